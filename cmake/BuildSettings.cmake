@@ -1,0 +1,21 @@
+# Reads build-settings.ini into CMake variables MIRULAN_SETTING_<key> and writes
+# the header buildsettings.h with one constant per key.
+function(mirulan_read_build_settings file)
+  file(STRINGS "${file}" lines ENCODING UTF-8)
+  set(body "")
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    if(line STREQUAL "" OR line MATCHES "^;")
+      continue()
+    endif()
+    if(NOT line MATCHES "^([A-Za-z0-9_]+)[ \t]*=[ \t]*(.*)$")
+      message(FATAL_ERROR "build-settings.ini: cannot read line '${line}'")
+    endif()
+    set(key "${CMAKE_MATCH_1}")
+    string(STRIP "${CMAKE_MATCH_2}" value)
+    set(MIRULAN_SETTING_${key} "${value}" PARENT_SCOPE)
+    # Raw string literal: values may hold quotes (the database password does).
+    string(APPEND body "inline constexpr const char ${key}[] = R\"mirulan(${value})mirulan\";\n")
+  endforeach()
+  set(MIRULAN_BUILD_SETTINGS_BODY "${body}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace mirulan {
+
+enum class Table { Zi, Ci, Cy, Xhy };
+
+// Masks of the encoded explanation column (build settings).
+struct JieshiMasks {
+    unsigned char low;
+    unsigned char high;
+};
+JieshiMasks jieshiMasks(Table table);
+
+// The stored jieshi bytes are pairs (low byte first) that each hold one UTF-16
+// code unit, XOR-ed with the table's masks; a trailing odd byte is ignored.
+QString DecodeJieshi(Table table, QByteArrayView stored);
+QString DecodeJieshi(const JieshiMasks &masks, QByteArrayView stored);
+QByteArray EncodeJieshi(Table table, QStringView text);
+QByteArray EncodeJieshi(const JieshiMasks &masks, QStringView text);
+
+enum class Match {
+    Exact,    // column = input
+    Prefix,   // column LIKE input + "%"   (首位相符)
+    Suffix,   // column LIKE "%" + input   (末尾相符)
+    Contains, // column LIKE "%" + input + "%"  (模糊)
+};
+
+// The LIKE pattern (or the exact text) that a match mode makes of the input.
+// "%" and "_" typed by the user keep their wildcard meaning.
+QString matchPattern(Match match, const QString &input);
+
+// Where data.db is: "data.db" in the working directory, as the program has
+// always looked for it; when it is not there, the one in the program directory.
+QString defaultDatabasePath();
+QByteArray databasePassword();
+
+// One query object on data.db with a connection of its own, opened on first
+// use.  Statements always select all columns of one table, rows in stored
+// order; user input is always a bound parameter.  Every failure (missing file,
+// wrong password, statement error) throws AppError with the engine's message.
+class DictQuery {
+public:
+    explicit DictQuery(Table table, QString databasePath = {});
+    ~DictQuery();
+    DictQuery(const DictQuery &) = delete;
+    DictQuery &operator=(const DictQuery &) = delete;
+
+    Table table() const { return m_table; }
+
+    // Close, set the new statement, open.
+    void openMatch(const QString &column, Match match, const QString &input);
+    void openAll();
+
+    bool isEmpty() const;      // no row at all
+    int rowCount();            // moves to the last row
+    void first();              // back to the first row (after rowCount)
+    bool eof() const;          // past the last row
+    void next();
+
+    QString text(const QString &column) const;     // null reads as empty
+    QByteArray bytes(const QString &column) const; // raw stored bytes
+
+    void close();        // the result
+    void disconnect();   // the result and the connection
+
+private:
+    void ensureConnected();
+    void prepare(const QByteArray &sql, const QString *parameter);
+    bool stepOne();
+    int columnIndex(const QString &column) const;
+
+    Table m_table;
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+    QStringList m_columns;
+    // Rows read so far; row counting reads them all, later reads step through them.
+    QList<QList<QByteArray>> m_rows;
+    qsizetype m_current = 0;
+    bool m_done = true;
+};
+
+QString tableName(Table table);
+
+} // namespace mirulan

@@ -1,0 +1,31 @@
+#include "Guard.h"
+
+#include "Messages.h"
+
+#include <QCoreApplication>
+
+namespace mirulan {
+
+namespace {
+QString g_title;
+}
+
+QString applicationTitle()
+{
+    // Until start-up names the application, the platform's default: the executable's name.
+    if (g_title.isEmpty())
+        return QCoreApplication::applicationName();
+    return g_title;
+}
+
+void setApplicationTitle(const QString &title)
+{
+    g_title = title;
+}
+
+void reportError(const QString &message)
+{
+    showMessage({message, applicationTitle(), MessageIcon::Error, MessageButtons::Ok});
+}
+
+} // namespace mirulan

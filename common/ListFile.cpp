@@ -1,0 +1,105 @@
+#include "ListFile.h"
+
+#include "AppError.h"
+#include "ProgramDir.h"
+#include "buildsettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <memory>
+
+namespace mirulan {
+
+namespace lists {
+QByteArray radical;
+QByteArray strokeOrder;
+QByteArray antonyms;
+QByteArray synonyms;
+QByteArray wubi;
+QString pinyinIndex;
+QByteArray pinyinTable;
+QByteArray strokeCount;
+} // namespace lists
+
+Tmystream::Tmystream(const QString &path) : m_file(path)
+{
+    if (!m_file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("Cannot open file \"%1\". %2")
+                           .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), m_file.errorString()));
+}
+
+void Tmystream::setKey(QByteArray key)
+{
+    Q_ASSERT(!key.isEmpty());
+    m_key = std::move(key);
+}
+
+qint64 Tmystream::read(char *buffer, qint64 count)
+{
+    const qint64 n = m_file.read(buffer, count);
+    const qsizetype keyLength = m_key.size();
+    for (qint64 i = 0; i < n; ++i) {
+        int plain = static_cast<unsigned char>(buffer[i]) - static_cast<unsigned char>(m_key[i % keyLength]);
+        if (plain < 0)
+            plain += 256;
+        buffer[i] = static_cast<char>(plain & 0xFF);
+    }
+    return n < 0 ? 0 : n;
+}
+
+QByteArray loadListFile(const QString &path, const QByteArray &key)
+{
+    Tmystream stream(path); // closed on every way out
+    stream.setKey(key);
+    QByteArray plain(stream.size() - stream.pos(), Qt::Uninitialized);
+    plain.truncate(stream.read(plain.data(), plain.size()));
+
+    const qsizetype nul = plain.indexOf('\0');
+    if (nul >= 0)
+        plain.truncate(nul);
+
+    QByteArray text;
+    text.reserve(plain.size() + plain.size() / 16);
+    qsizetype lineStart = 0;
+    const qsizetype n = plain.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = plain[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        text.append(plain.constData() + lineStart, i - lineStart);
+        text.append("\r\n");
+        if (c == '\r' && i + 1 < n && plain[i + 1] == '\n')
+            ++i;
+        lineStart = i + 1;
+    }
+    if (lineStart < n) {
+        text.append(plain.constData() + lineStart, n - lineStart);
+        text.append("\r\n");
+    }
+    return text;
+}
+
+QByteArray scrambleList(QByteArrayView plain, QByteArrayView key)
+{
+    QByteArray stored(plain.size(), Qt::Uninitialized);
+    for (qsizetype k = 0; k < plain.size(); ++k)
+        stored[k] = static_cast<char>((static_cast<unsigned char>(plain[k]) + static_cast<unsigned char>(key[k % key.size()])) & 0xFF);
+    return stored;
+}
+
+QString listFilePath(int n)
+{
+    return programDir() + QStringLiteral("data/data%1.dat").arg(n);
+}
+
+QByteArray listKey()
+{
+    return QByteArray(build::list_key);
+}
+
+QByteArray pinyinTableKey()
+{
+    return QByteArray(build::pinyin_key);
+}
+
+} // namespace mirulan

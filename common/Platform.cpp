@@ -1,0 +1,69 @@
+#include "Platform.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QNetworkInterface>
+#include <QProcess>
+
+namespace mirulan {
+
+namespace {
+
+class DesktopShell : public Shell {
+public:
+    bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+    bool startProgram(const QString &path) override { return QProcess::startDetached(path, {}); }
+};
+
+DesktopShell g_desktopShell;
+Shell *g_shell = &g_desktopShell;
+
+// Online when a default route leaves through an interface that is up and not loopback.
+bool systemOnline()
+{
+    QFile routes(QStringLiteral("/proc/net/route"));
+    if (!routes.open(QIODevice::ReadOnly))
+        return false;
+    routes.readLine(); // header
+    while (!routes.atEnd()) {
+        const QList<QByteArray> fields = routes.readLine().simplified().split(' ');
+        if (fields.size() < 4 || fields[1] != "00000000")
+            continue;
+        const QNetworkInterface iface = QNetworkInterface::interfaceFromName(QString::fromLatin1(fields[0]));
+        const auto flags = iface.flags();
+        if (iface.isValid() && flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning)
+            && !flags.testFlag(QNetworkInterface::IsLoopBack))
+            return true;
+    }
+    return false;
+}
+
+OnlineProbe g_probe = &systemOnline;
+
+} // namespace
+
+Shell &shell()
+{
+    return *g_shell;
+}
+
+Shell *setShell(Shell *replacement)
+{
+    Shell *previous = g_shell;
+    g_shell = replacement ? replacement : &g_desktopShell;
+    return previous;
+}
+
+bool IsOnline()
+{
+    return g_probe();
+}
+
+OnlineProbe setOnlineProbe(OnlineProbe probe)
+{
+    OnlineProbe previous = g_probe;
+    g_probe = probe ? probe : &systemOnline;
+    return previous;
+}
+
+} // namespace mirulan

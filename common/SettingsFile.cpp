@@ -1,0 +1,199 @@
+#include "SettingsFile.h"
+
+#include "AppError.h"
+#include "Gbk.h"
+#include "ProgramDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace mirulan {
+
+namespace {
+
+struct Lines {
+    QStringList lines;
+};
+
+QStringList readLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = gbk::decode(file.readAll());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+std::optional<QString> sectionName(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
+        return t.mid(1, t.size() - 2).trimmed();
+    return std::nullopt;
+}
+
+// Key of a "key=value" line, or nothing for comments and other lines.
+std::optional<QString> keyName(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (t.isEmpty() || t.startsWith(QLatin1Char(';')))
+        return std::nullopt;
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return std::nullopt;
+    return line.left(eq).trimmed();
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Index range [begin, end) of the lines of the section (after its header); begin = -1 if absent.
+std::pair<qsizetype, qsizetype> findSection(const QStringList &lines, const QString &section)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const auto name = sectionName(lines[i]);
+        if (name && sameName(*name, section)) {
+            qsizetype end = i + 1;
+            while (end < lines.size() && !sectionName(lines[end]))
+                ++end;
+            return {i + 1, end};
+        }
+    }
+    return {-1, -1};
+}
+
+void writeLines(const QString &path, const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes += gbk::encode(line);
+        bytes += "\r\n";
+    }
+    QSaveFile file(path);
+    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!ok)
+        throw AppError(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+}
+
+} // namespace
+
+SettingsFile::SettingsFile(QString path) : m_path(std::move(path)) {}
+
+SettingsFile SettingsFile::program()
+{
+    return SettingsFile(programDir() + QStringLiteral("option.ini"));
+}
+
+QString SettingsFile::ReadString(const QString &section, const QString &key, const QString &def) const
+{
+    const QStringList lines = readLines(m_path);
+    const auto [begin, end] = findSection(lines, section);
+    for (qsizetype i = begin; begin >= 0 && i < end; ++i) {
+        const auto name = keyName(lines[i]);
+        if (name && sameName(*name, key))
+            return lines[i].mid(lines[i].indexOf(QLatin1Char('=')) + 1).trimmed().left(2047);
+    }
+    return def;
+}
+
+void SettingsFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    QStringList lines = readLines(m_path);
+    const QString entry = key + QLatin1Char('=') + value;
+    auto [begin, end] = findSection(lines, section);
+    if (begin < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines.append(QString());
+        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+        lines.append(entry);
+    } else {
+        bool replaced = false;
+        for (qsizetype i = begin; i < end; ++i) {
+            const auto name = keyName(lines[i]);
+            if (name && sameName(*name, key)) {
+                lines[i] = *name + QLatin1Char('=') + value;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            // After the section's last value, before blank lines that separate it from the next.
+            qsizetype at = end;
+            while (at > begin && lines[at - 1].trimmed().isEmpty())
+                --at;
+            lines.insert(at, entry);
+        }
+    }
+    writeLines(m_path, lines);
+}
+
+void SettingsFile::EraseSection(const QString &section)
+{
+    QStringList lines = readLines(m_path);
+    const auto [begin, end] = findSection(lines, section);
+    if (begin >= 0)
+        lines.remove(begin - 1, end - begin + 1);
+    writeLines(m_path, lines);
+}
+
+int strictToInt(const QString &text)
+{
+    bool ok = false;
+    int value = 0;
+    if (text.startsWith(QLatin1Char('$'))) {
+        const QString digits = text.mid(1);
+        const uint u = digits.isEmpty() || digits.startsWith(QLatin1Char('+')) || digits.startsWith(QLatin1Char('-'))
+                           ? 0u
+                           : digits.toUInt(&ok, 16);
+        value = static_cast<int>(u);
+    } else if (!text.isEmpty() && !text.front().isSpace() && !text.back().isSpace()) {
+        value = text.toInt(&ok, 10);
+    }
+    if (!ok)
+        throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return value;
+}
+
+namespace {
+struct NamedColor {
+    const char *name;
+    ColorValue value;
+};
+constexpr std::array<NamedColor, 20> kColors{{
+    {"clBlack", 0x000000}, {"clMaroon", 0x000080}, {"clGreen", 0x008000}, {"clOlive", 0x008080},
+    {"clNavy", 0x800000}, {"clPurple", 0x800080}, {"clTeal", 0x808000}, {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF}, {"clLime", 0x00FF00}, {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000}, {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00}, {"clWhite", 0xFFFFFF},
+    {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF}, {"clMedGray", 0xA4A0A0},
+}};
+} // namespace
+
+QString colorToText(ColorValue color)
+{
+    for (const NamedColor &c : kColors)
+        if (c.value == color)
+            return QString::fromLatin1(c.name);
+    return QStringLiteral("$%1").arg(color, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+ColorValue textToColor(const QString &text)
+{
+    for (const NamedColor &c : kColors)
+        if (text.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return c.value;
+    return static_cast<ColorValue>(strictToInt(text));
+}
+
+} // namespace mirulan

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+namespace mirulan {
+
+// option.ini: a classic INI file in GBK, shared by the dictionary and the
+// updater.  No cache: every read goes to the file, every write is on disk
+// before the call returns.  Section and key names match without regard to case.
+class SettingsFile {
+public:
+    explicit SettingsFile(QString path);
+
+    // The settings file of the program directory.
+    static SettingsFile program();
+
+    const QString &path() const { return m_path; }
+
+    // The stored value without surrounding blanks (at most 2047 characters),
+    // or def when the file, section or key is missing.
+    QString ReadString(const QString &section, const QString &key, const QString &def) const;
+
+    // Stores value at once, creating file, section and key as needed; other
+    // lines keep their place.  The file is replaced atomically, so a crash or a
+    // full disk never leaves it half-written.  Throws AppError
+    // "Unable to write to <full path>".
+    void WriteString(const QString &section, const QString &key, const QString &value);
+
+    // Removes the section with all its keys; fails like WriteString.
+    void EraseSection(const QString &section);
+
+private:
+    QString m_path;
+};
+
+// Strict decimal conversion of a setting (also accepts "$" + hex, like the
+// platform's own).  Throws AppError "'<text>' is not a valid integer value".
+int strictToInt(const QString &text);
+
+// Colours in the settings file's text form.  A colour is the platform's
+// 00BBGGRR value; named colours (clBlack, clRed, ...) are written by name,
+// others as "$" + eight hex digits.  Reading accepts both forms, names in any case.
+using ColorValue = quint32;
+QString colorToText(ColorValue color);
+ColorValue textToColor(const QString &text); // throws AppError like strictToInt
+
+} // namespace mirulan

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+
+namespace mirulan::ui {
+
+// The 695 × 504 background of a lookup window, drawn in code: a title, and
+// framed panels with their painted captions.  Controls are laid over it.
+struct PaintedCaption {
+    QRect rect;      // where the caption (or the frame, when framed) goes
+    QString text;
+    bool framed = false; // a group frame with the caption on its top edge
+};
+
+QPixmap lookupBackground(const QString &title, const QList<PaintedCaption> &captions);
+
+inline constexpr int kLookupWidth = 695;
+inline constexpr int kLookupHeight = 504;
+
+} // namespace mirulan::ui

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace mirulan::ui {
+
+// The windows name the classic Chinese faces 宋体 and 黑体; on this desktop
+// they are served by the Noto CJK faces (serif for 宋体, sans for 黑体).
+void installFontSubstitutions();
+
+} // namespace mirulan::ui

@@ -1,0 +1,163 @@
+#include "AppError.h"
+#include "Gbk.h"
+#include "SettingsFile.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <unistd.h>
+#include <QTest>
+
+using namespace mirulan;
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void defaultsWithoutFile();
+    void namesIgnoreCaseAndValuesAreTrimmed();
+    void writeKeepsOtherLinesAndStoresGbk();
+    void writeIsImmediateAndAtomic();
+    void unwritableDirectoryNamesThePath();
+    void eraseSection();
+    void colorsBothWays_data();
+    void colorsBothWays();
+    void strictConversion_data();
+    void strictConversion();
+};
+
+void TestSettingsFile::defaultsWithoutFile()
+{
+    test::ProgramDirFixture dir;
+    SettingsFile ini = SettingsFile::program();
+    QCOMPARE(ini.ReadString("font", "name", "宋体"), QString("宋体"));
+    QCOMPARE(ini.ReadString("option", "hide", "2"), QString("2"));
+    QVERIFY(!QFile::exists(dir.path() + "option.ini"));
+}
+
+void TestSettingsFile::namesIgnoreCaseAndValuesAreTrimmed()
+{
+    test::ProgramDirFixture dir;
+    QFile f(dir.path() + "option.ini");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Font]\r\nSize =  14  \r\n[tts]\r\nRate=3\r\n");
+    f.close();
+    SettingsFile ini = SettingsFile::program();
+    QCOMPARE(ini.ReadString("font", "size", "12"), QString("14"));
+    QCOMPARE(ini.ReadString("FONT", "SIZE", "12"), QString("14"));
+    QCOMPARE(ini.ReadString("tts", "volume", "100"), QString("100"));
+    QCOMPARE(ini.ReadString("update", "auto", "1"), QString("1"));
+}
+
+void TestSettingsFile::writeKeepsOtherLinesAndStoresGbk()
+{
+    test::ProgramDirFixture dir;
+    SettingsFile ini = SettingsFile::program();
+    ini.WriteString("font", "name", "宋体");
+    ini.WriteString("tts", "Rate", "5");
+    ini.WriteString("FONT", "size", "20");
+    ini.WriteString("font", "Name", "黑体");
+    QFile f(ini.path());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QCOMPARE(bytes, gbk::encode(u"[font]\r\nname=黑体\r\nsize=20\r\n\r\n[tts]\r\nRate=5\r\n"));
+    QCOMPARE(ini.ReadString("font", "name", ""), QString("黑体"));
+}
+
+void TestSettingsFile::writeIsImmediateAndAtomic()
+{
+    test::ProgramDirFixture dir;
+    SettingsFile writer = SettingsFile::program();
+    writer.WriteString("option", "readme", "2");
+    // A second object sees the value at once: nothing is cached.
+    QCOMPARE(SettingsFile::program().ReadString("option", "readme", "1"), QString("2"));
+    // The file is replaced by rename: a reader holding the old file keeps the old text whole.
+    QFile old(writer.path());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    writer.WriteString("option", "readme", "1");
+    QCOMPARE(old.readAll(), QByteArray("[option]\r\nreadme=2\r\n"));
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).contains("option.ini"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary left behind
+}
+
+void TestSettingsFile::unwritableDirectoryNamesThePath()
+{
+    if (geteuid() == 0)
+        QSKIP("root writes into read-only directories");
+    test::ProgramDirFixture dir;
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    SettingsFile ini = SettingsFile::program();
+    try {
+        ini.WriteString("font", "size", "14");
+        QFAIL("no error");
+    } catch (const AppError &e) {
+        QCOMPARE(e.message(), QString("Unable to write to %1option.ini").arg(dir.path()));
+    }
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestSettingsFile::eraseSection()
+{
+    test::ProgramDirFixture dir;
+    SettingsFile ini = SettingsFile::program();
+    ini.WriteString("version", "ver", "4.3");
+    ini.WriteString("autoupdate", "auto", "true");
+    ini.WriteString("update", "updateserver", "2");
+    ini.EraseSection("AutoUpdate");
+    QCOMPARE(ini.ReadString("autoupdate", "auto", "false"), QString("false"));
+    QCOMPARE(ini.ReadString("version", "ver", ""), QString("4.3"));
+    QCOMPARE(ini.ReadString("update", "updateserver", ""), QString("2"));
+}
+
+void TestSettingsFile::colorsBothWays_data()
+{
+    QTest::addColumn<quint32>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("black") << 0x000000u << "clBlack";
+    QTest::newRow("red") << 0x0000FFu << "clRed";
+    QTest::newRow("navy") << 0x800000u << "clNavy";
+    QTest::newRow("money green") << 0xC0DCC0u << "clMoneyGreen";
+    QTest::newRow("sky blue") << 0xF0CAA6u << "clSkyBlue";
+    QTest::newRow("cream") << 0xF0FBFFu << "clCream";
+    QTest::newRow("med gray") << 0xA4A0A0u << "clMedGray";
+    QTest::newRow("unnamed") << 0x00123456u << "$00123456";
+}
+
+void TestSettingsFile::colorsBothWays()
+{
+    QFETCH(quint32, value);
+    QFETCH(QString, text);
+    QCOMPARE(colorToText(value), text);
+    QCOMPARE(textToColor(text), value);
+    QCOMPARE(textToColor(text.toLower()), value);
+}
+
+void TestSettingsFile::strictConversion_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("value");
+    QTest::newRow("digits") << "12" << true << 12;
+    QTest::newRow("negative") << "-3" << true << -3;
+    QTest::newRow("hex") << "$1F" << true << 31;
+    QTest::newRow("word") << "big" << false << 0;
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("trailing text") << "12pt" << false << 0;
+    QTest::newRow("fraction") << "1.5" << false << 0;
+}
+
+void TestSettingsFile::strictConversion()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(int, value);
+    try {
+        QCOMPARE(strictToInt(text), value);
+        QVERIFY(valid);
+    } catch (const AppError &e) {
+        QVERIFY(!valid);
+        QCOMPARE(e.message(), QString("'%1' is not a valid integer value").arg(text));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"
