@@ -14,11 +14,13 @@ packages=(
   libsodium-dev
   fonts-noto-cjk
   unicode-data rime-data-wubi rime-data-stroke rime-data-terra-pinyin
-  xvfb xauth xdotool x11-utils
-  nodejs npm
+  xvfb xauth xdotool x11-utils imagemagick
 )
 
 missing=()
+# Node.js may come from elsewhere than Debian (it brings its own npm); only a
+# machine without npm gets Debian's.
+command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
