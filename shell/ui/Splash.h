@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+class QTimer;
+
+namespace mirulan::shell {
+class SplashTicker;
+}
+
+// The splash window shown while the program starts: a 500 × 375 product
+// picture, borderless, on top, centred on the screen.  It hides itself on a
+// click or after 18 ticks of Timer1; closing only hides it.  The main window
+// destroys it at its first showing if it is still showing then.
+class Tabout : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tabout(QWidget *parent = nullptr);
+    ~Tabout() override;
+
+    static constexpr int kWidth = 500;
+    static constexpr int kHeight = 375;
+
+    // Timer1's handler; public so that tests drive ticks without real time.
+    void Timer1Timer();
+    QTimer *timer1() const { return m_timer1; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override; // TntImage1Click
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void centreOnScreen();
+
+    QTimer *m_timer1 = nullptr;
+    mirulan::shell::SplashTicker *m_ticker = nullptr;
+};
