@@ -1,0 +1,86 @@
+#pragma once
+
+#include "PaneLogic.h"
+#include "SettingsFile.h"
+
+#include <QPlainTextEdit>
+#include <functional>
+
+class QAction;
+class QMenu;
+
+namespace mirulan::ui {
+
+// What the pane drives in its window: double-click and quick lookup set the
+// window's search input and run its search; "朗读" presses the window's ld.
+struct PaneHooks {
+    std::function<void(const QString &text)> setSearchInput;
+    std::function<void()> selectPrefixMatch; // empty when the window has no match modes
+    std::function<void()> runSearch;
+    std::function<void()> readAloud;
+};
+
+// The explanation pane shared by the word, idiom and character windows:
+// multi-line, vertical scroll bar, no border, 宋体 16 px until the settings
+// font is applied.  Zoom, pinyin annotation, double-click lookup and the
+// context menu PopupMenu1 with its shortcuts, configured by the window kind.
+class ExplanationPane : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit ExplanationPane(PaneKind kind, QWidget *parent = nullptr);
+
+    void setHooks(PaneHooks hooks) { m_hooks = std::move(hooks); }
+    // The table lookups use; PinyinTable::program() unless a test sets another.
+    void setPinyinTable(const PinyinTable *table) { m_table = table; }
+    const PinyinTable &pinyinTable() const;
+
+    const PaneConfig &config() const { return m_config; }
+
+    // Font at creation; throws AppError on a bad size or colour, keeping what
+    // was applied before it.
+    void applyFontSettings(const SettingsFile &settings);
+    int pointSize() const;
+
+    // Shows an entry: the pane text and the kind's saved entry text.
+    void showEntry(const QString &text);
+
+    // The buttons and menu items.
+    void fdClick();      // enlarge
+    void sxClick();      // shrink
+    void hyClick();      // restore to 12 points
+    void zhuyinClick();  // annotate the saved entry text
+    void PopupMenu1Popup(); // enables the items by the kind's rules
+    void N1Click();      // copy
+    void N2Click();      // quick lookup
+    void N3Click();      // read aloud
+    void N4Click();      // annotate
+    void N5Click();      // select all
+    void DblClick();     // look up the character at the start of the selection
+
+    // The selection as plain text (line breaks as "\n").
+    QString selectionText() const;
+
+    QMenu *PopupMenu1 = nullptr;
+    QAction *N1 = nullptr; // 复制 Ctrl+C
+    QAction *N5 = nullptr; // 全选 Ctrl+A
+    QAction *N6 = nullptr; // separator
+    QAction *N2 = nullptr; // 速查 Ctrl+F
+    QAction *N3 = nullptr; // 朗读 Ctrl+R
+    QAction *N4 = nullptr; // 注音 Ctrl+P
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    QAction *shortcutAction(const QKeyEvent *event) const;
+    void setPointSize(int pointSize);
+
+    PaneConfig m_config;
+    PaneHooks m_hooks;
+    const PinyinTable *m_table = nullptr;
+};
+
+} // namespace mirulan::ui

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QAbstractListModel>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace mirulan {
+
+// The result list of the word window: words in stored order, duplicates kept.
+class WordListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    void setWords(QStringList words); // one reset, however many words
+    const QStringList &words() const { return m_words; }
+
+private:
+    QStringList m_words;
+};
+
+// "词语： " + word + CR LF CR LF + "解释：" + explanation
+QString wordEntryText(const QString &word, const QString &explanation);
+
+// The word window's lookups on table ci, with one query object of its own.
+class WordSearch {
+public:
+    explicit WordSearch(QString databasePath = {});
+
+    WordListModel *model() { return &m_model; }
+    const QString &countText() const { return m_count; }
+
+    // The search of "查词": messages for an empty input ("提示") and for no
+    // match ("错误", list and count left as they were); a database failure is
+    // swallowed, leaving list and count as far as they got.  Words whose GBK
+    // form holds "?" are skipped.
+    void searchClick(const QString &input, Match match);
+
+    // The entry text of a listed word (first row with that word).  Throws
+    // AppError when the database fails.
+    QString entryText(const QString &word);
+
+    void close(); // releases the query
+
+private:
+    std::unique_ptr<DictQuery> m_query;
+    QString m_databasePath;
+    WordListModel m_model;
+    QString m_count;
+};
+
+} // namespace mirulan

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "WordSearch.h"
+
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace mirulan {
+class ReadAloud;
+}
+
+namespace mirulan::ui {
+
+class ExplanationPane;
+
+// The word lookup window "词语查询": borderless, 695 × 504, centred.  Closing
+// hides it (speech goes on); callers create a fresh one for each request.
+class Tword : public QWidget {
+    Q_OBJECT
+public:
+    // Throws AppError when the speech engine cannot be reached (the window
+    // does not open).  A bad font setting is reported and the window opens.
+    explicit Tword(QWidget *parent = nullptr);
+    ~Tword() override;
+
+    // Creates a window as the callers do: after an error box, nullptr.
+    static Tword *create();
+
+    // Preset and search: set word_edit_ci, then searchClick() (or click search).
+    void searchClick();
+
+    QLineEdit *word_edit_ci = nullptr;
+    QPushButton *search = nullptr;
+    QPushButton *ld = nullptr;
+    QPushButton *zhuyin = nullptr;
+    QToolButton *fd = nullptr;
+    QToolButton *hy = nullptr;
+    QToolButton *sx = nullptr;
+    QRadioButton *word_opn_jq = nullptr;
+    QRadioButton *word_opn_sw = nullptr;
+    QRadioButton *word_opn_mw = nullptr;
+    QRadioButton *word_opn_mh = nullptr;
+    QListView *cylist = nullptr;
+    QLabel *word_count = nullptr;
+    ExplanationPane *word_edit_jieshi = nullptr;
+    QToolButton *SpeedButton1 = nullptr; // close
+    QToolButton *SpeedButton2 = nullptr; // help
+    QLabel *Image1 = nullptr;            // background
+
+    WordSearch &lookup() { return m_search; }
+    ReadAloud *readAloud() const { return m_readAloud; }
+
+    void cylistClick();
+    void ldClick();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    Match matchMode() const;
+    void buildControls();
+
+    WordSearch m_search;
+    ReadAloud *m_readAloud = nullptr;
+};
+
+} // namespace mirulan::ui
