@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The four code fields of the character window, read from the list texts.
+// Byte windows are counted in GBK bytes; entries are found on character
+// boundaries.  Each function returns exactly what its field shows, or empty.
+namespace mirulan::fields {
+
+// The count after the first space that follows the character, with its
+// trailing space ("12 "); empty when the character is not listed.
+QByteArray strokeCount(const QByteArray &strokeCountList, const QByteArray &charGbk);
+
+// The stroke digits after the character up to and including the first space
+// ("44512 ").
+QByteArray strokeOrderDigits(const QByteArray &strokeOrderList, const QByteArray &charGbk);
+
+// 1横 2竖 3撇 4捺 5折: "44512 " -> "捺捺折横竖 ".
+QString strokeOrderNames(const QString &digits);
+
+// The label of the first radical line holding the character ("氵部"),
+// looking at the first line, then at the lines that end within 20000
+// characters after it, at most 192 lines in all; empty when none holds it.
+QString radical(const QString &radicalListUtf16, const QString &ch);
+
+// The Wubi code after the character up to and including the first space, in
+// upper case ("IC ").
+QByteArray wubi(const QByteArray &wubiList, const QByteArray &charGbk);
+
+} // namespace mirulan::fields
