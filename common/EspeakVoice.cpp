@@ -1,0 +1,153 @@
+#include "EspeakVoice.h"
+
+#include "AppError.h"
+
+#include <QHash>
+#include <QStandardPaths>
+
+namespace mirulan {
+
+namespace {
+
+QString &program()
+{
+    static QString p = QStringLiteral("espeak-ng");
+    return p;
+}
+
+// Whether the program runs and has the cmn voice; asked once per program,
+// since windows connect at every creation.
+void checkEngine(const QString &programName)
+{
+    static QHash<QString, bool> checked;
+    if (checked.value(programName))
+        return;
+    const QString path = QStandardPaths::findExecutable(programName);
+    if (path.isEmpty() && !programName.contains(QLatin1Char('/')))
+        throw AppError(QStringLiteral("The speech engine cannot be reached: %1 is not installed").arg(programName));
+    QProcess probe;
+    probe.setStandardInputFile(QProcess::nullDevice());
+    probe.start(path.isEmpty() ? programName : path, {QStringLiteral("--voices=cmn")});
+    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        throw AppError(QStringLiteral("The speech engine cannot be reached: %1 does not run").arg(programName));
+    const QString voices = QString::fromUtf8(probe.readAllStandardOutput());
+    bool hasCmn = false;
+    for (const QString &line : voices.split(QLatin1Char('\n'))) {
+        const QStringList fields = line.simplified().split(QLatin1Char(' '));
+        if (fields.size() > 1 && fields[1] == QLatin1String("cmn"))
+            hasCmn = true;
+    }
+    if (!hasCmn)
+        throw AppError(QStringLiteral("The speech engine cannot be reached: %1 has no Mandarin voice (cmn)").arg(programName));
+    checked.insert(programName, true);
+}
+
+} // namespace
+
+EspeakVoice::EspeakVoice(Output output, QObject *parent) : Voice(parent), m_output(output) {}
+
+EspeakVoice::~EspeakVoice()
+{
+    stopProcess();
+}
+
+void EspeakVoice::setProgram(const QString &p)
+{
+    program() = p;
+}
+
+int EspeakVoice::wordsPerMinute(int rate)
+{
+    rate = std::clamp(rate, -10, 10);
+    // espeak-ng speaks 80 … 450 words per minute, 175 by default.
+    return rate < 0 ? 175 + (rate * 95) / 10 : 175 + (rate * 275) / 10;
+}
+
+QString EspeakVoice::engineText(const QString &text)
+{
+    QString t = text;
+    t.remove(kMandarinMarkup, Qt::CaseInsensitive);
+    return t;
+}
+
+void EspeakVoice::connectEngine()
+{
+    if (m_connected)
+        return;
+    checkEngine(program());
+    m_connected = true;
+    m_rate = 0;
+}
+
+void EspeakVoice::disconnectEngine()
+{
+    stopProcess();
+    m_connected = false;
+    m_rate = 0;
+}
+
+void EspeakVoice::setRate(int rate)
+{
+    connectEngine();
+    m_rate = std::clamp(rate, -10, 10);
+}
+
+void EspeakVoice::speak(const QString &text)
+{
+    connectEngine();
+    stopProcess();
+    m_wav.clear();
+    auto *process = new QProcess(this);
+    m_process = process;
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QStringList args{QStringLiteral("-v"), QStringLiteral("cmn"), QStringLiteral("-s"), QString::number(wordsPerMinute(m_rate)),
+                     QStringLiteral("-b"), QStringLiteral("1"), QStringLiteral("--stdin")};
+    if (m_output == Output::Memory) {
+        args << QStringLiteral("--stdout");
+        connect(process, &QProcess::readyReadStandardOutput, this, [this, process] { m_wav += process->readAllStandardOutput(); });
+    } else {
+        process->setStandardOutputFile(QProcess::nullDevice());
+    }
+    // Both arrive through the event queue; a stopped process is disconnected
+    // from this voice first, so it never reports an end.
+    connect(process, &QProcess::finished, this, [this, process] {
+        if (m_process != process)
+            return;
+        if (m_output == Output::Memory)
+            m_wav += process->readAllStandardOutput();
+        m_process = nullptr;
+        process->deleteLater();
+        Q_EMIT endStream();
+    });
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart || m_process != process)
+            return;
+        m_process = nullptr;
+        process->deleteLater();
+        Q_EMIT endStream();
+    });
+    process->start(program(), args);
+    process->write(engineText(text).toUtf8());
+    process->closeWriteChannel();
+}
+
+void EspeakVoice::stopProcess()
+{
+    QProcess *process = m_process;
+    m_process = nullptr;
+    if (!process)
+        return;
+    QObject::disconnect(process, nullptr, this, nullptr);
+    if (m_output == Output::Memory)
+        m_wav += process->readAllStandardOutput();
+    if (process->state() == QProcess::NotRunning) {
+        process->deleteLater();
+        return;
+    }
+    // Not a child any more: it may outlive this voice until it has gone.
+    process->setParent(nullptr);
+    connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->kill();
+}
+
+} // namespace mirulan
