@@ -1,0 +1,253 @@
+#include "ExplanationPane.h"
+
+#include "Guard.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTextBlock>
+
+namespace mirulan::ui {
+
+namespace {
+
+QAction *addItem(QMenu *menu, const QString &caption, const QKeySequence &shortcut)
+{
+    QAction *action = menu->addAction(caption);
+    action->setShortcut(shortcut);
+    action->setShortcutVisibleInContextMenu(true);
+    // The pane dispatches these keys itself (keyPressEvent), after the popup rules.
+    action->setShortcutContext(Qt::WidgetShortcut);
+    return action;
+}
+
+QColor toQColor(ColorValue value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+} // namespace
+
+ExplanationPane::ExplanationPane(PaneKind kind, QWidget *parent) : QPlainTextEdit(parent), m_config(paneConfig(kind))
+{
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont f(QStringLiteral("宋体"));
+    f.setPixelSize(16);
+    setFont(f);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    N1 = addItem(PopupMenu1, QStringLiteral("复制"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    N5 = addItem(PopupMenu1, QStringLiteral("全选"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    N6 = PopupMenu1->addSeparator();
+    N2 = addItem(PopupMenu1, QStringLiteral("速查"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    N3 = addItem(PopupMenu1, QStringLiteral("朗读"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    N4 = addItem(PopupMenu1, QStringLiteral("注音"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    N1->setObjectName(QStringLiteral("N1"));
+    N5->setObjectName(QStringLiteral("N5"));
+    N6->setObjectName(QStringLiteral("N6"));
+    N2->setObjectName(QStringLiteral("N2"));
+    N3->setObjectName(QStringLiteral("N3"));
+    N4->setObjectName(QStringLiteral("N4"));
+
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { guarded([this] { PopupMenu1Popup(); }); });
+    connect(N1, &QAction::triggered, this, [this] { guarded([this] { N1Click(); }); });
+    connect(N5, &QAction::triggered, this, [this] { guarded([this] { N5Click(); }); });
+    connect(N2, &QAction::triggered, this, [this] { guarded([this] { N2Click(); }); });
+    connect(N3, &QAction::triggered, this, [this] { guarded([this] { N3Click(); }); });
+    connect(N4, &QAction::triggered, this, [this] { guarded([this] { N4Click(); }); });
+}
+
+const PinyinTable &ExplanationPane::pinyinTable() const
+{
+    return m_table ? *m_table : PinyinTable::program();
+}
+
+void ExplanationPane::applyFontSettings(const SettingsFile &settings)
+{
+    applyPaneFont(settings, PaneFontTarget{
+                                [this](const QString &family) {
+                                    QFont f = font();
+                                    f.setFamily(family);
+                                    setFont(f);
+                                },
+                                [this](int size) { setPointSize(size); },
+                                [this](ColorValue color) {
+                                    QPalette p = palette();
+                                    p.setColor(QPalette::Text, toQColor(color));
+                                    setPalette(p);
+                                },
+                            });
+}
+
+int ExplanationPane::pointSize() const
+{
+    const QFont f = font();
+    if (f.pointSize() > 0)
+        return f.pointSize();
+    return qRound(f.pixelSize() * 72.0 / 96.0); // the design-time 16 px are 12 points
+}
+
+void ExplanationPane::setPointSize(int size)
+{
+    QFont f = font();
+    // Sizes of 0 or less are no font size at all; the zoom never goes below 2.
+    f.setPointSize(std::max(size, 1));
+    setFont(f);
+}
+
+void ExplanationPane::showEntry(const QString &text)
+{
+    setPlainText(text);
+    setSavedEntryText(m_config.kind, text);
+}
+
+void ExplanationPane::fdClick()
+{
+    setPointSize(enlargedSize(pointSize()));
+}
+
+void ExplanationPane::sxClick()
+{
+    setPointSize(shrunkSize(pointSize()));
+}
+
+void ExplanationPane::hyClick()
+{
+    setPointSize(kRestoredSize);
+}
+
+void ExplanationPane::zhuyinClick()
+{
+    const QString entry = savedEntryText(m_config.kind);
+    if (m_config.resetBeforeAnnotation)
+        setPlainText(entry);
+    // Lets the window repaint now and then; user input waits, so nothing can
+    // start another annotation or close the window half-way.
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    const QString result = pinyinTable().annotate(entry, [&sinceEvents] {
+        if (sinceEvents.elapsed() >= 30) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sinceEvents.restart();
+        }
+    });
+    setPlainText(result);
+}
+
+void ExplanationPane::PopupMenu1Popup()
+{
+    const PopupState state = popupState(m_config.popupRules, pinyinTable(), selectionText());
+    N1->setEnabled(state.copy);
+    N2->setEnabled(state.quickLookup);
+}
+
+void ExplanationPane::N1Click()
+{
+    copy();
+}
+
+void ExplanationPane::N2Click()
+{
+    const QString input = quickLookupText(m_config.quickLookupInput, selectionText());
+    if (m_hooks.setSearchInput)
+        m_hooks.setSearchInput(input);
+    if (m_config.quickLookupSelectsPrefix && m_hooks.selectPrefixMatch)
+        m_hooks.selectPrefixMatch();
+    if (m_hooks.runSearch)
+        m_hooks.runSearch();
+}
+
+void ExplanationPane::N3Click()
+{
+    if (m_hooks.readAloud)
+        m_hooks.readAloud();
+}
+
+void ExplanationPane::N4Click()
+{
+    zhuyinClick();
+}
+
+void ExplanationPane::N5Click()
+{
+    selectAll();
+}
+
+void ExplanationPane::DblClick()
+{
+    const auto c = doubleClickCharacter(pinyinTable(), toPlainText(), textCursor().selectionStart());
+    if (!c)
+        return;
+    if (m_hooks.setSearchInput)
+        m_hooks.setSearchInput(*c);
+    if (m_hooks.runSearch)
+        m_hooks.runSearch();
+}
+
+QString ExplanationPane::selectionText() const
+{
+    QString text = textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+QAction *ExplanationPane::shortcutAction(const QKeyEvent *event) const
+{
+    if (event->modifiers() != Qt::ControlModifier)
+        return nullptr;
+    switch (event->key()) {
+    case Qt::Key_C: return N1;
+    case Qt::Key_A: return N5;
+    case Qt::Key_F: return N2;
+    case Qt::Key_R: return N3;
+    case Qt::Key_P: return N4;
+    default: return nullptr;
+    }
+}
+
+bool ExplanationPane::event(QEvent *e)
+{
+    if (e->type() == QEvent::ShortcutOverride && shortcutAction(static_cast<QKeyEvent *>(e))) {
+        e->accept(); // the menu's keys come to keyPressEvent, not to any other shortcut
+        return true;
+    }
+    return QPlainTextEdit::event(e);
+}
+
+void ExplanationPane::keyPressEvent(QKeyEvent *e)
+{
+    QAction *action = shortcutAction(e);
+    if (!action) {
+        QPlainTextEdit::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    if (!guarded([this] { PopupMenu1Popup(); }))
+        return;
+    if (action->isEnabled())
+        action->trigger();
+}
+
+void ExplanationPane::contextMenuEvent(QContextMenuEvent *e)
+{
+    // popup(), not exec(): the menu never runs a loop of its own.
+    PopupMenu1->popup(e->globalPos());
+    e->accept();
+}
+
+void ExplanationPane::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    QPlainTextEdit::mouseDoubleClickEvent(e); // selects the word under the pointer
+    guarded([this] { DblClick(); });
+}
+
+} // namespace mirulan::ui
