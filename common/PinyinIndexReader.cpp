@@ -18,12 +18,12 @@ QStringList syllableItems(const QString &index, const QString &syllable)
     const qsizetype at = index.indexOf(head);
     if (at < 0)
         return {};
-    // Pass over the "(" that opens the first tone group.
-    const qsizetype start = at + head.size() + 1;
-    const qsizetype next = start <= index.size() ? index.indexOf(QLatin1Char('['), start) : -1;
-    if (next < 0)
+    const qsizetype start = at + head.size();
+    const qsizetype next = index.indexOf(QLatin1Char('['), start);
+    if (next <= start) // no "[" after it, or an empty section
         return {};
-    QString rest = index.mid(start, next - start) + QLatin1Char('(');
+    // Pass over the "(" that opens the first tone group.
+    QString rest = index.mid(start + 1, next - start - 1) + QLatin1Char('(');
 
     QStringList items;
     while (!rest.isEmpty()) {
