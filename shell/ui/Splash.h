@@ -4,7 +4,7 @@
 
 class QTimer;
 
-namespace mirulan::shell {
+namespace mirulan {
 class SplashTicker;
 }
 
@@ -24,15 +24,16 @@ public:
     // Timer1's handler; public so that tests drive ticks without real time.
     void Timer1Timer();
     QTimer *timer1() const { return m_timer1; }
+    int tickCount() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override; // TntImage1Click
+    void mouseReleaseEvent(QMouseEvent *event) override; // TntImage1Click
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void centreOnScreen();
 
     QTimer *m_timer1 = nullptr;
-    mirulan::shell::SplashTicker *m_ticker = nullptr;
+    mirulan::SplashTicker *m_ticker = nullptr;
 };

@@ -1,0 +1,269 @@
+#include "HelpViewer.h"
+
+#include "Guard.h"
+#include "Help.h"
+#include "HelpContents.h"
+#include "Platform.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPointer>
+#include <QSplitter>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace mirulan::ui {
+
+namespace {
+
+const QString kTopicScheme = QStringLiteral("chm");
+const QString kViewerTitle = QStringLiteral("Mirulan汉语电子字典帮助");
+
+} // namespace
+
+// Serves the pages, pictures and style sheets of the help file to the page view.
+class HelpBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+    std::shared_ptr<HelpFile> file;
+
+    QVariant loadResource(int, const QUrl &name) override
+    {
+        // Only the help file's own content: a page never reaches the disk or the network.
+        if (!file || name.scheme() != kTopicScheme)
+            return QVariant();
+        const std::optional<QByteArray> content = file->read(name.path(QUrl::FullyDecoded));
+        return content ? QVariant(*content) : QVariant();
+    }
+};
+
+HelpViewer::HelpViewer(QWidget *parent) : QMainWindow(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("HelpViewer"));
+    setWindowTitle(kViewerTitle);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    resize(860, 620);
+
+    m_browser = new HelpBrowser(this);
+    m_browser->setObjectName(QStringLiteral("page"));
+    m_browser->setOpenLinks(false);
+    m_contents = new QTreeWidget(this);
+    m_contents->setObjectName(QStringLiteral("contents"));
+    m_contents->setHeaderHidden(true);
+    m_contents->setColumnCount(1);
+
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(m_contents);
+    splitter->addWidget(m_browser);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({200, 660});
+    setCentralWidget(splitter);
+
+    QToolBar *tools = addToolBar(QStringLiteral("导航"));
+    tools->setObjectName(QStringLiteral("navigation"));
+    tools->setMovable(false);
+    tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QAction *contentsAction = tools->addAction(QStringLiteral("目录"));
+    contentsAction->setObjectName(QStringLiteral("contentsAction"));
+    contentsAction->setCheckable(true);
+    contentsAction->setChecked(true);
+    QAction *back = tools->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("后退"));
+    back->setObjectName(QStringLiteral("back"));
+    back->setEnabled(false);
+    QAction *forward = tools->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("前进"));
+    forward->setObjectName(QStringLiteral("forward"));
+    forward->setEnabled(false);
+    QAction *home = tools->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("主页"));
+    home->setObjectName(QStringLiteral("home"));
+
+    connect(contentsAction, &QAction::toggled, m_contents, &QWidget::setVisible);
+    connect(back, &QAction::triggered, this, guardedSlot([this](bool) { m_browser->backward(); }));
+    connect(forward, &QAction::triggered, this, guardedSlot([this](bool) { m_browser->forward(); }));
+    connect(home, &QAction::triggered, this, guardedSlot([this](bool) { goHome(); }));
+    connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+    connect(m_browser, &QTextBrowser::anchorClicked, this, guardedSlot([this](const QUrl &url) { openLink(url); }));
+    connect(m_browser, &QTextBrowser::sourceChanged, this, guardedSlot([this](const QUrl &url) {
+        selectContentsEntry(url.path(QUrl::FullyDecoded));
+        const QString title = m_browser->documentTitle();
+        setWindowTitle(title.isEmpty() ? kViewerTitle : title + QStringLiteral(" - ") + kViewerTitle);
+    }));
+    connect(m_contents, &QTreeWidget::itemActivated, this, guardedSlot([this](QTreeWidgetItem *item, int) {
+        const QString topic = item->data(0, Qt::UserRole).toString();
+        if (!topic.isEmpty())
+            openLink(topicUrl(topic));
+    }));
+    connect(m_contents, &QTreeWidget::itemClicked, this, guardedSlot([this](QTreeWidgetItem *item, int) {
+        const QString topic = item->data(0, Qt::UserRole).toString();
+        if (!topic.isEmpty() && topic != currentTopic())
+            openLink(topicUrl(topic));
+    }));
+}
+
+QTextBrowser *HelpViewer::browser() const
+{
+    return m_browser;
+}
+
+QUrl HelpViewer::topicUrl(const QString &topic)
+{
+    QUrl url;
+    url.setScheme(kTopicScheme);
+    url.setPath(topic.startsWith(QLatin1Char('/')) ? topic : QLatin1Char('/') + topic, QUrl::DecodedMode);
+    return url;
+}
+
+QString HelpViewer::currentTopic() const
+{
+    const QUrl source = m_browser->source();
+    return source.scheme() == kTopicScheme ? source.path(QUrl::FullyDecoded) : QString();
+}
+
+void HelpViewer::showTopic(std::shared_ptr<HelpFile> file, const QString &fileName, const QString &topic)
+{
+    if (file.get() != m_file.get()) {
+        m_file = std::move(file);
+        m_browser->file = m_file;
+        m_browser->clearHistory();
+        loadContents();
+    }
+    if (!m_file) {
+        showNotFound(QStringLiteral("找不到帮助文件“%1”。").arg(fileName));
+        return;
+    }
+    m_homeTopic = m_file->defaultTopic();
+    const QString wanted = topic.isEmpty() ? m_homeTopic : topic;
+    openLink(topicUrl(wanted));
+}
+
+void HelpViewer::openLink(const QUrl &link)
+{
+    const QUrl url = link.isRelative() ? m_browser->source().resolved(link) : link;
+    if (url.scheme() == kTopicScheme) {
+        const QString topic = url.path(QUrl::FullyDecoded);
+        if (!m_file || !m_file->contains(topic)) {
+            showNotFound(QStringLiteral("帮助文件中没有“%1”这一页。").arg(topic.mid(1)));
+            return;
+        }
+        m_browser->setSource(url, QTextDocument::HtmlResource);
+        return;
+    }
+    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")
+        || url.scheme() == QLatin1String("mailto"))
+        shell().openUrl(url);
+}
+
+void HelpViewer::showNotFound(const QString &what)
+{
+    // Replaces the page without a history step: there is nothing to go back to.
+    m_browser->setHtml(QStringLiteral("<html><head><meta charset=\"utf-8\"><title>找不到网页</title></head>"
+                                      "<body><h2>无法显示该页</h2><p>%1</p></body></html>")
+                           .arg(what.toHtmlEscaped()));
+    setWindowTitle(kViewerTitle);
+}
+
+void HelpViewer::goHome()
+{
+    if (m_file && !m_homeTopic.isEmpty())
+        openLink(topicUrl(m_homeTopic));
+}
+
+void HelpViewer::loadContents()
+{
+    m_contents->clear();
+    if (!m_file)
+        return;
+    const QString contentsFile = m_file->contentsFile();
+    const std::optional<QByteArray> hhc = contentsFile.isEmpty() ? std::nullopt : m_file->read(contentsFile);
+    if (!hhc)
+        return;
+    QList<QTreeWidgetItem *> parents;
+    for (const HelpContentsEntry &entry : parseHelpContents(QString::fromUtf8(*hhc))) {
+        while (parents.size() > entry.depth)
+            parents.removeLast();
+        auto *item = parents.isEmpty() ? new QTreeWidgetItem(m_contents) : new QTreeWidgetItem(parents.last());
+        item->setText(0, entry.name);
+        if (!entry.local.isEmpty())
+            item->setData(0, Qt::UserRole, topicUrl(entry.local).path(QUrl::FullyDecoded));
+        while (parents.size() < entry.depth)
+            parents.append(item); // a skipped level: hang deeper entries here
+        parents.append(item);
+    }
+    m_contents->expandAll();
+}
+
+void HelpViewer::selectContentsEntry(const QString &topic)
+{
+    for (QTreeWidgetItemIterator it(m_contents); *it; ++it) {
+        if ((*it)->data(0, Qt::UserRole).toString().compare(topic, Qt::CaseInsensitive) == 0) {
+            m_contents->setCurrentItem(*it);
+            return;
+        }
+    }
+    m_contents->clearSelection();
+}
+
+namespace {
+
+// The service the windows reach through ShowHelpTopic.  The viewer belongs to
+// the service; it is a child window of the asking window, so that a modal
+// lookup window does not block it.
+class ViewerHelpService : public HelpService {
+public:
+    void showTopic(QObject *owner, const QString &address) override
+    {
+        m_engine.load();
+        const HelpAddress where = HelpAddress::parse(address);
+        const std::shared_ptr<HelpFile> file = helpFile(where.file);
+
+        QWidget *ownerWindow = nullptr;
+        if (auto *widget = qobject_cast<QWidget *>(owner))
+            ownerWindow = widget->window();
+        if (!m_viewer) {
+            m_viewer = new HelpViewer(ownerWindow);
+        } else if (m_viewer->parentWidget() != ownerWindow) {
+            const QRect geometry = m_viewer->geometry();
+            m_viewer->setParent(ownerWindow, Qt::Window);
+            m_viewer->setGeometry(geometry);
+        }
+        m_viewer->showTopic(file, where.file, where.topic);
+        m_viewer->show();
+        m_viewer->raise();
+        m_viewer->activateWindow();
+    }
+
+private:
+    // The open help file, reopened when an update has replaced it; kept
+    // otherwise so that the viewer keeps its history.
+    std::shared_ptr<HelpFile> helpFile(const QString &path)
+    {
+        const QFileInfo info(path);
+        const QString stamp = info.exists() ? QString::number(info.size()) + QLatin1Char('@')
+                                                  + info.lastModified().toString(Qt::ISODateWithMs)
+                                            : QString();
+        if (!m_file || m_file->path() != path || stamp != m_stamp) {
+            m_file = m_engine.open(path);
+            m_stamp = stamp;
+        }
+        return m_file;
+    }
+
+    HelpEngine m_engine;
+    std::shared_ptr<HelpFile> m_file;
+    QString m_stamp;
+    QPointer<HelpViewer> m_viewer;
+};
+
+} // namespace
+
+void installHelpService()
+{
+    static ViewerHelpService service;
+    setHelpService(&service);
+}
+
+} // namespace mirulan::ui
