@@ -1,0 +1,118 @@
+#include "CharacterSearch.h"
+
+#include "CharacterFields.h"
+#include "Database.h"
+#include "Gbk.h"
+#include "ListFile.h"
+#include "Messages.h"
+#include "SavedEntryText.h"
+#include "SettingsFile.h"
+
+namespace mirulan {
+
+namespace {
+QString g_readingRateText;
+
+const QString kCrLf = QStringLiteral("\r\n");
+} // namespace
+
+void loadCharacterLists()
+{
+    // Each list replaces its program-wide text only once it has loaded, so a
+    // missing file leaves its own and the later lists as they were.
+    lists::radical = loadListFile(listFilePath(1), listKey());
+    lists::strokeCount = loadListFile(listFilePath(8), listKey());
+    lists::strokeOrder = loadListFile(listFilePath(2), listKey());
+    lists::wubi = loadListFile(listFilePath(5), listKey());
+}
+
+int loadReadingRate()
+{
+    g_readingRateText = SettingsFile::program().ReadString(QStringLiteral("tts"), QStringLiteral("Rate"),
+                                                           QStringLiteral("0"));
+    return strictToInt(g_readingRateText);
+}
+
+QString readingRateText()
+{
+    return g_readingRateText;
+}
+
+bool isOneChineseCharacter(const QString &input)
+{
+    const QByteArray bytes = gbk::encode(input);
+    return bytes.size() - gbk::charCount(bytes) == 1;
+}
+
+QString layoutExplanation(const QString &explanation)
+{
+    QString text = explanation;
+    text.replace(QStringLiteral("【"), kCrLf + QStringLiteral("【"));
+    text.replace(QStringLiteral("见") + kCrLf, QStringLiteral("见"));
+    return text;
+}
+
+bool acceptRelatedInput(const QString &input)
+{
+    if (input.isEmpty()) {
+        showHint(QStringLiteral("请输入要查询的单字!"));
+        return false;
+    }
+    return true;
+}
+
+CharacterSearch::CharacterSearch(QString databasePath) : m_databasePath(std::move(databasePath)) {}
+
+CharacterSearch::Outcome CharacterSearch::search(const QString &input)
+{
+    // The input box holds GBK text: what GBK cannot hold is lost as typed.
+    const QByteArray typed = gbk::encode(input);
+    if (typed.isEmpty()) {
+        showHint(QStringLiteral("请输入要查询的单字!"));
+        return Outcome::EmptyInput;
+    }
+    if (typed.size() - gbk::charCount(typed) != 1) {
+        showHint(QStringLiteral("请输入一个汉字，不能为英文或数字!"));
+        return Outcome::NotOneCharacter;
+    }
+
+    // From here on failures are swallowed; the view stays as far as it got.
+    try {
+        m_view.pane.clear();
+        DictQuery query(Table::Zi, m_databasePath.isEmpty() ? defaultDatabasePath() : m_databasePath);
+        query.openMatch(QStringLiteral("hanzi"), Match::Contains, gbk::decode(typed));
+        if (query.isEmpty()) {
+            query.close();
+            showFailure(QStringLiteral("没有你要查找的单字!"));
+            return Outcome::NotFound;
+        }
+        QString pane;
+        for (; !query.eof(); query.next()) {
+            // The pane is a GBK control: the explanation passes through GBK.
+            const QString explanation =
+                gbk::decode(gbk::encode(DecodeJieshi(Table::Zi, query.bytes(QStringLiteral("jieshi")))));
+            pane += layoutExplanation(explanation) + kCrLf + kCrLf;
+            m_view.pane = pane;
+        }
+        query.close();
+        setSavedEntryText(PaneKind::Character, m_view.pane);
+        fillFields(typed);
+    } catch (...) {
+        return Outcome::Failed;
+    }
+    return Outcome::Found;
+}
+
+void CharacterSearch::fillFields(const QByteArray &character)
+{
+    m_view.strokes.clear();
+    m_view.strokes = gbk::decode(fields::strokeCount(lists::strokeCount, character));
+    m_view.strokeOrder.clear();
+    m_view.strokeOrder = fields::strokeOrderNames(gbk::decode(fields::strokeOrderDigits(lists::strokeOrder, character)));
+    m_view.radical.clear();
+    m_view.radical = fields::radical(gbk::decode(lists::radical), gbk::decode(character));
+    m_view.wubi.clear();
+    m_view.wubi = gbk::decode(fields::wubi(lists::wubi, character));
+}
+
+} // namespace mirulan

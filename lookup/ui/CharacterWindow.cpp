@@ -1,0 +1,279 @@
+#include "CharacterWindow.h"
+
+#include "Artwork.h"
+#include "CurrentWindows.h"
+#include "ExplanationPane.h"
+#include "Guard.h"
+#include "Help.h"
+#include "Modal.h"
+#include "PinyinWindow.h"
+#include "RadicalWindow.h"
+#include "ReadAloud.h"
+#include "ReadAloudButton.h"
+#include "SettingsFile.h"
+#include "Voice.h"
+#include "WindowDrag.h"
+#include "WordWindow.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QToolButton>
+
+namespace mirulan::ui {
+
+namespace {
+
+// Where the controls lie on the background; the painted captions follow them.
+const QRect kInput(62, 50, 110, 28);
+const QRect kOptions(16, 100, 150, 96);
+const QRect kActions(16, 214, 150, 96);
+const QRect kCodes(16, 328, 150, 160);
+const QRect kPane(186, 112, 494, 376);
+
+QToolButton *flatButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoRaise(true);
+    button->setText(caption);
+    button->setGeometry(geometry);
+    button->setFont(QFont(QStringLiteral("宋体"), 10));
+    return button;
+}
+
+// The zoom buttons show a magnifier with +, = or -.
+QIcon zoomIcon(QChar sign)
+{
+    QPixmap pixmap(22, 22);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x2B, 0x5C, 0x9E), 2));
+    p.drawEllipse(QRectF(2, 2, 13, 13));
+    p.drawLine(QPointF(13.5, 13.5), QPointF(20, 20));
+    p.setPen(QPen(QColor(0x2B, 0x5C, 0x9E), 1.6));
+    if (sign == QLatin1Char('=')) {
+        p.drawLine(QPointF(5.5, 7), QPointF(11.5, 7));
+        p.drawLine(QPointF(5.5, 10), QPointF(11.5, 10));
+    } else {
+        p.drawLine(QPointF(5, 8.5), QPointF(12, 8.5));
+        if (sign == QLatin1Char('+'))
+            p.drawLine(QPointF(8.5, 5), QPointF(8.5, 12));
+    }
+    return QIcon(pixmap);
+}
+
+QLineEdit *codeField(QWidget *parent, const char *name, int y)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setFrame(false);
+    edit->setGeometry(kCodes.left() + 50, y, kCodes.width() - 62, 22);
+    return edit;
+}
+
+} // namespace
+
+TSinger::TSinger(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setCurrentCharacterWindow(this);
+    buildControls();
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    guarded([this] { TntFormCreate(); });
+}
+
+TSinger::~TSinger()
+{
+    if (currentCharacterWindow() == this)
+        setCurrentCharacterWindow(nullptr);
+}
+
+void TSinger::buildControls()
+{
+    setWindowTitle(QStringLiteral("单字查询"));
+    setFixedSize(kLookupWidth, kLookupHeight);
+
+    const int captionY = kCodes.top() + 16;
+    TntImage1 = new QLabel(this);
+    TntImage1->setObjectName(QStringLiteral("TntImage1"));
+    TntImage1->setGeometry(rect());
+    TntImage1->setPixmap(lookupBackground(
+        QStringLiteral("单字查询"),
+        {{QRect(18, kInput.top(), 42, kInput.height()), QStringLiteral("查字")},
+         {kOptions, QStringLiteral("选项"), true},
+         {kActions, QStringLiteral("操作"), true},
+         {kCodes, QStringLiteral("编码"), true},
+         {QRect(kCodes.left() + 12, captionY, 36, 22), QStringLiteral("部首")},
+         {QRect(kCodes.left() + 12, captionY + 28, 36, 22), QStringLiteral("笔画")},
+         {QRect(kCodes.left() + 12, captionY + 56, 36, 22), QStringLiteral("五笔")},
+         {QRect(kCodes.left() + 12, captionY + 84, 36, 22), QStringLiteral("笔顺")},
+         {QRect(kPane.left(), kPane.top() - 24, 60, 22), QStringLiteral("字义")}}));
+    WindowDrag::install(TntImage1);
+
+    singer_edit_zi = new QLineEdit(this);
+    singer_edit_zi->setObjectName(QStringLiteral("singer_edit_zi"));
+    singer_edit_zi->setFont(QFont(QStringLiteral("宋体"), 12));
+    singer_edit_zi->setGeometry(kInput);
+    singer_edit_zi->installEventFilter(this); // F1
+    singer_btn_search = flatButton(this, "singer_btn_search", QStringLiteral("查字"),
+                                   QRect(kInput.right() + 8, kInput.top(), 56, kInput.height()));
+    TntSpeedButton5 = flatButton(this, "TntSpeedButton5", QStringLiteral("×"), QRect(kLookupWidth - 34, 5, 26, 24));
+    TntSpeedButton5->setToolTip(QStringLiteral("关闭"));
+    SpeedButton2 = flatButton(this, "SpeedButton2", QStringLiteral("?"), QRect(kLookupWidth - 62, 5, 26, 24));
+    SpeedButton2->setToolTip(QStringLiteral("帮助"));
+    const QPalette titleText = [this] {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::ButtonText, Qt::white);
+        return palette;
+    }();
+    TntSpeedButton5->setPalette(titleText);
+    SpeedButton2->setPalette(titleText);
+
+    const int toolsX = kPane.left();
+    ld = flatButton(this, "ld", kReadCaption, QRect(toolsX + 250, kInput.top(), 56, kInput.height()));
+    zhuyin = flatButton(this, "zhuyin", QStringLiteral("注音"), QRect(toolsX + 310, kInput.top(), 56, kInput.height()));
+    fd = flatButton(this, "fd", QString(), QRect(toolsX + 390, kInput.top(), 28, kInput.height()));
+    SpeedButton1 = flatButton(this, "SpeedButton1", QString(), QRect(toolsX + 422, kInput.top(), 28, kInput.height()));
+    sx = flatButton(this, "sx", QString(), QRect(toolsX + 454, kInput.top(), 28, kInput.height()));
+    fd->setIcon(zoomIcon(QLatin1Char('+')));
+    SpeedButton1->setIcon(zoomIcon(QLatin1Char('=')));
+    sx->setIcon(zoomIcon(QLatin1Char('-')));
+
+    pycz = flatButton(this, "pycz", QStringLiteral("拼音查字"), QRect(kOptions.left() + 25, kOptions.top() + 18, 100, 28));
+    bscz = flatButton(this, "bscz", QStringLiteral("部首查字"), QRect(kOptions.left() + 25, kOptions.top() + 54, 100, 28));
+    xgcy = flatButton(this, "xgcy", QStringLiteral("相关词语"), QRect(kActions.left() + 25, kActions.top() + 18, 100, 28));
+    xgchy = flatButton(this, "xgchy", QStringLiteral("相关成语"), QRect(kActions.left() + 25, kActions.top() + 54, 100, 28));
+
+    bs = codeField(this, "bs", captionY);
+    bh = codeField(this, "bh", captionY + 28);
+    wb = codeField(this, "wb", captionY + 56);
+    wb->setToolTip(QStringLiteral("86版本的五笔字型"));
+    bsh = new QPlainTextEdit(this);
+    bsh->setObjectName(QStringLiteral("bsh"));
+    bsh->setFrameShape(QFrame::NoFrame);
+    bsh->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    bsh->setToolTip(QStringLiteral("点为捺，提为横"));
+    bsh->setGeometry(kCodes.left() + 50, captionY + 84, kCodes.width() - 62, kCodes.bottom() - captionY - 92);
+
+    dzjs = new ExplanationPane(PaneKind::Character, this);
+    dzjs->setObjectName(QStringLiteral("dzjs"));
+    dzjs->setGeometry(kPane);
+
+    m_readAloud = new ReadAloud(PaneKind::Character, createVoice(), [this] { return singer_edit_zi->text(); }, this);
+    // The rate of the latest character window creation, before every press.
+    connect(ld, &QToolButton::clicked, this, [this] { m_readAloud->setRateText(readingRateText()); });
+    wireReadAloudButton(ld, m_readAloud);
+
+    dzjs->setHooks({[this](const QString &text) { singer_edit_zi->setText(text); },
+                    {},
+                    [this] { singer_btn_search->click(); },
+                    [this] { ld->click(); }});
+
+    connect(singer_btn_search, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { singer_btn_searchClick(); }));
+    connect(singer_edit_zi, &QLineEdit::returnPressed, this, guardedSlot([this](auto &&...) { singer_btn_search->click(); }));
+    connect(TntSpeedButton5, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { close(); }));
+    connect(SpeedButton2, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { SpeedButton2Click(); }));
+    connect(zhuyin, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { dzjs->zhuyinClick(); }));
+    connect(fd, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { dzjs->fdClick(); }));
+    connect(SpeedButton1, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { dzjs->hyClick(); }));
+    connect(sx, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { dzjs->sxClick(); }));
+    connect(pycz, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { pyczClick(); }));
+    connect(bscz, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { bsczClick(); }));
+    connect(xgcy, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { xgcyClick(); }));
+    connect(xgchy, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { xgchyClick(); }));
+
+    setTabOrder(singer_edit_zi, singer_btn_search);
+    singer_edit_zi->setFocus();
+}
+
+void TSinger::TntFormCreate()
+{
+    loadCharacterLists();
+    loadReadingRate();
+    m_readAloud->setRateText(readingRateText());
+    m_readAloud->connectAtCreation(); // sets the rate, which connects the voice
+    dzjs->applyFontSettings(SettingsFile::program());
+}
+
+bool TSinger::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == singer_edit_zi && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+        guarded([this] { SpeedButton2Click(); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TSinger::presetAndSearch(const QString &character)
+{
+    singer_edit_zi->setText(character);
+    singer_btn_search->click();
+}
+
+void TSinger::singer_btn_searchClick()
+{
+    showView(m_search.search(singer_edit_zi->text()));
+}
+
+void TSinger::showView(CharacterSearch::Outcome outcome)
+{
+    const CharacterView &view = m_search.view();
+    switch (outcome) {
+    case CharacterSearch::Outcome::EmptyInput:
+    case CharacterSearch::Outcome::NotOneCharacter:
+        return;
+    case CharacterSearch::Outcome::Found:
+        dzjs->showEntry(view.pane);
+        break;
+    case CharacterSearch::Outcome::NotFound:
+    case CharacterSearch::Outcome::Failed:
+        dzjs->setPlainText(view.pane);
+        break;
+    }
+    bs->setText(view.radical);
+    bh->setText(view.strokes);
+    wb->setText(view.wubi);
+    bsh->setPlainText(view.strokeOrder);
+}
+
+void TSinger::SpeedButton2Click()
+{
+    ShowHelpTopic(this, QStringLiteral("help.chm::/单字查询.htm"));
+}
+
+void TSinger::pyczClick()
+{
+    if (Tpinyin *window = pinyinWindow())
+        showModal(window);
+}
+
+void TSinger::bsczClick()
+{
+    showModal(new Tbushou); // owned by the application: stays hidden after closing
+}
+
+void TSinger::xgcyClick()
+{
+    if (!acceptRelatedInput(singer_edit_zi->text()))
+        return;
+    Tword *window = Tword::create();
+    if (!window)
+        return;
+    window->word_edit_ci->setText(singer_edit_zi->text());
+    window->searchClick();
+    showModal(window);
+}
+
+void TSinger::xgchyClick()
+{
+    // The idiom window is not there yet; the button does nothing until it is.
+}
+
+} // namespace mirulan::ui

@@ -1,0 +1,158 @@
+#include "PinyinWindow.h"
+
+#include "Artwork.h"
+#include "CurrentWindows.h"
+#include "Guard.h"
+#include "PinyinTree.h"
+#include "WindowDrag.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QScreen>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace mirulan::ui {
+
+namespace {
+
+const QRect kTreeRect(24, 70, 230, 414);
+const QRect kListRect(282, 70, 392, 414);
+
+QIcon nodeIcon()
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x3A, 0x78, 0xC2));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRectF(2, 2, 8, 8));
+    return QIcon(pixmap);
+}
+
+int levelOf(const QTreeWidgetItem *item)
+{
+    int level = 0;
+    for (const QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+        ++level;
+    return level;
+}
+
+bool isAncestorOrSelf(const QTreeWidgetItem *item, const QTreeWidgetItem *of)
+{
+    for (const QTreeWidgetItem *p = of; p; p = p->parent())
+        if (p == item)
+            return true;
+    return false;
+}
+
+} // namespace
+
+Tpinyin::Tpinyin(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setWindowTitle(QStringLiteral("拼音查字"));
+    setFixedSize(kLookupWidth, kLookupHeight);
+
+    TntImage1 = new QLabel(this);
+    TntImage1->setObjectName(QStringLiteral("TntImage1"));
+    TntImage1->setGeometry(rect());
+    TntImage1->setPixmap(lookupBackground(QStringLiteral("拼音查字法"),
+                                          {{kTreeRect.adjusted(-8, -14, 8, 8), QStringLiteral("1"), true},
+                                           {kListRect.adjusted(-8, -14, 8, 8), QStringLiteral("2"), true}}));
+    WindowDrag::install(TntImage1);
+
+    TntSpeedButton1 = new QToolButton(this);
+    TntSpeedButton1->setObjectName(QStringLiteral("TntSpeedButton1"));
+    TntSpeedButton1->setAutoRaise(true);
+    TntSpeedButton1->setText(QStringLiteral("×"));
+    TntSpeedButton1->setToolTip(QStringLiteral("关闭"));
+    TntSpeedButton1->setGeometry(kLookupWidth - 34, 5, 26, 24);
+    connect(TntSpeedButton1, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { close(); }));
+
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setGeometry(kTreeRect);
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TreeView1->setAllColumnsShowFocus(true);
+    TreeView1->setMouseTracking(true); // hot tracking
+    TreeView1->setFont(QFont(QStringLiteral("宋体"), 10));
+    buildTree();
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this,
+            guardedSlot([this](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
+                TreeView1Change(current, previous);
+            }));
+
+    TntListBox2 = new QListWidget(this);
+    TntListBox2->setObjectName(QStringLiteral("TntListBox2"));
+    TntListBox2->setGeometry(kListRect);
+    QFont listFont(QStringLiteral("宋体"));
+    listFont.setPixelSize(20);
+    TntListBox2->setFont(listFont);
+    // Five columns, filled top to bottom, then the next column.
+    TntListBox2->setFlow(QListView::TopToBottom);
+    TntListBox2->setWrapping(true);
+    TntListBox2->setResizeMode(QListView::Adjust);
+    TntListBox2->setUniformItemSizes(true);
+    TntListBox2->setGridSize(QSize((kListRect.width() - 4) / 5, 20));
+    TntListBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(TntListBox2, &QListWidget::itemClicked, this, guardedSlot([this](auto &&...) { TntListBox2Click(); }));
+
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    guarded([this] { FormCreate(); });
+}
+
+void Tpinyin::FormCreate()
+{
+    loadPinyinIndex();
+}
+
+void Tpinyin::buildTree()
+{
+    const QIcon icon = nodeIcon();
+    std::function<void(QTreeWidgetItem *, const PinyinNode &)> addChildren = [&](QTreeWidgetItem *item,
+                                                                                 const PinyinNode &node) {
+        for (const PinyinNode &child : node.children) {
+            auto *childItem = new QTreeWidgetItem(item, {child.text});
+            childItem->setIcon(0, icon);
+            addChildren(childItem, child);
+        }
+    };
+    for (const PinyinNode &letter : pinyinTree()) {
+        auto *item = new QTreeWidgetItem(TreeView1, {letter.text});
+        item->setIcon(0, icon);
+        addChildren(item, letter);
+    }
+}
+
+void Tpinyin::TreeView1Change(QTreeWidgetItem *current, QTreeWidgetItem *previous)
+{
+    // The selected node opens; the nodes the selection left close, except
+    // those that still lead to it.
+    for (QTreeWidgetItem *p = previous; p; p = p->parent())
+        if (!current || !isAncestorOrSelf(p, current))
+            p->setExpanded(false);
+    TntListBox2->clear();
+    if (!current)
+        return;
+    current->setExpanded(true);
+    m_state.select(levelOf(current), current->text(0));
+    TntListBox2->addItems(m_state.items());
+}
+
+void Tpinyin::TntListBox2Click()
+{
+    const QString character = m_state.characterAt(TntListBox2->currentRow());
+    if (character.isEmpty())
+        return;
+    handOverCharacter(character);
+    close();
+}
+
+} // namespace mirulan::ui

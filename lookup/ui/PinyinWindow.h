@@ -1,0 +1,38 @@
+#pragma once
+
+#include "PinyinWindowState.h"
+
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace mirulan::ui {
+
+// 拼音查字: the fixed pinyin tree and the characters of the chosen node.
+// Made once at start-up; closing hides it and its state stays for the next
+// showing.
+class Tpinyin : public QWidget {
+public:
+    explicit Tpinyin(QWidget *parent = nullptr);
+
+    const PinyinWindowState &state() const { return m_state; }
+
+    QLabel *TntImage1;
+    QToolButton *TntSpeedButton1;
+    QTreeWidget *TreeView1;
+    QListWidget *TntListBox2;
+
+private:
+    void FormCreate();
+    void buildTree();
+    void TreeView1Change(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    void TntListBox2Click();
+
+    PinyinWindowState m_state;
+};
+
+} // namespace mirulan::ui
