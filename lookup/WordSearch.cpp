@@ -1,0 +1,85 @@
+#include "WordSearch.h"
+
+#include "AppError.h"
+#include "Gbk.h"
+#include "Messages.h"
+
+namespace mirulan {
+
+int WordListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_words.size());
+}
+
+QVariant WordListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_words.size())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return m_words[index.row()];
+    return {};
+}
+
+void WordListModel::setWords(QStringList words)
+{
+    beginResetModel();
+    m_words = std::move(words);
+    endResetModel();
+}
+
+QString wordEntryText(const QString &word, const QString &explanation)
+{
+    return QStringLiteral("词语： ") + word + QStringLiteral("\r\n\r\n解释：") + explanation;
+}
+
+WordSearch::WordSearch(QString databasePath) : m_databasePath(std::move(databasePath)) {}
+
+void WordSearch::searchClick(const QString &input, Match match)
+{
+    if (input.isEmpty()) {
+        showHint(QStringLiteral("请输入要查询的词语!"));
+        return;
+    }
+    QStringList words;
+    bool walking = false;
+    try {
+        if (!m_query)
+            m_query = std::make_unique<DictQuery>(Table::Ci, m_databasePath);
+        m_query->openMatch(QStringLiteral("ciyu"), match, input);
+        if (m_query->rowCount() == 0) {
+            showFailure(QStringLiteral("没有你要查找的词语!"));
+            return;
+        }
+        walking = true;
+        for (m_query->first(); !m_query->eof(); m_query->next()) {
+            QString word = m_query->text(QStringLiteral("ciyu"));
+            // "?" in the GBK form: a literal one, or a character GBK cannot show.
+            if (!gbk::encode(word).contains('?'))
+                words.append(std::move(word));
+        }
+    } catch (const AppError &) {
+        // The search ends quietly; what was listed so far stays.
+        if (walking)
+            m_model.setWords(std::move(words));
+        return;
+    }
+    m_model.setWords(std::move(words));
+    m_count = QString::number(m_model.rowCount());
+}
+
+QString WordSearch::entryText(const QString &word)
+{
+    if (!m_query)
+        m_query = std::make_unique<DictQuery>(Table::Ci, m_databasePath);
+    m_query->openMatch(QStringLiteral("ciyu"), Match::Exact, word);
+    // A word that is no longer there reads as an empty explanation.
+    const QString explanation = m_query->eof() ? QString() : DecodeJieshi(Table::Ci, m_query->bytes(QStringLiteral("jieshi")));
+    return wordEntryText(word, explanation);
+}
+
+void WordSearch::close()
+{
+    m_query.reset();
+}
+
+} // namespace mirulan
