@@ -214,6 +214,9 @@ namespace {
 // lookup window does not block it.
 class ViewerHelpService : public HelpService {
 public:
+    explicit ViewerHelpService(const QString &helpLibrary) : m_engine(helpLibrary) {}
+    ~ViewerHelpService() override { delete m_viewer; }
+
     void showTopic(QObject *owner, const QString &address) override
     {
         m_engine.load();
@@ -260,10 +263,14 @@ private:
 
 } // namespace
 
-void installHelpService()
+void installHelpService(const QString &helpLibrary)
 {
-    static ViewerHelpService service;
-    setHelpService(&service);
+    // Never destroyed at exit: its viewer must not outlive the application object.
+    static ViewerHelpService *service = nullptr;
+    auto *replacement = new ViewerHelpService(helpLibrary);
+    setHelpService(replacement);
+    delete service;
+    service = replacement;
 }
 
 } // namespace mirulan::ui

@@ -48,7 +48,8 @@ private:
 
 // Installs the program's help service: topics of help.chm are read through
 // the help engine and shown in the help viewer window.  Start-up calls it
-// once, before any window can ask for help.
-void installHelpService();
+// once, before any window can ask for help; a second call replaces the
+// service (tests name a library that is missing).
+void installHelpService(const QString &helpLibrary = QString::fromLatin1(kHelpLibrary));
 
 } // namespace mirulan::ui
