@@ -1,0 +1,213 @@
+#include "CharacterWindow.h"
+#include "CurrentWindows.h"
+#include "Database.h"
+#include "DatabaseWriter.h"
+#include "ExplanationPane.h"
+#include "ListFile.h"
+#include "Modal.h"
+#include "PinyinWindow.h"
+#include "PinyinWindowState.h"
+#include "TestSupport.h"
+#include "Voice.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace mirulan;
+using namespace mirulan::test;
+
+namespace {
+
+class SilentVoice : public Voice {
+public:
+    void connectEngine() override { m_connected = true; }
+    void disconnectEngine() override { m_connected = false; }
+    bool isConnected() const override { return m_connected; }
+    void setRate(int) override { m_connected = true; }
+    void speak(const QString &) override {}
+
+private:
+    bool m_connected = false;
+};
+
+class ShowOnly : public ui::ModalRunner {
+public:
+    void run(QWidget *window) override { window->show(); }
+};
+
+// a with five groups, 阿 read ā and ē, and a last section with no "[" after it.
+const QString kIndex = QStringLiteral("[a](ā)啊阿(á)啊嗄(ǎ)啊(à)啊(a)啊阿\r\n"
+                                      "[e](ē)阿婀(é)额\r\n"
+                                      "[zuo](zuō)作(zuó)昨\r\n");
+
+QStringList items(const QString &chars, const QString &label)
+{
+    QStringList list;
+    for (QChar c : chars)
+        list << QString(c) + QLatin1Char(' ') + label;
+    return list;
+}
+
+QTreeWidgetItem *findNode(QTreeWidget *tree, const QStringList &path)
+{
+    QTreeWidgetItem *item = nullptr;
+    for (const QString &text : path) {
+        QTreeWidgetItem *found = nullptr;
+        const int count = item ? item->childCount() : tree->topLevelItemCount();
+        for (int i = 0; i < count && !found; ++i) {
+            QTreeWidgetItem *child = item ? item->child(i) : tree->topLevelItem(i);
+            if (child->text(0) == text)
+                found = child;
+        }
+        if (!found)
+            return nullptr;
+        item = found;
+    }
+    return item;
+}
+
+} // namespace
+
+class TestPinyinWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        setVoiceFactory([] { return std::make_unique<SilentVoice>(); });
+        ui::setModalRunner(&m_runner);
+    }
+    void cleanupTestCase()
+    {
+        ui::setModalRunner(nullptr);
+        setVoiceFactory({});
+    }
+
+    void listsTheChosenNode_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("initial letter") << 0 << QStringLiteral("a") << QStringList();
+        QTest::newRow("syllable: every group in order, line break included")
+            << 1 << QStringLiteral("a")
+            << items(QStringLiteral("啊阿"), QStringLiteral("ā")) + items(QStringLiteral("啊嗄"), QStringLiteral("á"))
+                   + items(QStringLiteral("啊"), QStringLiteral("ǎ")) + items(QStringLiteral("啊"), QStringLiteral("à"))
+                   + items(QStringLiteral("啊阿\r\n"), QStringLiteral("a"));
+        QTest::newRow("toned: only its group") << 2 << QStringLiteral("ā")
+                                               << items(QStringLiteral("啊阿"), QStringLiteral("ā"));
+        QTest::newRow("second reading") << 2 << QStringLiteral("ē")
+                                        << items(QStringLiteral("阿婀"), QStringLiteral("ē"));
+        QTest::newRow("last section: syllable") << 1 << QStringLiteral("zuo") << QStringList();
+        QTest::newRow("last section: toned") << 2 << QStringLiteral("zuó") << QStringList();
+        QTest::newRow("not in the index") << 1 << QStringLiteral("ba") << QStringList();
+    }
+    void listsTheChosenNode()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, node);
+        QFETCH(QStringList, expected);
+        lists::pinyinIndex = kIndex;
+        PinyinWindowState state;
+        state.select(1, QStringLiteral("e")); // a previous list goes away
+        state.select(level, node);
+        QCOMPARE(state.items(), expected);
+    }
+
+    void creationLoadsTheIndexAsUtf16()
+    {
+        ProgramDirFixture dir;
+        dir.writeList(6, kIndex);
+        lists::pinyinIndex.clear();
+        loadPinyinIndex();
+        QCOMPARE(lists::pinyinIndex, kIndex);
+    }
+
+    void missingIndexIsReported()
+    {
+        ProgramDirFixture dir;
+        lists::pinyinIndex.clear();
+        RecordingMessages recorded;
+        ui::Tpinyin window;
+        QCOMPARE(recorded.messages.size(), 1);
+        QVERIFY(recorded.messages[0].text.startsWith(QStringLiteral("Cannot open file \"%1\"").arg(listFilePath(6))));
+        QCOMPARE(recorded.messages[0].icon, MessageIcon::Error);
+        QVERIFY(window.TreeView1->topLevelItemCount() == 23); // the window is still made
+    }
+
+    void treeOpensTheSelectedNodeOnly()
+    {
+        ProgramDirFixture dir;
+        dir.writeList(6, kIndex);
+        ui::Tpinyin window;
+        QTreeWidget *tree = window.TreeView1;
+        QTreeWidgetItem *a = findNode(tree, {QStringLiteral("a")});
+        QTreeWidgetItem *syllable = findNode(tree, {QStringLiteral("a"), QStringLiteral("a")});
+        QTreeWidgetItem *toned = findNode(tree, {QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("ā")});
+        QTreeWidgetItem *e = findNode(tree, {QStringLiteral("e")});
+        QVERIFY(a && syllable && toned && e);
+        tree->setCurrentItem(a);
+        QVERIFY(a->isExpanded());
+        tree->setCurrentItem(syllable);
+        QVERIFY(syllable->isExpanded());
+        tree->setCurrentItem(toned);
+        QVERIFY(a->isExpanded() && syllable->isExpanded()); // they still lead to it
+        QCOMPARE(window.TntListBox2->count(), 2);
+        tree->setCurrentItem(e);
+        QVERIFY(e->isExpanded());
+        QVERIFY(!a->isExpanded() && !syllable->isExpanded());
+        QCOMPARE(window.TntListBox2->count(), 0);
+    }
+
+    // 啊 ā goes to the current character window, which shows it; the pinyin
+    // window hides and shows the same tree and list next time.
+    void clickHandsOverAndKeepsState()
+    {
+        ProgramDirFixture dir;
+        dir.writeList(6, kIndex);
+        for (int n : {1, 2, 5, 8})
+            dir.writeList(n, QString());
+        {
+            data::DatabaseWriter writer(dir.path() + QStringLiteral("data.db"), databasePassword());
+            writer.addZi(QStringLiteral("啊"), QStringLiteral("叹词。"));
+            writer.finish();
+        }
+        RecordingMessages recorded;
+        ui::Tpinyin window;
+        ui::TSinger character;
+        QCOMPARE(ui::currentCharacterWindow(), &character);
+        window.show();
+        QTreeWidgetItem *toned = findNode(window.TreeView1, {QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("ā")});
+        window.TreeView1->setCurrentItem(toned);
+        QListWidget *list = window.TntListBox2;
+        QCOMPARE(list->item(0)->text(), QStringLiteral("啊 ā"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QCOMPARE(character.singer_edit_zi->text(), QStringLiteral("啊"));
+        QCOMPARE(character.dzjs->toPlainText(), QStringLiteral("叹词。\n\n"));
+        QVERIFY(!window.isVisible());
+        QVERIFY(recorded.messages.isEmpty());
+
+        window.show();
+        QCOMPARE(window.TreeView1->currentItem(), toned);
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(1)->text(), QStringLiteral("阿 ā"));
+    }
+
+    void clickBesideTheItemsDoesNothing()
+    {
+        ProgramDirFixture dir;
+        dir.writeList(6, kIndex);
+        ui::Tpinyin window;
+        window.show();
+        QTest::mouseClick(window.TntListBox2->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(window.isVisible());
+    }
+
+private:
+    ShowOnly m_runner;
+};
+
+QTEST_MAIN(TestPinyinWindow)
+#include "tst_pinyinwindow.moc"
