@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace mirulan::launcher {
+
+// The per-user local socket over which the updater asks the running
+// dictionary to close before it installs.  A request is the line "close";
+// the dictionary answers "closed" once the request has been handled (the main
+// window has closed), so the updater can wait for that.  Only processes of the
+// same user are heard.
+QString closeChannelPath(const QString &name); // in the user's runtime directory
+
+class CloseRequestServer : public QObject {
+    Q_OBJECT
+public:
+    // allowedUid: whose requests are heard; the running user's by default.
+    explicit CloseRequestServer(QObject *parent = nullptr);
+    CloseRequestServer(uint allowedUid, QObject *parent);
+    ~CloseRequestServer() override;
+
+    // Listens at path, replacing a socket file left by a dead copy.  Call only
+    // while holding the single-instance guard, so no live copy listens there.
+    bool listen(const QString &path);
+    QString errorString() const;
+
+Q_SIGNALS:
+    // A peer of the same user asked the program to close; handled when the
+    // connected slots return.
+    void closeRequested();
+
+private:
+    void onNewConnection();
+    void onReadyRead(QLocalSocket *socket);
+
+    QLocalServer *m_server;
+    uint m_allowedUid;
+};
+
+// The updater's side: asks the copy listening at path to close and waits until
+// it has handled the request.  False when no copy listens or it did not answer
+// within timeoutMs.
+bool sendCloseRequest(const QString &path, int timeoutMs = 10000);
+
+} // namespace mirulan::launcher

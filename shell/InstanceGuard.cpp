@@ -1,0 +1,47 @@
+#include "InstanceGuard.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+
+namespace mirulan::launcher {
+
+QString userRuntimeDir()
+{
+    // Qt checks ownership and permissions (0700) of the directory it returns.
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
+InstanceGuard::InstanceGuard(const QString &name, const QString &dir)
+    : m_path(dir.isEmpty() ? QString() : QDir(dir).absoluteFilePath(name + QStringLiteral(".lock"))),
+      m_lock(std::make_unique<QLockFile>(m_path))
+{
+    // Staleness by age alone would let a second copy in beside a long-running
+    // first one; only a dead holder makes the lock stale.
+    m_lock->setStaleLockTime(0);
+}
+
+InstanceGuard::~InstanceGuard() = default;
+
+bool InstanceGuard::tryAcquire()
+{
+    // Without a private directory there is no safe place for the guard; the
+    // program then runs unguarded rather than not at all.
+    if (m_path.isEmpty())
+        return true;
+    if (m_lock->isLocked())
+        return true;
+    return m_lock->tryLock(0);
+}
+
+bool InstanceGuard::isHeld() const
+{
+    return m_lock->isLocked();
+}
+
+void InstanceGuard::release()
+{
+    m_lock->unlock();
+}
+
+} // namespace mirulan::launcher

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+namespace mirulan::launcher {
+
+// The user's runtime directory: $XDG_RUNTIME_DIR, else a private per-user
+// directory under the temp directory.  The guard and the close channel live
+// there, so they are per user desktop and other users cannot reach them.
+QString userRuntimeDir();
+
+// One running copy per user desktop.  The guard is a lock file named after the
+// application; taking it never blocks.  It goes with the process that holds
+// it, also when that process is killed: a lock left behind by a dead process
+// is recognised as stale and taken over.
+class InstanceGuard {
+public:
+    // name: the guard's name ("Mirulan汉语电子字典"); dir: where it lives.
+    explicit InstanceGuard(const QString &name, const QString &dir = userRuntimeDir());
+    ~InstanceGuard();
+    InstanceGuard(const InstanceGuard &) = delete;
+    InstanceGuard &operator=(const InstanceGuard &) = delete;
+
+    // True when this process now holds the guard; false when another running
+    // copy holds it.  Without a usable directory the copy runs unguarded (true).
+    bool tryAcquire();
+    bool isHeld() const;
+    void release();
+
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+} // namespace mirulan::launcher

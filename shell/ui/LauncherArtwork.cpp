@@ -1,0 +1,164 @@
+#include "LauncherArtwork.h"
+
+#include "LauncherIcons.h"
+#include "LauncherLayout.h"
+#include "Product.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+namespace mirulan::ui {
+
+namespace {
+
+namespace layout = launcher::layout;
+
+const QColor kDeep(0x12, 0x3A, 0x6B);
+const QColor kInk(0x1F, 0x3F, 0x6E);
+
+void paintSky(QPainter &p)
+{
+    const QRect all(QPoint(0, 0), layout::kPicture);
+    QLinearGradient sky(0, 0, 0, all.height());
+    sky.setColorAt(0.0, QColor(0x1B, 0x4F, 0x8F));
+    sky.setColorAt(0.45, QColor(0x4D, 0x8A, 0xC9));
+    sky.setColorAt(1.0, QColor(0xD6, 0xE7, 0xF6));
+    p.fillRect(all, sky);
+
+    // A soft light behind the title and faint large characters as texture.
+    QRadialGradient glow(QPointF(520, 90), 360);
+    glow.setColorAt(0, QColor(255, 255, 255, 70));
+    glow.setColorAt(1, QColor(255, 255, 255, 0));
+    p.fillRect(all, glow);
+    QFont big(QStringLiteral("宋体"));
+    big.setPixelSize(260);
+    p.setFont(big);
+    p.setPen(QColor(255, 255, 255, 22));
+    p.drawText(QRect(-30, 300, 420, 320), Qt::AlignCenter, QStringLiteral("典"));
+    p.drawText(QRect(520, 330, 320, 300), Qt::AlignCenter, QStringLiteral("字"));
+
+    // The band on the left that carries the labels.
+    QPainterPath band;
+    band.addRoundedRect(QRectF(28, 150, 190, 420), 14, 14);
+    p.fillPath(band, QColor(255, 255, 255, 40));
+}
+
+void paintTitle(QPainter &p, const QString &webAddress)
+{
+    // The seal of the program.
+    p.drawImage(QRect(68, 30, 110, 110), applicationIconImage(110));
+
+    QFont name(QStringLiteral("黑体"));
+    name.setPixelSize(44);
+    name.setBold(true);
+    p.setFont(name);
+    const QString product = launcher::kApplicationTitle;
+    const QRect nameRect = layout::kProductName;
+    p.setPen(QColor(0, 0, 0, 90));
+    p.drawText(nameRect.translated(2, 2), Qt::AlignLeft | Qt::AlignVCenter, product);
+    p.setPen(Qt::white);
+    p.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, product);
+
+    // The version as a small badge after the name.
+    const int nameWidth = QFontMetrics(name).horizontalAdvance(product);
+    const QRect badge(nameRect.left() + nameWidth + 12, nameRect.center().y() - 14, 54, 28);
+    QPainterPath pill;
+    pill.addRoundedRect(badge, 14, 14);
+    p.fillPath(pill, QColor(0xE0, 0x8A, 0x1A));
+    QFont versionFont(QStringLiteral("黑体"));
+    versionFont.setPixelSize(18);
+    versionFont.setBold(true);
+    p.setFont(versionFont);
+    p.setPen(Qt::white);
+    p.drawText(badge, Qt::AlignCenter, launcher::kVersion);
+
+    QFont web(QStringLiteral("宋体"));
+    web.setPixelSize(15);
+    web.setUnderline(true);
+    p.setFont(web);
+    p.setPen(QColor(0xFF, 0xF3, 0xC4));
+    p.drawText(layout::kWebAddress, Qt::AlignLeft | Qt::AlignVCenter, webAddress);
+}
+
+void paintLabels(QPainter &p)
+{
+    static const QString captions[layout::kLabelCount] = {
+        QStringLiteral("单字"), QStringLiteral("词语"), QStringLiteral("成语"),
+        QStringLiteral("附录"), QStringLiteral("查义"), QStringLiteral("其他"),
+    };
+    static const QColor colours[layout::kLabelCount] = {
+        QColor(0xC0, 0x1F, 0x1F), QColor(0x1E, 0x7A, 0x3C), QColor(0x8E, 0x44, 0xAD),
+        QColor(0x6D, 0x4C, 0x41), QColor(0x16, 0x7F, 0x8F), QColor(0xB0, 0x6A, 0x10),
+    };
+    QFont font(QStringLiteral("黑体"));
+    font.setPixelSize(26);
+    font.setBold(true);
+    for (int i = 0; i < layout::kLabelCount; ++i) {
+        const QRectF r = QRectF(layout::kLabels[i]).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath pill;
+        pill.addRoundedRect(r, 12, 12);
+        QLinearGradient g(r.topLeft(), r.bottomLeft());
+        g.setColorAt(0, QColor(0xFF, 0xFF, 0xFF));
+        g.setColorAt(1, QColor(0xE3, 0xEE, 0xFA));
+        p.fillPath(pill, g);
+        p.setPen(QPen(QColor(0x7F, 0xA4, 0xD3), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(pill);
+        // A coloured dot before the caption.
+        const QRectF dot(r.left() + 14, r.center().y() - 9, 18, 18);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colours[i]);
+        p.drawEllipse(dot);
+        p.setFont(font);
+        p.setPen(kInk);
+        p.drawText(r.adjusted(30, 0, 0, 0), Qt::AlignCenter, captions[i]);
+    }
+}
+
+void paintIcons(QPainter &p)
+{
+    static const ToolIcon icons[layout::kIconCount] = {ToolIcon::Website, ToolIcon::Help,     ToolIcon::Update,
+                                                       ToolIcon::Settings, ToolIcon::Minimise, ToolIcon::Close};
+    for (int i = 0; i < layout::kIconCount; ++i)
+        p.drawPixmap(layout::iconRect(i), toolIcon(icons[i], layout::kIcon.width()));
+}
+
+void paintReadmePanel(QPainter &p)
+{
+    QPainterPath panel;
+    panel.addRoundedRect(QRectF(layout::kReadmePanel).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    p.fillPath(panel, QColor(255, 255, 255, 200));
+    p.setPen(QPen(QColor(0x7F, 0xA4, 0xD3), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(panel);
+}
+
+} // namespace
+
+QPixmap launcherBackground(const QString &webAddress)
+{
+    QPixmap pixmap(layout::kPicture);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    paintSky(p);
+    paintTitle(p, webAddress);
+    paintLabels(p);
+    paintIcons(p);
+    paintReadmePanel(p);
+    p.setPen(QPen(kDeep, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(QPoint(0, 0), layout::kPicture).adjusted(0, 0, -1, -1));
+    return pixmap;
+}
+
+QColor launcherBackdrop()
+{
+    return QColor(0x0E, 0x2A, 0x4D);
+}
+
+} // namespace mirulan::ui

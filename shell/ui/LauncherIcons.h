@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+#include "LauncherMenu.h"
+
+// The launcher's small pictures, drawn in code.
+namespace mirulan::ui {
+
+// The program's icon (window, tray, desktop entry): a red seal with 字.
+QIcon applicationIcon();
+QImage applicationIconImage(int size);
+
+enum class ToolIcon { Website, Help, Update, Settings, Minimise, Close };
+QPixmap toolIcon(ToolIcon icon, int size);
+
+// The icon of a menu item (none for separators).
+QIcon menuIcon(launcher::LauncherCommand command, const QString &name);
+
+} // namespace mirulan::ui

@@ -1,0 +1,330 @@
+#include "MainWindow.h"
+
+#include "ContactLinks.h"
+#include "Guard.h"
+#include "Help.h"
+#include "HotArea.h"
+#include "LauncherArtwork.h"
+#include "LauncherIcons.h"
+#include "LauncherLayout.h"
+#include "LauncherOptions.h"
+#include "ListFile.h"
+#include "Platform.h"
+#include "Product.h"
+#include "ReadmeText.h"
+#include "ScrollText.h"
+#include "SettingsFile.h"
+#include "StartupReport.h"
+#include "WindowDrag.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QToolButton>
+#include <QWindow>
+
+using namespace mirulan;
+using namespace mirulan::ui;
+using mirulan::launcher::LauncherCommand;
+using mirulan::launcher::TrayEvent;
+namespace layout = mirulan::launcher::layout;
+
+namespace {
+
+struct HotAreaSpec {
+    const char *name;
+    LauncherCommand command;
+};
+// In the order of the labels on the picture: 单字 词语 成语 附录 查义 其他.
+constexpr HotAreaSpec kHotAreas[layout::kLabelCount] = {
+    {"main_img_dz", LauncherCommand::Character}, {"main_img_ci", LauncherCommand::Word},
+    {"main_img_cy", LauncherCommand::Idiom},     {"main_img_sc", LauncherCommand::Appendix},
+    {"main_img_xhy", LauncherCommand::FullText}, {"main_img_qwjs", LauncherCommand::OtherLookups},
+};
+
+TrayEvent trayEventOf(QSystemTrayIcon::ActivationReason reason)
+{
+    switch (reason) {
+    case QSystemTrayIcon::Trigger: return TrayEvent::LeftClick;
+    case QSystemTrayIcon::Context: return TrayEvent::RightClick;
+    case QSystemTrayIcon::DoubleClick: return TrayEvent::DoubleClick;
+    case QSystemTrayIcon::MiddleClick: return TrayEvent::MiddleClick;
+    case QSystemTrayIcon::Unknown: break;
+    }
+    return TrayEvent::Other;
+}
+
+} // namespace
+
+Tmain::Tmain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("main"));
+    setWindowTitle(launcher::kMainCaption);
+    setWindowIcon(applicationIcon());
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            guardedSlot([this](const QPoint &pos) { m_popup->popup(mapToGlobal(pos)); }));
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
+        if (window)
+            m_lastActive = window;
+    });
+    buildControls();
+    buildMenu();
+    TntFormCreate();
+}
+
+Tmain::~Tmain() = default;
+
+void Tmain::buildControls()
+{
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_background = new QLabel(this);
+    m_background->setObjectName(QStringLiteral("TntImage1"));
+    m_background->setPixmap(launcherBackground(launcher::websiteUrl().toString()));
+    m_background->setFixedSize(layout::kPicture);
+    grid->addWidget(m_background, 0, 0, Qt::AlignCenter);
+    WindowDrag::install(m_background);
+
+    for (int i = 0; i < layout::kLabelCount; ++i) {
+        auto *area = new HotArea(QString::fromLatin1(kHotAreas[i].name), layout::kLabels[i], m_background);
+        const LauncherCommand command = kHotAreas[i].command;
+        connect(area, &HotArea::clicked, this, guardedSlot([this, command](auto &&...) { runCommand(command); }));
+    }
+
+    auto *help = addToolButton(QStringLiteral("TntSpeedButton3"), 1, QStringLiteral("帮助"));
+    connect(help, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { m_actions.value(QStringLiteral("N11"))->trigger(); }));
+    auto *update = addToolButton(QStringLiteral("znsj"), 2, QStringLiteral("智能在线升级"));
+    connect(update, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { callHook(hooks.startUpdate); }));
+    auto *settings = addToolButton(QStringLiteral("TntSpeedButton5"), 3, QStringLiteral("设置"));
+    connect(settings, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { callHook(hooks.openSettings); }));
+    auto *minimise = addToolButton(QStringLiteral("TntSpeedButton2"), 4, QStringLiteral("最小化"));
+    connect(minimise, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { TntSpeedButton2Click(); }));
+    auto *closeButton = addToolButton(QStringLiteral("TntSpeedButton1"), 5, QStringLiteral("关闭"));
+    connect(closeButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { close(); }));
+
+    auto *web = new HotArea(QStringLiteral("Label1"), layout::kWebAddress, m_background);
+    web->setToolTip(QStringLiteral("登录Mirulan汉语电子字典服务网站"));
+    connect(web, &HotArea::clicked, this, guardedSlot([this](auto &&...) { Label1Click(); }));
+
+    m_ver = new QLabel(launcher::kVersion, m_background);
+    m_ver->setObjectName(QStringLiteral("ver"));
+    m_ver->hide();
+    m_newver = new QLabel(m_background);
+    m_newver->setObjectName(QStringLiteral("newver"));
+    m_newver->hide();
+
+    m_readme = new ScrollText(m_background);
+    m_readme->setObjectName(QStringLiteral("readme"));
+    m_readme->setGeometry(layout::kReadme);
+    m_readme->setText(launcher::dictionaryReadme());
+}
+
+QToolButton *Tmain::addToolButton(const QString &name, int iconIndex, const QString &hint)
+{
+    auto *button = new QToolButton(m_background);
+    button->setObjectName(name);
+    button->setGeometry(layout::iconRect(iconIndex));
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    // The icon is part of the picture; the button only lights up under the mouse.
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
+                                         "QToolButton:hover { background: rgba(255, 255, 255, 70); border-radius: 13px; }"
+                                         "QToolButton:pressed { background: rgba(0, 0, 0, 50); border-radius: 13px; }"));
+    return button;
+}
+
+void Tmain::buildMenu()
+{
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+    QMenu *submenu = nullptr;
+    for (const launcher::MenuEntry &entry : launcher::launcherMenuEntries()) {
+        QMenu *into = entry.inSubmenu && submenu ? submenu : m_popup;
+        QAction *action = nullptr;
+        if (entry.isSeparator()) {
+            action = into->addSeparator();
+        } else if (entry.command == LauncherCommand::None) {
+            submenu = into->addMenu(menuIcon(entry.command, entry.name), entry.caption);
+            submenu->setObjectName(entry.name + QStringLiteral("Menu"));
+            action = submenu->menuAction();
+        } else {
+            action = into->addAction(menuIcon(entry.command, entry.name), entry.caption);
+            const LauncherCommand command = entry.command;
+            connect(action, &QAction::triggered, this, guardedSlot([this, command](auto &&...) { runCommand(command); }));
+        }
+        action->setObjectName(entry.name);
+        if (!entry.shortcut.isEmpty()) {
+            action->setShortcut(QKeySequence(entry.shortcut));
+            action->setShortcutContext(Qt::WindowShortcut);
+            addAction(action); // the shortcut works while the menu is closed
+        }
+        m_actions.insert(entry.name, action);
+    }
+}
+
+void Tmain::TntFormCreate()
+{
+    guarded([this] {
+        lists::pinyinTable = loadListFile(listFilePath(7), pinyinTableKey());
+        if (!launcher::readmeShown(SettingsFile::program()))
+            setReadmeShown(false);
+        AddTrayIcon();
+    });
+}
+
+void Tmain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    TntFormShow();
+}
+
+void Tmain::TntFormShow()
+{
+    guarded([this] {
+        setCoversWholeScreen(launcher::coversWholeScreen(SettingsFile::program()));
+        callHook(hooks.autoUpdateCheck);
+        if (m_splash && m_splash->isVisible()) {
+            m_splash->close();
+            m_splash->deleteLater();
+        }
+        m_splash = nullptr;
+    });
+}
+
+void Tmain::setSplash(QWidget *splash)
+{
+    m_splash = splash;
+}
+
+void Tmain::setReadmeShown(bool shown)
+{
+    m_readme->setVisible(shown);
+    m_readme->setScrolling(shown);
+}
+
+void Tmain::setCoversWholeScreen(bool whole)
+{
+    QScreen *s = screen();
+    if (!s)
+        return;
+    setGeometry(launcher::launcherGeometry(whole, s->geometry(), s->availableGeometry()));
+    const Qt::WindowStates kept = windowState() & Qt::WindowMinimized;
+    setWindowState(kept | (whole ? Qt::WindowFullScreen : Qt::WindowMaximized));
+}
+
+void Tmain::runCommand(LauncherCommand command)
+{
+    switch (command) {
+    case LauncherCommand::None: break;
+    case LauncherCommand::Character: callHook(hooks.openCharacter); break;
+    case LauncherCommand::Word: callHook(hooks.openWord); break;
+    case LauncherCommand::Idiom: callHook(hooks.openIdiom); break;
+    case LauncherCommand::FullText: callHook(hooks.openFullText); break;
+    case LauncherCommand::OtherLookups: callHook(hooks.showOtherLookups); break;
+    case LauncherCommand::Appendix: callHook(hooks.openAppendix); break;
+    case LauncherCommand::Contact: N12Click(); break;
+    case LauncherCommand::Update: callHook(hooks.startUpdate); break;
+    case LauncherCommand::Settings: callHook(hooks.openSettings); break;
+    case LauncherCommand::Help: N11Click(); break;
+    case LauncherCommand::Quit: close(); break;
+    }
+}
+
+void Tmain::callHook(const std::function<void()> &hook)
+{
+    if (hook)
+        hook();
+}
+
+void Tmain::N11Click()
+{
+    ShowHelpTopic(this, launcher::kMainHelpTopic);
+}
+
+void Tmain::N12Click()
+{
+    shell().openUrl(launcher::feedbackMailUrl());
+}
+
+void Tmain::Label1Click()
+{
+    shell().openUrl(launcher::websiteUrl());
+}
+
+void Tmain::TntSpeedButton2Click()
+{
+    showMinimized();
+}
+
+void Tmain::AddTrayIcon()
+{
+    m_tray = new QSystemTrayIcon(windowIcon(), this);
+    m_tray->setToolTip(launcher::kProductWithVersion);
+    connect(m_tray, &QSystemTrayIcon::activated, this,
+            guardedSlot([this](QSystemTrayIcon::ActivationReason reason) { trayIconNotify(trayEventOf(reason)); }));
+    // Without a notification area the icon simply does not appear.
+    m_tray->show();
+}
+
+void Tmain::RemoveTrayIcon()
+{
+    if (!m_tray)
+        return;
+    m_tray->hide();
+    delete m_tray;
+    m_tray = nullptr;
+}
+
+void Tmain::trayIconNotify(TrayEvent event)
+{
+    switch (launcher::trayActionFor(event)) {
+    case launcher::TrayAction::BringToFront: bringApplicationToFront(); break;
+    case launcher::TrayAction::PopUpMenu: m_popup->popup(QCursor::pos()); break;
+    case launcher::TrayAction::Ignore: break;
+    }
+}
+
+void Tmain::bringApplicationToFront()
+{
+    QWidget *target = this;
+    if (m_lastActive) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *w : windows)
+            if (w->windowHandle() == m_lastActive)
+                target = w;
+    }
+    if (!launcher::shouldRaise(target->isVisible(), target->isEnabled(), isMinimized() || target->isMinimized()))
+        return;
+    target->raise();
+    target->activateWindow();
+}
+
+void Tmain::closeEvent(QCloseEvent *event)
+{
+    guarded([this] { RemoveTrayIcon(); });
+    event->accept();
+}
+
+void Tmain::paintEvent(QPaintEvent *)
+{
+    guarded([this] {
+        QPainter p(this);
+        p.fillRect(rect(), launcherBackdrop());
+        if (!m_painted) {
+            m_painted = true;
+            launcher::reportMilestone(launcher::Milestone::FirstPaint);
+        }
+    });
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "LauncherMenu.h"
+#include "TrayRules.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QSystemTrayIcon;
+class QToolButton;
+class QWindow;
+
+namespace mirulan::ui {
+class HotArea;
+class ScrollText;
+}
+
+// The launcher: a borderless, maximised window whose surface is one picture
+// with six labelled hot areas, tool buttons at the top right, the scrolling
+// read-me and a tray icon.  Closing it ends the program.  The windows it opens
+// are reached through hooks that start-up wires; an unwired hook does nothing.
+class Tmain : public QWidget {
+    Q_OBJECT
+public:
+    struct Hooks {
+        std::function<void()> openCharacter;    // 单字, 查字
+        std::function<void()> openWord;         // 词语, 查词
+        std::function<void()> openIdiom;        // 成语, 查成语
+        std::function<void()> openFullText;     // 查义, 全文检索
+        std::function<void()> openAppendix;     // 附录
+        std::function<void()> showOtherLookups; // 其他, 其他查询
+        std::function<void()> openSettings;     // 设置
+        std::function<void()> startUpdate;      // 智能在线升级, 在线升级
+        std::function<void()> autoUpdateCheck;  // at the first showing
+    };
+
+    explicit Tmain(QWidget *parent = nullptr);
+    ~Tmain() override;
+
+    Hooks hooks;
+
+    // The splash, closed and destroyed at the first showing if still showing.
+    void setSplash(QWidget *splash);
+
+    // Also changed by the settings dialog while the program runs.
+    void setReadmeShown(bool shown);
+    void setCoversWholeScreen(bool whole);
+
+    QLabel *ver() const { return m_ver; }
+    QLabel *newver() const { return m_newver; }
+    mirulan::ui::ScrollText *readme() const { return m_readme; }
+    QMenu *popupMenu() const { return m_popup; }
+    QAction *menuAction(const QString &name) const { return m_actions.value(name); }
+    QSystemTrayIcon *trayIcon() const { return m_tray; }
+
+public Q_SLOTS:
+    void runCommand(mirulan::launcher::LauncherCommand command);
+    void N11Click(); // 帮助
+    void N12Click(); // 与我们联系
+    void Label1Click();
+    void TntSpeedButton2Click(); // 最小化
+    void trayIconNotify(mirulan::launcher::TrayEvent event);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenu();
+    QToolButton *addToolButton(const QString &name, int iconIndex, const QString &hint);
+    void TntFormCreate();
+    void TntFormShow();
+    void AddTrayIcon();
+    void RemoveTrayIcon();
+    void bringApplicationToFront();
+    static void callHook(const std::function<void()> &hook);
+
+    QLabel *m_background = nullptr; // TntImage1
+    QLabel *m_ver = nullptr;
+    QLabel *m_newver = nullptr;
+    mirulan::ui::ScrollText *m_readme = nullptr;
+    QMenu *m_popup = nullptr; // PopupMenu1
+    QHash<QString, QAction *> m_actions;
+    QSystemTrayIcon *m_tray = nullptr;
+    QPointer<QWidget> m_splash;
+    QPointer<QWindow> m_lastActive;
+    bool m_shown = false;
+    bool m_painted = false;
+};

@@ -1,0 +1,157 @@
+#include "ScrollText.h"
+
+#include "Guard.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace mirulan::ui {
+
+namespace {
+
+using launcher::ReadmeAlign;
+using launcher::ReadmeFont;
+
+constexpr int kWrapFlags = Qt::TextWordWrap;
+constexpr int kLineGap = 4;
+
+int alignmentFlags(ReadmeAlign align)
+{
+    switch (align) {
+    case ReadmeAlign::Left: return Qt::AlignLeft;
+    case ReadmeAlign::Center: return Qt::AlignHCenter;
+    case ReadmeAlign::Right: return Qt::AlignRight;
+    }
+    return Qt::AlignLeft;
+}
+
+QFont face(const char *family, int pixels, bool bold)
+{
+    QFont f(QString::fromUtf8(family));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+} // namespace
+
+ScrollText::ScrollText(QWidget *parent) : QWidget(parent), m_timer(new QTimer(this))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setCursor(Qt::PointingHandCursor);
+    const QColor title(0x12, 0x3A, 0x6B);
+    const QColor text(0x22, 0x2B, 0x36);
+    m_styles.insert(int(ReadmeFont::Title1), {face("黑体", 20, true), title});
+    m_styles.insert(int(ReadmeFont::Title2), {face("黑体", 18, true), title});
+    m_styles.insert(int(ReadmeFont::Title3), {face("黑体", 16, true), title});
+    m_styles.insert(int(ReadmeFont::Title4), {face("黑体", 14, true), title});
+    m_styles.insert(int(ReadmeFont::Text1), {face("宋体", 15, false), text});
+    m_styles.insert(int(ReadmeFont::Text2), {face("宋体", 14, false), text});
+    m_styles.insert(int(ReadmeFont::Text3), {face("宋体", 14, false), text});
+    m_timer->setInterval(kStepMs);
+    connect(m_timer, &QTimer::timeout, this, guardedSlot([this](auto &&...) { onStep(); }));
+    m_timer->start();
+}
+
+void ScrollText::setText(const QString &taggedText)
+{
+    m_lines = launcher::parseReadme(taggedText);
+    relayout();
+}
+
+void ScrollText::setNamedFont(ReadmeFont name, const QFont &font, const QColor &colour)
+{
+    m_styles.insert(int(name), {font, colour});
+    relayout();
+}
+
+QFont ScrollText::namedFont(ReadmeFont name) const
+{
+    return m_styles.value(int(name)).font;
+}
+
+bool ScrollText::isScrolling() const
+{
+    return m_state.isRunning();
+}
+
+void ScrollText::setScrolling(bool on)
+{
+    m_state.setRunning(on);
+    if (on)
+        m_timer->start();
+    else
+        m_timer->stop();
+}
+
+void ScrollText::toggleScrolling()
+{
+    setScrolling(!isScrolling());
+}
+
+void ScrollText::relayout()
+{
+    m_lineHeights.clear();
+    m_contentHeight = 0;
+    const int w = qMax(1, width());
+    for (const launcher::ReadmeLine &line : std::as_const(m_lines)) {
+        const QFontMetrics fm(m_styles.value(int(line.font)).font);
+        const int h = line.text.isEmpty() ? fm.height()
+                                          : fm.boundingRect(QRect(0, 0, w, 100000), kWrapFlags, line.text).height();
+        m_lineHeights.append(h + kLineGap);
+        m_contentHeight += h + kLineGap;
+    }
+    m_state.setHeights(height(), m_contentHeight);
+    update();
+}
+
+void ScrollText::onStep()
+{
+    m_state.step(1);
+    update();
+}
+
+void ScrollText::resizeEvent(QResizeEvent *)
+{
+    guarded([this] { relayout(); });
+}
+
+void ScrollText::paintEvent(QPaintEvent *)
+{
+    guarded([this] {
+        QPainter p(this);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setClipRect(rect());
+        int y = m_state.textTop();
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            const int h = m_lineHeights.value(i);
+            if (y + h >= 0 && y <= height()) {
+                const launcher::ReadmeLine &line = m_lines[i];
+                const Style style = m_styles.value(int(line.font));
+                p.setFont(style.font);
+                p.setPen(style.colour);
+                p.drawText(QRect(0, y, width(), h), kWrapFlags | alignmentFlags(line.align) | Qt::AlignTop, line.text);
+            }
+            y += h;
+            if (y > height())
+                break;
+        }
+    });
+}
+
+void ScrollText::mousePressEvent(QMouseEvent *event)
+{
+    // Taken here, so that a click on the text never starts a window drag.
+    event->accept();
+}
+
+void ScrollText::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        guarded([this] { toggleScrolling(); });
+}
+
+} // namespace mirulan::ui

@@ -1,0 +1,83 @@
+#include "Startup.h"
+
+#include "CloseChannel.h"
+#include "Fonts.h"
+#include "Guard.h"
+#include "GuardedApplication.h"
+#include "HelpViewer.h"
+#include "InstanceGuard.h"
+#include "MainWindow.h"
+#include "MessageBoxes.h"
+#include "Messages.h"
+#include "Product.h"
+#include "Splash.h"
+#include "StartupReport.h"
+
+#include <QPointer>
+#include <memory>
+
+namespace mirulan::ui {
+
+int runDictionary(int &argc, char **argv)
+{
+    using namespace mirulan::launcher;
+
+    // 1. The single-instance guard, taken without waiting.
+    InstanceGuard guard(kApplicationTitle);
+    if (!guard.tryAcquire()) {
+        // 2. A copy runs already: say so and leave it alone.
+        QApplication app(argc, argv);
+        installFontSubstitutions();
+        WidgetMessageSink sink;
+        setMessageSink(&sink);
+        showMessage({kAlreadyRunning, QStringLiteral("提示"), MessageIcon::Warning, MessageButtons::Ok});
+        setMessageSink(nullptr);
+        return 0;
+    }
+
+    // 3. The application object.
+    GuardedApplication app(argc, argv);
+    QApplication::setApplicationName(kApplicationTitle);
+    WidgetMessageSink sink;
+    setMessageSink(&sink);
+    installFontSubstitutions();
+    installHelpService();
+    QCoreApplication::processEvents();
+
+    // 4. The splash, on screen at once while the windows are built.  Owned
+    // here, not by a window, so it never becomes the main window.
+    QPointer<Tabout> splash = new Tabout();
+    splash->show();
+    splash->repaint();
+    reportMilestone(Milestone::SplashShown);
+
+    // 5. The application title (error boxes carry it).
+    setApplicationTitle(kApplicationTitle);
+
+    // 6. The main window; its creation (pinyin table, read-me option, tray
+    // icon) reports its own errors and the window is created all the same.
+    auto main = std::make_unique<Tmain>();
+    main->setSplash(splash);
+
+    // The updater's close request closes the main window like the user would.
+    CloseRequestServer closeServer;
+    QObject::connect(&closeServer, &CloseRequestServer::closeRequested, main.get(), [&main] { main->close(); });
+    closeServer.listen(closeChannelPath(kApplicationTitle));
+
+    // 7. The pinyin index window Tpinyin and 8. the other-lookups window Tqt
+    // are created here, in this order, once they exist; their hooks on the
+    // main window are wired here too.
+
+    // 9. The message loop; it first shows the main window.
+    main->setWindowState(Qt::WindowMaximized);
+    main->show();
+    QApplication::exec();
+
+    // 10. The main window has closed.
+    main.reset();
+    delete splash.data();
+    setMessageSink(nullptr);
+    return 0;
+}
+
+} // namespace mirulan::ui
