@@ -1,0 +1,352 @@
+#include "CharacterWindow.h"
+#include "CurrentWindows.h"
+#include "Database.h"
+#include "DatabaseWriter.h"
+#include "ExplanationPane.h"
+#include "Gbk.h"
+#include "Guard.h"
+#include "Help.h"
+#include "ListFile.h"
+#include "Modal.h"
+#include "PinyinWindow.h"
+#include "RadicalWindow.h"
+#include "SavedEntryText.h"
+#include "TestSupport.h"
+#include "Voice.h"
+#include "WordWindow.h"
+
+#include <QAbstractButton>
+#include <QToolButton>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+using namespace mirulan;
+using namespace mirulan::test;
+
+namespace {
+
+struct VoiceLog {
+    QList<int> rates;
+    QStringList spoken;
+};
+VoiceLog g_voice;
+
+class RecordingVoice : public Voice {
+public:
+    void connectEngine() override { m_connected = true; }
+    void disconnectEngine() override { m_connected = false; }
+    bool isConnected() const override { return m_connected; }
+    void setRate(int rate) override
+    {
+        m_connected = true;
+        g_voice.rates << rate;
+    }
+    void speak(const QString &text) override { g_voice.spoken << text; }
+
+private:
+    bool m_connected = false;
+};
+
+class ShowOnly : public ui::ModalRunner {
+public:
+    void run(QWidget *window) override
+    {
+        shown << window;
+        window->show();
+    }
+    QList<QWidget *> shown;
+};
+
+class RecordingHelp : public HelpService {
+public:
+    void showTopic(QObject *owner, const QString &address) override
+    {
+        owners << owner;
+        addresses << address;
+    }
+    QList<QObject *> owners;
+    QStringList addresses;
+};
+
+} // namespace
+
+class TestCharacterWindow : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ProgramDirFixture> m_dir;
+    ShowOnly m_runner;
+
+    void writeSettings(const QString &ini)
+    {
+        QFile file(m_dir->path() + QStringLiteral("option.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(gbk::encode(ini));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setVoiceFactory([] { return std::make_unique<RecordingVoice>(); });
+        ui::setModalRunner(&m_runner);
+    }
+    void cleanupTestCase()
+    {
+        ui::setModalRunner(nullptr);
+        setVoiceFactory({});
+    }
+    void init()
+    {
+        m_dir = std::make_unique<ProgramDirFixture>();
+        {
+            data::DatabaseWriter writer(m_dir->path() + QStringLiteral("data.db"), databasePassword());
+            writer.addZi(QStringLiteral("汉"), QStringLiteral("①～水。⑦⑨"));
+            writer.addZi(QStringLiteral("宁"), QStringLiteral("安宁。"));
+            writer.addCi(QStringLiteral("汉字"), QStringLiteral("记录汉语的文字。"));
+            writer.finish();
+        }
+        m_dir->writeList(1, QStringLiteral("[氵部](2)汉\r\n[宀部](2)宁\r\n"));
+        m_dir->writeList(8, QStringLiteral("汉 5 宁 5 "));
+        m_dir->writeList(2, QStringLiteral("汉44154 宁44512 "));
+        m_dir->writeList(5, QStringLiteral("汉icy 宁psj "));
+        lists::pinyinTable = gbk::encode(QStringLiteral(" 汉hàn 宁níng 安ān"));
+        g_voice = {};
+        m_runner.shown.clear();
+    }
+    void cleanup()
+    {
+        lists::pinyinTable.clear();
+        m_dir.reset();
+    }
+
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("search") << "singer_btn_search" << "查字" << "";
+        QTest::newRow("close") << "TntSpeedButton5" << "×" << "关闭";
+        QTest::newRow("help") << "SpeedButton2" << "?" << "帮助";
+        QTest::newRow("read aloud") << "ld" << "朗读" << "";
+        QTest::newRow("annotate") << "zhuyin" << "注音" << "";
+        QTest::newRow("pinyin index") << "pycz" << "拼音查字" << "";
+        QTest::newRow("radical index") << "bscz" << "部首查字" << "";
+        QTest::newRow("related words") << "xgcy" << "相关词语" << "";
+        QTest::newRow("related idioms") << "xgchy" << "相关成语" << "";
+    }
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, hint);
+        ui::TSinger window;
+        auto *button = window.findChild<QAbstractButton *>(name);
+        QVERIFY(button);
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->toolTip(), hint);
+        QCOMPARE(window.windowTitle(), QStringLiteral("单字查询"));
+        QCOMPARE(window.size(), QSize(695, 504));
+        QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(window.wb->toolTip(), QStringLiteral("86版本的五笔字型"));
+        QCOMPARE(window.bsh->toolTip(), QStringLiteral("点为捺，提为横"));
+    }
+
+    void creationAppliesRateAndFont()
+    {
+        writeSettings(QStringLiteral("[tts]\r\nRate=3\r\n[font]\r\nsize=20\r\n"));
+        RecordingMessages recorded;
+        ui::TSinger window;
+        QVERIFY(recorded.messages.isEmpty());
+        QCOMPARE(g_voice.rates, QList<int>{3});
+        QCOMPARE(window.dzjs->pointSize(), 20);
+        QCOMPARE(ui::currentCharacterWindow(), &window);
+    }
+
+    // The error box of the missing file; the later lists, the rate and the
+    // font are left as they were, and the window still opens.
+    void missingListAtCreation()
+    {
+        writeSettings(QStringLiteral("[tts]\r\nRate=3\r\n[font]\r\nsize=20\r\n"));
+        lists::strokeCount = "old count";
+        lists::strokeOrder = "old order";
+        lists::wubi = "old wubi";
+        QFile::remove(listFilePath(8));
+        RecordingMessages recorded;
+        ui::TSinger window;
+        QCOMPARE(recorded.messages.size(), 1);
+        const Message &m = recorded.messages[0];
+        QVERIFY2(m.text.startsWith(QStringLiteral("Cannot open file \"%1\".").arg(listFilePath(8))), qPrintable(m.text));
+        QCOMPARE(m.title, applicationTitle());
+        QCOMPARE(m.icon, MessageIcon::Error);
+        QCOMPARE(lists::strokeCount, QByteArray("old count"));
+        QCOMPARE(lists::strokeOrder, QByteArray("old order"));
+        QCOMPARE(lists::wubi, QByteArray("old wubi"));
+        QVERIFY(g_voice.rates.isEmpty());
+        QVERIFY(window.dzjs->pointSize() != 20);
+        window.show();
+        QVERIFY(window.isVisible());
+    }
+
+    void enterSearchesAndShowsTheFields()
+    {
+        RecordingMessages recorded;
+        ui::TSinger window;
+        window.show();
+        window.singer_edit_zi->setText(QStringLiteral("宁"));
+        QTest::keyClick(window.singer_edit_zi, Qt::Key_Return);
+        QCOMPARE(window.dzjs->toPlainText(), QStringLiteral("安宁。\n\n"));
+        QCOMPARE(savedEntryText(PaneKind::Character), QStringLiteral("安宁。\r\n\r\n"));
+        QCOMPARE(window.bs->text(), QStringLiteral("宀部"));
+        QCOMPARE(window.bh->text(), QStringLiteral("5 "));
+        QCOMPARE(window.wb->text(), QStringLiteral("PSJ "));
+        QCOMPARE(window.bsh->toPlainText(), QStringLiteral("捺捺折横竖 "));
+
+        // Not found: the pane empties, the fields stay.
+        window.singer_edit_zi->setText(QStringLiteral("它"));
+        window.singer_btn_search->click();
+        QCOMPARE(recorded.messages.size(), 1);
+        QCOMPARE(recorded.messages[0].text, QStringLiteral("没有你要查找的单字!"));
+        QCOMPARE(window.dzjs->toPlainText(), QString());
+        QCOMPARE(window.bs->text(), QStringLiteral("宀部"));
+        QCOMPARE(window.bsh->toPlainText(), QStringLiteral("捺捺折横竖 "));
+    }
+
+    void helpFromButtonAndF1()
+    {
+        RecordingHelp help;
+        HelpService *previous = setHelpService(&help);
+        ui::TSinger window;
+        window.show();
+        window.SpeedButton2->click();
+        window.singer_edit_zi->setFocus();
+        QTest::keyClick(window.singer_edit_zi, Qt::Key_F1);
+        setHelpService(previous);
+        const QString address = m_dir->path() + QStringLiteral("help.chm::/单字查询.htm");
+        QCOMPARE(help.addresses, (QStringList{address, address}));
+        QCOMPARE(help.owners, (QList<QObject *>{&window, &window}));
+    }
+
+    // The rate text of the latest creation is set before every press; the
+    // entry is read with ～ as the input and ① to ⑨ as digits.
+    void readAloud()
+    {
+        writeSettings(QStringLiteral("[tts]\r\nRate=2\r\n"));
+        ui::TSinger window;
+        window.singer_edit_zi->setText(QStringLiteral("汉"));
+        window.singer_btn_search->click();
+        writeSettings(QStringLiteral("[tts]\r\nRate=-4\r\n"));
+        ui::TSinger later;
+        g_voice = {};
+        window.ld->click();
+        QCOMPARE(g_voice.rates, QList<int>{-4});
+        QCOMPARE(g_voice.spoken, QStringList{kMandarinMarkup + QStringLiteral("1汉水。79\r\n\r\n")});
+        QCOMPARE(window.ld->text(), QStringLiteral("停止"));
+    }
+
+    // Double-click and quick lookup put their character into the input and search.
+    void paneLookups()
+    {
+        ui::TSinger window;
+        window.show();
+        window.singer_edit_zi->setText(QStringLiteral("宁"));
+        window.singer_btn_search->click();
+        QTextCursor cursor = window.dzjs->textCursor();
+        cursor.setPosition(1); // 宁 of 安宁
+        cursor.setPosition(2, QTextCursor::KeepAnchor);
+        window.dzjs->setTextCursor(cursor);
+        window.dzjs->DblClick();
+        QCOMPARE(window.singer_edit_zi->text(), QStringLiteral("宁"));
+
+        window.dzjs->setPlainText(QStringLiteral("汉宁"));
+        cursor = window.dzjs->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(1, QTextCursor::KeepAnchor);
+        window.dzjs->setTextCursor(cursor);
+        window.dzjs->PopupMenu1Popup();
+        QVERIFY(window.dzjs->N2->isEnabled());
+        window.dzjs->N2Click();
+        QCOMPARE(window.singer_edit_zi->text(), QStringLiteral("汉"));
+        QCOMPARE(window.bs->text(), QStringLiteral("氵部"));
+
+        cursor.setPosition(0);
+        cursor.setPosition(2, QTextCursor::KeepAnchor);
+        window.dzjs->setTextCursor(cursor);
+        window.dzjs->PopupMenu1Popup();
+        QVERIFY(!window.dzjs->N2->isEnabled()); // two characters
+    }
+
+    void findersAreShownModally()
+    {
+        ui::Tpinyin *pinyin = ui::createPinyinWindow();
+        QCOMPARE(ui::createPinyinWindow(), pinyin); // made once
+        ui::TSinger window;
+        window.pycz->click();
+        window.bscz->click();
+        window.bscz->click();
+        QCOMPARE(m_runner.shown.size(), 3);
+        QCOMPARE(m_runner.shown[0], pinyin);
+        QVERIFY(dynamic_cast<ui::Tbushou *>(m_runner.shown[1]));
+        QVERIFY(dynamic_cast<ui::Tbushou *>(m_runner.shown[2]));
+        QVERIFY(m_runner.shown[1] != m_runner.shown[2]); // a fresh one each time
+    }
+
+    void relatedWords_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("character") << QStringLiteral("汉") << true;
+        QTest::newRow("no test beyond empty") << QStringLiteral("ab") << true;
+    }
+    void relatedWords()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, opens);
+        RecordingMessages recorded;
+        ui::TSinger window;
+        window.singer_edit_zi->setText(input);
+        window.xgcy->click();
+        QCOMPARE(m_runner.shown.size(), opens ? 1 : 0);
+        if (!opens) {
+            QCOMPARE(recorded.messages.size(), 1);
+            QCOMPARE(recorded.messages[0].text, QStringLiteral("请输入要查询的单字!"));
+            QCOMPARE(recorded.messages[0].title, QStringLiteral("提示"));
+            return;
+        }
+        auto *word = dynamic_cast<ui::Tword *>(m_runner.shown[0]);
+        QVERIFY(word);
+        QCOMPARE(word->word_edit_ci->text(), input);
+        QCOMPARE(word->lookup().model()->rowCount(), input == QStringLiteral("汉") ? 1 : 0);
+    }
+
+    void relatedIdiomsIsNotWiredYet()
+    {
+        RecordingMessages recorded;
+        ui::TSinger window;
+        window.xgchy->click();
+        QVERIFY(m_runner.shown.isEmpty());
+        QVERIFY(recorded.messages.isEmpty());
+    }
+
+    void closeHidesAndNewestIsCurrent()
+    {
+        auto *first = new ui::TSinger;
+        first->show();
+        first->TntSpeedButton5->click();
+        QVERIFY(!first->isVisible());
+        auto *second = new ui::TSinger;
+        QCOMPARE(ui::currentCharacterWindow(), second);
+        ui::handOverCharacter(QStringLiteral("宁"));
+        QCOMPARE(second->singer_edit_zi->text(), QStringLiteral("宁"));
+        QCOMPARE(second->bh->text(), QStringLiteral("5 "));
+        QCOMPARE(first->singer_edit_zi->text(), QString());
+        delete second;
+        delete first;
+        QCOMPARE(ui::currentCharacterWindow(), nullptr);
+    }
+};
+
+QTEST_MAIN(TestCharacterWindow)
+#include "tst_characterwindow.moc"
