@@ -1,0 +1,224 @@
+#include "ExplanationPane.h"
+#include "Gbk.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+
+using namespace mirulan;
+using mirulan::ui::ExplanationPane;
+
+namespace {
+
+const QString kEntry = "词语： 中国\r\n\r\n解释：长";
+
+// A pane with a small table and hooks that record what the window would do.
+struct PaneFixture {
+    explicit PaneFixture(PaneKind kind = PaneKind::Word) : table(gbk::encode(u" 中zhōng 国guó 长cháng ")), pane(kind)
+    {
+        pane.setPinyinTable(&table);
+        pane.setHooks({
+            [this](const QString &text) { log << "input " + text; },
+            [this] { log << "prefix"; },
+            [this] { log << "search"; },
+            [this] { log << "read aloud"; },
+        });
+        pane.resize(300, 200);
+        pane.show();
+        pane.setFocus();
+    }
+    void select(int start, int length)
+    {
+        QTextCursor c = pane.textCursor();
+        c.setPosition(start);
+        c.setPosition(start + length, QTextCursor::KeepAnchor);
+        pane.setTextCursor(c);
+    }
+    PinyinTable table;
+    ExplanationPane pane;
+    QStringList log;
+};
+
+} // namespace
+
+class TestPaneWidget : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { setSavedEntryText(PaneKind::Word, {}); setSavedEntryText(PaneKind::Idiom, {}); }
+    void looksAsDesigned();
+    void annotationStartsFromTheSavedEntry_data();
+    void annotationStartsFromTheSavedEntry();
+    void zoomBounds();
+    void fontFromSettings();
+    void popupRulesOnTheMenu();
+    void shortcutsFollowTheRules();
+    void quickLookupSelectsPrefix();
+    void doubleClick_data();
+    void doubleClick();
+    void savedEntrySharedByTwoPanes();
+};
+
+void TestPaneWidget::looksAsDesigned()
+{
+    PaneFixture f;
+    QCOMPARE(f.pane.frameShape(), QFrame::NoFrame);
+    QCOMPARE(f.pane.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(f.pane.font().pixelSize(), 16);
+    QCOMPARE(f.pane.pointSize(), 12);
+    QStringList items;
+    for (QAction *a : f.pane.PopupMenu1->actions())
+        items << (a->isSeparator() ? "-" : a->text() + " " + a->shortcut().toString());
+    QCOMPARE(items, QStringList({"复制 Ctrl+C", "全选 Ctrl+A", "-", "速查 Ctrl+F", "朗读 Ctrl+R", "注音 Ctrl+P"}));
+}
+
+void TestPaneWidget::annotationStartsFromTheSavedEntry_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("word") << int(PaneKind::Word);
+    QTest::newRow("idiom") << int(PaneKind::Idiom);
+}
+
+void TestPaneWidget::annotationStartsFromTheSavedEntry()
+{
+    QFETCH(int, kind);
+    PaneFixture f{PaneKind(kind)};
+    f.pane.showEntry(kEntry);
+    QCOMPARE(savedEntryText(PaneKind(kind)), kEntry);
+    f.pane.setPlainText("typed over by the user");
+    QSignalSpy written(f.pane.document(), &QTextDocument::contentsChanged);
+    f.pane.zhuyinClick();
+    QCOMPARE(f.pane.toPlainText(), QString("词语： 中zhōng国guó\n\n解释：长cháng"));
+    // Word and character panes show the saved entry first, then the result once.
+    QVERIFY(written.count() <= (PaneKind(kind) == PaneKind::Word ? 2 : 1));
+    f.pane.N4Click();
+    QCOMPARE(f.pane.toPlainText(), QString("词语： 中zhōng国guó\n\n解释：长cháng"));
+    QCOMPARE(savedEntryText(PaneKind(kind)), kEntry); // reading aloud still gets the plain entry
+}
+
+void TestPaneWidget::zoomBounds()
+{
+    PaneFixture f;
+    for (int i = 0; i < 20; ++i)
+        f.pane.fdClick();
+    QCOMPARE(f.pane.pointSize(), 82);
+    f.pane.hyClick();
+    QCOMPARE(f.pane.pointSize(), 12);
+    for (int i = 0; i < 5; ++i)
+        f.pane.sxClick();
+    QCOMPARE(f.pane.pointSize(), 2);
+    f.pane.hyClick();
+    QCOMPARE(f.pane.pointSize(), 12);
+}
+
+void TestPaneWidget::fontFromSettings()
+{
+    test::ProgramDirFixture dir;
+    SettingsFile ini = SettingsFile::program();
+    ini.WriteString("font", "size", "20");
+    ini.WriteString("font", "color", "clRed");
+    PaneFixture f;
+    f.pane.applyFontSettings(ini);
+    QCOMPARE(f.pane.pointSize(), 20);
+    QCOMPARE(f.pane.palette().color(QPalette::Text), QColor(Qt::red));
+    f.pane.hyClick(); // whatever the settings say
+    QCOMPARE(f.pane.pointSize(), 12);
+}
+
+void TestPaneWidget::popupRulesOnTheMenu()
+{
+    PaneFixture f;
+    f.pane.showEntry(kEntry);
+    f.pane.PopupMenu1Popup();
+    QVERIFY(!f.pane.N1->isEnabled());
+    QVERIFY(!f.pane.N2->isEnabled());
+    f.select(4, 2); // 中国
+    f.pane.PopupMenu1Popup();
+    QVERIFY(f.pane.N1->isEnabled());
+    QVERIFY(f.pane.N2->isEnabled());
+    f.select(3, 1); // the space
+    f.pane.PopupMenu1Popup();
+    QVERIFY(f.pane.N1->isEnabled());
+    QVERIFY(!f.pane.N2->isEnabled());
+    QVERIFY(f.pane.N3->isEnabled() && f.pane.N4->isEnabled() && f.pane.N5->isEnabled());
+}
+
+void TestPaneWidget::shortcutsFollowTheRules()
+{
+    PaneFixture f;
+    f.pane.showEntry(kEntry);
+    // No selection: quick lookup is disabled and its shortcut does nothing.
+    QTest::keyClick(&f.pane, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(f.log.isEmpty());
+    QTest::keyClick(&f.pane, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(f.log, QStringList({"read aloud"}));
+    f.log.clear();
+    QTest::keyClick(&f.pane, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(f.pane.selectionText(), QString("词语： 中国\n\n解释：长"));
+    QTest::keyClick(&f.pane, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(f.pane.toPlainText(), QString("词语： 中zhōng国guó\n\n解释：长cháng"));
+}
+
+void TestPaneWidget::quickLookupSelectsPrefix()
+{
+    PaneFixture f;
+    f.pane.showEntry(kEntry);
+    f.select(4, 2);
+    QTest::keyClick(&f.pane, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(f.log, QStringList({"input 中国", "prefix", "search"}));
+
+    PaneFixture idiom(PaneKind::Idiom);
+    idiom.pane.showEntry("一心一意");
+    idiom.select(0, 3);
+    idiom.pane.N2Click();
+    QCOMPARE(idiom.log, QStringList({"input 一", "prefix", "search"}));
+
+    PaneFixture character(PaneKind::Character);
+    character.pane.N2Click(); // empty selection: the window's empty-input message
+    QCOMPARE(character.log, QStringList({"input ", "search"}));
+}
+
+void TestPaneWidget::doubleClick_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("a character with an entry") << 5 << QStringList{"input 国", "search"};
+    QTest::newRow("a space") << 3 << QStringList{};
+    QTest::newRow("a Latin letter") << 13 << QStringList{};
+}
+
+void TestPaneWidget::doubleClick()
+{
+    QFETCH(int, position);
+    QFETCH(QStringList, log);
+    PaneFixture f;
+    f.pane.showEntry("词语： 中国\r\n\r\nab 长"); // a at 13
+    f.select(position, 1);
+    f.pane.DblClick();
+    QCOMPARE(f.log, log);
+
+    // Through the mouse: the platform selects the word, the pane looks up its start.
+    f.log.clear();
+    f.pane.setPlainText("   ");
+    QTest::mouseDClick(f.pane.viewport(), Qt::LeftButton, {}, f.pane.cursorRect(f.pane.textCursor()).center());
+    QVERIFY(f.log.isEmpty());
+}
+
+void TestPaneWidget::savedEntrySharedByTwoPanes()
+{
+    QString text;
+    {
+        PaneFixture first;
+        first.pane.showEntry(kEntry);
+    } // its window is gone; the entry stays
+    PaneFixture second;
+    QVERIFY(second.pane.toPlainText().isEmpty());
+    second.pane.zhuyinClick();
+    QCOMPARE(second.pane.toPlainText(), QString("词语： 中zhōng国guó\n\n解释：长cháng"));
+    QVERIFY(savedEntryText(PaneKind::Idiom).isEmpty()); // kinds do not share
+}
+
+QTEST_MAIN(TestPaneWidget)
+#include "tst_panewidget.moc"

@@ -1,0 +1,150 @@
+#include "Gbk.h"
+#include "ListFile.h"
+#include "PinyinTable.h"
+
+#include <QTest>
+
+using namespace mirulan;
+
+namespace {
+
+// Entries as the list file holds them, with line breaks and a repeated
+// character (the first occurrence wins) and pinyins around the 12-byte limit.
+const QString kTable = QStringLiteral(
+    " 词cí 语yǔ 解jiě 释shì 中zhōng 国guó\r\n"
+    " 行xíng 长cháng 行háng\r\n"
+    " 甲abcdefghijkl 乙abcdefghijklm 丙abcdefghijkā 丁dīng");
+
+QByteArray table()
+{
+    return gbk::encode(kTable);
+}
+
+} // namespace
+
+class TestPinyinTable : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void lookup_data();
+    void lookup();
+    void annotationEqualsTheScan_data();
+    void annotationEqualsTheScan();
+    void annotationOfAnEntry();
+    void eventsBetweenCharacters();
+    void emptyTable();
+    void wholeSelectionAfterSpace_data();
+    void wholeSelectionAfterSpace();
+    void programTableFollowsTheListText();
+};
+
+void TestPinyinTable::lookup_data()
+{
+    QTest::addColumn<QString>("ch");
+    QTest::addColumn<bool>("hasEntry");
+    QTest::addColumn<QString>("pinyin");
+    QTest::newRow("plain") << "中" << true << "zhōng";
+    QTest::newRow("before a line break") << "国" << true << "guó\r\n";
+    QTest::newRow("first occurrence wins") << "行" << true << "xíng";
+    QTest::newRow("12 bytes fit") << "甲" << true << "abcdefghijkl";
+    QTest::newRow("13 bytes: empty") << "乙" << true << "";
+    QTest::newRow("13 bytes ending in a double-byte letter") << "丙" << true << "";
+    QTest::newRow("last entry has no space after it") << "丁" << true << "";
+    QTest::newRow("no entry") << "他" << false << "";
+    QTest::newRow("Latin letter") << "z" << false << "";
+    QTest::newRow("line feed") << "\n" << false << "";
+    QTest::newRow("outside GBK") << "\u20AC" << false << "";
+    QTest::newRow("surrogate pair") << QString::fromUcs4(U"\U0001F600") << false << "";
+}
+
+void TestPinyinTable::lookup()
+{
+    QFETCH(QString, ch);
+    QFETCH(bool, hasEntry);
+    QFETCH(QString, pinyin);
+    const PinyinTable indexed(table());
+    const auto fromIndex = indexed.pinyin(ch);
+    const auto fromScan = scanPinyin(table(), ch);
+    QCOMPARE(fromIndex.has_value(), hasEntry);
+    QCOMPARE(fromScan.has_value(), hasEntry);
+    if (hasEntry) {
+        QCOMPARE(*fromIndex, pinyin);
+        QCOMPARE(*fromScan, pinyin);
+    }
+}
+
+void TestPinyinTable::annotationEqualsTheScan_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("entry with heading") << "词语： 中国\r\n\r\n解释：中国行长";
+    QTest::newRow("line feeds only") << "中\n国\n";
+    QTest::newRow("spaces and Latin letters") << " 中 a b 国  ";
+    QTest::newRow("long pinyins") << "甲乙丙丁";
+    QTest::newRow("outside GBK and surrogates") << QString("中\u20AC") + QString::fromUcs4(U"\U0001F600") + "国";
+    QTest::newRow("circled numbers") << "①中②";
+    QTest::newRow("empty") << "";
+}
+
+void TestPinyinTable::annotationEqualsTheScan()
+{
+    QFETCH(QString, text);
+    QCOMPARE(PinyinTable(table()).annotate(text), scanAnnotate(table(), text));
+}
+
+void TestPinyinTable::annotationOfAnEntry()
+{
+    const PinyinTable t(table());
+    const QString entry = "词语： 中国\r\n\r\n解释：行";
+    // 国's pinyin runs into the table's own line break, which comes along.
+    QCOMPARE(t.annotate(entry), QString("词cí语yǔ： 中zhōng国guó\r\n\r\n\r\n解jiě释shì：行xíng"));
+    // Annotating again starts from the same text and gives the same result.
+    QCOMPARE(t.annotate(entry), t.annotate(entry));
+}
+
+void TestPinyinTable::eventsBetweenCharacters()
+{
+    const PinyinTable t(table());
+    int calls = 0;
+    t.annotate(QStringLiteral("中国行") + QString::fromUcs4(U"\U0001F600"), [&calls] { ++calls; });
+    QCOMPARE(calls, 3); // four characters, the surrogate pair being one
+}
+
+void TestPinyinTable::emptyTable()
+{
+    const PinyinTable t{QByteArray()};
+    QVERIFY(t.isEmpty());
+    QVERIFY(!t.hasEntry(u"中"));
+    QCOMPARE(t.annotate(u"词语： 中国"), QString("词语： 中国"));
+}
+
+void TestPinyinTable::wholeSelectionAfterSpace_data()
+{
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("one character") << "中" << true;
+    QTest::newRow("character and start of its pinyin") << "中zh" << true;
+    QTest::newRow("two characters") << "中国" << false;
+    QTest::newRow("no entry") << "他" << false;
+    QTest::newRow("outside GBK") << "\u20AC" << false;
+}
+
+void TestPinyinTable::wholeSelectionAfterSpace()
+{
+    QFETCH(QString, selection);
+    QFETCH(bool, found);
+    QCOMPARE(PinyinTable(table()).containsAfterSpace(selection), found);
+}
+
+void TestPinyinTable::programTableFollowsTheListText()
+{
+    const QByteArray saved = lists::pinyinTable;
+    lists::pinyinTable = gbk::encode(u" 中zhōng ");
+    QCOMPARE(*PinyinTable::program().pinyin(u"中"), QString("zhōng"));
+    lists::pinyinTable = gbk::encode(u" 中zhòng ");
+    QCOMPARE(*PinyinTable::program().pinyin(u"中"), QString("zhòng"));
+    lists::pinyinTable.clear();
+    QVERIFY(!PinyinTable::program().hasEntry(u"中"));
+    lists::pinyinTable = saved;
+}
+
+QTEST_GUILESS_MAIN(TestPinyinTable)
+#include "tst_pinyintable.moc"

@@ -1,0 +1,129 @@
+#include "AppError.h"
+#include "EspeakVoice.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QtEndian>
+
+using namespace mirulan;
+
+namespace {
+
+const QString kEntry = QStringLiteral("<LANG LANGID=\"804\">词语： 中国\r\n\r\n解释：中华人民共和国的简称。");
+
+QString longText()
+{
+    QString text = kMandarinMarkup;
+    for (int i = 0; i < 12; ++i)
+        text += QStringLiteral("中国是一个历史悠久的国家，人民勤劳勇敢。");
+    return text;
+}
+
+// Peak amplitude of the 16-bit samples after the WAV header.
+int peak(const QByteArray &wav)
+{
+    int result = 0;
+    for (qsizetype i = 44; i + 1 < wav.size(); i += 2)
+        result = std::max(result, std::abs(int(qFromLittleEndian<qint16>(wav.constData() + i))));
+    return result;
+}
+
+} // namespace
+
+class TestReadAloudEspeak : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void rateMapping_data();
+    void rateMapping();
+    void markupIsNeverSpoken();
+    void speaksAnEntryToTheEnd();
+    void stopCutsItShort();
+    void withoutASoundDeviceTheEndStillComes();
+    void missingEngine();
+};
+
+void TestReadAloudEspeak::rateMapping_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("wpm");
+    QTest::newRow("slowest") << -10 << 80;
+    QTest::newRow("normal") << 0 << 175;
+    QTest::newRow("fastest") << 10 << 450;
+    QTest::newRow("beyond the range") << 30 << 450;
+    QTest::newRow("step down") << -2 << 156;
+}
+
+void TestReadAloudEspeak::rateMapping()
+{
+    QFETCH(int, rate);
+    QFETCH(int, wpm);
+    QCOMPARE(EspeakVoice::wordsPerMinute(rate), wpm);
+}
+
+void TestReadAloudEspeak::markupIsNeverSpoken()
+{
+    QCOMPARE(EspeakVoice::engineText(kMandarinMarkup + "中国"), QString("中国"));
+    QCOMPARE(EspeakVoice::engineText(kMandarinMarkup), QString());
+}
+
+void TestReadAloudEspeak::speaksAnEntryToTheEnd()
+{
+    EspeakVoice voice(EspeakVoice::Output::Memory);
+    QSignalSpy ended(&voice, &Voice::endStream);
+    voice.speak(kEntry);
+    QVERIFY(ended.wait(20000));
+    QCOMPARE(voice.wav().left(4), QByteArray("RIFF"));
+    QVERIFY2(voice.wav().size() > 44 + 16000, "less than half a second of speech");
+    QVERIFY(peak(voice.wav()) > 1000);
+    QTest::qWait(200);
+    QCOMPARE(ended.count(), 1); // exactly one end per text
+}
+
+void TestReadAloudEspeak::stopCutsItShort()
+{
+    EspeakVoice voice(EspeakVoice::Output::Memory);
+    QSignalSpy ended(&voice, &Voice::endStream);
+    voice.speak(longText());
+    QVERIFY(ended.wait(60000));
+    const qsizetype full = voice.wav().size();
+
+    voice.speak(longText());
+    QTRY_VERIFY_WITH_TIMEOUT(voice.wav().size() > 44, 20000);
+    voice.disconnectEngine();
+    const qsizetype cut = voice.wav().size();
+    QTest::qWait(500);
+    QCOMPARE(ended.count(), 1); // none for the stopped text
+    QVERIFY2(cut < full, qPrintable(QString("%1 of %2 bytes").arg(cut).arg(full)));
+    QCOMPARE(voice.wav().size(), cut); // nothing more arrives
+    QVERIFY(!voice.isConnected());
+}
+
+void TestReadAloudEspeak::withoutASoundDeviceTheEndStillComes()
+{
+    EspeakVoice voice;
+    QSignalSpy ended(&voice, &Voice::endStream);
+    voice.connectEngine();
+    voice.setRate(5);
+    voice.speak(kMandarinMarkup + "你好");
+    QVERIFY(ended.wait(20000));
+    QCOMPARE(ended.count(), 1);
+}
+
+void TestReadAloudEspeak::missingEngine()
+{
+    EspeakVoice::setProgram("/nonexistent/espeak-ng");
+    EspeakVoice voice;
+    try {
+        voice.connectEngine();
+        QFAIL("connected without an engine");
+    } catch (const AppError &e) {
+        QVERIFY(e.message().startsWith("The speech engine cannot be reached"));
+    }
+    QVERIFY(!voice.isConnected());
+    EspeakVoice::setProgram("espeak-ng");
+    voice.connectEngine();
+    QVERIFY(voice.isConnected());
+}
+
+QTEST_GUILESS_MAIN(TestReadAloudEspeak)
+#include "tst_readaloud_espeak.moc"

@@ -1,0 +1,163 @@
+#include "AppError.h"
+#include "DatabaseWriter.h"
+#include "TestSupport.h"
+#include "WordSearch.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace mirulan;
+
+namespace {
+
+// Words in stored order, with a duplicate, a literal "?", a character GBK
+// cannot hold, wildcard characters and a double quote.
+const QList<std::pair<QString, QString>> kWords = {
+    {"中国", "第一个中国"}, {"中心", "中间"},       {"中国", "第二个中国"}, {"国中", "国家之中"},
+    {"中?号", "问号"},      {"中한", "韩文字母"},   {"中_", "下划线"},      {"50%中", "百分号"},
+    {"人中龙", "杰出的人"}, {"他说\"中\"", "引号"}, {"中华", "中国的古称"},
+};
+
+struct DatabaseFixture {
+    DatabaseFixture() : path(dir.path() + "data.db")
+    {
+        data::DatabaseWriter writer(path, databasePassword());
+        for (const auto &[word, explanation] : kWords)
+            writer.addCi(word, explanation);
+        writer.finish();
+    }
+    test::ProgramDirFixture dir;
+    QString path;
+};
+
+} // namespace
+
+class TestWordSearch : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void modes_data();
+    void modes();
+    void emptyInput();
+    void notFoundLeavesListAndCount_data();
+    void notFoundLeavesListAndCount();
+    void databaseFailureIsSwallowed();
+    void entryText();
+    void entryTextFailureRaises();
+};
+
+void TestWordSearch::modes_data()
+{
+    QTest::addColumn<int>("match");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("prefix") << int(Match::Prefix) << "中" << QStringList{"中国", "中心", "中国", "中_", "中华"};
+    QTest::newRow("exact keeps duplicates") << int(Match::Exact) << "中国" << QStringList{"中国", "中国"};
+    QTest::newRow("suffix") << int(Match::Suffix) << "中" << QStringList{"国中", "50%中"};
+    QTest::newRow("contains")
+        << int(Match::Contains) << "中"
+        << QStringList{"中国", "中心", "中国", "国中", "中_", "50%中", "人中龙", "他说\"中\"", "中华"};
+    QTest::newRow("underscore is one character") << int(Match::Prefix) << "中_"
+                                                 << QStringList{"中国", "中心", "中国", "中_", "中华"};
+    QTest::newRow("percent is any run") << int(Match::Exact) << "50%中" << QStringList{"50%中"};
+    QTest::newRow("percent in a pattern") << int(Match::Prefix) << "人%龙" << QStringList{"人中龙"};
+    QTest::newRow("double quote is text") << int(Match::Contains) << "\"中\"" << QStringList{"他说\"中\""};
+    QTest::newRow("statement syntax is text") << int(Match::Exact) << "中国' OR '1'='1" << QStringList{};
+}
+
+void TestWordSearch::modes()
+{
+    QFETCH(int, match);
+    QFETCH(QString, input);
+    QFETCH(QStringList, words);
+    DatabaseFixture db;
+    test::RecordingMessages messages;
+    WordSearch search(db.path);
+    search.searchClick(input, Match(match));
+    QCOMPARE(search.model()->words(), words);
+    if (words.isEmpty()) {
+        QCOMPARE(messages.messages.size(), 1);
+    } else {
+        QVERIFY(messages.messages.isEmpty());
+        QCOMPARE(search.countText(), QString::number(words.size()));
+        QCOMPARE(search.model()->rowCount(), words.size());
+        QCOMPARE(search.model()->index(0).data().toString(), words.first());
+    }
+}
+
+void TestWordSearch::emptyInput()
+{
+    DatabaseFixture db;
+    test::RecordingMessages messages;
+    WordSearch search(db.path);
+    search.searchClick("", Match::Prefix);
+    QCOMPARE(messages.messages, QList<Message>({{"请输入要查询的词语!", "提示", MessageIcon::Information}}));
+    QCOMPARE(search.model()->rowCount(), 0);
+}
+
+void TestWordSearch::notFoundLeavesListAndCount_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::newRow("a leading space is searched as typed") << " 中";
+    QTest::newRow("no such word") << "无此词";
+    QTest::newRow("only words with a question mark") << "中?";
+}
+
+void TestWordSearch::notFoundLeavesListAndCount()
+{
+    QFETCH(QString, input);
+    DatabaseFixture db;
+    test::RecordingMessages messages;
+    WordSearch search(db.path);
+    search.searchClick("中", Match::Prefix);
+    const QStringList before = search.model()->words();
+    search.searchClick(input, Match::Prefix);
+    if (input == "中?") {
+        // Rows were found, all skipped: an empty list, counted as 0, no message.
+        QVERIFY(messages.messages.isEmpty());
+        QCOMPARE(search.model()->rowCount(), 0);
+        QCOMPARE(search.countText(), QString("0"));
+        return;
+    }
+    QCOMPARE(messages.messages, QList<Message>({{"没有你要查找的词语!", "错误", MessageIcon::Error}}));
+    QCOMPARE(search.model()->words(), before);
+    QCOMPARE(search.countText(), QString("5"));
+}
+
+void TestWordSearch::databaseFailureIsSwallowed()
+{
+    DatabaseFixture db;
+    test::RecordingMessages messages;
+    WordSearch good(db.path);
+    good.searchClick("中", Match::Prefix);
+
+    QFile garbage(db.dir.path() + "garbage.db");
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+    for (const QString &path : {db.dir.path() + "missing.db", garbage.fileName()}) {
+        WordSearch search(path);
+        search.searchClick("中", Match::Prefix);
+        QVERIFY(messages.messages.isEmpty());
+        QCOMPARE(search.model()->rowCount(), 0);
+        QCOMPARE(search.countText(), QString());
+    }
+}
+
+void TestWordSearch::entryText()
+{
+    DatabaseFixture db;
+    WordSearch search(db.path);
+    QCOMPARE(search.entryText("中国"), QString("词语： 中国\r\n\r\n解释：第一个中国")); // the first row
+    QCOMPARE(search.entryText("他说\"中\""), QString("词语： 他说\"中\"\r\n\r\n解释：引号"));
+    QCOMPARE(wordEntryText("中国", "X"), QString("词语： 中国\r\n\r\n解释：X"));
+}
+
+void TestWordSearch::entryTextFailureRaises()
+{
+    test::ProgramDirFixture dir;
+    WordSearch search(dir.path() + "missing.db");
+    QVERIFY_THROWS_EXCEPTION(AppError, search.entryText("中国"));
+}
+
+QTEST_GUILESS_MAIN(TestWordSearch)
+#include "tst_wordsearch.moc"

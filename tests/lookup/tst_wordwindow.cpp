@@ -1,0 +1,291 @@
+#include "../common/FakeVoice.h"
+#include "DatabaseWriter.h"
+#include "ExplanationPane.h"
+#include "Gbk.h"
+#include "Guard.h"
+#include "Help.h"
+#include "ListFile.h"
+#include "ReadAloud.h"
+#include "TestSupport.h"
+#include "WordWindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace mirulan;
+using mirulan::ui::Tword;
+
+namespace {
+
+class RecordingHelp : public HelpService {
+public:
+    RecordingHelp() : m_previous(setHelpService(this)) {}
+    ~RecordingHelp() override { setHelpService(m_previous); }
+    void showTopic(QObject *owner, const QString &address) override { shown << std::make_pair(owner, address); }
+    QList<std::pair<QObject *, QString>> shown;
+
+private:
+    HelpService *m_previous;
+};
+
+// A program directory with a data.db, the pinyin table and a fake voice.
+struct WindowFixture {
+    WindowFixture()
+    {
+        data::DatabaseWriter writer(dir.path() + "data.db", databasePassword());
+        writer.addCi("中国", "①国家。～人");
+        writer.addCi("中心", "中间");
+        writer.addCi("国中", "国家之中");
+        writer.addCi("中国", "重复的一行");
+        writer.addCi("中华", "中国的古称");
+        writer.finish();
+        savedTable = lists::pinyinTable;
+        lists::pinyinTable = gbk::encode(u" 中zhōng 国guó 心xīn ");
+        setVoiceFactory([this] {
+            auto v = std::make_unique<test::FakeVoice>();
+            v->failConnect = voiceFails;
+            voice = v.get();
+            return std::unique_ptr<Voice>(std::move(v));
+        });
+        setSavedEntryText(PaneKind::Word, {});
+    }
+    ~WindowFixture()
+    {
+        setVoiceFactory({});
+        lists::pinyinTable = savedTable;
+    }
+    void type(Tword &w, const QString &text)
+    {
+        w.word_edit_ci->setText(text);
+        QTest::keyClick(w.word_edit_ci, Qt::Key_Return);
+    }
+    test::ProgramDirFixture dir;
+    test::RecordingMessages messages;
+    QByteArray savedTable;
+    test::FakeVoice *voice = nullptr;
+    bool voiceFails = false;
+};
+
+QStringList listed(Tword &w)
+{
+    return w.lookup().model()->words();
+}
+
+} // namespace
+
+class TestWordWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void controlsAsDesigned();
+    void enterSearchesLikeTheButton();
+    void messagesLeaveTheList();
+    void clickAndArrowsShowEntries();
+    void quickLookupSwitchesToPrefix();
+    void doubleClickSearchesWithTheCurrentMode();
+    void readAloudGoesOnAfterClose();
+    void freshWindowUsesTheEarlierEntry();
+    void help();
+    void noVoiceNoWindow();
+    void badFontSettingStillOpens();
+    void databaseFailureShowingAnEntry();
+};
+
+void TestWordWindow::controlsAsDesigned()
+{
+    WindowFixture f;
+    Tword w;
+    QCOMPARE(w.size(), QSize(695, 504));
+    QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(w.windowTitle(), QString("词语查询"));
+    QCOMPARE(w.word_edit_ci->toolTip(), QString("请输入要查询的词语"));
+    QCOMPARE(w.search->text(), QString("查词"));
+    QCOMPARE(w.ld->text(), QString("朗读"));
+    QCOMPARE(w.zhuyin->text(), QString("注音"));
+    QCOMPARE(w.SpeedButton1->toolTip(), QString("关闭"));
+    QCOMPARE(w.SpeedButton2->text(), QString("?"));
+    QCOMPARE(w.SpeedButton2->toolTip(), QString("帮助"));
+    QCOMPARE(w.word_opn_jq->text(), QString("精确"));
+    QCOMPARE(w.word_opn_sw->text(), QString("首位相符"));
+    QCOMPARE(w.word_opn_mw->text(), QString("末尾相符"));
+    QCOMPARE(w.word_opn_mh->text(), QString("模糊"));
+    QVERIFY(w.word_opn_sw->isChecked());
+    QVERIFY(w.word_count->text().isEmpty());
+    QVERIFY(w.word_edit_jieshi->toPlainText().isEmpty());
+    QCOMPARE(w.cylist->frameShape(), QFrame::NoFrame);
+    QCOMPARE(w.cylist->gridSize().width(), (w.cylist->width() - 2) / 3); // three columns
+    QCOMPARE(f.voice->log, QStringList({"connect"}));
+}
+
+void TestWordWindow::enterSearchesLikeTheButton()
+{
+    WindowFixture f;
+    Tword w;
+    w.show();
+    f.type(w, "中");
+    QCOMPARE(listed(w), QStringList({"中国", "中心", "中国", "中华"}));
+    QCOMPARE(w.word_count->text(), QString("4"));
+    w.word_opn_mw->setChecked(true);
+    w.word_edit_ci->setText("中");
+    QTest::mouseClick(w.search, Qt::LeftButton);
+    QCOMPARE(listed(w), QStringList({"国中"}));
+    QCOMPARE(w.word_count->text(), QString("1"));
+    QVERIFY(f.messages.messages.isEmpty());
+}
+
+void TestWordWindow::messagesLeaveTheList()
+{
+    WindowFixture f;
+    Tword w;
+    f.type(w, "中");
+    f.type(w, " 中");
+    f.type(w, "");
+    QCOMPARE(f.messages.messages, QList<Message>({{"没有你要查找的词语!", "错误", MessageIcon::Error},
+                                                  {"请输入要查询的词语!", "提示", MessageIcon::Information}}));
+    QCOMPARE(listed(w).size(), 4);
+    QCOMPARE(w.word_count->text(), QString("4"));
+}
+
+void TestWordWindow::clickAndArrowsShowEntries()
+{
+    WindowFixture f;
+    Tword w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    f.type(w, "中");
+    const QModelIndex second = w.lookup().model()->index(1);
+    QTest::mouseClick(w.cylist->viewport(), Qt::LeftButton, {}, w.cylist->visualRect(second).center());
+    QCOMPARE(w.word_edit_jieshi->toPlainText(), QString("词语： 中心\n\n解释：中间"));
+    QCOMPARE(savedEntryText(PaneKind::Word), QString("词语： 中心\r\n\r\n解释：中间"));
+    w.cylist->setFocus();
+    QTest::keyClick(w.cylist, Qt::Key_Down);
+    QCOMPARE(w.word_edit_jieshi->toPlainText(), QString("词语： 中国\n\n解释：①国家。～人")); // the first row of 中国
+    QTest::keyClick(w.cylist, Qt::Key_Down);
+    QCOMPARE(w.word_edit_jieshi->toPlainText(), QString("词语： 中华\n\n解释：中国的古称"));
+    QVERIFY(f.messages.messages.isEmpty());
+}
+
+void TestWordWindow::quickLookupSwitchesToPrefix()
+{
+    WindowFixture f;
+    Tword w;
+    w.show();
+    w.word_opn_jq->setChecked(true);
+    w.word_edit_jieshi->showEntry("词语： 中国");
+    QTextCursor c = w.word_edit_jieshi->textCursor();
+    c.setPosition(4);
+    c.setPosition(6, QTextCursor::KeepAnchor);
+    w.word_edit_jieshi->setTextCursor(c);
+    w.word_edit_jieshi->setFocus();
+    QTest::keyClick(w.word_edit_jieshi, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(w.word_edit_ci->text(), QString("中国"));
+    QVERIFY(w.word_opn_sw->isChecked());
+    QCOMPARE(listed(w), QStringList({"中国", "中国"}));
+}
+
+void TestWordWindow::doubleClickSearchesWithTheCurrentMode()
+{
+    WindowFixture f;
+    Tword w;
+    w.word_opn_mh->setChecked(true);
+    w.word_edit_jieshi->showEntry("词语： 国中");
+    QTextCursor c = w.word_edit_jieshi->textCursor();
+    c.setPosition(5);
+    w.word_edit_jieshi->setTextCursor(c);
+    w.word_edit_jieshi->DblClick();
+    QCOMPARE(w.word_edit_ci->text(), QString("中"));
+    QVERIFY(w.word_opn_mh->isChecked());
+    QCOMPARE(listed(w), QStringList({"中国", "中心", "国中", "中国", "中华"}));
+}
+
+void TestWordWindow::readAloudGoesOnAfterClose()
+{
+    WindowFixture f;
+    Tword w;
+    w.show();
+    f.type(w, "中");
+    w.cylist->setCurrentIndex(w.lookup().model()->index(0));
+    QTest::mouseClick(w.ld, Qt::LeftButton);
+    QCOMPARE(f.voice->speaking, QString("<LANG LANGID=\"804\">词语： 中国\r\n\r\n解释：1国家。中人"));
+    QCOMPARE(w.ld->text(), QString("停止"));
+    QCOMPARE(w.ld->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+    QVERIFY(w.isHidden());
+    QVERIFY(!f.voice->speaking.isEmpty()); // hidden, still speaking
+    f.voice->finishSpeaking();
+    QTRY_COMPARE(w.ld->text(), QString("朗读"));
+    QCOMPARE(w.ld->palette().color(QPalette::ButtonText), QColor(Qt::black));
+}
+
+void TestWordWindow::freshWindowUsesTheEarlierEntry()
+{
+    WindowFixture f;
+    {
+        Tword first;
+        f.type(first, "中华");
+        first.cylist->setCurrentIndex(first.lookup().model()->index(0));
+    }
+    Tword second;
+    QTest::mouseClick(second.zhuyin, Qt::LeftButton);
+    QCOMPARE(second.word_edit_jieshi->toPlainText(), QString("词语： 中zhōng华\n\n解释：中zhōng国guó的古称"));
+    second.word_edit_jieshi->N3Click();
+    QCOMPARE(f.voice->speaking, QString("<LANG LANGID=\"804\">词语： 中华\r\n\r\n解释：中国的古称"));
+}
+
+void TestWordWindow::help()
+{
+    WindowFixture f;
+    RecordingHelp help;
+    Tword w;
+    QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
+    QCOMPARE(help.shown.size(), 1);
+    QCOMPARE(help.shown[0].first, &w);
+    QCOMPARE(help.shown[0].second, f.dir.path() + "help.chm::/词语查询.htm");
+}
+
+void TestWordWindow::noVoiceNoWindow()
+{
+    WindowFixture f;
+    f.voiceFails = true;
+    QCOMPARE(Tword::create(), nullptr);
+    QCOMPARE(f.messages.messages.size(), 1);
+    QCOMPARE(f.messages.messages[0].text, QString("speech engine not available"));
+    QCOMPARE(f.messages.messages[0].icon, MessageIcon::Error);
+    QCOMPARE(f.messages.messages[0].title, applicationTitle());
+}
+
+void TestWordWindow::badFontSettingStillOpens()
+{
+    WindowFixture f;
+    SettingsFile::program().WriteString("font", "size", "big");
+    std::unique_ptr<Tword> w(Tword::create());
+    QVERIFY(w);
+    QCOMPARE(f.messages.messages.size(), 1);
+    QCOMPARE(f.messages.messages[0].text, QString("'big' is not a valid integer value"));
+    QCOMPARE(w->word_edit_jieshi->pointSize(), 12); // design-time size kept
+}
+
+void TestWordWindow::databaseFailureShowingAnEntry()
+{
+    WindowFixture f;
+    Tword w;
+    w.show();
+    f.type(w, "中");
+    w.lookup().close();
+    QFile db(f.dir.path() + "data.db");
+    QVERIFY(db.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    db.write(QByteArray(4096, 'x'));
+    db.close();
+    w.word_edit_jieshi->setPlainText("old");
+    w.cylist->setCurrentIndex(w.lookup().model()->index(1));
+    QCOMPARE(f.messages.messages.size(), 1);
+    QCOMPARE(f.messages.messages[0].icon, MessageIcon::Error);
+    QVERIFY(w.word_edit_jieshi->toPlainText().isEmpty());
+}
+
+QTEST_MAIN(TestWordWindow)
+#include "tst_wordwindow.moc"
