@@ -67,7 +67,7 @@ HelpViewer::HelpViewer(QWidget *parent) : QMainWindow(parent, Qt::Window)
     tools->setObjectName(QStringLiteral("navigation"));
     tools->setMovable(false);
     tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    QAction *contentsAction = tools->addAction(QStringLiteral("目录"));
+    QAction *contentsAction = tools->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("目录"));
     contentsAction->setObjectName(QStringLiteral("contentsAction"));
     contentsAction->setCheckable(true);
     contentsAction->setChecked(true);

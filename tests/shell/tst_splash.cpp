@@ -1,0 +1,101 @@
+#include "Splash.h"
+#include "SplashTicker.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+using namespace mirulan;
+
+class TestSplash : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void ticker_data();
+    void ticker();
+    void window();
+    void closesOnTheEighteenthTick();
+    void click_data();
+    void click();
+};
+
+void TestSplash::ticker_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("closeOnLastTick");
+    QTest::newRow("created") << 0 << 1 << false;
+    QTest::newRow("first tick") << 1 << 2 << false;
+    QTest::newRow("17th tick") << 17 << 18 << false;
+    QTest::newRow("18th tick") << 18 << 19 << true;
+    QTest::newRow("after closing") << 19 << 20 << true;
+}
+
+void TestSplash::ticker()
+{
+    QFETCH(int, ticks);
+    QFETCH(int, count);
+    QFETCH(bool, closeOnLastTick);
+    SplashTicker ticker;
+    bool closes = false;
+    for (int i = 0; i < ticks; ++i)
+        closes = ticker.tick();
+    QCOMPARE(ticker.count(), count);
+    QCOMPARE(closes, closeOnLastTick);
+}
+
+void TestSplash::window()
+{
+    Tabout splash;
+    QCOMPARE(splash.windowTitle(), QStringLiteral("关于"));
+    QCOMPARE(splash.size(), QSize(500, 375));
+    QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(splash.geometry().center(), QGuiApplication::primaryScreen()->geometry().center());
+    QCOMPARE(splash.timer1()->interval(), 1000);
+    QVERIFY(splash.timer1()->isActive());
+    QCOMPARE(splash.tickCount(), 1);
+}
+
+void TestSplash::closesOnTheEighteenthTick()
+{
+    QPointer<Tabout> splash = new Tabout;
+    splash->show();
+    for (int tick = 1; tick <= 17; ++tick) {
+        splash->Timer1Timer();
+        QVERIFY2(splash->isVisible(), qPrintable(QString::number(tick)));
+    }
+    QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
+    splash->Timer1Timer();
+    QVERIFY(!splash->isVisible());
+    QVERIFY(splash); // hidden, not destroyed
+    QVERIFY(!splash->timer1()->isActive());
+    QCOMPARE(lastWindowClosed.count(), 0); // the program goes on to its main window
+    delete splash;
+}
+
+void TestSplash::click_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("hides");
+    QTest::newRow("left") << Qt::LeftButton << true;
+    QTest::newRow("right") << Qt::RightButton << false;
+}
+
+void TestSplash::click()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, hides);
+    QPointer<Tabout> splash = new Tabout;
+    splash->show();
+    QVERIFY(QTest::qWaitForWindowExposed(splash));
+    QTest::mouseClick(splash, button, {}, QPoint(250, 200));
+    QCOMPARE(splash->isVisible(), !hides);
+    QVERIFY(splash);
+    delete splash;
+}
+
+QTEST_MAIN(TestSplash)
+#include "tst_splash.moc"
