@@ -1,0 +1,439 @@
+#include "Guard.h"
+#include "Help.h"
+#include "LauncherLayout.h"
+#include "ListFile.h"
+#include "MainWindow.h"
+#include "Platform.h"
+#include "ProgramDir.h"
+#include "ScrollText.h"
+#include "SettingsFile.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace mirulan;
+using mirulan::launcher::TrayEvent;
+
+namespace {
+
+class RecordingHelp : public HelpService {
+public:
+    RecordingHelp() : m_previous(setHelpService(this)) {}
+    ~RecordingHelp() override { setHelpService(m_previous); }
+    void showTopic(QObject *owner, const QString &address) override
+    {
+        owners.append(owner);
+        addresses.append(address);
+    }
+    QList<QObject *> owners;
+    QStringList addresses;
+
+private:
+    HelpService *m_previous;
+};
+
+class RecordingShell : public Shell {
+public:
+    RecordingShell() : m_previous(setShell(this)) {}
+    ~RecordingShell() override { setShell(m_previous); }
+    bool openUrl(const QUrl &url) override
+    {
+        urls.append(url);
+        return false; // no handler: the launcher does not care
+    }
+    bool startProgram(const QString &path) override
+    {
+        programs.append(path);
+        return true;
+    }
+    QList<QUrl> urls;
+    QStringList programs;
+
+private:
+    Shell *m_previous;
+};
+
+const QString kPinyinTable = QStringLiteral(" 啊a 爱ai 安an\r\n");
+
+// A program directory with the pinyin table and the launcher on it.
+struct Launcher {
+    explicit Launcher(bool withPinyinTable = true)
+    {
+        if (withPinyinTable)
+            dir.writeList(7, kPinyinTable);
+    }
+    void create() { window = std::make_unique<Tmain>(); }
+    void createAndShow()
+    {
+        create();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    SettingsFile settings() const { return SettingsFile::program(); }
+
+    test::ProgramDirFixture dir;
+    test::RecordingMessages messages;
+    RecordingHelp help;
+    RecordingShell shell;
+    std::unique_ptr<Tmain> window;
+};
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { lists::pinyinTable.clear(); }
+
+    void creationLoadsThePinyinTableAndAddsTheTrayIcon()
+    {
+        Launcher l;
+        l.create();
+        QVERIFY(l.messages.messages.isEmpty());
+        QCOMPARE(lists::pinyinTable, QByteArray(" \xb0\xa1" "a \xb0\xae" "ai \xb0\xb2" "an\r\n"));
+        QVERIFY(l.window->trayIcon());
+        QCOMPARE(l.window->trayIcon()->toolTip(), QStringLiteral("Mirulan汉语电子字典V4.3"));
+        QVERIFY(l.window->readme()->isScrolling());
+    }
+
+    // Without data/data7.dat creation stops after its error box: the read-me
+    // option is not read and there is no tray icon, but the window is there.
+    void missingPinyinTableShowsTheErrorAndSkipsTheRest()
+    {
+        Launcher l(false);
+        l.settings().WriteString(QStringLiteral("option"), QStringLiteral("readme"), QStringLiteral("2"));
+        setApplicationTitle(QStringLiteral("Mirulan汉语电子字典"));
+        l.createAndShow();
+        QCOMPARE(l.messages.messages.size(), 1);
+        const Message &m = l.messages.messages.first();
+        QCOMPARE(m.text, QStringLiteral("Cannot open file \"%1data/data7.dat\". No such file or directory").arg(l.dir.path()));
+        QCOMPARE(m.title, QStringLiteral("Mirulan汉语电子字典"));
+        QCOMPARE(m.icon, MessageIcon::Error);
+        QVERIFY(!l.window->trayIcon());
+        QVERIFY(l.window->readme()->isVisible());
+        QVERIFY(l.window->readme()->isScrolling());
+        QVERIFY(lists::pinyinTable.isEmpty());
+        setApplicationTitle(QString());
+    }
+
+    void readmeOption_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("no key") << QString() << true;
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("2") << "2" << false;
+        QTest::newRow("other") << "yes" << false;
+    }
+    void readmeOption()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, shown);
+        Launcher l;
+        if (!value.isNull())
+            l.settings().WriteString(QStringLiteral("option"), QStringLiteral("readme"), value);
+        l.createAndShow();
+        QCOMPARE(l.window->readme()->isVisible(), shown);
+        QCOMPARE(l.window->readme()->isScrolling(), shown);
+    }
+
+    void hideOptionAtFirstShowing_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("wholeScreen");
+        QTest::newRow("no key: whole screen") << QString() << true;
+        QTest::newRow("2: whole screen") << "2" << true;
+        QTest::newRow("1: work area") << "1" << false;
+        QTest::newRow("3: work area") << "3" << false;
+    }
+    void hideOptionAtFirstShowing()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, wholeScreen);
+        Launcher l;
+        if (!value.isNull())
+            l.settings().WriteString(QStringLiteral("option"), QStringLiteral("hide"), value);
+        l.createAndShow();
+        QCOMPARE(l.window->isFullScreen(), wholeScreen);
+        QCOMPARE(l.window->isMaximized(), !wholeScreen);
+        QCOMPARE(l.window->windowTitle(), QStringLiteral("Mirulan汉语电子字典Ver4.3"));
+        QVERIFY(l.window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    }
+
+    void firstShowingDestroysAShowingSplash()
+    {
+        Launcher l;
+        l.create();
+        QPointer<QWidget> splash = new QWidget;
+        splash->show();
+        l.window->setSplash(splash);
+        l.window->show();
+        QTRY_VERIFY(splash.isNull());
+    }
+
+    void splashHiddenEarlierStaysUntilTheEnd()
+    {
+        Launcher l;
+        l.create();
+        auto splash = std::make_unique<QWidget>();
+        QPointer<QWidget> watch = splash.get();
+        l.window->setSplash(splash.get());
+        l.window->show();
+        QTest::qWait(20);
+        QVERIFY(!watch.isNull());
+    }
+
+    void popupMenuHasEveryItemWithIcons()
+    {
+        Launcher l;
+        l.create();
+        QMenu *menu = l.window->popupMenu();
+        QCOMPARE(menu->objectName(), QStringLiteral("PopupMenu1"));
+        QStringList top;
+        for (QAction *a : menu->actions())
+            top << a->objectName() + QLatin1Char('=') + a->text();
+        QCOMPARE(top, (QStringList{"N3=查询", "N12=与我们联系", "N14=在线升级", "N13=设置", "N11=帮助", "N1=", "N2=退出"}));
+        QStringList sub;
+        QMenu *query = l.window->menuAction(QStringLiteral("N3"))->menu();
+        QVERIFY(query);
+        for (QAction *a : query->actions())
+            sub << a->objectName() + QLatin1Char('=') + a->text();
+        QCOMPARE(sub, (QStringList{"N4=查字", "N5=查词", "N6=查成语", "N7=全文检索", "N8=其他查询", "N9=附录"}));
+        for (QAction *a : menu->actions() + query->actions())
+            QCOMPARE(a->icon().isNull(), a->isSeparator());
+        QVERIFY(l.window->menuAction(QStringLiteral("N1"))->isSeparator());
+        QCOMPARE(l.window->menuAction(QStringLiteral("N11"))->shortcut(), QKeySequence(Qt::Key_F1));
+    }
+
+    void f1OpensTheNewFeaturesTopic()
+    {
+        Launcher l;
+        l.createAndShow();
+        QVERIFY(QTest::qWaitForWindowActive(l.window.get()));
+        QTest::keyClick(l.window.get(), Qt::Key_F1);
+        QCOMPARE(l.help.addresses, QStringList{l.dir.path() + QStringLiteral("help.chm::/新增功能.htm")});
+        QCOMPARE(l.help.owners.value(0), l.window.get());
+    }
+
+    void helpButtonAndMenuItemOpenTheSameTopic()
+    {
+        Launcher l;
+        l.createAndShow();
+        l.window->findChild<QToolButton *>(QStringLiteral("TntSpeedButton3"))->click();
+        l.window->menuAction(QStringLiteral("N11"))->trigger();
+        const QString topic = l.dir.path() + QStringLiteral("help.chm::/新增功能.htm");
+        QCOMPARE(l.help.addresses, (QStringList{topic, topic}));
+    }
+
+    void toolButtonHints_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("help") << "TntSpeedButton3" << "帮助" << 1;
+        QTest::newRow("update") << "znsj" << "智能在线升级" << 2;
+        QTest::newRow("settings") << "TntSpeedButton5" << "设置" << 3;
+        QTest::newRow("minimise") << "TntSpeedButton2" << "最小化" << 4;
+        QTest::newRow("close") << "TntSpeedButton1" << "关闭" << 5;
+    }
+    void toolButtonHints()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, icon);
+        Launcher l;
+        l.create();
+        auto *button = l.window->findChild<QToolButton *>(name);
+        QVERIFY(button);
+        QTEST(button->toolTip(), "hint");
+        QCOMPARE(button->geometry(), launcher::layout::iconRect(icon));
+    }
+
+    // Each hot area lies over its label and runs the window's hook; the menu
+    // item of the same window runs the same hook.
+    void hotAreasAndMenuItemsRunTheirHooks_data()
+    {
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<int>("label");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("hook");
+        QTest::newRow("单字") << "main_img_dz" << 0 << "N4" << "character";
+        QTest::newRow("词语") << "main_img_ci" << 1 << "N5" << "word";
+        QTest::newRow("成语") << "main_img_cy" << 2 << "N6" << "idiom";
+        QTest::newRow("附录") << "main_img_sc" << 3 << "N9" << "appendix";
+        QTest::newRow("查义") << "main_img_xhy" << 4 << "N7" << "fulltext";
+        QTest::newRow("其他") << "main_img_qwjs" << 5 << "N8" << "other";
+    }
+    void hotAreasAndMenuItemsRunTheirHooks()
+    {
+        QFETCH(QString, area);
+        QFETCH(int, label);
+        QFETCH(QString, item);
+        QFETCH(QString, hook);
+        Launcher l;
+        l.createAndShow();
+        QStringList called;
+        Tmain::Hooks &h = l.window->hooks;
+        h.openCharacter = [&] { called << "character"; };
+        h.openWord = [&] { called << "word"; };
+        h.openIdiom = [&] { called << "idiom"; };
+        h.openAppendix = [&] { called << "appendix"; };
+        h.openFullText = [&] { called << "fulltext"; };
+        h.showOtherLookups = [&] { called << "other"; };
+        h.openSettings = [&] { called << "settings"; };
+        h.startUpdate = [&] { called << "update"; };
+
+        auto *hot = l.window->findChild<QWidget *>(area);
+        QVERIFY(hot);
+        QCOMPARE(hot->geometry(), launcher::layout::kLabels[label]);
+        QCOMPARE(hot->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(hot, Qt::LeftButton);
+        QTest::mouseClick(hot, Qt::RightButton); // not a click
+        l.window->menuAction(item)->trigger();
+        QCOMPARE(called, (QStringList{hook, hook}));
+    }
+
+    void settingsAndUpdateRunTheirHooks()
+    {
+        Launcher l;
+        l.create();
+        QStringList called;
+        l.window->hooks.openSettings = [&] { called << "settings"; };
+        l.window->hooks.startUpdate = [&] { called << "update"; };
+        l.window->findChild<QToolButton *>(QStringLiteral("TntSpeedButton5"))->click();
+        l.window->menuAction(QStringLiteral("N13"))->trigger();
+        l.window->findChild<QToolButton *>(QStringLiteral("znsj"))->click();
+        l.window->menuAction(QStringLiteral("N14"))->trigger();
+        QCOMPARE(called, (QStringList{"settings", "settings", "update", "update"}));
+    }
+
+    void unwiredWindowsDoNothing()
+    {
+        Launcher l;
+        l.createAndShow();
+        QTest::mouseClick(l.window->findChild<QWidget *>(QStringLiteral("main_img_dz")), Qt::LeftButton);
+        l.window->menuAction(QStringLiteral("N7"))->trigger();
+        QVERIFY(l.messages.messages.isEmpty());
+        QVERIFY(l.window->isVisible());
+    }
+
+    void errorInAHookIsShownAndTheWindowGoesOn()
+    {
+        Launcher l;
+        l.createAndShow();
+        setApplicationTitle(QStringLiteral("Mirulan汉语电子字典"));
+        l.window->hooks.openWord = [] { throw AppError(QStringLiteral("Cannot open file \"data.db\".")); };
+        QTest::mouseClick(l.window->findChild<QWidget *>(QStringLiteral("main_img_ci")), Qt::LeftButton);
+        QCOMPARE(l.messages.messages.size(), 1);
+        QCOMPARE(l.messages.messages[0].text, QStringLiteral("Cannot open file \"data.db\"."));
+        QCOMPARE(l.messages.messages[0].icon, MessageIcon::Error);
+        QVERIFY(l.window->isVisible());
+        setApplicationTitle(QString());
+    }
+
+    void contactOpensTheMailAddressUnencoded()
+    {
+        Launcher l;
+        l.create();
+        l.window->menuAction(QStringLiteral("N12"))->trigger();
+        QCOMPARE(l.shell.urls.size(), 1);
+        const QUrl url = l.shell.urls.first();
+        QCOMPARE(url.toString(), QStringLiteral("mailto:feedback@example.org?subject=Mirulan汉语电子字典V4.3用户反馈"));
+        QVERIFY(!url.toString().contains(QLatin1Char('%')));
+        QVERIFY(l.messages.messages.isEmpty()); // the shell's result is not reported
+    }
+
+    void webAddressOpensTheWebsite()
+    {
+        Launcher l;
+        l.createAndShow();
+        auto *label = l.window->findChild<QWidget *>(QStringLiteral("Label1"));
+        QVERIFY(label);
+        QCOMPARE(label->toolTip(), QStringLiteral("登录Mirulan汉语电子字典服务网站"));
+        QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(label->geometry(), launcher::layout::kWebAddress);
+        QTest::mouseClick(label, Qt::LeftButton);
+        QCOMPARE(l.shell.urls, QList<QUrl>{QUrl(QStringLiteral("http://www.example.org/mirulan/"))});
+    }
+
+    void versionLabelsAreHidden()
+    {
+        Launcher l;
+        l.createAndShow();
+        QCOMPARE(l.window->ver()->objectName(), QStringLiteral("ver"));
+        QCOMPARE(l.window->ver()->text(), QStringLiteral("4.3"));
+        QVERIFY(!l.window->ver()->isVisible());
+        QCOMPARE(l.window->newver()->objectName(), QStringLiteral("newver"));
+        QVERIFY(l.window->newver()->text().isEmpty());
+        QVERIFY(!l.window->newver()->isVisible());
+    }
+
+    void clickOnTheReadmePausesAndResumes()
+    {
+        Launcher l;
+        l.createAndShow();
+        auto *readme = l.window->readme();
+        QCOMPARE(readme->objectName(), QStringLiteral("readme"));
+        QCOMPARE(readme->geometry(), launcher::layout::kReadme);
+        QVERIFY(readme->isScrolling());
+        QTest::mouseClick(readme, Qt::LeftButton);
+        QVERIFY(!readme->isScrolling());
+        QTest::mouseClick(readme, Qt::LeftButton);
+        QVERIFY(readme->isScrolling());
+    }
+
+    void minimiseAndTrayLeftClickKeepsItMinimised()
+    {
+        Launcher l;
+        l.createAndShow();
+        l.window->findChild<QToolButton *>(QStringLiteral("TntSpeedButton2"))->click();
+        QTRY_VERIFY(l.window->isMinimized());
+        l.window->trayIconNotify(TrayEvent::LeftClick);
+        QTest::qWait(20);
+        QVERIFY(l.window->isMinimized());
+    }
+
+    void trayRightClickPopsTheMenu()
+    {
+        Launcher l;
+        l.createAndShow();
+        l.window->trayIconNotify(TrayEvent::RightClick);
+        QTRY_VERIFY(l.window->popupMenu()->isVisible());
+        l.window->popupMenu()->hide();
+        l.window->trayIconNotify(TrayEvent::DoubleClick);
+        QTest::qWait(20);
+        QVERIFY(!l.window->popupMenu()->isVisible());
+    }
+
+    void closingRemovesTheTrayIcon_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("关闭 button") << "TntSpeedButton1";
+        QTest::newRow("退出 item") << "N2";
+    }
+    void closingRemovesTheTrayIcon()
+    {
+        QFETCH(QString, how);
+        Launcher l;
+        l.createAndShow();
+        QPointer<QSystemTrayIcon> tray = l.window->trayIcon();
+        QVERIFY(tray);
+        if (how.startsWith(QLatin1Char('N')))
+            l.window->menuAction(how)->trigger();
+        else
+            l.window->findChild<QToolButton *>(how)->click();
+        QVERIFY(!l.window->isVisible());
+        QVERIFY(tray.isNull());
+        QVERIFY(!l.window->trayIcon());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
