@@ -69,6 +69,10 @@ std::optional<QByteArray> HelpFile::read(const QString &inside) const
     ChmUnitInfo unit{};
     if (m_api->resolve(m_handle, inside.toUtf8().constData(), &unit) != kResolveSuccess)
         return std::nullopt;
+    // A help page is small; a huge length means a damaged file, not a page to allocate for.
+    constexpr unsigned long long kLargestEntry = 64ull << 20;
+    if (unit.length > kLargestEntry)
+        return std::nullopt;
     QByteArray content;
     content.resize(qsizetype(unit.length));
     unsigned long long done = 0;
