@@ -36,7 +36,7 @@ private:
         writer.finish();
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_dir = new ProgramDirFixture;

@@ -86,7 +86,7 @@ private:
         file.write(gbk::encode(ini));
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         setVoiceFactory([] { return std::make_unique<RecordingVoice>(); });

@@ -73,7 +73,7 @@ QTreeWidgetItem *findNode(QTreeWidget *tree, const QStringList &path)
 class TestPinyinWindow : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         setVoiceFactory([] { return std::make_unique<SilentVoice>(); });

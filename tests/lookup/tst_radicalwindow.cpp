@@ -68,7 +68,7 @@ QStringList gridText(const QTableWidget *grid)
 class TestRadicalWindow : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init() { lists::radical = gbk::encode(kList); }
 
     void strokeGroupChoice_data()
