@@ -143,7 +143,10 @@ Tbushou::Tbushou(QWidget *parent)
     ListBox1->setWrapping(true);
     ListBox1->setResizeMode(QListView::Adjust);
     ListBox1->setUniformItemSizes(true);
+    // A click, or a move of the selection with the keys, chooses the radical.
     connect(ListBox1, &QListView::clicked, this, guardedSlot([this](auto &&...) { ListBox1Click(); }));
+    connect(ListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            guardedSlot([this](auto &&...) { ListBox1Click(); }));
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -163,6 +166,7 @@ Tbushou::Tbushou(QWidget *parent)
     TntListBox2->setGridSize(QSize(84, 19));
     TntListBox2->setGeometry(kRightRect.left(), kRightRect.top() + 34, 90, kRightRect.height() - 34);
     connect(TntListBox2, &QListWidget::itemClicked, this, guardedSlot([this](auto &&...) { TntListBox2Click(); }));
+    connect(TntListBox2, &QListWidget::currentRowChanged, this, guardedSlot([this](auto &&...) { TntListBox2Click(); }));
 
     auto *grid = new CellGrid(this);
     tntStringGrid1 = grid;

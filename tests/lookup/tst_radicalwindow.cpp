@@ -197,6 +197,24 @@ private Q_SLOTS:
         QCOMPARE(gridText(grid), QStringList{QStringLiteral("矾矿砀码.......")});
     }
 
+    // Keys move the selection in both lists, and the window follows them.
+    void keysChooseRadicalAndLabel()
+    {
+        ui::Tbushou window;
+        window.show();
+        QListView *list = window.ListBox1;
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(1, 0)); // 一
+        QCOMPARE(window.Label1->text(), QStringLiteral("一"));
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(window.Label1->text(), QStringLiteral("丨"));
+        list->setCurrentIndex(list->model()->index(1, 0));
+        window.TntListBox2->setFocus();
+        window.TntListBox2->setCurrentRow(0);
+        QTest::keyClick(window.TntListBox2, Qt::Key_Down);
+        QCOMPARE(window.state().gridCharacters(), QStringLiteral("丁七"));
+    }
+
     // Headings red on sky blue in the all view, with the taller items from
     // then on; a single group in blue on white.
     void radicalListDrawing()
