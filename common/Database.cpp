@@ -4,6 +4,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "AppError.h"
+#include "DatabaseKey.h"
 #include "ProgramDir.h"
 #include "buildsettings.h"
 
@@ -107,27 +108,57 @@ DictQuery::~DictQuery()
     disconnect();
 }
 
+namespace {
+// Set when the engine derives keys differently from rawDatabaseKey(): from
+// then on every connection gives the password to the engine.
+bool rawKeysRejected = false;
+
+bool keyConnection(sqlite3 *db, const QByteArray &key)
+{
+    if (sqlite3_key(db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
+        return false;
+    const QByteArray pageSize = "PRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize);
+    if (sqlite3_exec(db, pageSize.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    // The key is only checked on first access: touch the schema now.
+    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+} // namespace
+
 void DictQuery::ensureConnected()
 {
     if (m_db)
         return;
     const QString path = m_path.isEmpty() ? defaultDatabasePath() : m_path;
-    sqlite3 *db = nullptr;
-    // Read-only and never created: a missing file is an error, not a new empty database.
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    auto fail = [&](const QString &what) {
-        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : what;
+    const QByteArray encodedPath = QFile::encodeName(path);
+    auto open = [&encodedPath]() -> sqlite3 * {
+        sqlite3 *db = nullptr;
+        // Read-only and never created: a missing file is an error, not a new empty database.
+        if (sqlite3_open_v2(encodedPath.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("unable to open database file");
+            sqlite3_close(db);
+            throw AppError(message);
+        }
+        return db;
+    };
+    const QByteArray password = databasePassword();
+    sqlite3 *db = open();
+    if (!rawKeysRejected) {
+        const QByteArray raw = rawDatabaseKey(path, password);
+        if (!raw.isEmpty() && keyConnection(db, raw)) {
+            m_db = db;
+            return;
+        }
+        sqlite3_close(db);
+        db = open();
+    }
+    if (!keyConnection(db, password)) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
         throw AppError(message);
-    };
-    if (rc != SQLITE_OK)
-        fail(QStringLiteral("unable to open database file"));
-    const QByteArray password = databasePassword();
-    if (sqlite3_key(db, password.constData(), static_cast<int>(password.size())) != SQLITE_OK)
-        fail(QStringLiteral("cannot set the database key"));
-    // The key is only checked on first access: touch the schema now.
-    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail(QStringLiteral("file is not a database"));
+    }
+    if (!rawKeysRejected)
+        rawKeysRejected = true; // the password works where the derived key did not
     m_db = db;
 }
 
@@ -146,36 +177,33 @@ void DictQuery::prepare(const QByteArray &sql, const QString *parameter)
     m_columns.clear();
     for (int i = 0; i < sqlite3_column_count(m_stmt); ++i)
         m_columns.append(QString::fromUtf8(sqlite3_column_name(m_stmt, i)));
-    m_done = false;
-    stepOne();
+    m_lastColumn = -1;
+    m_onRow = step();
+    m_anyRow = m_onRow;
 }
 
-bool DictQuery::stepOne()
+bool DictQuery::step()
 {
-    if (m_done)
-        return false;
     const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW) {
-        const int n = sqlite3_column_count(m_stmt);
-        QList<QByteArray> row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            const void *data = sqlite3_column_blob(m_stmt, i);
-            const int size = sqlite3_column_bytes(m_stmt, i);
-            row.append(QByteArray(static_cast<const char *>(data), size));
-        }
-        m_rows.append(std::move(row));
+    if (rc == SQLITE_ROW)
         return true;
-    }
-    m_done = true;
     if (rc != SQLITE_DONE)
         throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db)));
     return false;
 }
 
+// Runs the statement again from its first row.
+void DictQuery::restart()
+{
+    sqlite3_reset(m_stmt);
+    m_position = 0;
+    m_onRow = step();
+}
+
 void DictQuery::openMatch(const QString &column, Match match, const QString &input)
 {
     const QByteArray op = match == Match::Exact ? "=" : "LIKE";
+    // The column name comes from the program, never from the user.
     const QByteArray sql = "SELECT * FROM " + tableName(m_table).toLatin1() + " WHERE " + column.toLatin1() + ' ' + op
                            + " ?1 ORDER BY rowid";
     const QString pattern = matchPattern(match, input);
@@ -189,12 +217,25 @@ void DictQuery::openAll()
 
 bool DictQuery::isEmpty() const
 {
-    return m_rows.isEmpty();
+    return !m_anyRow;
 }
 
 int DictQuery::rowCount()
 {
-    while (stepOne()) {
+    if (!m_stmt)
+        return 0;
+    if (!m_buffered) {
+        if (m_position > 0)
+            restart();
+        const int n = sqlite3_column_count(m_stmt);
+        for (; m_onRow; m_onRow = step()) {
+            QList<QByteArray> row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i)
+                row.append(current(i).toByteArray());
+            m_rows.append(std::move(row));
+        }
+        m_buffered = true;
     }
     m_current = m_rows.isEmpty() ? 0 : m_rows.size() - 1;
     return static_cast<int>(m_rows.size());
@@ -202,43 +243,63 @@ int DictQuery::rowCount()
 
 void DictQuery::first()
 {
-    m_current = 0;
+    if (m_buffered)
+        m_current = 0;
+    else if (m_stmt && m_position > 0)
+        restart();
 }
 
 bool DictQuery::eof() const
 {
-    return m_current >= m_rows.size();
+    return m_buffered ? m_current >= m_rows.size() : !m_onRow;
 }
 
 void DictQuery::next()
 {
-    ++m_current;
-    if (m_current < m_rows.size() || m_done)
-        return;
-    // Streaming walk: rows already read are dropped, so a whole-table walk holds one row at a time.
-    m_rows.clear();
-    m_current = 0;
-    stepOne();
+    if (m_buffered) {
+        if (m_current < m_rows.size())
+            ++m_current;
+    } else if (m_onRow) {
+        m_onRow = step();
+        ++m_position;
+    }
 }
 
 int DictQuery::columnIndex(const QString &column) const
 {
-    for (qsizetype i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].compare(column, Qt::CaseInsensitive) == 0)
+    if (m_lastColumn >= 0 && m_lastColumnName == column)
+        return static_cast<int>(m_lastColumn);
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].compare(column, Qt::CaseInsensitive) == 0) {
+            m_lastColumn = i;
+            m_lastColumnName = column;
             return static_cast<int>(i);
+        }
+    }
     throw AppError(QStringLiteral("%1: Field not found").arg(column));
+}
+
+QByteArrayView DictQuery::current(int column) const
+{
+    const void *data = sqlite3_column_blob(m_stmt, column);
+    const int size = sqlite3_column_bytes(m_stmt, column);
+    return QByteArrayView(static_cast<const char *>(data), data ? size : 0);
 }
 
 QByteArray DictQuery::bytes(const QString &column) const
 {
     if (eof())
         throw AppError(QStringLiteral("Dataset is at end of file"));
-    return m_rows[m_current][columnIndex(column)];
+    const int index = columnIndex(column);
+    return m_buffered ? m_rows[m_current][index] : current(index).toByteArray();
 }
 
 QString DictQuery::text(const QString &column) const
 {
-    return QString::fromUtf8(bytes(column));
+    if (eof())
+        throw AppError(QStringLiteral("Dataset is at end of file"));
+    const int index = columnIndex(column);
+    return QString::fromUtf8(m_buffered ? QByteArrayView(m_rows[m_current][index]) : current(index));
 }
 
 void DictQuery::close()
@@ -248,7 +309,10 @@ void DictQuery::close()
     m_stmt = nullptr;
     m_rows.clear();
     m_current = 0;
-    m_done = true;
+    m_position = 0;
+    m_buffered = false;
+    m_onRow = false;
+    m_anyRow = false;
 }
 
 void DictQuery::disconnect()

@@ -75,18 +75,26 @@ public:
 private:
     void ensureConnected();
     void prepare(const QByteArray &sql, const QString *parameter);
-    bool stepOne();
+    bool step();
+    void restart();
     int columnIndex(const QString &column) const;
+    QByteArrayView current(int column) const;
 
     Table m_table;
     QString m_path;
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
     QStringList m_columns;
-    // Rows read so far; row counting reads them all, later reads step through them.
+    bool m_anyRow = false;
+    // A forward walk reads each row straight from the statement; row counting
+    // keeps the rows, so that first() can go back without running it again.
+    bool m_buffered = false;
+    bool m_onRow = false;        // the statement stands on a row (walk)
+    qsizetype m_position = 0;    // rows stepped past (walk)
     QList<QList<QByteArray>> m_rows;
-    qsizetype m_current = 0;
-    bool m_done = true;
+    qsizetype m_current = 0;     // row in m_rows (buffered)
+    mutable qsizetype m_lastColumn = -1;
+    mutable QString m_lastColumnName;
 };
 
 QString tableName(Table table);

@@ -1,0 +1,246 @@
+#include "AppError.h"
+#include "Database.h"
+#include "DatabaseWriter.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace mirulan;
+
+namespace {
+
+// Words in an order that no index or sort would give back.
+const QStringList kWords{"中国人", "美国", "中国", "中%", "中_x", "a\"b", "中", "国中", "中国", "' OR 1=1 --"};
+
+QString explanationOf(int row)
+{
+    return QStringLiteral("解释%1").arg(row);
+}
+
+QStringList readAll(DictQuery &query, const QString &column)
+{
+    QStringList rows;
+    if (query.isEmpty())
+        return rows;
+    const int count = query.rowCount();
+    query.first();
+    while (!query.eof()) {
+        rows.append(query.text(column));
+        query.next();
+    }
+    if (rows.size() != count)
+        qFatal("row count %d, rows read %lld", count, qlonglong(rows.size()));
+    return rows;
+}
+
+QString errorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const AppError &e) {
+        return e.message().isEmpty() ? QStringLiteral("(empty message)") : e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_path;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_path = m_dir.filePath(QStringLiteral("data.db"));
+        data::DatabaseWriter writer(m_path, databasePassword());
+        for (int i = 0; i < kWords.size(); ++i)
+            writer.addCi(kWords[i], explanationOf(i));
+        writer.addZi(QStringLiteral("汉"), QStringLiteral("【汉】hàn 汉水。"));
+        writer.addZi(QStringLiteral("漢"), QStringLiteral("见【汉】。"));
+        writer.addCy(QStringLiteral("一心一意"), QStringLiteral("yī xīn yī yì"), QStringLiteral("专心。"), QString(),
+                     QStringLiteral("他一心一意地工作。"));
+        writer.addXhy(QStringLiteral("外甥打灯笼——照舅（旧）"));
+        writer.finish();
+    }
+
+    void decode_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("text");
+        const QByteArray two = EncodeJieshi(Table::Ci, u"汉字");
+        QTest::newRow("length 0") << QByteArray() << QString();
+        QTest::newRow("length 1") << QByteArray("\x5A") << QString();
+        QTest::newRow("odd length: last byte ignored") << (two + '\x12') << QStringLiteral("汉字");
+        QTest::newRow("even length") << two << QStringLiteral("汉字");
+        // Code unit = ((b1 ^ high) << 8) + (b0 ^ low), low byte first.
+        QTest::newRow("byte order") << QByteArray("\x5B\x71", 2) << QStringLiteral("\x0001");
+    }
+    void decode()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, text);
+        QCOMPARE(DecodeJieshi(Table::Ci, stored), text);
+    }
+
+    void masksDifferBetweenTables()
+    {
+        const QString text = QStringLiteral("【汉】hàn");
+        const QByteArray zi = EncodeJieshi(Table::Zi, text);
+        QCOMPARE(DecodeJieshi(Table::Zi, zi), text);
+        QVERIFY(DecodeJieshi(Table::Ci, zi) != text);
+        QCOMPARE(jieshiMasks(Table::Zi).low, jieshiMasks(Table::Ci).low);
+        QVERIFY(jieshiMasks(Table::Zi).high != jieshiMasks(Table::Ci).high);
+    }
+
+    void queryKinds_data()
+    {
+        QTest::addColumn<int>("match");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QStringList>("rows");
+        const int exact = int(Match::Exact), prefix = int(Match::Prefix), suffix = int(Match::Suffix),
+                  contains = int(Match::Contains);
+        QTest::newRow("exact, duplicates in stored order") << exact << "中国" << QStringList{"中国", "中国"};
+        QTest::newRow("prefix in stored order")
+            << prefix << "中" << QStringList{"中国人", "中国", "中%", "中_x", "中", "中国"};
+        QTest::newRow("prefix of a word ending in %") << prefix << "中%"
+                                                      << QStringList{"中国人", "中国", "中%", "中_x", "中", "中国"};
+        QTest::newRow("_ stands for one character") << prefix << "中_" << QStringList{"中国人", "中国", "中%", "中_x", "中国"};
+        QTest::newRow("suffix") << suffix << "国" << QStringList{"美国", "中国", "中国"};
+        QTest::newRow("contains") << contains << "国" << QStringList{"中国人", "美国", "中国", "国中", "中国"};
+        QTest::newRow("contains a double quote") << contains << "\"" << QStringList{"a\"b"};
+        QTest::newRow("exact with a double quote") << exact << "a\"b" << QStringList{"a\"b"};
+        QTest::newRow("statement syntax is search text") << exact << "' OR 1=1 --" << QStringList{"' OR 1=1 --"};
+        QTest::newRow("unbalanced quote finds nothing") << contains << "\"'\"" << QStringList{};
+        QTest::newRow("nothing") << exact << "无" << QStringList{};
+    }
+    void queryKinds()
+    {
+        QFETCH(int, match);
+        QFETCH(QString, input);
+        QFETCH(QStringList, rows);
+        DictQuery query(Table::Ci, m_path);
+        query.openMatch(QStringLiteral("ciyu"), Match(match), input);
+        QCOMPARE(query.isEmpty(), rows.isEmpty());
+        QCOMPARE(readAll(query, QStringLiteral("ciyu")), rows);
+    }
+
+    void explanationsFollowTheirRows()
+    {
+        DictQuery query(Table::Ci, m_path);
+        query.openMatch(QStringLiteral("ciyu"), Match::Exact, QStringLiteral("中国"));
+        QStringList explanations;
+        for (; !query.eof(); query.next())
+            explanations.append(DecodeJieshi(Table::Ci, query.bytes(QStringLiteral("jieshi"))));
+        QCOMPARE(explanations, (QStringList{explanationOf(2), explanationOf(8)}));
+    }
+
+    void wholeTableInStoredOrder()
+    {
+        DictQuery query(Table::Ci, m_path);
+        query.openAll();
+        QCOMPARE(readAll(query, QStringLiteral("ciyu")), kWords);
+        // A second statement on the same object replaces the first.
+        query.openMatch(QStringLiteral("ciyu"), Match::Exact, QStringLiteral("美国"));
+        QCOMPARE(readAll(query, QStringLiteral("CIYU")), QStringList{"美国"});
+    }
+
+    void readingSequences_data()
+    {
+        QTest::addColumn<QString>("steps"); // n = next, c = rowCount, f = first
+        QTest::addColumn<int>("row");       // row shown afterwards, -1 = at the end
+        QTest::newRow("walk") << "nn" << 2;
+        QTest::newRow("first after a walk goes back") << "nnf" << 0;
+        QTest::newRow("count moves to the last row") << "c" << 9;
+        QTest::newRow("count, first, walk") << "cfnn" << 2;
+        QTest::newRow("count after a walk sees every row") << "nncf" << 0;
+        QTest::newRow("past the end") << "nnnnnnnnnn" << -1;
+        QTest::newRow("next at the end stays at the end") << "cnnn" << -1;
+        QTest::newRow("first after the end") << "nnnnnnnnnnf" << 0;
+    }
+    void readingSequences()
+    {
+        QFETCH(QString, steps);
+        QFETCH(int, row);
+        DictQuery query(Table::Ci, m_path);
+        query.openAll();
+        for (const QChar step : steps) {
+            if (step == QLatin1Char('n'))
+                query.next();
+            else if (step == QLatin1Char('c'))
+                QCOMPARE(query.rowCount(), int(kWords.size()));
+            else
+                query.first();
+        }
+        QVERIFY(!query.isEmpty());
+        QCOMPARE(query.eof(), row < 0);
+        if (row >= 0) {
+            QCOMPARE(query.text(QStringLiteral("ciyu")), kWords[row]);
+            QCOMPARE(DecodeJieshi(Table::Ci, query.bytes(QStringLiteral("jieshi"))), explanationOf(row));
+        }
+    }
+
+    void roundTripOfEveryTable()
+    {
+        DictQuery zi(Table::Zi, m_path);
+        zi.openMatch(QStringLiteral("hanzi"), Match::Contains, QStringLiteral("汉"));
+        QCOMPARE(zi.text(QStringLiteral("hanzi")), QStringLiteral("汉"));
+        QCOMPARE(DecodeJieshi(Table::Zi, zi.bytes(QStringLiteral("jieshi"))), QStringLiteral("【汉】hàn 汉水。"));
+        zi.next();
+        QVERIFY(zi.eof());
+
+        DictQuery cy(Table::Cy, m_path);
+        cy.openMatch(QStringLiteral("name"), Match::Prefix, QStringLiteral("一心"));
+        QCOMPARE(cy.text(QStringLiteral("py")), QStringLiteral("yī xīn yī yì"));
+        QCOMPARE(cy.text(QStringLiteral("nr")), QStringLiteral("专心。"));
+        QCOMPARE(cy.text(QStringLiteral("cc")), QString());
+        QCOMPARE(cy.text(QStringLiteral("lz")), QStringLiteral("他一心一意地工作。"));
+
+        DictQuery xhy(Table::Xhy, m_path);
+        xhy.openMatch(QStringLiteral("xhy"), Match::Suffix, QStringLiteral("照舅（旧）"));
+        QCOMPARE(readAll(xhy, QStringLiteral("xhy")), QStringList{"外甥打灯笼——照舅（旧）"});
+    }
+
+    void readingErrors()
+    {
+        DictQuery query(Table::Ci, m_path);
+        query.openMatch(QStringLiteral("ciyu"), Match::Exact, QStringLiteral("无"));
+        QVERIFY(!errorOf([&] { query.text(QStringLiteral("ciyu")); }).isEmpty());
+        query.openAll();
+        QVERIFY(!errorOf([&] { query.text(QStringLiteral("nosuchcolumn")); }).isEmpty());
+        QVERIFY(!errorOf([&] { query.openMatch(QStringLiteral("nosuchcolumn"), Match::Exact, QStringLiteral("x")); }).isEmpty());
+    }
+
+    void openingFails_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("wrong password") << "password";
+        QTest::newRow("missing file") << "missing";
+        QTest::newRow("not a database") << "garbage";
+    }
+    void openingFails()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("data.db"));
+        if (kind == QLatin1String("password")) {
+            data::DatabaseWriter writer(path, "another password");
+            writer.addCi(QStringLiteral("中国"), QStringLiteral("国家"));
+            writer.finish();
+        } else if (kind == QLatin1String("garbage")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        }
+        DictQuery query(Table::Ci, path);
+        QVERIFY(!errorOf([&] { query.openMatch(QStringLiteral("ciyu"), Match::Prefix, QStringLiteral("中")); }).isEmpty());
+        QVERIFY(!errorOf([&] { query.openAll(); }).isEmpty());
+        QCOMPARE(QFile::exists(path), kind != QLatin1String("missing")); // never created
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
