@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHeaderView>
 #include <QPointer>
 #include <QSplitter>
@@ -209,6 +211,20 @@ void HelpViewer::selectContentsEntry(const QString &topic)
 
 namespace {
 
+// Over the asking window where it fits, else on its screen (or the primary one).
+void centreOver(QWidget *viewer, const QWidget *ownerWindow)
+{
+    const QScreen *screen = ownerWindow && ownerWindow->screen() ? ownerWindow->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    QRect frame(QPoint(), viewer->size().boundedTo(available.size()));
+    frame.moveCenter(ownerWindow && ownerWindow->isVisible() ? ownerWindow->geometry().center() : available.center());
+    frame.moveLeft(qBound(available.left(), frame.left(), available.right() - frame.width() + 1));
+    frame.moveTop(qBound(available.top(), frame.top(), available.bottom() - frame.height() + 1));
+    viewer->setGeometry(frame);
+}
+
 // The service the windows reach through ShowHelpTopic.  The viewer belongs to
 // the service; it is a child window of the asking window, so that a modal
 // lookup window does not block it.
@@ -228,6 +244,7 @@ public:
             ownerWindow = widget->window();
         if (!m_viewer) {
             m_viewer = new HelpViewer(ownerWindow);
+            centreOver(m_viewer, ownerWindow);
         } else if (m_viewer->parentWidget() != ownerWindow) {
             const QRect geometry = m_viewer->geometry();
             m_viewer->setParent(ownerWindow, Qt::Window);
