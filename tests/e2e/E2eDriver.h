@@ -176,7 +176,7 @@ inline QString exactTitlePattern(const QString &title)
 // process only when pid is given.
 inline QStringList findWindows(const QString &title, qint64 pid = 0, bool visibleOnly = true)
 {
-    QStringList args{QStringLiteral("search")};
+    QStringList args{QStringLiteral("search"), QStringLiteral("--all")}; // every condition, not any
     if (visibleOnly)
         args << QStringLiteral("--onlyvisible");
     if (pid > 0)
