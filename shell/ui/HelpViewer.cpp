@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QHeaderView>
 #include <QPointer>
 #include <QSplitter>
 #include <QStyle>
@@ -94,16 +93,14 @@ HelpViewer::HelpViewer(QWidget *parent) : QMainWindow(parent, Qt::Window)
         const QString title = m_browser->documentTitle();
         setWindowTitle(title.isEmpty() ? kViewerTitle : title + QStringLiteral(" - ") + kViewerTitle);
     }));
-    connect(m_contents, &QTreeWidget::itemActivated, this, guardedSlot([this](QTreeWidgetItem *item, int) {
-        const QString topic = item->data(0, Qt::UserRole).toString();
-        if (!topic.isEmpty())
-            openLink(topicUrl(topic));
-    }));
-    connect(m_contents, &QTreeWidget::itemClicked, this, guardedSlot([this](QTreeWidgetItem *item, int) {
+    // A click or Enter on an entry opens its topic (once, even where a click also activates).
+    const auto openEntry = [this](QTreeWidgetItem *item, int) {
         const QString topic = item->data(0, Qt::UserRole).toString();
         if (!topic.isEmpty() && topic != currentTopic())
             openLink(topicUrl(topic));
-    }));
+    };
+    connect(m_contents, &QTreeWidget::itemActivated, this, guardedSlot(openEntry));
+    connect(m_contents, &QTreeWidget::itemClicked, this, guardedSlot(openEntry));
 }
 
 QTextBrowser *HelpViewer::browser() const
