@@ -8,10 +8,12 @@
 #include "InstanceGuard.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
+#include "Modal.h"
 #include "Messages.h"
 #include "Product.h"
 #include "Splash.h"
 #include "StartupReport.h"
+#include "WordWindow.h"
 
 #include <QPointer>
 #include <memory>
@@ -58,6 +60,13 @@ int runDictionary(int &argc, char **argv)
     // icon) reports its own errors and the window is created all the same.
     auto main = std::make_unique<Tmain>();
     main->setSplash(splash);
+
+    // 词语 and 查词: a fresh word window each time, owned by the application
+    // (it hides on closing and stays until the program ends), shown modally.
+    main->hooks.openWord = [] {
+        if (Tword *word = Tword::create())
+            showModal(word);
+    };
 
     // The updater's close request closes the main window like the user would.
     CloseRequestServer closeServer;
