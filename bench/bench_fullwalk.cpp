@@ -2,7 +2,11 @@
 // it for a substring, against `grep -c -F` over a plain-text dump of the same
 // explanations.  Target: walk time / grep time <= 1.5.
 
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
 #include "Database.h"
+#include "DatabaseKey.h"
 #include "LargeDictionary.h"
 
 #include <QCoreApplication>
@@ -34,6 +38,28 @@ int walk(const QString &path, const QString &needle, QFile *dump = nullptr)
         }
     }
     return hits;
+}
+
+// The engine alone: every row stepped over with the connection settings
+// DictQuery uses, nothing copied or decoded.  Shows what decryption costs.
+double engineWalkMs(const QString &path, int runs)
+{
+    const QByteArray key = rawDatabaseKey(path, databasePassword());
+    return bench::medianMs(runs, [&] {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_key(db, key.constData(), int(key.size()));
+        sqlite3_exec(db, "PRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize), nullptr, nullptr, nullptr);
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM ci ORDER BY rowid", -1, &stmt, nullptr);
+        qint64 bytes = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            bytes += sqlite3_column_bytes(stmt, 1);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        if (bytes == 0)
+            qFatal("engine walk read nothing");
+    });
 }
 
 int grepCount(const QString &file, const QString &needle)
@@ -70,6 +96,7 @@ int main(int argc, char **argv)
     const double ratio = ours / grep;
     std::printf("needle \"%s\": walk %d hits in %.2f ms, grep -c -F %d hits in %.2f ms, ratio %.2f (target <= 1.5)\n",
                 qPrintable(kNeedle), hits, ours, grepHits, grep, ratio);
+    std::printf("of which the engine's own walk (decryption, no copy, no decoding): %.2f ms\n", engineWalkMs(path, runs));
     if (hits != grepHits)
         std::printf("hit counts differ\n");
     std::printf(ratio <= 1.5 ? "target met\n" : "target missed\n");

@@ -90,6 +90,13 @@ int main(int argc, char **argv)
     const QString path = dictionary.path();
     const int runs = 5;
 
+    // The first connection of the process derives the key; later ones reuse it.
+    QElapsedTimer cold;
+    cold.start();
+    readThroughDictQuery(path, Match::Prefix, QStringLiteral("中"));
+    std::printf("first connection of the process, prefix \"中%%\": %.2f ms (key derivation included)\n",
+                cold.nsecsElapsed() / 1e6);
+
     std::printf("query plans (pattern bound as a parameter):\n");
     std::printf("  exact:\n%s", queryPlan(path, "SELECT * FROM ci WHERE ciyu = ?1 ORDER BY rowid", QStringLiteral("中国")).constData());
     std::printf("  prefix:\n%s", queryPlan(path, "SELECT * FROM ci WHERE ciyu LIKE ?1 ORDER BY rowid", QStringLiteral("中%")).constData());
@@ -114,7 +121,7 @@ int main(int argc, char **argv)
                     rows, ours, shell, ratio);
     }
     const double fixed = bench::medianMs(runs, [&] { runShell(path, "SELECT count(*) FROM sqlite_master;\n"); });
-    std::printf("shell start + key derivation alone: %.2f ms\n", fixed);
+    std::printf("shell start + key derivation alone: %.2f ms (paid by every shell run; DictQuery pays the derivation once per process)\n", fixed);
     std::printf(met ? "targets met\n" : "target missed\n");
     return 0;
 }
