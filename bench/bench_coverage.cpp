@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <cstdio>
 
@@ -133,43 +134,83 @@ int main(int argc, char **argv)
     std::printf("  radical walk: %.1f us per character; plain search of the text (baseline, %lld hits): %.1f us\n",
                 walkNs / 1000.0 / double(chars.size()), static_cast<long long>(plainHits),
                 plainNs / 1000.0 / double(chars.size()));
+    // The walk looks past the first line only as far as 20000 characters and 192 lines.
+    {
+        const qsizetype firstLf = radicalText.indexOf(QStringLiteral("\r\n")) + 1;
+        qsizetype lines = 0, seen = 0;
+        for (qsizetype at = 0; (at = radicalText.indexOf(QStringLiteral("\r\n"), at)) >= 0; at += 2) {
+            ++lines;
+            seen += lines == 1 || (at + 2 <= firstLf + 20000 && seen < 192);
+        }
+        print("radical lines within the walk's bounds", seen, lines);
+    }
     if (!unwalked.isEmpty())
         std::printf("  not found by the walk: %s\n", qPrintable(unwalked.mid(0, 60).join(QString())));
     if (!unlisted.isEmpty())
-        std::printf("  not listed under their radical: %s\n", qPrintable(unlisted.mid(0, 60).join(QString())));
+        std::printf("  not listed under their radical (the walk met them in a line's label): %s\n",
+                    qPrintable(unlisted.mid(0, 60).join(QString())));
     if (!labelsWithoutEntry.isEmpty())
         std::printf("  radical labels no entry opens: %s\n", qPrintable(QStringList(labelsWithoutEntry.values()).join(u' ')));
 
-    // Pinyin tree: a node can be filled when its section or group is in the
-    // index; each such node must list at least one character.
+    // Pinyin tree: a node can be filled when the index, read plainly, has a
+    // character for it: its section (syllable) or the group after the first
+    // "(" + toned + ")" (toned form) holds one, and a "[" closes it.  Each
+    // such node must list at least one character.
+    const QString &index = lists::pinyinIndex;
+    const auto hasCharacters = [](QString text) {
+        static const QRegularExpression labels(QStringLiteral("\\([^()\\[]*\\)|\\s"));
+        return !text.remove(labels).isEmpty();
+    };
+    const auto fillableSyllable = [&](const QString &syllable) {
+        const qsizetype at = index.indexOf(QLatin1Char('[') + syllable + QLatin1Char(']'));
+        const qsizetype end = at < 0 ? -1 : index.indexOf(QLatin1Char('['), at + 1);
+        return end >= 0 && hasCharacters(index.mid(at + syllable.size() + 2, end - at - syllable.size() - 2));
+    };
+    const auto fillableToned = [&](const QString &toned) {
+        const QString label = QLatin1Char('(') + toned + QLatin1Char(')');
+        const qsizetype at = index.indexOf(label);
+        const qsizetype end = at < 0 ? -1 : index.indexOf(QLatin1Char('['), at + 1);
+        if (end < 0)
+            return false;
+        QString group = index.mid(at + label.size(), end - at - label.size());
+        const qsizetype open = group.indexOf(QLatin1Char('('));
+        return hasCharacters(open < 0 ? group : group.left(open));
+    };
     qsizetype nodes = 0, fillable = 0, filled = 0;
-    QStringList emptyButFillable;
+    QStringList emptyButFillable, filledButNotFillable, emptyGroups;
     PinyinWindowState state;
     for (const PinyinNode &letter : pinyinTree()) {
         for (const PinyinNode &syllable : letter.children) {
-            const auto check = [&](int level, const QString &text, const QString &pattern) {
+            const auto check = [&](int level, const QString &text, bool canFill) {
                 ++nodes;
-                const qsizetype at = lists::pinyinIndex.indexOf(pattern);
-                // The last section has no "[" after it and cannot list anything.
-                if (at < 0 || lists::pinyinIndex.indexOf(QLatin1Char('['), at + 1) < 0)
-                    return;
-                ++fillable;
                 state.select(level, text);
-                if (!state.items().isEmpty())
-                    ++filled;
-                else
+                const bool lists = !state.items().isEmpty();
+                fillable += canFill;
+                filled += canFill && lists;
+                if (canFill && !lists)
                     emptyButFillable << text;
+                if (!canFill && lists)
+                    filledButNotFillable << text;
+                if (!canFill && index.contains(level == 1 ? QLatin1Char('[') + text + QLatin1Char(']')
+                                                          : QLatin1Char('(') + text + QLatin1Char(')')))
+                    emptyGroups << text;
             };
-            check(1, syllable.text, QLatin1Char('[') + syllable.text + QLatin1Char(']'));
+            check(1, syllable.text, fillableSyllable(syllable.text));
             for (const PinyinNode &toned : syllable.children)
-                check(2, toned.text, QLatin1Char('(') + toned.text + QLatin1Char(')'));
+                check(2, toned.text, fillableToned(toned.text));
         }
     }
     std::printf("Pinyin tree (%lld syllable and toned nodes)\n", static_cast<long long>(nodes));
-    print("nodes the index has a section or group for", fillable, nodes);
+    print("nodes the index holds characters for", fillable, nodes);
     print("of those, nodes that list at least one character", filled, fillable);
+    print("nodes whose section or group is in the index but empty", emptyGroups.size(), nodes);
+    if (!emptyGroups.isEmpty())
+        std::printf("  empty in the index: %s\n", qPrintable(emptyGroups.join(u' ')));
     if (!emptyButFillable.isEmpty())
-        std::printf("  fillable but empty: %s\n", qPrintable(emptyButFillable.join(u' ')));
+        std::printf("  fillable but listing nothing: %s\n", qPrintable(emptyButFillable.join(u' ')));
+    if (!filledButNotFillable.isEmpty())
+        std::printf("  listing characters the plain reading does not see: %s\n",
+                    qPrintable(filledButNotFillable.join(u' ')));
 
     QSet<QString> reachable;
     for (const PinyinNode &letter : pinyinTree())
