@@ -107,6 +107,11 @@ int main(int argc, char **argv)
         Match match;
     } cases[] = {{"prefix \"中%\"", Match::Prefix}, {"contains \"%中%\"", Match::Contains}};
 
+    // The shell pays its start and the key derivation on every run, DictQuery
+    // the derivation once per process: the second ratio leaves both out.
+    const double fixed = bench::medianMs(runs, [&] { runShell(path, "SELECT count(*) FROM sqlite_master;\n"); });
+    std::printf("shell start + key derivation alone: %.2f ms\n", fixed);
+
     bool met = true;
     for (const Case &c : cases) {
         const QString input = QStringLiteral("中");
@@ -117,11 +122,10 @@ int main(int argc, char **argv)
         const double shell = bench::medianMs(runs, [&] { runShell(path, shellStatement(pattern)); });
         const double ratio = ours / shell;
         met = met && ratio <= 1.2;
-        std::printf("%-16s %7d rows   DictQuery %8.2f ms   sqlcipher shell %8.2f ms   ratio %.2f (target <= 1.2)\n", c.name,
-                    rows, ours, shell, ratio);
+        std::printf("%-16s %7d rows   DictQuery %8.2f ms   sqlcipher shell %8.2f ms   ratio %.2f (target <= 1.2)"
+                    "   without the shell's fixed cost %.2f\n",
+                    c.name, rows, ours, shell, ratio, shell > fixed ? ours / (shell - fixed) : 0.0);
     }
-    const double fixed = bench::medianMs(runs, [&] { runShell(path, "SELECT count(*) FROM sqlite_master;\n"); });
-    std::printf("shell start + key derivation alone: %.2f ms (paid by every shell run; DictQuery pays the derivation once per process)\n", fixed);
     std::printf(met ? "targets met\n" : "target missed\n");
     return 0;
 }

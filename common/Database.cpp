@@ -134,7 +134,7 @@ void DictQuery::ensureConnected()
     auto open = [&encodedPath]() -> sqlite3 * {
         sqlite3 *db = nullptr;
         // Read-only and never created: a missing file is an error, not a new empty database.
-        if (sqlite3_open_v2(encodedPath.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(encodedPath.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
             const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("unable to open database file");
             sqlite3_close(db);
             throw AppError(message);
