@@ -20,9 +20,24 @@ QString programDir()
     return QString::fromUtf8(MIRULAN_PROGRAM_DIR);
 }
 
-bool hasPinyinTable()
+// A program directory built without its data makes the windows' creation
+// show error boxes (titled with the application title) before the launcher
+// comes up; they are answered like a person would.
+bool hasAllData()
 {
-    return QFileInfo::exists(programDir() + QStringLiteral("/data/data7.dat"));
+    for (int n = 1; n <= 8; ++n)
+        if (!QFileInfo::exists(programDir() + QStringLiteral("/data/data%1.dat").arg(n)))
+            return false;
+    return true;
+}
+
+void dismissCreationErrors(qint64 pid)
+{
+    static const bool complete = hasAllData();
+    if (complete)
+        return;
+    for (const QString &box : findWindows(kTitle, pid))
+        pressKeys(box, {QStringLiteral("Return")});
 }
 
 } // namespace
@@ -37,20 +52,20 @@ class TestStartup : public QObject {
         return p;
     }
 
-    // Starts the dictionary and waits for its launcher.  Without the pinyin
-    // table (a program directory built without data) its creation shows the
-    // error box first, which is answered like a person would.
+    // Starts the dictionary and waits for its launcher.
     QString startLauncher(Program &p)
     {
         if (!p.start())
             return {};
-        if (!hasPinyinTable()) {
-            const QString box = waitForWindow(kTitle, 15000, p.pid());
-            if (box.isEmpty())
-                return {};
-            pressKeys(box, {QStringLiteral("Return")});
-        }
-        return waitForWindow(kCaption, 15000, p.pid());
+        QString launcher;
+        waitUntil([&] {
+            dismissCreationErrors(p.pid());
+            const QStringList mains = findWindows(kCaption, p.pid());
+            if (!mains.isEmpty())
+                launcher = mains.first();
+            return !launcher.isEmpty();
+        }, 20000);
+        return launcher;
     }
 
 private Q_SLOTS:
@@ -76,11 +91,7 @@ private Q_SLOTS:
                 splashSeen = true;
                 splashBeforeLauncher = mains.isEmpty();
             }
-            if (!hasPinyinTable()) {
-                const QStringList boxes = findWindows(kTitle, p->pid());
-                if (!boxes.isEmpty())
-                    pressKeys(boxes.first(), {QStringLiteral("Return")});
-            }
+            dismissCreationErrors(p->pid());
             if (!mains.isEmpty())
                 launcher = mains.first();
             return !launcher.isEmpty();
