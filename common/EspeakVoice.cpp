@@ -97,6 +97,7 @@ void EspeakVoice::speak(const QString &text)
     connectEngine();
     stopProcess();
     m_wav.clear();
+    ++m_stream;
     auto *process = new QProcess(this);
     m_process = process;
     process->setStandardErrorFile(QProcess::nullDevice());
@@ -108,31 +109,43 @@ void EspeakVoice::speak(const QString &text)
     } else {
         process->setStandardOutputFile(QProcess::nullDevice());
     }
-    // Both arrive through the event queue; a stopped process is disconnected
-    // from this voice first, so it never reports an end.
-    connect(process, &QProcess::finished, this, [this, process] {
-        if (m_process != process)
-            return;
-        if (m_output == Output::Memory)
-            m_wav += process->readAllStandardOutput();
-        m_process = nullptr;
-        process->deleteLater();
-        Q_EMIT endStream();
-    });
+    // A stopped process is disconnected from this voice first, so it never
+    // reports an end; a finished one reports exactly one.
+    connect(process, &QProcess::finished, this, [this, process] { finishStream(process); });
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart || m_process != process)
-            return;
-        m_process = nullptr;
-        process->deleteLater();
-        Q_EMIT endStream();
+        if (error == QProcess::FailedToStart)
+            finishStream(process);
     });
     process->start(program(), args);
+    if (m_process != process)
+        return; // it did not start; its end is on its way
     process->write(engineText(text).toUtf8());
     process->closeWriteChannel();
 }
 
+void EspeakVoice::finishStream(QProcess *process)
+{
+    if (m_process != process)
+        return;
+    if (m_output == Output::Memory)
+        m_wav += process->readAllStandardOutput();
+    m_process = nullptr;
+    process->deleteLater();
+    // Through the event queue, also when the engine failed at once inside
+    // speak(): the caller sees its own call return first.
+    const quint64 stream = m_stream;
+    QMetaObject::invokeMethod(
+        this,
+        [this, stream] {
+            if (stream == m_stream)
+                Q_EMIT endStream();
+        },
+        Qt::QueuedConnection);
+}
+
 void EspeakVoice::stopProcess()
 {
+    ++m_stream; // an end already queued for the stopped text is dropped
     QProcess *process = m_process;
     m_process = nullptr;
     if (!process)

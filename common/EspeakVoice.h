@@ -43,12 +43,14 @@ public:
 
 private:
     void stopProcess();
+    void finishStream(QProcess *process);
 
     Output m_output;
     bool m_connected = false;
     int m_rate = 0;
     QPointer<QProcess> m_process;
     QByteArray m_wav;
+    quint64 m_stream = 0; // the text being spoken; ends of older ones are dropped
 };
 
 } // namespace mirulan
