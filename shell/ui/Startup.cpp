@@ -1,6 +1,8 @@
 #include "Startup.h"
 
+#include "CharacterWindow.h"
 #include "CloseChannel.h"
+#include "CurrentWindows.h"
 #include "Fonts.h"
 #include "Guard.h"
 #include "GuardedApplication.h"
@@ -68,6 +70,10 @@ int runDictionary(int &argc, char **argv)
             showModal(word);
     };
 
+    // 单字 and 查字: a fresh character window each time, owned by the
+    // application (it hides on closing and stays), shown modally.
+    main->hooks.openCharacter = [] { showModal(new TSinger); };
+
     // The updater's close request closes the main window like the user would.
     CloseRequestServer closeServer;
     QObject::connect(&closeServer, &CloseRequestServer::closeRequested, main.get(), [&main] { main->close(); });
@@ -76,6 +82,7 @@ int runDictionary(int &argc, char **argv)
     // 7. The pinyin index window Tpinyin and 8. the other-lookups window Tqt
     // are created here, in this order, once they exist; their hooks on the
     // main window are wired here too.
+    createPinyinWindow();
 
     // 9. The message loop; it first shows the main window.
     main->setWindowState(Qt::WindowMaximized);

@@ -18,7 +18,7 @@ const QString kRadical = QStringLiteral("部首查字");
 
 // Places on the windows, relative to their top-left corner.
 const QRect kInputBox(62, 50, 110, 28);
-const QRect kPane(186, 112, 494, 376);
+const QRect kPane(188, 114, 470, 372); // the pane without its scroll bar
 const QPoint kPinyinButton(91, 132);
 const QPoint kRadicalButton(91, 168);
 const QPoint kFirstTreeRow(60, 82);
@@ -73,11 +73,25 @@ private Q_SLOTS:
         Session session;
         Program program(QStringLiteral(MIRULAN_PROGRAM_DIR), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
         QVERIFY(program.start());
-        const QString main = waitForWindow(kMain, 15000, program.pid());
+        // The splash and error boxes carry the application title too; the
+        // launcher is the big window whose title begins with it.
+        QString main;
+        waitUntil([&] {
+            const ToolResult r = runTool(QStringLiteral("xdotool"),
+                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                          QString::number(program.pid()), QStringLiteral("--name"), QLatin1Char('^') + kMain});
+            for (const QByteArray &id : r.out.split('\n'))
+                if (!id.trimmed().isEmpty() && windowGeometry(QString::fromLatin1(id.trimmed())).width() >= 800)
+                    main = QString::fromLatin1(id.trimmed());
+            return !main.isEmpty();
+        }, 15000, 100);
+        if (main.isEmpty())
+            shot(QStringLiteral("root"), QStringLiteral("0-no-launcher"));
         QVERIFY2(!main.isEmpty(), "no launcher window");
         QTest::qWait(500);
 
-        QVERIFY(clickAt(main, characterHotArea(windowGeometry(main)).x(), characterHotArea(windowGeometry(main)).y()));
+        const QPoint hot = characterHotArea(windowGeometry(main));
+        QVERIFY(clickAt(main, hot.x(), hot.y()));
         const QString character = waitForWindow(kCharacter, 10000, program.pid());
         QVERIFY2(!character.isEmpty(), "the 单字 hot area opened no character window");
         QCOMPARE(windowGeometry(character).size(), QSize(695, 504));
