@@ -1,0 +1,167 @@
+#include "DataBuilder.h"
+
+#include "AppError.h"
+#include "BuilderSettings.h"
+#include "CharacterTable.h"
+#include "DatabaseWriter.h"
+#include "Decompress.h"
+#include "DictionaryContent.h"
+#include "ListTexts.h"
+#include "RadicalFiling.h"
+#include "Report.h"
+#include "Sources.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <future>
+#include <optional>
+
+namespace mirulan::data {
+
+namespace {
+bool hasFirstSource(const QString &dir)
+{
+    return !dir.isEmpty() && QFileInfo::exists(dir + QStringLiteral("/xinhua/word.json.gz"));
+}
+
+bool hasNpm(const QString &dir)
+{
+    return !dir.isEmpty() && QFileInfo::exists(dir + QStringLiteral("/cnchar-order/cnchar.order.min.js"))
+           && QFileInfo::exists(dir + QStringLiteral("/cnchar-radical/cnchar.radical.min.js"));
+}
+
+void writeDatabase(const QString &path, const BuilderSettings &settings, const QList<TextRow> &zi,
+                   const QList<TextRow> &ci, const QList<IdiomRow> &cy, const QStringList &xhy)
+{
+    // Built beside the target and moved into place, so a failed run never
+    // leaves a half-written database behind.
+    const QString building = path + QStringLiteral(".building");
+    {
+        DatabaseWriter db(building, settings.dbPassword, settings.ziMasks, settings.ciMasks);
+        for (const TextRow &r : zi)
+            db.addZi(r.key, r.text);
+        for (const TextRow &r : ci)
+            db.addCi(r.key, r.text);
+        for (const IdiomRow &r : cy)
+            db.addCy(r.name, r.py, r.nr, r.cc, r.lz);
+        for (const QString &r : xhy)
+            db.addXhy(r);
+        db.finish();
+    }
+    QFile::remove(path);
+    if (!QFile::rename(building, path))
+        throw AppError(QStringLiteral("Unable to move %1 into place").arg(path));
+}
+} // namespace
+
+void buildDictionary(const BuildOptions &options, QTextStream &out)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const BuilderSettings settings = readBuilderSettings(options.settingsFile);
+    const bool first = hasFirstSource(options.sourceDir);
+    const bool npm = hasNpm(options.npmDir);
+    if (!first)
+        out << "mirulan-databuilder: no source data in \"" << options.sourceDir
+            << "\": building the smaller dictionary from Debian's tables alone (characters only; no words, idioms, "
+               "sayings, synonyms or antonyms)\n";
+    if (!npm)
+        out << "mirulan-databuilder: no npm data packages in \"" << options.npmDir
+            << "\": stroke orders and radicals from the other sources only\n";
+
+    // Every source is read and parsed on its own thread.
+    auto xinhua = std::async(std::launch::async, [&]() -> std::optional<XinhuaSource> {
+        if (!first)
+            return std::nullopt;
+        return readXinhua(options.sourceDir + QStringLiteral("/xinhua"));
+    });
+    auto lexicon = std::async(std::launch::async, [&]() -> LexiconSource {
+        if (!first || !QFileInfo::exists(options.sourceDir + QStringLiteral("/lexicon")))
+            return {};
+        return readLexicon(options.sourceDir + QStringLiteral("/lexicon"));
+    });
+    auto unihan = std::async(std::launch::async, [&] { return readUnihan(options.unicodeDir); });
+    auto rime = std::async(std::launch::async, [&] { return readRime(options.rimeDir); });
+    auto npmData = std::async(std::launch::async, [&]() -> std::optional<NpmSource> {
+        if (!npm)
+            return std::nullopt;
+        return readNpm(options.npmDir);
+    });
+    std::map<int, QString> kangxi, kangxiSimplified;
+    readKangxiRadicals(readWholeFile(options.unicodeDir + QStringLiteral("/CJKRadicals.txt")), kangxi, kangxiSimplified);
+    const RadicalFiling filing(kangxi, kangxiSimplified);
+
+    const std::optional<XinhuaSource> x = xinhua.get();
+    const LexiconSource lex = lexicon.get();
+    const std::map<char32_t, UnihanCharacter> u = unihan.get();
+    const RimeSource r = rime.get();
+    const std::optional<NpmSource> n = npmData.get();
+    const qint64 readMs = clock.elapsed();
+
+    SourceSet sources;
+    sources.xinhua = x ? &*x : nullptr;
+    sources.unihan = &u;
+    sources.rime = &r;
+    sources.npm = n ? &*n : nullptr;
+    sources.radicals = &filing;
+    const CharacterTable table(sources);
+    const QList<const CharacterFacts *> chars = lists::commonFirst(table);
+
+    // The database and the lists are independent of each other.
+    QDir().mkpath(options.outDir + QStringLiteral("/data"));
+    auto database = std::async(std::launch::async, [&] {
+        const QList<TextRow> zi = ziRows(table, sources.xinhua, u);
+        WordStats stats;
+        const QList<TextRow> ci = x ? ciRows(x->words, &stats) : QList<TextRow>();
+        const QList<IdiomRow> cy = x ? cyRows(x->idioms) : QList<IdiomRow>();
+        const QStringList xhy = x ? xhyRows(x->sayings) : QStringList();
+        writeDatabase(options.outDir + QStringLiteral("/data.db"), settings, zi, ci, cy, xhy);
+        return std::make_tuple(zi.size(), ci.size(), cy.size(), xhy.size(), stats);
+    });
+    const lists::RadicalListResult radicals = lists::radicalList(chars, filing);
+    QByteArray texts[9];
+    texts[1] = radicals.text;
+    texts[2] = lists::strokeOrders(chars);
+    texts[3] = lists::relationList(lists::antonymRelations(lex.antonyms));
+    texts[4] = lists::relationList(lists::synonymRelations(lex.synonymGroups));
+    texts[5] = lists::wubiCodes(chars);
+    texts[6] = lists::pinyinIndex(chars);
+    texts[7] = lists::pinyinTable(chars);
+    texts[8] = lists::strokeCounts(chars);
+    for (int i = 1; i <= 8; ++i)
+        writeListFile(options.outDir + QStringLiteral("/data/data%1.dat").arg(i), texts[i],
+                      i == 7 ? settings.pinyinKey : settings.listKey);
+    const auto [ziCount, ciCount, cyCount, xhyCount, wordStats] = database.get();
+
+    out << "mirulan-databuilder: wrote " << options.outDir << "/data.db (zi " << ziCount << ", ci " << ciCount
+        << ", cy " << cyCount << ", xhy " << xhyCount << " rows) and data/data1.dat ... data8.dat in "
+        << clock.elapsed() << " ms (sources read in " << readMs << " ms)\n";
+    if (x)
+        out << "  words: " << wordStats.merged << " duplicates merged, " << wordStats.withoutText
+            << " without explanation and " << wordStats.lostCharacter << " with a lost character left out\n";
+    out << "  radical list: " << radicals.listed << " characters listed, " << radicals.skipped
+        << " left out to stay within the radical windows' bounds\n";
+    if (options.report) {
+        QStringList synonymWords, antonymWords;
+        QSet<QString> seen;
+        for (const QStringList &g : lex.synonymGroups)
+            for (const QString &w : g)
+                if (!seen.contains(w)) {
+                    seen.insert(w);
+                    synonymWords.append(w);
+                }
+        seen.clear();
+        for (const auto &[w, a] : lex.antonyms)
+            if (!seen.contains(w)) {
+                seen.insert(w);
+                antonymWords.append(w);
+            }
+        out.flush();
+        printCoverage(measureCoverage(options.outDir, settings, synonymWords, antonymWords), out);
+    }
+}
+
+} // namespace mirulan::data

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace mirulan::data {
+
+// Writes a data.db: an SQLCipher database keyed with the given password,
+// tables zi, ci, cy and xhy.  Rows keep the order in which they are added;
+// the jieshi columns of zi and ci are stored encoded, as bytes.
+class DatabaseWriter {
+public:
+    // Replaces any file at path.  Throws AppError on failure.  The masks
+    // default to the program's own.
+    DatabaseWriter(const QString &path, const QByteArray &password);
+    DatabaseWriter(const QString &path, const QByteArray &password, JieshiMasks ziMasks, JieshiMasks ciMasks);
+    ~DatabaseWriter();
+    DatabaseWriter(const DatabaseWriter &) = delete;
+    DatabaseWriter &operator=(const DatabaseWriter &) = delete;
+
+    void addZi(const QString &hanzi, const QString &explanation);
+    void addCi(const QString &ciyu, const QString &explanation);
+    void addCy(const QString &name, const QString &py, const QString &nr, const QString &cc, const QString &lz);
+    void addXhy(const QString &xhy);
+
+    // Builds the indexes and commits; the writer is unusable afterwards.
+    void finish();
+
+private:
+    void exec(const char *sql);
+    void insert(sqlite3_stmt *stmt, const QList<QByteArray> &values, const QList<bool> &asBlob);
+
+    QString m_path;
+    JieshiMasks m_ziMasks;
+    JieshiMasks m_ciMasks;
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_zi = nullptr;
+    sqlite3_stmt *m_ci = nullptr;
+    sqlite3_stmt *m_cy = nullptr;
+    sqlite3_stmt *m_xhy = nullptr;
+};
+
+// Writes a scrambled list file from its plain GBK text.
+void writeListFile(const QString &path, const QByteArray &plainGbk, const QByteArray &key);
+
+} // namespace mirulan::data

@@ -1,0 +1,181 @@
+#include "Sources.h"
+
+#include "AppError.h"
+#include "Decompress.h"
+#include "Readings.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <future>
+
+namespace mirulan::data {
+
+QString rimeStrokeDigits(const QString &letters)
+{
+    QString digits;
+    for (const QChar c : letters) {
+        const int at = QStringLiteral("hspnz").indexOf(c);
+        if (at < 0)
+            return {};
+        digits.append(QChar(u'1' + at));
+    }
+    return digits;
+}
+
+QString cncharStrokeDigits(const QString &letters)
+{
+    // 横 and 提 count as 1, 竖 and 竖钩 as 2, 撇 as 3, the dots and 捺 as 4,
+    // every turning stroke as 5.
+    QString digits;
+    for (const QChar c : letters) {
+        const char16_t l = c.unicode();
+        if (l == u'j' || l == u'i')
+            digits.append(u'1');
+        else if (l == u'f' || l == u'g')
+            digits.append(u'2');
+        else if (l == u's')
+            digits.append(u'3');
+        else if (l == u'k' || l == u'l' || l == u'd')
+            digits.append(u'4');
+        else if (l >= u'a' && l <= u'z')
+            digits.append(u'5');
+        else
+            return {};
+    }
+    return digits;
+}
+
+namespace {
+// Lines "character<TAB>code<TAB>..." after the "..." that ends a rime header.
+template<typename Fn>
+void forRimeEntries(const QByteArray &text, Fn &&fn)
+{
+    qsizetype pos = text.indexOf("\n...\n");
+    pos = pos < 0 ? 0 : pos + 5;
+    const qsizetype n = text.size();
+    while (pos < n) {
+        qsizetype end = text.indexOf('\n', pos);
+        if (end < 0)
+            end = n;
+        const QByteArrayView line(text.constData() + pos, end - pos);
+        pos = end + 1;
+        if (line.isEmpty() || line.front() == '#')
+            continue;
+        const qsizetype t1 = line.indexOf('\t');
+        if (t1 <= 0)
+            continue;
+        const char32_t cp = singleCodePoint(QString::fromUtf8(line.first(t1)));
+        if (!cp)
+            continue;
+        const qsizetype t2 = line.indexOf('\t', t1 + 1);
+        const QByteArrayView code = t2 < 0 ? line.sliced(t1 + 1) : line.sliced(t1 + 1, t2 - t1 - 1);
+        const QByteArrayView rest = t2 < 0 ? QByteArrayView() : line.sliced(t2 + 1);
+        fn(cp, QString::fromUtf8(code).trimmed(), rest);
+    }
+}
+
+// The JSON object inside a webpack bundle's JSON.parse('...') call, the first
+// one from `from` on.
+QJsonObject bundledObject(const QByteArray &js, qsizetype from, const QString &path)
+{
+    const qsizetype start = js.indexOf("JSON.parse('", from);
+    const qsizetype end = start < 0 ? -1 : js.indexOf("')", start);
+    if (end < 0)
+        throw AppError(QStringLiteral("%1: no data object found").arg(path));
+    const QByteArray body = js.mid(start + 12, end - start - 12);
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    if (!doc.isObject())
+        throw AppError(QStringLiteral("%1: the data object is not JSON").arg(path));
+    return doc.object();
+}
+} // namespace
+
+RimeSource readRime(const QString &rimeDir)
+{
+    auto wubi = std::async(std::launch::async, [&] {
+        std::map<char32_t, QString> full;
+        forRimeEntries(readWholeFile(rimeDir + QStringLiteral("/wubi86.dict.yaml")),
+                       [&](char32_t cp, const QString &code, QByteArrayView) {
+                           // Short codes come with the full one; the full code is the longest.
+                           if (code.isEmpty() || code.size() > 4 || code.contains(QLatin1Char('z')))
+                               return;
+                           QString &have = full[cp];
+                           if (code.size() > have.size())
+                               have = code;
+                       });
+        return full;
+    });
+    auto strokes = std::async(std::launch::async, [&] {
+        std::map<char32_t, QString> order;
+        forRimeEntries(readWholeFile(rimeDir + QStringLiteral("/stroke.dict.yaml")),
+                       [&](char32_t cp, const QString &code, QByteArrayView) {
+                           const QString digits = rimeStrokeDigits(code);
+                           if (!digits.isEmpty())
+                               order.emplace(cp, digits); // the first line of a character
+                       });
+        return order;
+    });
+    auto readingsOf = std::async(std::launch::async, [&] {
+        std::map<char32_t, std::vector<std::pair<int, QString>>> weighted;
+        forRimeEntries(readWholeFile(rimeDir + QStringLiteral("/terra_pinyin.dict.yaml")),
+                       [&](char32_t cp, const QString &code, QByteArrayView rest) {
+                           const QString marked = readings::fromNumbered(code);
+                           if (marked.isEmpty())
+                               return;
+                           QByteArray share = rest.toByteArray();
+                           share = share.trimmed();
+                           if (share.endsWith('%'))
+                               share.chop(1);
+                           const int weight = share.isEmpty() ? 100 : int(share.toDouble());
+                           weighted[cp].push_back({weight, marked});
+                       });
+        std::map<char32_t, QStringList> out;
+        for (auto &[cp, list] : weighted) {
+            std::stable_sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+            QStringList &r = out[cp];
+            for (const auto &[w, m] : list)
+                if (!r.contains(m))
+                    r.append(m);
+        }
+        return out;
+    });
+    RimeSource s;
+    s.wubiFull = wubi.get();
+    s.strokeOrder = strokes.get();
+    s.readings = readingsOf.get();
+    return s;
+}
+
+NpmSource readNpm(const QString &nodeModules)
+{
+    NpmSource s;
+    const QString orderPath = nodeModules + QStringLiteral("/cnchar-order/cnchar.order.min.js");
+    const QJsonObject order = bundledObject(readWholeFile(orderPath), 0, orderPath);
+    for (auto it = order.begin(); it != order.end(); ++it) {
+        const char32_t cp = singleCodePoint(it.key());
+        const QString digits = cncharStrokeDigits(it.value().toString());
+        if (cp && !digits.isEmpty())
+            s.strokeOrder.emplace(cp, digits);
+    }
+    // cnchar-radical: {"口": "3:呤a古b...", ...}, each character followed by a
+    // letter for its structure.
+    const QString radicalPath = nodeModules + QStringLiteral("/cnchar-radical/cnchar.radical.min.js");
+    const QByteArray js = readWholeFile(radicalPath);
+    // The first object names the structures; the second holds the radicals.
+    const qsizetype second = js.indexOf("JSON.parse('", js.indexOf("JSON.parse('") + 1);
+    const QJsonObject radicals = bundledObject(js, second, radicalPath);
+    for (auto it = radicals.begin(); it != radicals.end(); ++it) {
+        if (it.key() == QLatin1String("*"))
+            continue;
+        const QString radical = it.key();
+        QString chars = it.value().toString();
+        chars = chars.mid(chars.indexOf(QLatin1Char(':')) + 1);
+        for (const uint cp : chars.toUcs4())
+            if (cp >= 0x2E80)
+                s.radical.emplace(static_cast<char32_t>(cp), radical);
+    }
+    return s;
+}
+
+} // namespace mirulan::data

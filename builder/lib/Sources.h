@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <map>
+
+// What the builder reads, each source in its own plain shape.  Characters are
+// keyed by code point in ordered maps, so every walk over them is in the same
+// order from run to run.
+namespace mirulan::data {
+
+struct XinhuaCharacter {
+    QString ch;
+    QString oldword;
+    QString pinyin;      // the first reading, as written (may hold "ɡ")
+    QString radical;     // may be empty
+    int strokes = 0;     // 0: not given
+    QString explanation; // "\n" line breaks
+    // From the closing lines of "more" ("笔画数13，部首口，笔顺编号2511325111354").
+    int moreStrokes = 0;
+    QString moreRadical;
+    QString moreStrokeOrder;
+};
+
+struct WordEntry {
+    QString word;
+    QString explanation;
+};
+
+struct IdiomEntry {
+    QString word, pinyin, explanation, derivation, example;
+};
+
+struct SayingEntry {
+    QString riddle, answer;
+};
+
+struct XinhuaSource {
+    QList<XinhuaCharacter> characters; // source order
+    QList<WordEntry> words;
+    QList<IdiomEntry> idioms;
+    QList<SayingEntry> sayings;
+};
+
+struct LexiconSource {
+    QList<QStringList> synonymGroups;             // "=" groups only
+    QList<std::pair<QString, QString>> antonyms;  // word, antonym
+};
+
+struct UnihanCharacter {
+    QStringList mandarin;  // kMandarin (mainland reading first)
+    QStringList xhc;       // kXHC1983 readings (modern standard dictionary)
+    QStringList hanyu;     // kHanyuPinyin readings
+    QString definition;    // kDefinition
+    int totalStrokes = 0;  // kTotalStrokes, first value
+    int radicalNumber = 0; // kRSUnicode, first value: Kangxi radical 1-214
+    bool simplifiedRadical = false;
+    int residualStrokes = -1;
+    QString simplifiedVariant;
+    QString traditionalVariant;
+};
+
+struct RimeSource {
+    std::map<char32_t, QString> wubiFull;    // the longest code of each character
+    std::map<char32_t, QString> strokeOrder; // digits 1-5, converted from h s p n z
+    std::map<char32_t, QStringList> readings; // tone-marked, most used first
+};
+
+struct NpmSource {
+    std::map<char32_t, QString> strokeOrder; // digits 1-5
+    std::map<char32_t, QString> radical;
+};
+
+// Readers; each throws AppError with the file's path when it cannot be read.
+XinhuaSource readXinhua(const QString &dir);
+LexiconSource readLexicon(const QString &dir);
+std::map<char32_t, UnihanCharacter> readUnihan(const QString &unicodeDir);
+RimeSource readRime(const QString &rimeDir);
+NpmSource readNpm(const QString &nodeModules);
+
+// Parsing steps, exposed for the tests.
+void parseXinhuaCharacters(const QByteArray &json, XinhuaSource &into);
+void parseMoreTail(const QString &more, XinhuaCharacter &into);
+LexiconSource parseLexicon(const QByteArray &synonyms, const QByteArray &antonyms);
+void parseUnihanLines(const QByteArray &text, std::map<char32_t, UnihanCharacter> &into);
+// cnchar-order's stroke letters -> digits 1-5 ("gesl" -> "2534").
+QString cncharStrokeDigits(const QString &letters);
+// rime's h s p n z -> 1 2 3 4 5.
+QString rimeStrokeDigits(const QString &letters);
+
+// The single code point of a one-character text, or 0.
+char32_t singleCodePoint(const QString &text);
+QString fromCodePoint(char32_t cp);
+
+} // namespace mirulan::data

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Clean-ups of the sources' text that every table shares.
+namespace mirulan::data::cleanup {
+
+// The sources lost most opening quotation marks: a "”" with no "“" open
+// before it is dropped; pairs of ASCII quotes become “ ”.
+QString quotes(const QString &text);
+
+// "\n" line breaks (and stray "\r") become CR LF, the program's line end;
+// lines are trimmed and empty ones dropped.
+QString lines(const QString &text);
+
+// A headword that holds the marks of a lost character: "@", a private-use code
+// written in hex ("斗fda6"), or a single Latin letter glued to Chinese ("发j").
+bool hasLostCharacter(const QString &word);
+
+} // namespace mirulan::data::cleanup

@@ -1,0 +1,123 @@
+#include "ZiText.h"
+
+#include "Readings.h"
+#include "TextCleanup.h"
+
+#include <QRegularExpression>
+
+namespace mirulan::data {
+
+namespace {
+const QString kLetters = QStringLiteral("a-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüɡ");
+
+// References written 见"X" or 见“X” become 见【X】, which the window keeps on one line.
+QString references(QString text)
+{
+    static const QRegularExpression see(QStringLiteral("见[\"“]([^\"“”\\n]{1,12})[\"”]"));
+    text.replace(see, QStringLiteral("见【\\1】"));
+    return text;
+}
+
+// "1.火烧貌。 2.燥。": each numbered sense on a line of its own.
+QStringList senses(const QString &line)
+{
+    static const QRegularExpression numbered(QStringLiteral("\\s+(?=\\d{1,2}\\.)"));
+    QStringList out;
+    for (const QString &part : line.split(numbered, Qt::SkipEmptyParts))
+        if (!part.trimmed().isEmpty())
+            out.append(part.trimmed());
+    return out;
+}
+
+bool isSeparator(const QString &line)
+{
+    static const QRegularExpression rule(QStringLiteral("^[─—\\-_=～~\\s]+$"));
+    return rule.match(line).hasMatch();
+}
+
+// A line may not end in 见: the window would join it with the next line.
+QString guardSee(QString line)
+{
+    if (line.endsWith(u'见'))
+        line.append(QLatin1Char(' '));
+    return line;
+}
+} // namespace
+
+ZiParsed parseCharacterExplanation(const QString &ch, const QString &explanation)
+{
+    const QRegularExpression header(QStringLiteral("^%1(?:[（(][^）)]{1,6}[）)])?\\s*([%2]+)\\s*(.*)$")
+                                        .arg(QRegularExpression::escape(ch), kLetters));
+    ZiParsed parsed;
+    ZiReadingBlock current;
+    QString text = explanation;
+    text.replace(QStringLiteral("\r"), QString());
+    bool first = true;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty() || isSeparator(line))
+            continue;
+        const bool isFirst = std::exchange(first, false);
+        const QRegularExpressionMatch m = header.match(line);
+        QString rest = line;
+        if (m.hasMatch()) {
+            const QString reading = readings::normalizeMarked(m.captured(1));
+            if (!reading.isEmpty()) {
+                if (!current.lines.isEmpty() || !current.reading.isEmpty())
+                    parsed.blocks.append(current);
+                current = {reading, {}};
+                if (!parsed.readings.contains(reading))
+                    parsed.readings.append(reading);
+                rest = m.captured(2).trimmed();
+            }
+        } else if (isFirst && line.startsWith(ch)) {
+            // The entry opens with its own character ("嗄〈叹〉"); quotations
+            // that merely begin with it keep it.
+            rest = line.mid(ch.size()).trimmed();
+        }
+        if (rest.isEmpty())
+            continue;
+        rest = cleanup::quotes(references(rest));
+        for (const QString &s : senses(rest))
+            current.lines.append(guardSee(s));
+    }
+    if (!current.lines.isEmpty() || !current.reading.isEmpty())
+        parsed.blocks.append(current);
+    return parsed;
+}
+
+QString layoutCharacter(const QString &ch, const QStringList &readings, const ZiParsed &parsed,
+                        const QString &traditional)
+{
+    QString out = ch;
+    if (!readings.isEmpty())
+        out += QStringLiteral("【拼音】") + readings.join(QStringLiteral("，"));
+    if (!traditional.isEmpty() && traditional != ch)
+        out += QStringLiteral("【繁体】") + traditional;
+    for (const ZiReadingBlock &b : parsed.blocks) {
+        if (b.lines.isEmpty())
+            continue;
+        const QString heading = !b.reading.isEmpty() ? b.reading
+                                : !readings.isEmpty() ? readings.first()
+                                                      : QStringLiteral("释义");
+        out += QStringLiteral("【") + heading + QStringLiteral("】\r\n") + b.lines.join(QStringLiteral("\r\n"));
+    }
+    return out;
+}
+
+QString layoutUnihanCharacter(const QString &ch, const QStringList &readings, const QString &definition,
+                              const QString &simplified, const QString &traditional)
+{
+    QString out = ch;
+    if (!readings.isEmpty())
+        out += QStringLiteral("【拼音】") + readings.join(QStringLiteral("，"));
+    if (!definition.isEmpty())
+        out += QStringLiteral("【英文释义】") + definition;
+    if (!simplified.isEmpty() && simplified != ch)
+        out += QStringLiteral("【字形】繁体字，见【") + simplified + QStringLiteral("】");
+    else if (!traditional.isEmpty() && traditional != ch)
+        out += QStringLiteral("【字形】简体字，繁体作") + traditional;
+    return out;
+}
+
+} // namespace mirulan::data

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The explanation of a zi row.  The character window starts a new line at
+// every "【" (but keeps "见【X】" on its line), so the text is laid out as
+// headings without line breaks of its own before them:
+//   中【拼音】zhōng，zhòng【zhōng】⒈里，内…CRLF⒉…【zhòng】⒈…
+namespace mirulan::data {
+
+struct ZiReadingBlock {
+    QString reading;   // empty: text before the first reading
+    QStringList lines; // cleaned, without the leading character
+};
+
+struct ZiParsed {
+    QStringList readings; // readings named by the entry, in order
+    QList<ZiReadingBlock> blocks;
+};
+
+// Splits the first source's explanation into reading blocks: a line that
+// begins with the character and a pinyin syllable ("嗄shà", "鲧（鮬）gǔn")
+// opens a block; a leading character elsewhere is dropped.
+ZiParsed parseCharacterExplanation(const QString &ch, const QString &explanation);
+
+// The stored explanation of a character of the first source.
+QString layoutCharacter(const QString &ch, const QStringList &readings, const ZiParsed &parsed,
+                        const QString &traditional);
+
+// The stored explanation of a character known only from Unihan.
+QString layoutUnihanCharacter(const QString &ch, const QStringList &readings, const QString &definition,
+                              const QString &simplified, const QString &traditional);
+
+} // namespace mirulan::data

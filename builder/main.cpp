@@ -1,0 +1,52 @@
+// mirulan-databuilder: turns the source data into data.db and data/data1.dat
+// ... data8.dat of the program directory.
+#include "AppError.h"
+#include "DataBuilder.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#ifndef MIRULAN_SOURCE_DATA
+#define MIRULAN_SOURCE_DATA ""
+#endif
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Builds the dictionary's data files from the source data."));
+    parser.addHelpOption();
+    const QCommandLineOption source(QStringLiteral("source"), QStringLiteral("Directory of the source data."),
+                                    QStringLiteral("DIR"), QStringLiteral(MIRULAN_SOURCE_DATA));
+    const QCommandLineOption settings(QStringLiteral("settings"), QStringLiteral("The build-settings.ini to read keys from."),
+                                      QStringLiteral("FILE"));
+    const QCommandLineOption npm(QStringLiteral("npm"), QStringLiteral("node_modules of the npm data packages."),
+                                 QStringLiteral("DIR"));
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("The program directory to write into."),
+                                 QStringLiteral("DIR"));
+    const QCommandLineOption report(QStringLiteral("report"), QStringLiteral("Print coverage figures."));
+    parser.addOptions({source, settings, npm, out, report});
+    parser.process(app);
+
+    QTextStream stdOut(stdout);
+    QTextStream stdErr(stderr);
+    if (!parser.isSet(settings) || !parser.isSet(out)) {
+        stdErr << "mirulan-databuilder: --settings FILE and --out DIR are required\n";
+        return 2;
+    }
+    mirulan::data::BuildOptions options;
+    options.sourceDir = parser.value(source);
+    options.settingsFile = parser.value(settings);
+    options.npmDir = parser.value(npm);
+    options.outDir = parser.value(out);
+    options.report = parser.isSet(report);
+    try {
+        mirulan::data::buildDictionary(options, stdOut);
+    } catch (const mirulan::AppError &e) {
+        stdOut.flush();
+        stdErr << "mirulan-databuilder: " << e.message() << "\n";
+        return 1;
+    }
+    return 0;
+}
