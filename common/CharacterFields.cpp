@@ -17,6 +17,26 @@ QByteArray throughFirstSpace(const QByteArray &text, qsizetype from, qsizetype l
     return space < 0 ? QByteArray() : window.left(space + 1);
 }
 
+// Position of the next CR LF at or after from, or -1.  Scans for the single
+// CR, which is much faster than a two-character search.
+qsizetype nextLineEnd(QStringView text, qsizetype from)
+{
+    for (qsizetype at = text.indexOf(u'\r', from); at >= 0; at = text.indexOf(u'\r', at + 1))
+        if (at + 1 < text.size() && text[at + 1] == u'\n')
+            return at;
+    return -1;
+}
+
+// Position of the last CR LF that starts before `before`, or -1.
+qsizetype previousLineEnd(QStringView text, qsizetype before)
+{
+    for (qsizetype at = before > 0 ? text.lastIndexOf(u'\r', before - 1) : -1; at >= 0;
+         at = at > 0 ? text.lastIndexOf(u'\r', at - 1) : -1)
+        if (at + 1 < text.size() && text[at + 1] == u'\n')
+            return at;
+    return -1;
+}
+
 } // namespace
 
 QByteArray strokeCount(const QByteArray &strokeCountList, const QByteArray &charGbk)
@@ -52,30 +72,34 @@ QString strokeOrderNames(const QString &digits)
 QString radical(const QString &radicalListUtf16, const QString &ch)
 {
     constexpr qsizetype windowLength = 20000;
-    constexpr int maxLines = 192;
+    constexpr qsizetype maxLines = 192;
     const QStringView text(radicalListUtf16);
-    const QLatin1StringView lineEnd("\r\n");
 
-    const qsizetype firstEnd = text.indexOf(lineEnd);
-    // Lines after the first count only when their CR LF ends before this.
-    const qsizetype windowEnd = firstEnd < 0 ? -1 : firstEnd + 1 + windowLength;
-
-    qsizetype lineStart = 0;
-    for (int line = 0; line < maxLines && lineStart <= text.size(); ++line) {
-        const qsizetype end = text.indexOf(lineEnd, lineStart);
-        if (line > 0 && (end < 0 || end + 2 > windowEnd))
-            break;
-        const QStringView current = end < 0 ? text.mid(lineStart) : text.mid(lineStart, end - lineStart);
-        if (current.contains(ch)) {
-            QStringView label = current.startsWith(QLatin1Char('[')) ? current.mid(1) : current;
-            const qsizetype close = label.indexOf(QLatin1Char(']'));
-            return (close < 0 ? label : label.left(close)).toString();
-        }
-        if (end < 0)
-            break;
-        lineStart = end + 2;
+    // The lines looked at are the first ones in order, so the first line that
+    // holds the character is the line of its first occurrence, if that line is
+    // among them.
+    const qsizetype hit = ch.isEmpty() ? -1 : text.indexOf(ch);
+    if (hit < 0)
+        return {};
+    const qsizetype previousEnd = previousLineEnd(text, hit);
+    const qsizetype lineStart = previousEnd < 0 ? 0 : previousEnd + 2;
+    const qsizetype end = nextLineEnd(text, lineStart);
+    if (lineStart > 0) {
+        qsizetype lineIndex = 0;
+        for (qsizetype at = nextLineEnd(text, 0); at >= 0 && at < lineStart; at = nextLineEnd(text, at + 2))
+            if (++lineIndex >= maxLines)
+                return {};
+        // Lines after the first count only when their CR LF lies within the
+        // 20000 characters that begin with the LF ending the first line.
+        const qsizetype windowEnd = nextLineEnd(text, 0) + 1 + windowLength;
+        if (end < 0 || end + 2 > windowEnd)
+            return {};
     }
-    return {};
+    QStringView line = end < 0 ? text.mid(lineStart) : text.mid(lineStart, end - lineStart);
+    if (line.startsWith(u'['))
+        line = line.mid(1);
+    const qsizetype close = line.indexOf(u']');
+    return (close < 0 ? line : line.left(close)).toString();
 }
 
 QByteArray wubi(const QByteArray &wubiList, const QByteArray &charGbk)

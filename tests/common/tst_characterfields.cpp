@@ -126,6 +126,7 @@ private Q_SLOTS:
             << (first + QStringLiteral("[好部]") + QString(19994, QChar(u'丁')) + QStringLiteral("\r\n")) << "好" << "";
         QTest::newRow("a long first line is always looked at")
             << (QStringLiteral("[一部]") + QString(30000, QChar(u'丁')) + QStringLiteral("好\r\n")) << "好" << "一部";
+        QTest::newRow("a lone CR or LF does not end a line") << "[一部](1)丁\r\n[二部]\r\n[三部]\r丙\n乙\r\n" << "乙" << "三部";
         QTest::newRow("text after the last line break") << (first + QStringLiteral("[好部]")) << "好" << "";
     }
     void radical()
