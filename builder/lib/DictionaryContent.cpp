@@ -30,8 +30,11 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
             const ZiParsed parsed = parseCharacterExplanation(x.ch, x.explanation);
             QStringList readings = parsed.readings;
             const QString pinyin = readings::normalizeMarked(x.pinyin);
-            if (!pinyin.isEmpty() && !readings.contains(pinyin))
+            // The source's own first reading leads.
+            if (!pinyin.isEmpty()) {
+                readings.removeAll(pinyin);
                 readings.prepend(pinyin);
+            }
             if (readings.isEmpty() && facts)
                 readings = singleSyllables(facts->readings);
             const QString text = layoutCharacter(x.ch, readings, parsed, x.oldword);

@@ -29,6 +29,26 @@ QStringList senses(const QString &line)
     return out;
 }
 
+// "⒊", "(2)", "3.": a sense number the source left without its text.
+bool isBareNumber(const QString &line)
+{
+    static const QRegularExpression bare(QStringLiteral("^(?:[⒈-⒛①-⑳㈠-㈩]|\\d{1,2}[.．]|[(（]\\d{1,2}[)）])$"));
+    return bare.match(line).hasMatch();
+}
+
+// Lines joined by CR LF, except before a "【": the window breaks the line
+// there itself, and a break of our own would leave an empty line.
+QString joinLines(const QStringList &lines)
+{
+    QString out;
+    for (const QString &line : lines) {
+        if (!line.startsWith(u'【'))
+            out += QStringLiteral("\r\n");
+        out += line;
+    }
+    return out;
+}
+
 bool isSeparator(const QString &line)
 {
     static const QRegularExpression rule(QStringLiteral("^[─—\\-_=～~\\s]+$"));
@@ -79,7 +99,8 @@ ZiParsed parseCharacterExplanation(const QString &ch, const QString &explanation
             continue;
         rest = cleanup::quotes(references(rest));
         for (const QString &s : senses(rest))
-            current.lines.append(guardSee(s));
+            if (!isBareNumber(s))
+                current.lines.append(guardSee(s));
     }
     if (!current.lines.isEmpty() || !current.reading.isEmpty())
         parsed.blocks.append(current);
@@ -100,7 +121,7 @@ QString layoutCharacter(const QString &ch, const QStringList &readings, const Zi
         const QString heading = !b.reading.isEmpty() ? b.reading
                                 : !readings.isEmpty() ? readings.first()
                                                       : QStringLiteral("释义");
-        out += QStringLiteral("【") + heading + QStringLiteral("】\r\n") + b.lines.join(QStringLiteral("\r\n"));
+        out += QStringLiteral("【") + heading + QStringLiteral("】") + joinLines(b.lines);
     }
     return out;
 }
