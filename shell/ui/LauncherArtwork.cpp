@@ -29,17 +29,15 @@ void paintSky(QPainter &p)
     sky.setColorAt(1.0, QColor(0xD6, 0xE7, 0xF6));
     p.fillRect(all, sky);
 
-    // A soft light behind the title and faint large characters as texture.
+    // A soft light behind the title and faint rings as texture.
     QRadialGradient glow(QPointF(520, 90), 360);
     glow.setColorAt(0, QColor(255, 255, 255, 70));
     glow.setColorAt(1, QColor(255, 255, 255, 0));
-    p.fillRect(all, glow);
-    QFont big(QStringLiteral("宋体"));
-    big.setPixelSize(260);
-    p.setFont(big);
-    p.setPen(QColor(255, 255, 255, 22));
-    p.drawText(QRect(-30, 300, 420, 320), Qt::AlignCenter, QStringLiteral("典"));
-    p.drawText(QRect(520, 330, 320, 300), Qt::AlignCenter, QStringLiteral("字"));
+    p.fillRect(QRect(160, 0, 640, 450), glow);
+    p.setPen(QPen(QColor(255, 255, 255, 28), 10));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(700, 560), 170, 170);
+    p.drawEllipse(QPointF(700, 560), 110, 110);
 
     // The band on the left that carries the labels.
     QPainterPath band;

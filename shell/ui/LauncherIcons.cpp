@@ -61,7 +61,8 @@ QImage applicationIconImage(int size)
 QIcon applicationIcon()
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    // The sizes a window manager and a tray ask for; the desktop entry has its own file.
+    for (int size : {16, 24, 32, 48, 64})
         icon.addPixmap(QPixmap::fromImage(applicationIconImage(size)));
     return icon;
 }
