@@ -145,7 +145,8 @@ Tbushou::Tbushou(QWidget *parent)
     ListBox1->setUniformItemSizes(true);
     // A click, or a move of the selection with the keys, chooses the radical.
     connect(ListBox1, &QListView::clicked, this, guardedSlot([this](auto &&...) { ListBox1Click(); }));
-    connect(ListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    // (The selection, not the current item: focus alone moves the current item.)
+    connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             guardedSlot([this](auto &&...) { ListBox1Click(); }));
 
     Label1 = new QLabel(this);
@@ -166,7 +167,7 @@ Tbushou::Tbushou(QWidget *parent)
     TntListBox2->setGridSize(QSize(84, 19));
     TntListBox2->setGeometry(kRightRect.left(), kRightRect.top() + 34, 90, kRightRect.height() - 34);
     connect(TntListBox2, &QListWidget::itemClicked, this, guardedSlot([this](auto &&...) { TntListBox2Click(); }));
-    connect(TntListBox2, &QListWidget::currentRowChanged, this, guardedSlot([this](auto &&...) { TntListBox2Click(); }));
+    connect(TntListBox2, &QListWidget::itemSelectionChanged, this, guardedSlot([this](auto &&...) { TntListBox2Click(); }));
 
     auto *grid = new CellGrid(this);
     tntStringGrid1 = grid;
@@ -214,7 +215,8 @@ void Tbushou::headingDrawn()
 
 void Tbushou::ListBox1Click()
 {
-    if (!m_state.clickRadical(ListBox1->currentIndex().row()))
+    const QModelIndexList selected = ListBox1->selectionModel()->selectedIndexes();
+    if (!m_state.clickRadical(selected.isEmpty() ? -1 : selected.first().row()))
         return;
     Label1->setText(m_state.radicalCaption());
     TntListBox2->clear();
@@ -224,7 +226,8 @@ void Tbushou::ListBox1Click()
 
 void Tbushou::TntListBox2Click()
 {
-    if (!m_state.clickLabel(TntListBox2->currentRow()))
+    const QList<QListWidgetItem *> selected = TntListBox2->selectedItems();
+    if (!m_state.clickLabel(selected.isEmpty() ? -1 : TntListBox2->row(selected.first())))
         return;
     fillGrid();
 }

@@ -209,7 +209,10 @@ private Q_SLOTS:
         QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(window.Label1->text(), QStringLiteral("丨"));
         list->setCurrentIndex(list->model()->index(1, 0));
-        window.TntListBox2->setFocus();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.TntListBox2->setFocus(); // focus alone chooses no label
+        QCOMPARE(window.state().gridCharacters(), QStringLiteral("一丁七三下与"));
         window.TntListBox2->setCurrentRow(0);
         QTest::keyClick(window.TntListBox2, Qt::Key_Down);
         QCOMPARE(window.state().gridCharacters(), QStringLiteral("丁七"));
