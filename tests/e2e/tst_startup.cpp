@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
+#include <QImage>
 #include <QLocalSocket>
 #include <QTest>
 
@@ -73,6 +75,26 @@ private Q_SLOTS:
     {
         QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "needs an X display (xvfb-run)");
         QVERIFY(QFileInfo(programDir() + QLatin1Char('/') + QString::fromUtf8(MIRULAN_EXECUTABLE_NAME)).isExecutable());
+    }
+
+    // The desktop entry beside the program starts it from its own directory.
+    void desktopEntryStartsTheProgramFromItsDirectory()
+    {
+        const QString exe = QString::fromUtf8(MIRULAN_EXECUTABLE_NAME);
+        QFile entry(programDir() + QLatin1Char('/') + exe + QStringLiteral(".desktop"));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QHash<QString, QString> keys;
+        for (const QByteArray &line : entry.readAll().split('\n')) {
+            const qsizetype eq = line.indexOf('=');
+            if (eq > 0)
+                keys.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
+        }
+        QCOMPARE(keys.value(QStringLiteral("Type")), QStringLiteral("Application"));
+        QCOMPARE(keys.value(QStringLiteral("Name")), kTitle);
+        QCOMPARE(keys.value(QStringLiteral("Exec")), QLatin1Char('"') + programDir() + QLatin1Char('/') + exe + QLatin1Char('"'));
+        QCOMPARE(keys.value(QStringLiteral("Path")), programDir());
+        const QString icon = keys.value(QStringLiteral("Icon"));
+        QVERIFY(QImage(icon).size() == QSize(256, 256));
     }
 
     void splashComesFirstThenTheLauncher()

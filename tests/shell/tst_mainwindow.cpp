@@ -10,6 +10,8 @@
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -211,6 +213,28 @@ private Q_SLOTS:
             QCOMPARE(a->icon().isNull(), a->isSeparator());
         QVERIFY(l.window->menuAction(QStringLiteral("N1"))->isSeparator());
         QCOMPARE(l.window->menuAction(QStringLiteral("N11"))->shortcut(), QKeySequence(Qt::Key_F1));
+    }
+
+    // A right click anywhere on the launcher, also over a hot area or the
+    // read-me, opens PopupMenu1.
+    void rightClickAnywhereOpensTheMenu_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("background") << "TntImage1";
+        QTest::newRow("hot area") << "main_img_cy";
+        QTest::newRow("read-me") << "readme";
+    }
+    void rightClickAnywhereOpensTheMenu()
+    {
+        QFETCH(QString, where);
+        Launcher l;
+        l.createAndShow();
+        auto *target = l.window->findChild<QWidget *>(where);
+        QVERIFY(target);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(target, &event);
+        QTRY_VERIFY(l.window->popupMenu()->isVisible());
+        l.window->popupMenu()->hide();
     }
 
     void f1OpensTheNewFeaturesTopic()
