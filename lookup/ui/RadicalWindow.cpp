@@ -187,6 +187,7 @@ Tbushou::Tbushou(QWidget *parent)
     tntStringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tntStringGrid1->setGeometry(kRightRect.left() + 98, kRightRect.top(), kRightRect.width() - 98,
                                 11 * 30 + 2 + tntStringGrid1->horizontalScrollBar()->sizeHint().height());
+    tntStringGrid1->setCurrentCell(0, 0); // a grid always has a selected cell, the first at start
     grid->onChoice = [this](int row, int column) { guarded([&] { TntStringGrid1SelectCell(row, column); }); };
 
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, guardedSlot([this](auto &&...) { ComboBox1Change(); }));

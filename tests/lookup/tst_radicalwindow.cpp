@@ -283,7 +283,7 @@ private Q_SLOTS:
         QVERIFY(window.isVisible());
         QCOMPARE(character.singer_edit_zi->text(), QString());
         if (byKeyboard) {
-            grid->setCurrentCell(0, 0);
+            grid->setCurrentCell(0, 0); // the click on the empty cell moved the selection
             grid->setFocus();
             QTest::keyClick(grid, Qt::Key_Down);
         } else {
