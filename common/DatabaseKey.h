@@ -7,7 +7,7 @@ namespace mirulan {
 
 // The cipher page size of data.db; writer and reader must use the same.
 // Large pages keep the per-page cost of decryption low on whole-table walks.
-inline constexpr int databaseCipherPageSize = 4096;
+inline constexpr int databaseCipherPageSize = 16384;
 
 // The key of data.db as the engine derives it from the password and the
 // file's salt (PBKDF2-HMAC-SHA1, 64000 rounds), written as the engine's raw
