@@ -143,9 +143,9 @@ void DictQuery::ensureConnected()
     };
     const QByteArray password = databasePassword();
     sqlite3 *db = open();
-    if (!rawKeysRejected) {
-        const QByteArray raw = rawDatabaseKey(path, password);
-        if (!raw.isEmpty() && keyConnection(db, raw)) {
+    const QByteArray raw = rawKeysRejected ? QByteArray() : rawDatabaseKey(path, password);
+    if (!raw.isEmpty()) {
+        if (keyConnection(db, raw)) {
             m_db = db;
             return;
         }
@@ -157,7 +157,7 @@ void DictQuery::ensureConnected()
         sqlite3_close(db);
         throw AppError(message);
     }
-    if (!rawKeysRejected)
+    if (!raw.isEmpty())
         rawKeysRejected = true; // the password works where the derived key did not
     m_db = db;
 }

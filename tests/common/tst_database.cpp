@@ -3,6 +3,7 @@
 #include "DatabaseWriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -220,6 +221,7 @@ private Q_SLOTS:
         QTest::newRow("wrong password") << "password";
         QTest::newRow("missing file") << "missing";
         QTest::newRow("not a database") << "garbage";
+        QTest::newRow("empty file") << "empty";
     }
     void openingFails()
     {
@@ -234,11 +236,16 @@ private Q_SLOTS:
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray(4096, 'x'));
+        } else if (kind == QLatin1String("empty")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
         }
+        const qint64 sizeBefore = QFileInfo(path).size();
         DictQuery query(Table::Ci, path);
         QVERIFY(!errorOf([&] { query.openMatch(QStringLiteral("ciyu"), Match::Prefix, QStringLiteral("中")); }).isEmpty());
         QVERIFY(!errorOf([&] { query.openAll(); }).isEmpty());
         QCOMPARE(QFile::exists(path), kind != QLatin1String("missing")); // never created
+        QCOMPARE(QFileInfo(path).size(), sizeBefore);                      // never written
     }
 };
 
