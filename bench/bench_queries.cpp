@@ -122,9 +122,10 @@ int main(int argc, char **argv)
         const double shell = bench::medianMs(runs, [&] { runShell(path, shellStatement(pattern)); });
         const double ratio = ours / shell;
         met = met && ratio <= 1.2;
+        const QByteArray net = shell > fixed ? QByteArray::number(ours / (shell - fixed), 'f', 2) : QByteArray("n/a (within noise)");
         std::printf("%-16s %7d rows   DictQuery %8.2f ms   sqlcipher shell %8.2f ms   ratio %.2f (target <= 1.2)"
-                    "   without the shell's fixed cost %.2f\n",
-                    c.name, rows, ours, shell, ratio, shell > fixed ? ours / (shell - fixed) : 0.0);
+                    "   without the shell's fixed cost %s\n",
+                    c.name, rows, ours, shell, ratio, net.constData());
     }
     std::printf(met ? "targets met\n" : "target missed\n");
     return 0;
