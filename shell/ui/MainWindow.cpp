@@ -315,6 +315,10 @@ void Tmain::closeEvent(QCloseEvent *event)
 {
     guarded([this] { RemoveTrayIcon(); });
     event->accept();
+    // Closing the launcher ends the program, also while a lookup window is
+    // shown modally (by the tray menu's 退出 or the updater's close request):
+    // every event loop ends, not only the outermost.
+    QCoreApplication::quit();
 }
 
 void Tmain::paintEvent(QPaintEvent *)

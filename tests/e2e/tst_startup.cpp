@@ -176,12 +176,35 @@ private Q_SLOTS:
     }
 
     // The updater's request over the per-user channel ends the program as if
-    // the user had closed the launcher, and is answered once handled.
+    // the user had closed the launcher, and is answered once handled; also
+    // while a lookup window is open modally.
+    void closeRequestEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("lookupWindowOpen");
+        QTest::newRow("launcher only") << false;
+        QTest::newRow("word window open") << true;
+    }
     void closeRequestEndsTheProgram()
     {
+        QFETCH(bool, lookupWindowOpen);
         Session session;
         auto p = program(session);
-        QVERIFY(!startLauncher(*p).isEmpty());
+        const QString launcher = startLauncher(*p);
+        QVERIFY(!launcher.isEmpty());
+        if (lookupWindowOpen) {
+            // The label 词语 is the second of the six; the picture is centred.
+            const QRect g = windowGeometry(launcher);
+            const QPoint picture((g.width() - 800) / 2, (g.height() - 600) / 2);
+            QVERIFY(clickAt(launcher, picture.x() + 123, picture.y() + 262));
+            QString word;
+            QVERIFY(waitUntil([&] {
+                dismissCreationErrors(p->pid());
+                const QStringList ids = findWindows(QStringLiteral("词语查询"), p->pid());
+                if (!ids.isEmpty())
+                    word = ids.first();
+                return !word.isEmpty();
+            }, 10000));
+        }
         QLocalSocket socket;
         socket.connectToServer(QDir(session.runtimeDir()).absoluteFilePath(kTitle));
         QVERIFY(socket.waitForConnected(3000));
