@@ -115,7 +115,9 @@ private Q_SLOTS:
         QTest::qWait(500);
         const QImage byPinyin = shot(character, QStringLiteral("3-character-from-pinyin"));
         QVERIFY2(darkPixels(byPinyin, kInputBox.adjusted(3, 3, -3, -3)) > 10, "no character in the input box");
-        QVERIFY2(darkPixels(byPinyin, kPane) > 200, "no explanation in the pane");
+        QVERIFY2(darkPixels(byPinyin, kPane) > 200,
+                 qPrintable(QStringLiteral("no explanation in the pane (%1 dark pixels of %2 x %3)")
+                                .arg(darkPixels(byPinyin, kPane)).arg(byPinyin.width()).arg(byPinyin.height())));
 
         // Radical: 一 under the heading 一画, then the first cell of its grid.
         QVERIFY(clickAt(character, kRadicalButton.x(), kRadicalButton.y()));
