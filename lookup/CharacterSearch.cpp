@@ -103,6 +103,8 @@ CharacterSearch::Outcome CharacterSearch::search(const QString &input)
     return Outcome::Found;
 }
 
+// Each field is emptied before it is read, so a failure leaves it empty and
+// the fields before it filled.
 void CharacterSearch::fillFields(const QByteArray &character)
 {
     m_view.strokes.clear();
