@@ -66,7 +66,7 @@ QList<TextRow> ciRows(const QList<WordEntry> &words, WordStats *stats)
     QList<TextRow> rows;
     QHash<QString, int> rowOf;
     for (const WordEntry &w : words) {
-        const QString word = cleanup::quotes(w.word.trimmed()).remove(QLatin1Char(u'“')).remove(QLatin1Char(u'”'));
+        const QString word = cleanup::quotes(w.word.trimmed()).remove(QChar(u'“')).remove(QChar(u'”'));
         const QString text = cleanup::lines(cleanup::quotes(w.explanation));
         if (word.isEmpty() || text.isEmpty()) {
             ++st.withoutText;

@@ -27,7 +27,7 @@ void readKangxiRadicals(const QByteArray &text, std::map<int, QString> &traditio
 
 QString RadicalFiling::radicalCharacter(const QString &label)
 {
-    if (label == QLatin1String("左阝") || label == QLatin1String("右阝"))
+    if (label == QStringLiteral("左阝") || label == QStringLiteral("右阝"))
         return QStringLiteral("阝");
     if (label == hardToClassify())
         return {};
@@ -51,12 +51,12 @@ RadicalFiling::RadicalFiling(std::map<int, QString> kangxiChars, std::map<int, Q
         m_labels.append(e);
         m_byRadical.insert(e, e);
         const QString own = radicalCharacter(e);
-        if (own != QLatin1String("阝"))
+        if (own != QStringLiteral("阝"))
             m_byRadical.insert(own, e);
         const qsizetype open = e.indexOf(QLatin1Char('('));
         if (open > 0) {
             const QString inside = e.mid(open + 1, e.size() - open - 2);
-            if (inside != QLatin1String("在下")) // a placing note, not a form
+            if (inside != QStringLiteral("在下")) // a placing note, not a form
                 for (const QChar c : inside)
                     m_byRadical.insert(QString(c), e);
         }
@@ -82,7 +82,7 @@ RadicalFiling::RadicalFiling(std::map<int, QString> kangxiChars, std::map<int, Q
 
 QString RadicalFiling::labelFor(const QString &radical, int kangxiNumber) const
 {
-    if (radical == QLatin1String("阝")) {
+    if (radical == QStringLiteral("阝")) {
         if (kangxiNumber == 170)
             return QStringLiteral("左阝");
         if (kangxiNumber == 163)

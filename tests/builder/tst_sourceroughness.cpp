@@ -1,0 +1,174 @@
+// How the builder copes with the sources' roughness.
+#include "DictionaryContent.h"
+#include "Readings.h"
+#include "Sources.h"
+#include "TextCleanup.h"
+#include "ZiText.h"
+
+#include <QtTest>
+
+using namespace mirulan::data;
+
+class TestSourceRoughness : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void quotes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cleaned");
+        QTest::newRow("lost opening quote") << "同啊”。表示" << "同啊。表示";
+        QTest::newRow("matched pair kept") << "叫“中国”。" << "叫“中国”。";
+        QTest::newRow("ascii pair") << "见\"阿\"。" << "见“阿”。";
+        QTest::newRow("odd ascii quote dropped") << "亦作\"阿\"和\"" << "亦作“阿”和";
+        QTest::newRow("quote open across lines does not match") << "“甲\n乙”" << "“甲\n乙";
+    }
+    void quotes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, cleaned);
+        QCOMPARE(cleanup::quotes(text), cleaned);
+    }
+
+    void lostCharacters_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("single letter") << "发j" << true;
+        QTest::newRow("letter inside") << "蝉腹j肠" << true;
+        QTest::newRow("hex code") << "斗fda6" << true;
+        QTest::newRow("at sign") << "膚@病" << true;
+        QTest::newRow("unknown year") << "董卓(?-192)" << false;
+        QTest::newRow("reading in brackets") << "闯将(-ｊｉàｎｇ)" << false;
+        QTest::newRow("loan word") << "卡拉ok" << false;
+        QTest::newRow("plain word") << "中国" << false;
+    }
+    void lostCharacters()
+    {
+        QFETCH(QString, word);
+        QFETCH(bool, lost);
+        QCOMPARE(cleanup::hasLostCharacter(word), lost);
+    }
+
+    void wordRows()
+    {
+        WordStats stats;
+        const QList<TextRow> rows = ciRows({{"甲", "1.一。"},
+                                            {"乙", ""},
+                                            {"甲", "2.二。"},
+                                            {"甲", "1.一。"},
+                                            {"  丙 ", "三\n\n 四 "},
+                                            {"丁q", "五"},
+                                            {"左”派", "派别"}},
+                                           &stats);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].key, QStringLiteral("甲"));
+        QCOMPARE(rows[0].text, QStringLiteral("1.一。\r\n2.二。"));
+        QCOMPARE(rows[1].key, QStringLiteral("丙"));
+        QCOMPARE(rows[1].text, QStringLiteral("三\r\n四"));
+        QCOMPARE(rows[2].key, QStringLiteral("左派"));
+        QCOMPARE(stats.merged, 2);
+        QCOMPARE(stats.withoutText, 1);
+        QCOMPARE(stats.lostCharacter, 1);
+    }
+
+    void characterExplanation_data()
+    {
+        QTest::addColumn<QString>("ch");
+        QTest::addColumn<QString>("explanation");
+        QTest::addColumn<QStringList>("readings");
+        QTest::addColumn<QString>("laidOut");
+        QTest::newRow("opens with its character")
+            << "嗄" << "嗄〈叹〉\n\n 同啊”。" << QStringList() << "嗄【拼音】á【á】\r\n〈叹〉\r\n同啊。";
+        QTest::newRow("readings open blocks, bare numbers dropped")
+            << "中" << "中 \n\n 中zhōng\n\n ⒈里。\n\n ⒉\n\n 中zhòng ⒈正对。"
+            << QStringList{"zhōng", "zhòng"} << "中【拼音】zhōng，zhòng【zhōng】\r\n⒈里。【zhòng】\r\n⒈正对。";
+        QTest::newRow("traditional form in brackets, numbered senses")
+            << "鲧" << "鲧（鮬）ɡǔn 1.大鱼。 2.人名。" << QStringList{"gǔn"} << "鲧【拼音】gǔn【gǔn】\r\n1.大鱼。\r\n2.人名。";
+        QTest::newRow("a quotation that begins with the character keeps it")
+            << "中" << "中zhōng\n中山峨冠。" << QStringList{"zhōng"} << "中【拼音】zhōng【zhōng】\r\n中山峨冠。";
+        QTest::newRow("references and headings of the source")
+            << "阿" << "阿ē\n①见\"阿谀\"。\n【阿谀】迎合。" << QStringList{"ē"} << "阿【拼音】ē【ē】\r\n①见【阿谀】。【阿谀】迎合。";
+        QTest::newRow("a line ending in 见 is not joined")
+            << "乙" << "乙yǐ\n又见\n甲" << QStringList{"yǐ"} << "乙【拼音】yǐ【yǐ】\r\n又见 \r\n甲";
+    }
+    void characterExplanation()
+    {
+        QFETCH(QString, ch);
+        QFETCH(QString, explanation);
+        QFETCH(QStringList, readings);
+        QFETCH(QString, laidOut);
+        const ZiParsed parsed = parseCharacterExplanation(ch, explanation);
+        QCOMPARE(parsed.readings, readings);
+        const QStringList shownReadings = readings.isEmpty() ? QStringList{"á"} : readings;
+        QCOMPARE(layoutCharacter(ch, shownReadings, parsed, ch), laidOut);
+    }
+
+    void moreTail()
+    {
+        XinhuaCharacter c;
+        parseMoreTail("嗄1\nshà\n笔画数13，部首口，笔顺编号2511325111354\n嗄2\ná\n笔画数13，部首口，笔顺编号2511325111354", c);
+        QCOMPARE(c.moreStrokes, 13);
+        QCOMPARE(c.moreRadical, QStringLiteral("口"));
+        QCOMPARE(c.moreStrokeOrder, QStringLiteral("2511325111354"));
+        XinhuaCharacter none;
+        parseMoreTail("没有笔画", none);
+        QCOMPARE(none.moreStrokes, 0);
+    }
+
+    void lexicon()
+    {
+        const LexiconSource lex = parseLexicon("Aa01A01= 人 士\nAa01A02# 甲 乙\nAa01A03@ 独\n\n",
+                                               "前——后\n死──活\n坏行\n同——同\n");
+        QCOMPARE(lex.synonymGroups, QList<QStringList>{(QStringList{"人", "士"})});
+        QCOMPARE(lex.antonyms.size(), 2);
+        QCOMPARE(lex.antonyms[1].first, QStringLiteral("死"));
+        QCOMPARE(lex.antonyms[1].second, QStringLiteral("活"));
+    }
+
+    void readings_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("numbered");
+        QTest::addColumn<QString>("normalized");
+        QTest::newRow("script g") << "ɡǔn" << false << "gǔn";
+        QTest::newRow("upper case") << "Zhōng" << false << "zhōng";
+        QTest::newRow("umlaut") << "lǜ" << false << "lǜ";
+        QTest::newRow("two marks") << "hǎilǐ" << false << "";
+        QTest::newRow("not a syllable") << "xyz" << false << "";
+        QTest::newRow("numbered") << "zhong1" << true << "zhōng";
+        QTest::newRow("numbered v") << "lve4" << true << "lüè";
+        QTest::newRow("numbered neutral") << "ma5" << true << "ma";
+        QTest::newRow("numbered bad") << "zzz1" << true << "";
+    }
+    void readings()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, numbered);
+        QFETCH(QString, normalized);
+        QCOMPARE(numbered ? readings::fromNumbered(text) : readings::normalizeMarked(text), normalized);
+    }
+
+    void strokeLetters_data()
+    {
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<bool>("rime");
+        QTest::addColumn<QString>("digits");
+        // 横 and 提 1, 竖 and 竖钩 2, 撇 3, 点 and 捺 4, turning strokes 5.
+        QTest::newRow("水 mainland") << "gesl" << false << "2534";
+        QTest::newRow("字 mainland") << "kdeegj" << false << "445521";
+        QTest::newRow("rime") << "hspnz" << true << "12345";
+        QTest::newRow("rime unknown letter") << "hx" << true << "";
+        QTest::newRow("cnchar unknown") << "j1" << false << "";
+    }
+    void strokeLetters()
+    {
+        QFETCH(QString, letters);
+        QFETCH(bool, rime);
+        QFETCH(QString, digits);
+        QCOMPARE(rime ? rimeStrokeDigits(letters) : cncharStrokeDigits(letters), digits);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSourceRoughness)
+#include "tst_sourceroughness.moc"
