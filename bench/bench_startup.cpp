@@ -18,13 +18,19 @@
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 11;
 const QString kTitle = QStringLiteral("Mirulan汉语电子字典");
 
+struct Timing {
+    double firstPaint = 0; // ms from start to the first paint
+    double splash = -1;    // ms from start to the splash, when reported
+};
+
 // Milliseconds from starting program until it reports its first paint.
-std::optional<double> timeToFirstPaint(const QString &program, const QString &workingDir, const QProcessEnvironment &env,
+std::optional<Timing> timeToFirstPaint(const QString &program, const QString &workingDir, const QProcessEnvironment &env,
                                        const QString &closeChannel)
 {
+    Timing timing;
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(workingDir);
@@ -39,8 +45,10 @@ std::optional<double> timeToFirstPaint(const QString &program, const QString &wo
             break;
         p.waitForReadyRead(5);
         err += p.readAllStandardError();
+        if (timing.splash < 0 && err.contains("mirulan: splash shown"))
+            timing.splash = clock.nsecsElapsed() / 1e6;
     }
-    const double ms = clock.nsecsElapsed() / 1e6;
+    timing.firstPaint = clock.nsecsElapsed() / 1e6;
     const bool painted = err.contains("mirulan: first paint");
     if (!closeChannel.isEmpty())
         mirulan::launcher::sendCloseRequest(closeChannel, 5000);
@@ -50,7 +58,7 @@ std::optional<double> timeToFirstPaint(const QString &program, const QString &wo
     }
     if (!painted)
         return std::nullopt;
-    return ms;
+    return timing;
 }
 
 double median(QList<double> v)
@@ -110,7 +118,7 @@ int main(int argc, char **argv)
 
     std::printf("start-up to first paint, %d runs each, alternating%s\n", kRuns,
                 copied ? " (program directory without its data: a copy with small stand-in lists)" : "");
-    QList<double> ours, theirs;
+    QList<double> ours, theirs, splashes;
     // One warm-up of each, so both start with the libraries in the page cache.
     timeToFirstPaint(baseline, programDir, env, {});
     timeToFirstPaint(dictionary, programDir, env, channel);
@@ -121,11 +129,15 @@ int main(int argc, char **argv)
             std::fputs("bench_startup: a run did not report its first paint\n", stderr);
             return 1;
         }
-        theirs << *b;
-        ours << *d;
-        std::printf("  run %d: dictionary %7.1f ms   baseline %7.1f ms\n", i + 1, *d, *b);
+        theirs << b->firstPaint;
+        ours << d->firstPaint;
+        splashes << d->splash;
+        std::printf("  run %d: dictionary %7.1f ms (splash at %5.1f ms)   baseline %7.1f ms\n", i + 1, d->firstPaint,
+                    d->splash, b->firstPaint);
     }
     const double d = median(ours), b = median(theirs);
-    std::printf("median: dictionary %.1f ms, minimal Qt Widgets program %.1f ms, ratio %.2f (target: within 2x)\n", d, b, d / b);
+    std::printf("median: dictionary %.1f ms (splash on screen at %.1f ms), minimal Qt Widgets program %.1f ms, "
+                "ratio %.2f (target: within 2x)\n",
+                d, median(splashes), b, d / b);
     return 0;
 }

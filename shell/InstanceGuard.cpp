@@ -31,7 +31,11 @@ bool InstanceGuard::tryAcquire()
         return true;
     if (m_lock->isLocked())
         return true;
-    return m_lock->tryLock(0);
+    if (m_lock->tryLock(0))
+        return true;
+    // Only a live holder refuses the start; a guard that cannot be made at
+    // all (no such directory, no access) must not keep the user out.
+    return m_lock->error() != QLockFile::LockFailedError;
 }
 
 bool InstanceGuard::isHeld() const

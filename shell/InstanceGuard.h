@@ -25,7 +25,8 @@ public:
     InstanceGuard &operator=(const InstanceGuard &) = delete;
 
     // True when this process now holds the guard; false when another running
-    // copy holds it.  Without a usable directory the copy runs unguarded (true).
+    // copy holds it.  Where no guard can be made (no usable directory) the copy
+    // runs unguarded: true, with isHeld() false.
     bool tryAcquire();
     bool isHeld() const;
     void release();

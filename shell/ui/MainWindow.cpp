@@ -135,10 +135,6 @@ QToolButton *Tmain::addToolButton(const QString &name, int iconIndex, const QStr
     button->setToolTip(hint);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    // The icon is part of the picture; the button only lights up under the mouse.
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
-                                         "QToolButton:hover { background: rgba(255, 255, 255, 70); border-radius: 13px; }"
-                                         "QToolButton:pressed { background: rgba(0, 0, 0, 50); border-radius: 13px; }"));
     return button;
 }
 

@@ -58,13 +58,13 @@ ScrollText::ScrollText(QWidget *parent) : QWidget(parent), m_timer(new QTimer(th
 void ScrollText::setText(const QString &taggedText)
 {
     m_lines = launcher::parseReadme(taggedText);
-    relayout();
+    invalidateLayout();
 }
 
 void ScrollText::setNamedFont(ReadmeFont name, const QFont &font, const QColor &colour)
 {
     m_styles.insert(int(name), {font, colour});
-    relayout();
+    invalidateLayout();
 }
 
 QFont ScrollText::namedFont(ReadmeFont name) const
@@ -91,8 +91,19 @@ void ScrollText::toggleScrolling()
     setScrolling(!isScrolling());
 }
 
-void ScrollText::relayout()
+void ScrollText::invalidateLayout()
 {
+    m_laidOutFor = QSize();
+    update();
+}
+
+// Measures the lines (wrapped to the width) when text, fonts or size changed;
+// done on demand, so building the text costs nothing until it is painted.
+void ScrollText::ensureLayout()
+{
+    if (m_laidOutFor == size())
+        return;
+    m_laidOutFor = size();
     m_lineHeights.clear();
     m_contentHeight = 0;
     const int w = qMax(1, width());
@@ -104,23 +115,24 @@ void ScrollText::relayout()
         m_contentHeight += h + kLineGap;
     }
     m_state.setHeights(height(), m_contentHeight);
-    update();
 }
 
 void ScrollText::onStep()
 {
+    ensureLayout();
     m_state.step(1);
     update();
 }
 
 void ScrollText::resizeEvent(QResizeEvent *)
 {
-    guarded([this] { relayout(); });
+    update();
 }
 
 void ScrollText::paintEvent(QPaintEvent *)
 {
     guarded([this] {
+        ensureLayout();
         QPainter p(this);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setClipRect(rect());

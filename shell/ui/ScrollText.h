@@ -43,12 +43,14 @@ private:
         QFont font;
         QColor colour;
     };
-    void relayout();
+    void invalidateLayout();
+    void ensureLayout();
     void onStep();
 
     QList<launcher::ReadmeLine> m_lines;
     QList<int> m_lineHeights;
     int m_contentHeight = 0;
+    QSize m_laidOutFor; // the size the line heights were measured for; empty when stale
     QHash<int, Style> m_styles;
     launcher::ScrollState m_state;
     QTimer *m_timer;

@@ -100,9 +100,16 @@ private Q_SLOTS:
         QCOMPARE(guard.path(), dir.path() + QStringLiteral("/Mirulan汉语电子字典.lock"));
     }
 
-    void withoutARuntimeDirectoryTheProgramRunsUnguarded()
+    void withoutAUsableDirectoryTheProgramRunsUnguarded_data()
     {
-        InstanceGuard guard(kName, QString());
+        QTest::addColumn<QString>("dir");
+        QTest::newRow("no runtime directory") << QString();
+        QTest::newRow("directory missing") << QStringLiteral("/nonexistent-mirulan-dir/run");
+    }
+    void withoutAUsableDirectoryTheProgramRunsUnguarded()
+    {
+        QFETCH(QString, dir);
+        InstanceGuard guard(kName, dir);
         QVERIFY(guard.tryAcquire());
         QVERIFY(!guard.isHeld());
     }
