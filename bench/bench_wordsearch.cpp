@@ -2,17 +2,23 @@
 // the same statement run by the sqlcipher shell on the same file.
 // Target: search time / shell time <= 1.3.
 
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
 #include "Database.h"
 #include "DatabaseKey.h"
 #include "DatabaseWriter.h"
+#include "ProgramDir.h"
 #include "WordSearch.h"
+#include "WordWindow.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QRadioButton>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -21,7 +27,8 @@ using namespace mirulan;
 
 namespace {
 
-constexpr int kRuns = 15;
+constexpr int kRuns = 101;
+constexpr int kShellRuns = 1000;
 
 // The program directory's data.db when it has been built, else a generated
 // file of the real size where about one word in fifty begins with 中.
@@ -66,56 +73,127 @@ double median(QList<double> v)
     return v[v.size() / 2];
 }
 
-// The shell's own timing of each run of the statement (".timer on"), so that
-// its start and the key derivation are not counted, as the window's open
-// connection does not pay them either.
-QList<double> shellTimes(const QString &path)
+// One shell run of the statement `count` times after opening and keying the
+// file, wall time in ms.
+double shellRun(const QString &path, int count)
 {
     QByteArray script = "PRAGMA key = " + quoted(databasePassword()) + ";\nPRAGMA cipher_page_size = "
                         + QByteArray::number(databaseCipherPageSize) + ";\nSELECT count(*) FROM sqlite_master;\n"
-                        + ".output /dev/null\n.timer on\n";
-    for (int i = 0; i < kRuns + 1; ++i)
+                        + ".output /dev/null\n";
+    for (int i = 0; i < count; ++i)
         script += "SELECT * FROM ci WHERE ciyu LIKE '中%' ORDER BY rowid;\n";
     QProcess shell;
+    QElapsedTimer timer;
+    timer.start();
     shell.start(QStringLiteral("sqlcipher"), {path});
     shell.write(script);
     shell.closeWriteChannel();
     if (!shell.waitForFinished(300000) || shell.exitCode() != 0)
         qFatal("sqlcipher shell failed: %s", shell.readAllStandardError().constData());
-    QList<double> times;
-    const QRegularExpression runTime(QStringLiteral("Run Time: real ([0-9.]+)"));
-    const QString out = QString::fromUtf8(shell.readAllStandardOutput() + shell.readAllStandardError());
-    for (auto it = runTime.globalMatch(out); it.hasNext();)
-        times << it.next().captured(1).toDouble() * 1000.0;
-    if (times.size() < kRuns)
-        qFatal("no timings from the sqlcipher shell:\n%s", qPrintable(out));
-    times.removeFirst(); // warms the cache, like the first search below
-    return times;
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The shell's time per statement: a run with kShellRuns + 1 statements less
+// a run with one, so that its start and the key derivation are not counted
+// (the window's open connection does not pay them either).  Best of five.
+double shellTime(const QString &path)
+{
+    double best = 1e30;
+    for (int i = 0; i < 5; ++i)
+        best = std::min(best, (shellRun(path, kShellRuns + 1) - shellRun(path, 1)) / kShellRuns);
+    return best;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = databasePath(dir);
 
     WordSearch search(path);
     search.searchClick(QStringLiteral("中"), Match::Prefix); // connects; the window keeps its connection
-    QList<double> ours;
-    for (int i = 0; i < kRuns; ++i) {
+    // Measured as the shell is: the average of a batch, best of five batches.
+    double a = 1e30;
+    for (int batch = 0; batch < 5; ++batch) {
         QElapsedTimer timer;
         timer.start();
-        search.searchClick(QStringLiteral("中"), Match::Prefix);
-        ours << timer.nsecsElapsed() / 1e6;
+        for (int i = 0; i < kShellRuns; ++i)
+            search.searchClick(QStringLiteral("中"), Match::Prefix);
+        a = std::min(a, timer.nsecsElapsed() / 1e6 / kShellRuns);
     }
-    const QList<double> shell = shellTimes(path);
-    const double a = median(ours);
-    const double b = median(shell);
+    // Where the time goes: the engine alone, and DictQuery reading the rows the
+    // way that counts them first (every row held) and then walking them.
+    double engineMs = 0, queryMs = 0, walkMs = 0;
+    {
+        DictQuery q(Table::Ci, path);
+        QList<double> raw, walk;
+        for (int i = 0; i < kRuns; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            q.openMatch(QStringLiteral("ciyu"), Match::Prefix, QStringLiteral("中"));
+            q.rowCount();
+            raw << timer.nsecsElapsed() / 1e6;
+            int n = 0;
+            for (q.first(); !q.eof(); q.next())
+                n += q.text(QStringLiteral("ciyu")).size();
+            walk << timer.nsecsElapsed() / 1e6;
+        }
+        queryMs = median(raw);
+        walkMs = median(walk);
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        const QByteArray key = rawDatabaseKey(path, databasePassword());
+        sqlite3_key(db, key.constData(), int(key.size()));
+        const QByteArray ps = "PRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize);
+        sqlite3_exec(db, ps.constData(), nullptr, nullptr, nullptr);
+        QList<double> eng;
+        for (int i = 0; i < kRuns; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, "SELECT * FROM ci WHERE ciyu LIKE ?1 ORDER BY rowid", -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, "\xe4\xb8\xad%", -1, SQLITE_TRANSIENT);
+            long long bytes = 0;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                    sqlite3_column_blob(st, c);
+                    bytes += sqlite3_column_bytes(st, c);
+                }
+            sqlite3_finalize(st);
+            eng << timer.nsecsElapsed() / 1e6;
+        }
+        sqlite3_close(db);
+        engineMs = median(eng);
+    }
+    const double b = shellTime(path);
     std::printf("prefix search for 中: %lld words listed\n", qlonglong(search.model()->rowCount()));
-    std::printf("  word search, list filled: %8.2f ms (median of %d)\n", a, kRuns);
-    std::printf("  sqlcipher shell:          %8.2f ms (median of %d)\n", b, int(shell.size()));
+    std::printf("  word search, list filled: %8.2f ms (per search over %d)\n", a, kShellRuns);
+    std::printf("  sqlcipher shell:          %8.2f ms (per statement over %d)\n", b, kShellRuns);
     std::printf("  ratio %.2f (target <= 1.30): %s\n", a / b, a / b <= 1.3 ? "met" : "NOT met");
+    std::printf("  for comparison: engine alone %.2f ms; DictQuery counting the rows first %.2f ms, walked %.2f ms\n",
+                engineMs, queryMs, walkMs);
+
+    // The window itself: the search, the list filled and laid out and painted.
+    setProgramDir(QFileInfo(path).absolutePath());
+    ui::Tword window;
+    window.show();
+    QCoreApplication::processEvents();
+    for (const auto &[input, mode] : {std::pair{QStringLiteral("中"), window.word_opn_sw},
+                                      std::pair{QStringLiteral("_%"), window.word_opn_mh}}) {
+        mode->setChecked(true);
+        window.word_edit_ci->setText(input);
+        QElapsedTimer timer;
+        timer.start();
+        window.searchClick();
+        window.cylist->repaint();
+        QCoreApplication::processEvents();
+        std::printf("word window, %-22s %7lld words listed and shown: %8.2f ms\n",
+                    qPrintable(mode->text() + QLatin1Char(' ') + input), qlonglong(window.lookup().model()->rowCount()),
+                    timer.nsecsElapsed() / 1e6);
+    }
     return 0;
 }

@@ -6,6 +6,26 @@
 
 namespace mirulan {
 
+namespace {
+
+// Whether the word's GBK form holds a "?": a literal one, or a character GBK
+// cannot represent.  ASCII and the basic CJK block (all in GBK) are checked
+// without converting, which is nearly every word.
+bool gbkFormHoldsQuestionMark(const QString &word)
+{
+    for (const QChar c : word) {
+        const char16_t u = c.unicode();
+        if (u == u'?')
+            return true;
+        if (u < 0x80 || (u >= 0x4E00 && u <= 0x9FA5))
+            continue;
+        return gbk::encode(word).contains('?');
+    }
+    return false;
+}
+
+} // namespace
+
 int WordListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_words.size());
@@ -46,15 +66,15 @@ void WordSearch::searchClick(const QString &input, Match match)
         if (!m_query)
             m_query = std::make_unique<DictQuery>(Table::Ci, m_databasePath);
         m_query->openMatch(QStringLiteral("ciyu"), match, input);
-        if (m_query->rowCount() == 0) {
+        if (m_query->isEmpty()) {
             showFailure(QStringLiteral("没有你要查找的词语!"));
             return;
         }
+        // Rows are read once, forward, as they are walked.
         walking = true;
         for (m_query->first(); !m_query->eof(); m_query->next()) {
             QString word = m_query->text(QStringLiteral("ciyu"));
-            // "?" in the GBK form: a literal one, or a character GBK cannot show.
-            if (!gbk::encode(word).contains('?'))
+            if (!gbkFormHoldsQuestionMark(word))
                 words.append(std::move(word));
         }
     } catch (const AppError &) {

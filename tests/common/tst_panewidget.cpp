@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -131,9 +132,16 @@ void TestPaneWidget::popupRulesOnTheMenu()
 {
     PaneFixture f;
     f.pane.showEntry(kEntry);
+    // Opening the menu runs the rules first.
+    f.select(4, 2);
     f.pane.PopupMenu1Popup();
+    f.select(0, 0);
+    QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(5, 5), f.pane.mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(f.pane.viewport(), &open);
+    QVERIFY(f.pane.PopupMenu1->isVisible());
     QVERIFY(!f.pane.N1->isEnabled());
     QVERIFY(!f.pane.N2->isEnabled());
+    f.pane.PopupMenu1->close();
     f.select(4, 2); // 中国
     f.pane.PopupMenu1Popup();
     QVERIFY(f.pane.N1->isEnabled());
