@@ -78,11 +78,24 @@ QString radical(const QString &radicalListUtf16, const QString &ch)
     // The lines looked at are the first ones in order, so the first line that
     // holds the character is the line of its first occurrence, if that line is
     // among them.
-    const qsizetype hit = ch.isEmpty() ? -1 : text.indexOf(ch);
+    // An occurrence inside a line's own label ("[左阝部]" holds 左, every
+    // label holds 部) names no radical of the character: only the characters
+    // filed after the label count.
+    qsizetype hit = -1;
+    qsizetype lineStart = 0;
+    for (qsizetype from = 0; !ch.isEmpty();) {
+        hit = text.indexOf(ch, from);
+        if (hit < 0)
+            return {};
+        const qsizetype previousEnd = previousLineEnd(text, hit);
+        lineStart = previousEnd < 0 ? 0 : previousEnd + 2;
+        const qsizetype labelEnd = text.indexOf(u']', lineStart);
+        if (labelEnd < 0 || hit > labelEnd)
+            break;
+        from = labelEnd + 1;
+    }
     if (hit < 0)
         return {};
-    const qsizetype previousEnd = previousLineEnd(text, hit);
-    const qsizetype lineStart = previousEnd < 0 ? 0 : previousEnd + 2;
     const qsizetype end = nextLineEnd(text, lineStart);
     if (lineStart > 0) {
         qsizetype lineIndex = 0;

@@ -108,7 +108,9 @@ private Q_SLOTS:
         const QString sample = QStringLiteral("[乛(乚乙)部](1)乜九(2)乞也\r\n[氵部](2)汉(3)江池\r\n[难检字部](0)乐\r\n");
         QTest::newRow("first line gives its full label") << sample << "乞" << "乛(乚乙)部";
         QTest::newRow("a later line") << sample << "池" << "氵部";
-        QTest::newRow("the radical itself, in the label") << sample << "氵" << "氵部";
+        QTest::newRow("a label alone files no character") << sample << "氵" << "";
+        QTest::newRow("左 is filed under 工, not named by [左阝部]") << "[左阝部](3)阶\r\n[工部](2)左\r\n" << "左" << "工部";
+        QTest::newRow("部 stands in every label") << "[一部](1)丁\r\n[右阝部](8)部\r\n" << "部" << "右阝部";
         QTest::newRow("last line") << sample << "乐" << "难检字部";
         QTest::newRow("in no line") << sample << "好" << "";
         QTest::newRow("empty list") << "" << "好" << "";
@@ -121,13 +123,13 @@ private Q_SLOTS:
         // characters ends (CR LF) within the 20000 characters when m <= 19997.
         const QString first = QStringLiteral("[一部](1)丁\r\n");
         QTest::newRow("second line ending at the window's end")
-            << (first + QStringLiteral("[好部]") + QString(19993, QChar(u'丁')) + QStringLiteral("\r\n")) << "好" << "好部";
+            << (first + QStringLiteral("[女部]") + QString(19992, QChar(u'丁')) + QStringLiteral("好\r\n")) << "好" << "女部";
         QTest::newRow("second line ending one past the window")
-            << (first + QStringLiteral("[好部]") + QString(19994, QChar(u'丁')) + QStringLiteral("\r\n")) << "好" << "";
+            << (first + QStringLiteral("[女部]") + QString(19993, QChar(u'丁')) + QStringLiteral("好\r\n")) << "好" << "";
         QTest::newRow("a long first line is always looked at")
             << (QStringLiteral("[一部]") + QString(30000, QChar(u'丁')) + QStringLiteral("好\r\n")) << "好" << "一部";
         QTest::newRow("a lone CR or LF does not end a line") << "[一部](1)丁\r\n[二部]\r\n[三部]\r丙\n乙\r\n" << "乙" << "三部";
-        QTest::newRow("text after the last line break") << (first + QStringLiteral("[好部]")) << "好" << "";
+        QTest::newRow("text after the last line break") << (first + QStringLiteral("[女部]好")) << "好" << "";
     }
     void radical()
     {
