@@ -1,5 +1,8 @@
 #include "InstanceGuard.h"
 
+#include "Messages.h"
+#include "Product.h"
+
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -46,6 +49,11 @@ bool InstanceGuard::isHeld() const
 void InstanceGuard::release()
 {
     m_lock->unlock();
+}
+
+void showAlreadyRunning()
+{
+    showMessage({kAlreadyRunning, QStringLiteral("提示"), MessageIcon::Warning, MessageButtons::Ok});
 }
 
 } // namespace mirulan::launcher

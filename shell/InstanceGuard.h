@@ -38,4 +38,8 @@ private:
     std::unique_ptr<QLockFile> m_lock;
 };
 
+// What a second start says before it ends: "Mirulan汉语电子字典已经运行！",
+// titled "提示", with the warning icon.
+void showAlreadyRunning();
+
 } // namespace mirulan::launcher

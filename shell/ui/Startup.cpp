@@ -34,7 +34,7 @@ int runDictionary(int &argc, char **argv)
         installFontSubstitutions();
         WidgetMessageSink sink;
         setMessageSink(&sink);
-        showMessage({kAlreadyRunning, QStringLiteral("提示"), MessageIcon::Warning, MessageButtons::Ok});
+        showAlreadyRunning();
         setMessageSink(nullptr);
         return 0;
     }

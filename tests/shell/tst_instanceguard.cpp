@@ -1,4 +1,5 @@
 #include "InstanceGuard.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -78,6 +79,17 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(next.path())); // the dead holder's lock file is still there
         QVERIFY(next.tryAcquire());
         QVERIFY(next.isHeld());
+    }
+
+    void secondStartSaysTheProgramRuns()
+    {
+        mirulan::test::RecordingMessages messages;
+        mirulan::launcher::showAlreadyRunning();
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages[0].text, QStringLiteral("Mirulan汉语电子字典已经运行！"));
+        QCOMPARE(messages.messages[0].title, QStringLiteral("提示"));
+        QCOMPARE(messages.messages[0].icon, mirulan::MessageIcon::Warning);
+        QCOMPARE(messages.messages[0].buttons, mirulan::MessageButtons::Ok);
     }
 
     void guardInOneProcessIsExclusiveAndReleased()
