@@ -33,6 +33,34 @@ QPoint wordHotArea(const QRect &mainWindow)
     return {(mainWindow.width() - 800) / 2 + 48 + 75, (mainWindow.height() - 600) / 2 + 236 + 26};
 }
 
+// The program's visible windows.  Titles are compared here: xdotool's own
+// title match also matches other windows when the title is Chinese.
+QStringList visibleWindows(qint64 pid)
+{
+    const ToolResult r = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                             QStringLiteral("--pid"), QString::number(pid),
+                                                             QStringLiteral("--name"), QStringLiteral(".")});
+    QStringList ids;
+    for (const QByteArray &line : r.out.split('\n'))
+        if (!line.trimmed().isEmpty())
+            ids << QString::fromLatin1(line.trimmed());
+    return ids;
+}
+
+QString waitForTitle(qint64 pid, const std::function<bool(const QString &id, const QString &title)> &fits, int timeoutMs)
+{
+    QString found;
+    waitUntil([&] {
+        for (const QString &id : visibleWindows(pid))
+            if (fits(id, windowName(id))) {
+                found = id;
+                return true;
+            }
+        return false;
+    }, timeoutMs, 100);
+    return found;
+}
+
 int darkPixels(const QImage &image, const QRect &rect)
 {
     int n = 0;
@@ -91,16 +119,9 @@ private Q_SLOTS:
         QVERIFY(program.start());
         // The splash and error boxes carry the application title too; the
         // launcher is the big window whose title begins with it.
-        QString main;
-        waitUntil([&] {
-            const ToolResult r = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                     QStringLiteral("--pid"), QString::number(program.pid()),
-                                                                     QStringLiteral("--name"), QLatin1Char('^') + kMain});
-            for (const QByteArray &id : r.out.split('\n'))
-                if (!id.trimmed().isEmpty() && windowGeometry(QString::fromLatin1(id.trimmed())).width() >= 800)
-                    main = QString::fromLatin1(id.trimmed());
-            return !main.isEmpty();
-        }, 15000, 100);
+        const QString main = waitForTitle(program.pid(), [](const QString &id, const QString &title) {
+            return title.startsWith(kMain) && windowGeometry(id).width() >= 800;
+        }, 15000);
         if (main.isEmpty())
             shot(QStringLiteral("root"), QStringLiteral("0-no-launcher"));
         QVERIFY2(!main.isEmpty(), "no launcher window");
@@ -108,11 +129,10 @@ private Q_SLOTS:
 
         const QPoint hot = wordHotArea(windowGeometry(main));
         QVERIFY(clickAt(main, hot.x(), hot.y()));
-        const QString word = waitForWindow(kWord, 10000, program.pid());
+        const QString word = waitForTitle(program.pid(), [](const QString &, const QString &title) { return title == kWord; }, 10000);
         QVERIFY2(!word.isEmpty(), "the 词语 hot area opened no word window");
-        QTest::qWait(300);
-        shot(QStringLiteral("root"), QStringLiteral("1-screen"));
         QCOMPARE(windowGeometry(word).size(), QSize(695, 504));
+        QTest::qWait(300);
         const QImage empty = shot(word, QStringLiteral("1-word-window"));
         QCOMPARE(darkPixels(empty, kList), 0);
         QCOMPARE(darkPixels(empty, kCount), 0);
