@@ -69,7 +69,8 @@ CharacterTable::CharacterTable(const SourceSet &src)
         }
     }
     // Unihan: every GBK character with a reading or a gloss, and what the first
-    // source lacks.
+    // source lacks.  Its total stroke count (the mainland standard's) beats
+    // the first source's, which is off for some characters (稼 16, 碛 16).
     for (const auto &[cp, u] : *src.unihan) {
         const bool known = m_chars.count(cp) > 0;
         if (!known && (gbkOf(fromCodePoint(cp)).isEmpty() || (u.mandarin.isEmpty() && u.xhc.isEmpty() && u.definition.isEmpty())))
@@ -79,23 +80,37 @@ CharacterTable::CharacterTable(const SourceSet &src)
         addReadings(c, u.mandarin);
         if (c.readings.isEmpty())
             addReadings(c, u.hanyu);
-        if (c.strokes <= 0)
+        if (u.totalStrokes > 0)
             c.strokes = u.totalStrokes;
     }
     for (auto &[cp, c] : m_chars) {
+        // Stroke orders in the mainland convention first, rime's other
+        // convention only as the last resort; of those, the first whose length
+        // is the stroke count.  Where cnchar-order and the first source differ
+        // the first source is more often wrong (字 425521, 委 31234534), so
+        // cnchar-order leads.
+        QStringList orders;
         if (src.npm) {
             const auto o = src.npm->strokeOrder.find(cp);
-            if (c.strokeOrder.isEmpty() && o != src.npm->strokeOrder.end())
-                c.strokeOrder = o->second;
+            if (o != src.npm->strokeOrder.end())
+                orders.append(o->second);
         }
-        // The rime tables last: readings where nothing else has one, stroke
-        // orders in another convention only where no mainland source has it.
+        if (!c.strokeOrder.isEmpty())
+            orders.append(c.strokeOrder);
+        const auto s = src.rime->strokeOrder.find(cp);
+        if (s != src.rime->strokeOrder.end())
+            orders.append(s->second);
+        if (!orders.isEmpty()) {
+            c.strokeOrder = orders.first();
+            for (const QString &o : orders)
+                if (o.size() == c.strokes) {
+                    c.strokeOrder = o;
+                    break;
+                }
+        }
         const auto r = src.rime->readings.find(cp);
         if (c.readings.isEmpty() && r != src.rime->readings.end())
             addReadings(c, r->second);
-        const auto s = src.rime->strokeOrder.find(cp);
-        if (c.strokeOrder.isEmpty() && s != src.rime->strokeOrder.end())
-            c.strokeOrder = s->second;
         const auto w = src.rime->wubiFull.find(cp);
         if (w != src.rime->wubiFull.end())
             c.wubi = w->second;

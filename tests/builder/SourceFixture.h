@@ -79,9 +79,10 @@ public:
         writeFile(d + "/rime/stroke.dict.yaml", rimeHeader + "中\tszhs\n煪\tpnpzzznnnpnnn\n乂\tpn\n");
         writeFile(d + "/rime/terra_pinyin.dict.yaml", rimeHeader + "中\tzhong1\t97%\n中\tzhong4\t3%\n乂\tyi4\n");
 
-        // npm: cnchar-order gives 江 (not in the first source's "more").
+        // npm: cnchar-order gives 江 (not in the first source's "more") and
+        // a 中 one stroke short, which loses to the first source's.
         writeFile(d + "/npm/cnchar-order/cnchar.order.min.js",
-                  "x=JSON.parse('{\"江\":\"kkijfj\"}')},function(j){j.exports=JSON.parse('{\"a\":{}}')");
+                  "x=JSON.parse('{\"江\":\"kkijfj\",\"中\":\"fcj\"}')},function(j){j.exports=JSON.parse('{\"a\":{}}')");
         writeFile(d + "/npm/cnchar-radical/cnchar.radical.min.js",
                   "a=JSON.parse('{\"a\":\"左右结构\"}')},function(a){a.exports=JSON.parse('{\"*\":\"\",\"火\":\"4:煪a\"}')");
     }
