@@ -45,6 +45,14 @@ void paintSky(QPainter &p)
     p.fillPath(band, QColor(255, 255, 255, 40));
 }
 
+QFont webAddressFont()
+{
+    QFont web(QStringLiteral("宋体"));
+    web.setPixelSize(15);
+    web.setUnderline(true);
+    return web;
+}
+
 void paintTitle(QPainter &p, const QString &webAddress)
 {
     // The seal of the program.
@@ -74,10 +82,7 @@ void paintTitle(QPainter &p, const QString &webAddress)
     p.setPen(Qt::white);
     p.drawText(badge, Qt::AlignCenter, launcher::kVersion);
 
-    QFont web(QStringLiteral("宋体"));
-    web.setPixelSize(15);
-    web.setUnderline(true);
-    p.setFont(web);
+    p.setFont(webAddressFont());
     p.setPen(QColor(0xFF, 0xF3, 0xC4));
     p.drawText(layout::kWebAddress, Qt::AlignLeft | Qt::AlignVCenter, webAddress);
 }
@@ -152,6 +157,13 @@ QPixmap launcherBackground(const QString &webAddress)
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRect(QPoint(0, 0), layout::kPicture).adjusted(0, 0, -1, -1));
     return pixmap;
+}
+
+QRect webAddressArea(const QString &webAddress)
+{
+    const QRect area = layout::kWebAddress;
+    const int width = QFontMetrics(webAddressFont()).horizontalAdvance(webAddress) + 2;
+    return QRect(area.topLeft(), QSize(qMin(width, area.width()), area.height()));
 }
 
 QColor launcherBackdrop()

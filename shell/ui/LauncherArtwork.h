@@ -10,6 +10,9 @@ namespace mirulan::ui {
 // the top right and the read-me panel, at the places of launcher::layout.
 QPixmap launcherBackground(const QString &webAddress);
 
+// Where the web address is painted on the picture: its hot area.
+QRect webAddressArea(const QString &webAddress);
+
 // The colour around the picture when the window is larger than it.
 QColor launcherBackdrop();
 

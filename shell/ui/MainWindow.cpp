@@ -71,10 +71,10 @@ Tmain::Tmain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             guardedSlot([this](const QPoint &pos) { m_popup->popup(mapToGlobal(pos)); }));
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, guardedSlot([this](QWindow *window) {
         if (window)
             m_lastActive = window;
-    });
+    }));
     buildControls();
     buildMenu();
     TntFormCreate();
@@ -110,7 +110,7 @@ void Tmain::buildControls()
     auto *closeButton = addToolButton(QStringLiteral("TntSpeedButton1"), 5, QStringLiteral("关闭"));
     connect(closeButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { close(); }));
 
-    auto *web = new HotArea(QStringLiteral("Label1"), layout::kWebAddress, m_background);
+    auto *web = new HotArea(QStringLiteral("Label1"), webAddressArea(launcher::websiteUrl().toString()), m_background);
     web->setToolTip(QStringLiteral("登录Mirulan汉语电子字典服务网站"));
     connect(web, &HotArea::clicked, this, guardedSlot([this](auto &&...) { Label1Click(); }));
 

@@ -382,7 +382,9 @@ private Q_SLOTS:
         QVERIFY(label);
         QCOMPARE(label->toolTip(), QStringLiteral("登录Mirulan汉语电子字典服务网站"));
         QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
-        QCOMPARE(label->geometry(), launcher::layout::kWebAddress);
+        // Over the painted address, not beyond it.
+        QVERIFY(launcher::layout::kWebAddress.contains(label->geometry()));
+        QVERIFY(label->width() < launcher::layout::kWebAddress.width());
         QTest::mouseClick(label, Qt::LeftButton);
         QCOMPARE(l.shell.urls, QList<QUrl>{QUrl(QStringLiteral("http://www.example.org/mirulan/"))});
     }
