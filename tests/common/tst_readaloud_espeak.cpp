@@ -1,7 +1,9 @@
 #include "AppError.h"
 #include "EspeakVoice.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
@@ -40,6 +42,7 @@ private Q_SLOTS:
     void stopCutsItShort();
     void withoutASoundDeviceTheEndStillComes();
     void missingEngine();
+    void engineGoneAfterConnecting();
 };
 
 void TestReadAloudEspeak::rateMapping_data()
@@ -123,6 +126,29 @@ void TestReadAloudEspeak::missingEngine()
     EspeakVoice::setProgram("espeak-ng");
     voice.connectEngine();
     QVERIFY(voice.isConnected());
+}
+
+void TestReadAloudEspeak::engineGoneAfterConnecting()
+{
+    // A stand-in engine that has the voice, then disappears before it speaks.
+    QTemporaryDir dir;
+    const QString program = dir.filePath("espeak-ng");
+    QFile script(program);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho 'Pty Language Age/Gender VoiceName File Other Languages'\necho ' 5  cmn --/M Chinese sit/cmn'\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EspeakVoice::setProgram(program);
+    EspeakVoice voice;
+    voice.connectEngine();
+    QVERIFY(script.remove());
+    QSignalSpy ended(&voice, &Voice::endStream);
+    voice.speak(kEntry);
+    QCOMPARE(ended.count(), 0); // never from inside speak()
+    QTRY_COMPARE(ended.count(), 1);
+    QTest::qWait(100);
+    QCOMPARE(ended.count(), 1);
+    EspeakVoice::setProgram("espeak-ng");
 }
 
 QTEST_GUILESS_MAIN(TestReadAloudEspeak)
