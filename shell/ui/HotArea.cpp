@@ -1,5 +1,7 @@
 #include "HotArea.h"
 
+#include "Guard.h"
+
 #include <QMouseEvent>
 
 namespace mirulan::ui {
@@ -25,7 +27,7 @@ void HotArea::mouseReleaseEvent(QMouseEvent *event)
     const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     if (click)
-        Q_EMIT clicked();
+        guarded([this] { Q_EMIT clicked(); });
 }
 
 } // namespace mirulan::ui
