@@ -60,8 +60,21 @@ CharacterTable::CharacterTable(const SourceSet &src)
             if (c.xinhuaIndex >= 0)
                 continue; // a second row of the same character adds nothing new here
             c.xinhuaIndex = static_cast<int>(i);
-            addReadings(c, {readings::normalizeMarked(x.pinyin)});
-            addReadings(c, parseCharacterExplanation(x.ch, x.explanation).readings);
+            // The mainland standard reading (Unihan's kMandarin) leads; the
+            // source's pinyin field lost tone marks here and there ("nai" for
+            // 耐, "ní" for 您), so it counts only where something confirms it.
+            const auto u = src.unihan->find(cp);
+            const UnihanCharacter *uc = u != src.unihan->end() ? &u->second : nullptr;
+            if (uc)
+                addReadings(c, uc->mandarin);
+            const QStringList headers = parseCharacterExplanation(x.ch, x.explanation).readings;
+            const QString field = readings::normalizeMarked(x.pinyin);
+            const bool confirmed = headers.contains(field)
+                                   || (uc && (uc->xhc.contains(field) || uc->hanyu.contains(field) || uc->mandarin.contains(field)))
+                                   || (headers.isEmpty() && (!uc || (uc->mandarin.isEmpty() && uc->xhc.isEmpty())));
+            if (confirmed)
+                addReadings(c, {field});
+            addReadings(c, headers);
             // Rows without a radical give the strokes besides it, not the total.
             c.strokes = x.moreStrokes > 0 ? x.moreStrokes : (!x.radical.isEmpty() ? x.strokes : 0);
             c.strokeOrder = x.moreStrokeOrder;

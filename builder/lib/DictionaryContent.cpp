@@ -28,13 +28,15 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
         for (const XinhuaCharacter &x : xinhua->characters) {
             const CharacterFacts *facts = table.find(x.ch);
             const ZiParsed parsed = parseCharacterExplanation(x.ch, x.explanation);
-            QStringList readings = parsed.readings;
-            const QString pinyin = readings::normalizeMarked(x.pinyin);
-            // The source's own first reading leads.
-            if (!pinyin.isEmpty()) {
-                readings.removeAll(pinyin);
-                readings.prepend(pinyin);
-            }
+            // The entry's own readings, the character's main reading first.
+            QStringList readings;
+            if (facts)
+                for (const QString &r : facts->readings)
+                    if (parsed.readings.contains(r))
+                        readings.append(r);
+            for (const QString &r : parsed.readings)
+                if (!readings.contains(r))
+                    readings.append(r);
             if (readings.isEmpty() && facts)
                 readings = singleSyllables(facts->readings);
             const QString text = layoutCharacter(x.ch, readings, parsed, x.oldword);

@@ -34,11 +34,12 @@ public:
     {
         const QString d = m_dir.path();
         // Characters: 中 with two readings (ɡ for g), a rare character whose
-        // strokes field is not its total, a row that repeats a character, an
+        // strokes field is not its total, a pinyin field that lost its tone mark,
+        // a row that repeats a character, an
         // explanation that opens with the character, a lost opening quote.
         writeGzip(d + "/source/xinhua/word.json.gz", R"json([
 {"word":"中","oldword":"中","strokes":"4","pinyin":"zhōnɡ","radicals":"丨","explanation":"中 \n\n 中zhōng\n\n ⒈里，内室～。\n\n ⒉\n\n 中zhòng\n\n ⒈正对上～意。见\"中意\"。","more":"中1\nzhōng\n笔画数4，部首丨，笔顺编号2512"},
-{"word":"江","oldword":"江","strokes":"6","pinyin":"jiānɡ","radicals":"氵","explanation":"江jiāng\n\n ⒈大河。同河”。","more":""},
+{"word":"江","oldword":"江","strokes":"6","pinyin":"jianɡ","radicals":"氵","explanation":"江jiāng\n\n ⒈大河。同河”。","more":""},
 {"word":"煪","oldword":"煪","strokes":"7","pinyin":"qiú","radicals":"","explanation":"煪qiú 1.火烧貌。 2.燥。","more":""},
 {"word":"江","oldword":"江","strokes":"6","pinyin":"jiānɡ","radicals":"氵","explanation":"江jiāng 1.姓。","more":""}
 ])json");

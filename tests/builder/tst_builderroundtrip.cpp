@@ -141,6 +141,8 @@ private Q_SLOTS:
         QVERIFY(zhong.contains("中 zhōng"));
         QVERIFY(zhong.contains("中 zhòng"));
         QCOMPARE(pinyinindex::tonedItems(index, "jiāng"), QStringList{"江 jiāng"});
+        // The source's "jiang" without its tone mark is no reading of its own.
+        QCOMPARE(pinyinindex::syllableItems(index, "jiang"), QStringList{"江 jiāng"});
         QCOMPARE(pinyinindex::tonedItems(index, "qiú"), QStringList{"煪 qiú"});
         QVERIFY(index.indexOf("[a](ā)") == 0);
     }
