@@ -14,6 +14,7 @@ packages=(
   libsodium-dev
   fonts-noto-cjk
   unicode-data rime-data-wubi rime-data-stroke rime-data-terra-pinyin
+  zlib1g-dev libbz2-dev
   xvfb xauth xdotool x11-utils imagemagick
 )
 
