@@ -146,6 +146,10 @@ CharacterTable::CharacterTable(const SourceSet &src)
             label = src.radicals->labelForKangxi(kangxi, u->second.simplifiedRadical);
         if (label.isEmpty())
             label = RadicalFiling::hardToClassify();
+        // A radical's own character stands on its own line, which would
+        // otherwise stay empty where the sources file it elsewhere (业, 其).
+        if (const QString own = src.radicals->ownLine(c.ch); !own.isEmpty())
+            label = own;
         c.radicalLabel = label;
 
         // Strokes besides the radical: Unihan's count where its radical is the

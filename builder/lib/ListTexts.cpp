@@ -165,8 +165,17 @@ RadicalListResult radicalList(const QList<const CharacterFacts *> &chars, const 
         if (i > 0)
             walkChars += lineChars[i];
     }
+    // The radicals' own characters first, so that no line goes without its
+    // radical; then the characters in the order given.
+    QList<const CharacterFacts *> order;
+    for (const CharacterFacts *c : chars)
+        if (c->ch == RadicalFiling::radicalCharacter(c->radicalLabel))
+            order.append(c);
+    for (const CharacterFacts *c : chars)
+        if (c->ch != RadicalFiling::radicalCharacter(c->radicalLabel))
+            order.append(c);
     RadicalListResult result;
-    for (const CharacterFacts *c : chars) {
+    for (const CharacterFacts *c : order) {
         const int line = lineOf.value(c->radicalLabel, -1);
         if (line < 0)
             continue;

@@ -51,8 +51,10 @@ RadicalFiling::RadicalFiling(std::map<int, QString> kangxiChars, std::map<int, Q
         m_labels.append(e);
         m_byRadical.insert(e, e);
         const QString own = radicalCharacter(e);
-        if (own != QStringLiteral("阝"))
+        if (own != QStringLiteral("阝")) {
             m_byRadical.insert(own, e);
+            m_ownLine.insert(own, e);
+        }
         const qsizetype open = e.indexOf(QLatin1Char('('));
         if (open > 0) {
             const QString inside = e.mid(open + 1, e.size() - open - 2);

@@ -27,10 +27,13 @@ public:
 
     // The radical character whose stroke count a line's groups count from.
     static QString radicalCharacter(const QString &label);
+    // The line whose own radical character ch is ("业" -> 业), or empty.
+    QString ownLine(const QString &ch) const { return m_ownLine.value(ch); }
 
 private:
     QStringList m_labels;
     QHash<QString, QString> m_byRadical;
+    QHash<QString, QString> m_ownLine;
     std::map<int, QString> m_kangxi;
     std::map<int, QString> m_kangxiSimplified;
 };

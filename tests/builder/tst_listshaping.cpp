@@ -103,13 +103,19 @@ private Q_SLOTS:
         const RadicalFiling filing({}, {});
         // GB2312 characters come first in the list handed over, as commonFirst orders them.
         QList<CharacterFacts> chars = characters(1000, true, "口", 20) + characters(1000, false, "口", 20);
+        CharacterFacts own; // the radical itself, handed over last
+        own.ch = "口";
+        own.gbk = gbk::encode(own.ch);
+        own.radicalLabel = "口";
+        chars.append(own);
         const lists::RadicalListResult r = lists::radicalList(pointers(chars), filing);
         const QByteArray section = gbk::encode(radicals::section(r.text, "口"));
         QVERIFY(!section.isEmpty());
         const qsizetype start = r.text.indexOf(gbk::encode(u"[口部]")) + 6;
         QVERIFY(r.text.indexOf("\r\n", start) + 2 - start <= lists::kRadicalLineBytes);
         QVERIFY(r.listed > 600);
-        QCOMPARE(r.listed + r.skipped, 2000);
+        QCOMPARE(r.listed + r.skipped, 2001);
+        QVERIFY(section.startsWith(gbk::encode(u"(0)口")));
         for (int i = 0; i < 1000; ++i)
             QCOMPARE(gbk::find(section, chars[1000 + i].gbk) >= 0, false);
         QVERIFY(gbk::find(section, chars[0].gbk) >= 0);
@@ -158,6 +164,8 @@ private Q_SLOTS:
         QCOMPARE(filing.labelFor("阝", 163), QStringLiteral("右阝"));
         QCOMPARE(filing.labelFor("阝"), QString());
         QCOMPARE(filing.labelFor("在"), QString()); // 廾(在下) is a placing note
+        QCOMPARE(filing.ownLine("业"), QStringLiteral("业"));
+        QCOMPARE(filing.ownLine("丷"), QString());
     }
 
     void entriesFitTheirWindows()
