@@ -14,7 +14,9 @@ QString quotes(const QString &text);
 QString lines(const QString &text);
 
 // A headword that holds the marks of a lost character: "@", a private-use code
-// written in hex ("斗fda6"), or a single Latin letter glued to Chinese ("发j").
+// written in hex ("斗fda6"), or a single Latin letter glued to Chinese ("乌j"
+// for 乌龟).  The few real words of that shape (阿q) cannot be told apart
+// from the two hundred losses and go with them.
 bool hasLostCharacter(const QString &word);
 
 } // namespace mirulan::data::cleanup
