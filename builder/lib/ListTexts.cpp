@@ -156,7 +156,8 @@ RadicalListResult radicalList(const QList<const CharacterFacts *> &chars, const 
     QHash<QString, int> lineOf;
     for (int i = 0; i < labels.size(); ++i)
         lineOf.insert(labels[i], i);
-    std::vector<std::map<int, QByteArray>> groups(labels.size());
+    // Per line: residual strokes -> characters by their rank in `chars`.
+    std::vector<std::map<int, std::map<qsizetype, QByteArray>>> groups(labels.size());
     std::vector<int> lineBytes(labels.size(), static_cast<int>(kLineEnd.size())); // after "部]"
     std::vector<int> lineChars(labels.size());
     int walkChars = 1; // the LF that ends the first line
@@ -165,17 +166,19 @@ RadicalListResult radicalList(const QList<const CharacterFacts *> &chars, const 
         if (i > 0)
             walkChars += lineChars[i];
     }
-    // The radicals' own characters first, so that no line goes without its
-    // radical; then the characters in the order given.
-    QList<const CharacterFacts *> order;
-    for (const CharacterFacts *c : chars)
-        if (c->ch == RadicalFiling::radicalCharacter(c->radicalLabel))
-            order.append(c);
-    for (const CharacterFacts *c : chars)
-        if (c->ch != RadicalFiling::radicalCharacter(c->radicalLabel))
-            order.append(c);
+    // The radicals' own characters are taken first, so that no line goes
+    // without its radical; then the characters in the order given, which is
+    // also their order within a group.
+    QList<qsizetype> order;
+    for (qsizetype i = 0; i < chars.size(); ++i)
+        if (chars[i]->ch == RadicalFiling::radicalCharacter(chars[i]->radicalLabel))
+            order.append(i);
+    for (qsizetype i = 0; i < chars.size(); ++i)
+        if (chars[i]->ch != RadicalFiling::radicalCharacter(chars[i]->radicalLabel))
+            order.append(i);
     RadicalListResult result;
-    for (const CharacterFacts *c : order) {
+    for (const qsizetype rank : order) {
+        const CharacterFacts *c = chars[rank];
         const int line = lineOf.value(c->radicalLabel, -1);
         if (line < 0)
             continue;
@@ -188,7 +191,7 @@ RadicalListResult radicalList(const QList<const CharacterFacts *> &chars, const 
             ++result.skipped;
             continue;
         }
-        lineGroups[c->residualStrokes] += c->gbk;
+        lineGroups[c->residualStrokes].emplace(rank, c->gbk);
         lineBytes[line] += addBytes;
         lineChars[line] += addChars;
         if (line > 0)
@@ -197,8 +200,11 @@ RadicalListResult radicalList(const QList<const CharacterFacts *> &chars, const 
     }
     for (int i = 0; i < labels.size(); ++i) {
         result.text += '[' + gbk::encode(labels[i]) + gbk::encode(u"部") + ']';
-        for (const auto &[residual, text] : groups[i])
-            result.text += '(' + QByteArray::number(residual) + ')' + text;
+        for (const auto &[residual, members] : groups[i]) {
+            result.text += '(' + QByteArray::number(residual) + ')';
+            for (const auto &[rank, gbk] : members)
+                result.text += gbk;
+        }
         result.text += kLineEnd;
     }
     return result;

@@ -115,7 +115,8 @@ private Q_SLOTS:
         QVERIFY(r.text.indexOf("\r\n", start) + 2 - start <= lists::kRadicalLineBytes);
         QVERIFY(r.listed > 600);
         QCOMPARE(r.listed + r.skipped, 2001);
-        QVERIFY(section.startsWith(gbk::encode(u"(0)口")));
+        QVERIFY(gbk::find(section, own.gbk) >= 0);
+        QVERIFY(section.startsWith(QByteArray("(0)") + chars[0].gbk)); // the group keeps the order given
         for (int i = 0; i < 1000; ++i)
             QCOMPARE(gbk::find(section, chars[1000 + i].gbk) >= 0, false);
         QVERIFY(gbk::find(section, chars[0].gbk) >= 0);
