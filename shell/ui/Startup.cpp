@@ -79,9 +79,9 @@ int runDictionary(int &argc, char **argv)
     QObject::connect(&closeServer, &CloseRequestServer::closeRequested, main.get(), [&main] { main->close(); });
     closeServer.listen(closeChannelPath(kApplicationTitle));
 
-    // 7. The pinyin index window Tpinyin and 8. the other-lookups window Tqt
-    // are created here, in this order, once they exist; their hooks on the
-    // main window are wired here too.
+    // 7. The pinyin index window, made once and kept hidden until the
+    // character window shows it.  (8. The other-lookups window follows here
+    // once it exists.)
     createPinyinWindow();
 
     // 9. The message loop; it first shows the main window.
