@@ -91,6 +91,7 @@ CharacterTable::CharacterTable(const SourceSet &src)
         CharacterFacts &c = facts(cp);
         addReadings(c, u.xhc);
         addReadings(c, u.mandarin);
+        addReadings(c, u.pinlu);
         if (c.readings.isEmpty())
             addReadings(c, u.hanyu);
         if (u.totalStrokes > 0)

@@ -52,6 +52,7 @@ struct UnihanCharacter {
     QStringList mandarin;  // kMandarin (mainland reading first)
     QStringList xhc;       // kXHC1983 readings (modern standard dictionary)
     QStringList hanyu;     // kHanyuPinyin readings
+    QStringList pinlu;     // kHanyuPinlu readings (modern usage, neutral tones too)
     QString definition;    // kDefinition
     int totalStrokes = 0;  // kTotalStrokes, first value
     int radicalNumber = 0; // kRSUnicode, first value: Kangxi radical 1-214

@@ -82,6 +82,18 @@ void parseUnihanLines(const QByteArray &text, std::map<char32_t, UnihanCharacter
             into[cp].xhc = locatedReadings(QString::fromUtf8(value));
         } else if (key == "kHanyuPinyin") {
             into[cp].hanyu = locatedReadings(QString::fromUtf8(value));
+        } else if (key == "kHanyuPinlu") {
+            // "huǒ(402) huo(117)": readings with their frequency.
+            QStringList list;
+            for (QString r : QString::fromUtf8(value).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                const qsizetype paren = r.indexOf(QLatin1Char('('));
+                if (paren >= 0)
+                    r.truncate(paren);
+                const QString m = readings::normalizeMarked(r);
+                if (!m.isEmpty())
+                    list.append(m);
+            }
+            into[cp].pinlu = list;
         } else if (key == "kDefinition") {
             into[cp].definition = QString::fromUtf8(value);
         } else if (key == "kTotalStrokes") {

@@ -116,6 +116,31 @@ private Q_SLOTS:
         QCOMPARE(none.moreStrokes, 0);
     }
 
+    void unihanLines()
+    {
+        std::map<char32_t, UnihanCharacter> all;
+        parseUnihanLines("# comment\n"
+                         "U+548C\tkMandarin\thé\r\n"
+                         "U+548C\tkHanyuPinlu\thé(9513) huo(38) hè(9)\n"
+                         "U+548C\tkXHC1983\t0473.040:hé 0475.020:hè\n"
+                         "U+7EA2\tkRSUnicode\t120'.3\n"
+                         "U+7EA2\tkTotalStrokes\t6 9\n"
+                         "U+7D05\tkSimplifiedVariant\tU+7EA2<kLau\n"
+                         "U+4E00\tkDefinition\tone; a, an; alone\n"
+                         "broken line\n",
+                         all);
+        QCOMPARE(all[0x548C].mandarin, QStringList{"hé"});
+        QCOMPARE(all[0x548C].pinlu, (QStringList{"hé", "huo", "hè"}));
+        QCOMPARE(all[0x548C].xhc, (QStringList{"hé", "hè"}));
+        QCOMPARE(all[0x7EA2].radicalNumber, 120);
+        QVERIFY(all[0x7EA2].simplifiedRadical);
+        QCOMPARE(all[0x7EA2].residualStrokes, 3);
+        QCOMPARE(all[0x7EA2].totalStrokes, 6);
+        QCOMPARE(all[0x7D05].simplifiedVariant, QStringLiteral("红"));
+        QCOMPARE(all[0x4E00].definition, QStringLiteral("one; a, an; alone"));
+        QCOMPARE(all.size(), size_t(4));
+    }
+
     void lexicon()
     {
         const LexiconSource lex = parseLexicon("Aa01A01= 人 士\nAa01A02# 甲 乙\nAa01A03@ 独\n\n",
