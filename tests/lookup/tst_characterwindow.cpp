@@ -11,6 +11,7 @@
 #include "PinyinWindow.h"
 #include "RadicalWindow.h"
 #include "SavedEntryText.h"
+#include "ShowOnlyModal.h"
 #include "TestSupport.h"
 #include "Voice.h"
 #include "WordWindow.h"
@@ -49,16 +50,6 @@ private:
     bool m_connected = false;
 };
 
-class ShowOnly : public ui::ModalRunner {
-public:
-    void run(QWidget *window) override
-    {
-        shown << window;
-        window->show();
-    }
-    QList<QWidget *> shown;
-};
-
 class RecordingHelp : public HelpService {
 public:
     void showTopic(QObject *owner, const QString &address) override
@@ -77,7 +68,7 @@ class TestCharacterWindow : public QObject {
 
 private:
     std::unique_ptr<ProgramDirFixture> m_dir;
-    ShowOnly m_runner;
+    ShowOnlyModal m_runner;
 
     void writeSettings(const QString &ini)
     {

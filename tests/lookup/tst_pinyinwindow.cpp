@@ -7,6 +7,8 @@
 #include "Modal.h"
 #include "PinyinWindow.h"
 #include "PinyinWindowState.h"
+#include "../common/FakeVoice.h"
+#include "ShowOnlyModal.h"
 #include "TestSupport.h"
 #include "Voice.h"
 
@@ -19,23 +21,6 @@ using namespace mirulan;
 using namespace mirulan::test;
 
 namespace {
-
-class SilentVoice : public Voice {
-public:
-    void connectEngine() override { m_connected = true; }
-    void disconnectEngine() override { m_connected = false; }
-    bool isConnected() const override { return m_connected; }
-    void setRate(int) override { m_connected = true; }
-    void speak(const QString &) override {}
-
-private:
-    bool m_connected = false;
-};
-
-class ShowOnly : public ui::ModalRunner {
-public:
-    void run(QWidget *window) override { window->show(); }
-};
 
 // a with five groups, 阿 read ā and ē, and a last section with no "[" after it.
 const QString kIndex = QStringLiteral("[a](ā)啊阿(á)啊嗄(ǎ)啊(à)啊(a)啊阿\r\n"
@@ -76,7 +61,7 @@ class TestPinyinWindow : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        setVoiceFactory([] { return std::make_unique<SilentVoice>(); });
+        setVoiceFactory([] { return std::make_unique<FakeVoice>(); });
         ui::setModalRunner(&m_runner);
     }
     void cleanupTestCase()
@@ -206,7 +191,7 @@ private Q_SLOTS:
     }
 
 private:
-    ShowOnly m_runner;
+    ShowOnlyModal m_runner;
 };
 
 QTEST_MAIN(TestPinyinWindow)

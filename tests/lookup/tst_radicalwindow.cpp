@@ -8,6 +8,7 @@
 #include "RadicalList.h"
 #include "RadicalWindow.h"
 #include "RadicalWindowState.h"
+#include "../common/FakeVoice.h"
 #include "TestSupport.h"
 #include "Voice.h"
 
@@ -23,18 +24,6 @@ using namespace mirulan;
 using namespace mirulan::test;
 
 namespace {
-
-class SilentVoice : public Voice {
-public:
-    void connectEngine() override { m_connected = true; }
-    void disconnectEngine() override { m_connected = false; }
-    bool isConnected() const override { return m_connected; }
-    void setRate(int) override { m_connected = true; }
-    void speak(const QString &) override {}
-
-private:
-    bool m_connected = false;
-};
 
 const QString k25 = QStringLiteral("打扑扒扔托扛扣执扩扪扫扬扭扮扯扰扳扶批扼找技抄抉把");
 const QString kList = QStringLiteral("[一部](0)一(1)丁七(2)三上下(3)与\r\n"
@@ -260,7 +249,7 @@ private Q_SLOTS:
             writer.addZi(QStringLiteral("社"), QStringLiteral("社会。"));
             writer.finish();
         }
-        setVoiceFactory([] { return std::make_unique<SilentVoice>(); });
+        setVoiceFactory([] { return std::make_unique<FakeVoice>(); });
         RecordingMessages recorded;
         ui::TSinger character;
         setVoiceFactory({});
