@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -262,6 +263,25 @@ inline bool typeText(const QString &id, const QString &text)
 inline bool screenshot(const QString &path, const QString &windowId = QStringLiteral("root"))
 {
     return runTool(QStringLiteral("import"), {QStringLiteral("-window"), windowId, path}, 20000).ok();
+}
+
+// Saves a picture of a window as dir/name.png and returns it.
+inline QImage windowShot(const QString &dir, const QString &windowId, const QString &name)
+{
+    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    screenshot(path, windowId);
+    return QImage(path);
+}
+
+// Dark pixels (text and lines) inside rect of a picture: how a test sees that
+// a control shows something.
+inline int darkPixels(const QImage &image, const QRect &rect)
+{
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom() && y < image.height(); ++y)
+        for (int x = rect.left(); x <= rect.right() && x < image.width(); ++x)
+            n += qGray(image.pixel(x, y)) < 110;
+    return n;
 }
 
 } // namespace mirulan::e2e

@@ -32,15 +32,6 @@ QPoint characterHotArea(const QRect &mainWindow)
     return {(mainWindow.width() - 800) / 2 + 48 + 75, (mainWindow.height() - 600) / 2 + 170 + 26};
 }
 
-int darkPixels(const QImage &image, const QRect &rect)
-{
-    int n = 0;
-    for (int y = rect.top(); y <= rect.bottom() && y < image.height(); ++y)
-        for (int x = rect.left(); x <= rect.right() && x < image.width(); ++x)
-            n += qGray(image.pixel(x, y)) < 110;
-    return n;
-}
-
 } // namespace
 
 class TestCharacterLookup : public QObject {
@@ -51,10 +42,8 @@ private:
 
     QImage shot(const QString &window, const QString &name)
     {
-        const QString path = m_shots + QLatin1Char('/') + name + QStringLiteral(".png");
-        screenshot(path, window);
         screenshot(m_shots + QLatin1Char('/') + name + QStringLiteral("-screen.png"));
-        return QImage(path);
+        return windowShot(m_shots, window, name);
     }
 
 private Q_SLOTS:

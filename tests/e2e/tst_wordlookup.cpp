@@ -61,15 +61,6 @@ QString waitForTitle(qint64 pid, const std::function<bool(const QString &id, con
     return found;
 }
 
-int darkPixels(const QImage &image, const QRect &rect)
-{
-    int n = 0;
-    for (int y = rect.top(); y <= rect.bottom() && y < image.height(); ++y)
-        for (int x = rect.left(); x <= rect.right() && x < image.width(); ++x)
-            n += qGray(image.pixel(x, y)) < 110;
-    return n;
-}
-
 } // namespace
 
 class TestWordLookup : public QObject {
@@ -79,12 +70,7 @@ private:
     QString m_shots;
     QTemporaryDir m_programDir;
 
-    QImage shot(const QString &window, const QString &name)
-    {
-        const QString path = m_shots + QLatin1Char('/') + name + QStringLiteral(".png");
-        screenshot(path, window);
-        return QImage(path);
-    }
+    QImage shot(const QString &window, const QString &name) { return windowShot(m_shots, window, name); }
 
 private Q_SLOTS:
     void initTestCase()
