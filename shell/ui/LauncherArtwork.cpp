@@ -1,5 +1,7 @@
 #include "LauncherArtwork.h"
 
+#include "BuiltPictures.h"
+#include "ContactLinks.h"
 #include "LauncherIcons.h"
 #include "LauncherLayout.h"
 #include "Product.h"
@@ -16,6 +18,9 @@ namespace mirulan::ui {
 namespace {
 
 namespace layout = launcher::layout;
+
+const QString kPictureName = QStringLiteral("launcher");
+const QString kWebAddressWidth = QStringLiteral("web-address-width");
 
 const QColor kDeep(0x12, 0x3A, 0x6B);
 const QColor kInk(0x1F, 0x3F, 0x6E);
@@ -142,10 +147,11 @@ void paintReadmePanel(QPainter &p)
 
 } // namespace
 
-QPixmap launcherBackground(const QString &webAddress)
+QImage drawLauncherBackground()
 {
-    QPixmap pixmap(layout::kPicture);
-    QPainter p(&pixmap);
+    const QString webAddress = launcher::websiteUrl().toString();
+    QImage picture(layout::kPicture, QImage::Format_RGB32);
+    QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     paintSky(p);
@@ -156,14 +162,23 @@ QPixmap launcherBackground(const QString &webAddress)
     p.setPen(QPen(kDeep, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRect(QPoint(0, 0), layout::kPicture).adjusted(0, 0, -1, -1));
-    return pixmap;
+    p.end();
+    // The address's painted width, for its hot area.
+    const int width = QFontMetrics(webAddressFont()).horizontalAdvance(webAddress) + 2;
+    picture.setText(kWebAddressWidth, QString::number(width));
+    return picture;
 }
 
-QRect webAddressArea(const QString &webAddress)
+QPixmap launcherBackground()
+{
+    return QPixmap::fromImage(builtPicture(kPictureName));
+}
+
+QRect webAddressArea()
 {
     const QRect area = layout::kWebAddress;
-    const int width = QFontMetrics(webAddressFont()).horizontalAdvance(webAddress) + 2;
-    return QRect(area.topLeft(), QSize(qMin(width, area.width()), area.height()));
+    const int width = qBound(0, builtPictureText(kPictureName, kWebAddressWidth).toInt(), area.width());
+    return QRect(area.topLeft(), QSize(width, area.height()));
 }
 
 QColor launcherBackdrop()

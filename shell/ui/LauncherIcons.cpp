@@ -1,5 +1,7 @@
 #include "LauncherIcons.h"
 
+#include "BuiltPictures.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -58,12 +60,17 @@ QImage applicationIconImage(int size)
     return glyphTile(size, QColor(0xC0, 0x1F, 0x1F), QStringLiteral("字"));
 }
 
+QList<int> applicationIconSizes()
+{
+    // The sizes a window manager and a tray ask for; the desktop entry has its own file.
+    return {16, 24, 32, 48, 64};
+}
+
 QIcon applicationIcon()
 {
     QIcon icon;
-    // The sizes a window manager and a tray ask for; the desktop entry has its own file.
-    for (int size : {16, 24, 32, 48, 64})
-        icon.addPixmap(QPixmap::fromImage(applicationIconImage(size)));
+    for (int size : applicationIconSizes())
+        icon.addPixmap(QPixmap::fromImage(builtPicture(QStringLiteral("icon-%1").arg(size))));
     return icon;
 }
 
@@ -142,17 +149,27 @@ QPixmap toolIcon(ToolIcon kind, int size)
     return QPixmap::fromImage(image);
 }
 
+bool hasMenuIcon(launcher::LauncherCommand command, const QString &name)
+{
+    return command != launcher::LauncherCommand::None || name == QLatin1String("N3");
+}
+
 QIcon menuIcon(launcher::LauncherCommand command, const QString &name)
+{
+    if (!hasMenuIcon(command, name))
+        return {};
+    return QIcon(QPixmap::fromImage(builtPicture(QStringLiteral("menu-") + name)));
+}
+
+QImage menuIconImage(launcher::LauncherCommand command, const QString &name)
 {
     using C = launcher::LauncherCommand;
     constexpr int size = 16;
+    if (!hasMenuIcon(command, name))
+        return {};
     QImage image;
     switch (command) {
-    case C::None:
-        if (name != QLatin1String("N3"))
-            return {};
-        image = glyphTile(size, QColor(0x2B, 0x5C, 0x9E), QStringLiteral("查"));
-        break;
+    case C::None: image = glyphTile(size, QColor(0x2B, 0x5C, 0x9E), QStringLiteral("查")); break;
     case C::Character: image = glyphTile(size, QColor(0xC0, 0x1F, 0x1F), QStringLiteral("字")); break;
     case C::Word: image = glyphTile(size, QColor(0x1E, 0x7A, 0x3C), QStringLiteral("词")); break;
     case C::Idiom: image = glyphTile(size, QColor(0x8E, 0x44, 0xAD), QStringLiteral("成")); break;
@@ -169,12 +186,12 @@ QIcon menuIcon(launcher::LauncherCommand command, const QString &name)
         p.drawPolyline(QList<QPointF>{{1.5, 3.5}, {8, 9}, {14.5, 3.5}});
         break;
     }
-    case C::Update: return QIcon(toolIcon(ToolIcon::Update, size));
-    case C::Settings: return QIcon(toolIcon(ToolIcon::Settings, size));
-    case C::Help: return QIcon(toolIcon(ToolIcon::Help, size));
-    case C::Quit: return QIcon(toolIcon(ToolIcon::Close, size));
+    case C::Update: return toolIcon(ToolIcon::Update, size).toImage();
+    case C::Settings: return toolIcon(ToolIcon::Settings, size).toImage();
+    case C::Help: return toolIcon(ToolIcon::Help, size).toImage();
+    case C::Quit: return toolIcon(ToolIcon::Close, size).toImage();
     }
-    return QIcon(QPixmap::fromImage(image));
+    return image;
 }
 
 } // namespace mirulan::ui

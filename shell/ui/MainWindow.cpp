@@ -88,7 +88,7 @@ void Tmain::buildControls()
     grid->setContentsMargins(0, 0, 0, 0);
     m_background = new QLabel(this);
     m_background->setObjectName(QStringLiteral("TntImage1"));
-    m_background->setPixmap(launcherBackground(launcher::websiteUrl().toString()));
+    m_background->setPixmap(launcherBackground());
     m_background->setFixedSize(layout::kPicture);
     grid->addWidget(m_background, 0, 0, Qt::AlignCenter);
     WindowDrag::install(m_background);
@@ -110,7 +110,7 @@ void Tmain::buildControls()
     auto *closeButton = addToolButton(QStringLiteral("TntSpeedButton1"), 5, QStringLiteral("关闭"));
     connect(closeButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { close(); }));
 
-    auto *web = new HotArea(QStringLiteral("Label1"), webAddressArea(launcher::websiteUrl().toString()), m_background);
+    auto *web = new HotArea(QStringLiteral("Label1"), webAddressArea(), m_background);
     web->setToolTip(QStringLiteral("登录Mirulan汉语电子字典服务网站"));
     connect(web, &HotArea::clicked, this, guardedSlot([this](auto &&...) { Label1Click(); }));
 

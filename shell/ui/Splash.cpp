@@ -1,5 +1,6 @@
 #include "Splash.h"
 
+#include "BuiltPictures.h"
 #include "Guard.h"
 #include "SplashTicker.h"
 #include "buildsettings.h"
@@ -104,9 +105,18 @@ void paintSplash(QPainter &p, const QRect &area)
 
 } // namespace
 
+QImage Tabout::drawPicture()
+{
+    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
+    QPainter p(&picture);
+    paintSplash(p, picture.rect());
+    return picture;
+}
+
 Tabout::Tabout(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_timer1(new QTimer(this)), m_ticker(new mirulan::SplashTicker)
+      m_picture(mirulan::ui::builtPicture(QStringLiteral("splash"))), m_timer1(new QTimer(this)),
+      m_ticker(new mirulan::SplashTicker)
 {
     setObjectName(QStringLiteral("about"));
     setWindowTitle(QStringLiteral("关于"));
@@ -150,8 +160,7 @@ void Tabout::Timer1Timer()
 void Tabout::paintEvent(QPaintEvent *)
 {
     mirulan::guarded([this] {
-        QPainter p(this);
-        paintSplash(p, rect());
+        QPainter(this).drawImage(0, 0, m_picture);
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 class QTimer;
@@ -21,6 +22,9 @@ public:
     static constexpr int kWidth = 500;
     static constexpr int kHeight = 375;
 
+    // The product picture it shows; drawn while the program is built.
+    static QImage drawPicture();
+
     // Timer1's handler; public so that tests drive ticks without real time.
     void Timer1Timer();
     QTimer *timer1() const { return m_timer1; }
@@ -34,6 +38,7 @@ protected:
 private:
     void centreOnScreen();
 
+    QImage m_picture;
     QTimer *m_timer1 = nullptr;
     mirulan::SplashTicker *m_ticker = nullptr;
 };
