@@ -7,6 +7,7 @@
 #include "WindowDrag.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -59,9 +60,6 @@ Tpinyin::Tpinyin(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     TntImage1 = new QLabel(this);
     TntImage1->setObjectName(QStringLiteral("TntImage1"));
     TntImage1->setGeometry(rect());
-    TntImage1->setPixmap(lookupBackground(QStringLiteral("拼音查字法"),
-                                          {{kTreeRect.adjusted(-8, -14, 8, 8), QStringLiteral("1"), true},
-                                           {kListRect.adjusted(-8, -14, 8, 8), QStringLiteral("2"), true}}));
     WindowDrag::install(TntImage1);
 
     TntSpeedButton1 = new QToolButton(this);
@@ -76,12 +74,13 @@ Tpinyin::Tpinyin(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setGeometry(kTreeRect);
     TreeView1->setHeaderHidden(true);
+    // Given, so that the hidden header does not measure the default font
+    // (loading the font database) while the window is still unseen.
+    TreeView1->header()->setMinimumSectionSize(kTreeRect.width() / 4);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     TreeView1->setAllColumnsShowFocus(true);
     TreeView1->setMouseTracking(true); // hot tracking
-    TreeView1->setFont(QFont(QStringLiteral("宋体"), 10));
-    buildTree();
     connect(TreeView1, &QTreeWidget::currentItemChanged, this,
             guardedSlot([this](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
                 TreeView1Change(current, previous);
@@ -90,9 +89,6 @@ Tpinyin::Tpinyin(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     TntListBox2 = new QListWidget(this);
     TntListBox2->setObjectName(QStringLiteral("TntListBox2"));
     TntListBox2->setGeometry(kListRect);
-    QFont listFont(QStringLiteral("宋体"));
-    listFont.setPixelSize(20);
-    TntListBox2->setFont(listFont);
     // Five columns, filled top to bottom, then the next column.
     TntListBox2->setFlow(QListView::TopToBottom);
     TntListBox2->setWrapping(true);
@@ -106,6 +102,29 @@ Tpinyin::Tpinyin(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
         move(screen->availableGeometry().center() - rect().center());
 
     guarded([this] { FormCreate(); });
+}
+
+void Tpinyin::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    guarded([this] { dress(); });
+}
+
+// Done at the first showing: the window is made at start-up, when neither
+// its picture, its fonts (setting a font loads it) nor its tree are needed.
+void Tpinyin::dress()
+{
+    if (m_dressed)
+        return;
+    m_dressed = true;
+    TntImage1->setPixmap(lookupBackground(QStringLiteral("拼音查字法"),
+                                          {{kTreeRect.adjusted(-8, -14, 8, 8), QStringLiteral("1"), true},
+                                           {kListRect.adjusted(-8, -14, 8, 8), QStringLiteral("2"), true}}));
+    TreeView1->setFont(QFont(QStringLiteral("宋体"), 10));
+    buildTree();
+    QFont listFont(QStringLiteral("宋体"));
+    listFont.setPixelSize(20);
+    TntListBox2->setFont(listFont);
 }
 
 void Tpinyin::FormCreate()
@@ -124,11 +143,14 @@ void Tpinyin::buildTree()
             addChildren(childItem, child);
         }
     };
+    QList<QTreeWidgetItem *> letters;
     for (const PinyinNode &letter : pinyinTree()) {
-        auto *item = new QTreeWidgetItem(TreeView1, {letter.text});
+        auto *item = new QTreeWidgetItem(QStringList{letter.text});
         item->setIcon(0, icon);
         addChildren(item, letter);
+        letters.append(item);
     }
+    TreeView1->addTopLevelItems(letters);
 }
 
 void Tpinyin::TreeView1Change(QTreeWidgetItem *current, QTreeWidgetItem *previous)

@@ -13,8 +13,8 @@ class QTreeWidgetItem;
 namespace mirulan::ui {
 
 // 拼音查字: the fixed pinyin tree and the characters of the chosen node.
-// Made once at start-up; closing hides it and its state stays for the next
-// showing.
+// Made once at start-up, its picture, fonts and tree filled at its first
+// showing; closing hides it and its state stays for the next showing.
 class Tpinyin : public QWidget {
 public:
     explicit Tpinyin(QWidget *parent = nullptr);
@@ -26,13 +26,18 @@ public:
     QTreeWidget *TreeView1;
     QListWidget *TntListBox2;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void dress();
     void FormCreate();
     void buildTree();
     void TreeView1Change(QTreeWidgetItem *current, QTreeWidgetItem *previous);
     void TntListBox2Click();
 
     PinyinWindowState m_state;
+    bool m_dressed = false;
 };
 
 } // namespace mirulan::ui

@@ -119,6 +119,7 @@ private Q_SLOTS:
         QCOMPARE(recorded.messages.size(), 1);
         QVERIFY(recorded.messages[0].text.startsWith(QStringLiteral("Cannot open file \"%1\"").arg(listFilePath(6))));
         QCOMPARE(recorded.messages[0].icon, MessageIcon::Error);
+        window.show(); // the tree is filled at the first showing
         QVERIFY(window.TreeView1->topLevelItemCount() == 23); // the window is still made
     }
 
@@ -127,6 +128,7 @@ private Q_SLOTS:
         ProgramDirFixture dir;
         dir.writeList(6, kIndex);
         ui::Tpinyin window;
+        window.show(); // the tree is filled at the first showing
         QTreeWidget *tree = window.TreeView1;
         QTreeWidgetItem *a = findNode(tree, {QStringLiteral("a")});
         QTreeWidgetItem *syllable = findNode(tree, {QStringLiteral("a"), QStringLiteral("a")});
