@@ -121,6 +121,7 @@ void ScrollText::onStep()
 {
     ensureLayout();
     m_state.step(1);
+    m_entered = m_entered || m_state.isRunning();
     update();
 }
 
@@ -132,6 +133,10 @@ void ScrollText::resizeEvent(QResizeEvent *)
 void ScrollText::paintEvent(QPaintEvent *)
 {
     guarded([this] {
+        // Until its first step the text waits just below the view: nothing
+        // shows, so neither its fonts nor its measuring are needed yet.
+        if (!m_entered)
+            return;
         ensureLayout();
         QPainter p(this);
         p.setRenderHint(QPainter::TextAntialiasing);

@@ -53,6 +53,7 @@ private:
     QSize m_laidOutFor; // the size the line heights were measured for; empty when stale
     QHash<int, Style> m_styles;
     launcher::ScrollState m_state;
+    bool m_entered = false; // the text has moved into the view
     QTimer *m_timer;
 };
 
