@@ -324,7 +324,9 @@ void Tmain::paintEvent(QPaintEvent *)
         p.fillRect(rect(), launcherBackdrop());
         if (!m_painted) {
             m_painted = true;
-            launcher::reportMilestone(launcher::Milestone::FirstPaint);
+            // Noted once the whole first frame, the children's paint included, is done.
+            QMetaObject::invokeMethod(
+                this, [] { launcher::reportMilestone(launcher::Milestone::FirstPaint); }, Qt::QueuedConnection);
         }
     });
 }

@@ -107,8 +107,10 @@ private Q_SLOTS:
         bool splashBeforeLauncher = false;
         QString launcher;
         QVERIFY(waitUntil([&] {
-            const bool splash = !findWindows(kSplash, p->pid()).isEmpty();
+            // The launcher is looked for first: a splash still up after it
+            // means it came before the launcher, however short it stays.
             const QStringList mains = findWindows(kCaption, p->pid());
+            const bool splash = !findWindows(kSplash, p->pid()).isEmpty();
             if (splash && !splashSeen) {
                 splashSeen = true;
                 splashBeforeLauncher = mains.isEmpty();
