@@ -52,7 +52,8 @@ ScrollText::ScrollText(QWidget *parent) : QWidget(parent), m_timer(new QTimer(th
     m_styles.insert(int(ReadmeFont::Text3), {face("宋体", 14, false), text});
     m_timer->setInterval(kStepMs);
     connect(m_timer, &QTimer::timeout, this, guardedSlot([this](auto &&...) { onStep(); }));
-    m_timer->start();
+    // Stepping starts when the text is first shown (showEvent), so that its
+    // first step, and the fonts that loads, come after the first frame.
 }
 
 void ScrollText::setText(const QString &taggedText)
@@ -123,6 +124,14 @@ void ScrollText::onStep()
     m_state.step(1);
     m_entered = m_entered || m_state.isRunning();
     update();
+}
+
+void ScrollText::showEvent(QShowEvent *)
+{
+    guarded([this] {
+        if (isScrolling() && !m_timer->isActive())
+            m_timer->start();
+    });
 }
 
 void ScrollText::resizeEvent(QResizeEvent *)
