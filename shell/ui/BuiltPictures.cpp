@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cstdio>
 #include <utility>
 
 namespace mirulan::ui {
@@ -73,6 +74,35 @@ QList<std::pair<QString, QString>> builtTexts(const QString &name, const QString
     return texts;
 }
 
+// A binary PPM as written here ("P6", width, height, 255, then RGB rows),
+// read straight from memory: several times faster than through
+// QImageReader, whose first use also scans the image format plugins.
+// Null for anything else.
+QImage readPpm(const QByteArray &data)
+{
+    int width = 0, height = 0, maximum = 0, consumed = 0;
+    if (std::sscanf(data.constData(), "P6 %d %d %d%n", &width, &height, &maximum, &consumed) != 3 || maximum != 255
+        || width <= 0 || height <= 0)
+        return {};
+    const qsizetype start = consumed + 1; // one white-space character ends the header
+    if (data.size() - start < qsizetype(width) * height * 3)
+        return {};
+    const QImage rows(reinterpret_cast<const uchar *>(data.constData() + start), width, height, width * 3,
+                      QImage::Format_RGB888);
+    return rows.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage readPicture(const QString &file)
+{
+    if (file.endsWith(QLatin1String(".ppm"))) {
+        QFile in(file);
+        if (in.open(QIODevice::ReadOnly))
+            if (QImage picture = readPpm(in.readAll()); !picture.isNull())
+                return picture;
+    }
+    return QImage(file);
+}
+
 bool writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
@@ -93,7 +123,7 @@ QImage builtPicture(const QString &name, const QString &root)
     const QString file = builtFile(name, root);
     if (file.isEmpty())
         return drawn(name);
-    QImage picture(file);
+    QImage picture = readPicture(file);
     for (const auto &[key, value] : builtTexts(name, root))
         picture.setText(key, value);
     return picture;
