@@ -41,7 +41,7 @@ QImage drawn(const QString &name)
 
 QString pictureFileName(const QString &name, bool opaque)
 {
-    return name + (opaque ? QStringLiteral(".ppm") : QStringLiteral(".png"));
+    return name + (opaque ? QStringLiteral(".ppm") : QStringLiteral(".pam"));
 }
 
 QString textFileName(const QString &name)
@@ -74,10 +74,11 @@ QList<std::pair<QString, QString>> builtTexts(const QString &name, const QString
     return texts;
 }
 
-// A binary PPM as written here ("P6", width, height, 255, then RGB rows),
-// read straight from memory: several times faster than through
-// QImageReader, whose first use also scans the image format plugins.
-// Null for anything else.
+// The netpbm pictures as written here, read straight from memory: several
+// times faster than through QImageReader, whose first use also scans the
+// image format plugins.  A PPM ("P6", width, height, 255, then RGB rows) or
+// a PAM of tuple type RGB_ALPHA (then RGBA rows, not premultiplied); null
+// for anything else.
 QImage readPpm(const QByteArray &data)
 {
     int width = 0, height = 0, maximum = 0, consumed = 0;
@@ -92,15 +93,43 @@ QImage readPpm(const QByteArray &data)
     return rows.convertToFormat(QImage::Format_RGB32);
 }
 
+QImage readPam(const QByteArray &data)
+{
+    int width = 0, height = 0, depth = 0, maximum = 0, consumed = 0;
+    char tupleType[16] = {};
+    if (std::sscanf(data.constData(), "P7 WIDTH %d HEIGHT %d DEPTH %d MAXVAL %d TUPLTYPE %15s ENDHDR%n", &width,
+                    &height, &depth, &maximum, tupleType, &consumed)
+            != 5
+        || consumed == 0 || depth != 4 || maximum != 255 || qstrcmp(tupleType, "RGB_ALPHA") != 0 || width <= 0
+        || height <= 0)
+        return {};
+    const qsizetype start = consumed + 1; // the header's last line ends in a newline
+    if (data.size() - start < qsizetype(width) * height * 4)
+        return {};
+    const QImage rows(reinterpret_cast<const uchar *>(data.constData() + start), width, height, width * 4,
+                      QImage::Format_RGBA8888);
+    return rows.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 QImage readPicture(const QString &file)
 {
-    if (file.endsWith(QLatin1String(".ppm"))) {
-        QFile in(file);
-        if (in.open(QIODevice::ReadOnly))
-            if (QImage picture = readPpm(in.readAll()); !picture.isNull())
-                return picture;
-    }
-    return QImage(file);
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = in.readAll();
+    return file.endsWith(QLatin1String(".ppm")) ? readPpm(data) : readPam(data);
+}
+
+QByteArray pam(const QImage &picture)
+{
+    const QImage rows = picture.convertToFormat(QImage::Format_RGBA8888);
+    QByteArray out = QStringLiteral("P7\nWIDTH %1\nHEIGHT %2\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n")
+                         .arg(rows.width())
+                         .arg(rows.height())
+                         .toLatin1();
+    for (int y = 0; y < rows.height(); ++y)
+        out.append(reinterpret_cast<const char *>(rows.constScanLine(y)), rows.width() * 4);
+    return out;
 }
 
 bool writeFile(const QString &path, const QByteArray &content)
@@ -121,9 +150,9 @@ const QList<PictureRecipe> &pictureRecipes()
 QImage builtPicture(const QString &name, const QString &root)
 {
     const QString file = builtFile(name, root);
-    if (file.isEmpty())
+    QImage picture = file.isEmpty() ? QImage() : readPicture(file);
+    if (picture.isNull())
         return drawn(name);
-    QImage picture = readPicture(file);
     for (const auto &[key, value] : builtTexts(name, root))
         picture.setText(key, value);
     return picture;
@@ -155,7 +184,8 @@ bool writePictures(const QString &directory, QString *error)
         const QImage picture = recipe.draw();
         const bool opaque = !picture.hasAlphaChannel();
         const QString name = pictureFileName(recipe.name, opaque);
-        if (picture.isNull() || !picture.save(dir.filePath(name), opaque ? "PPM" : "PNG"))
+        const bool written = opaque ? picture.save(dir.filePath(name), "PPM") : writeFile(dir.filePath(name), pam(picture));
+        if (picture.isNull() || !written)
             return fail(dir.filePath(name));
         list += "  <file>" + name.toUtf8() + "</file>\n";
         QByteArray texts;

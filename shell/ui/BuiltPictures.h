@@ -32,9 +32,10 @@ QImage builtPicture(const QString &name, const QString &root = kPictureResources
 QString builtPictureText(const QString &name, const QString &key, const QString &root = kPictureResources);
 
 // Draws every picture into directory with the resource list "pictures.qrc"
-// that compiles them in: opaque pictures as PPM, which reads several times
-// faster than PNG, the others as PNG, and the texts of each, if any, in
-// "<name>.txt", one "key=value" line each.  On failure names the file in error.
+// that compiles them in: opaque pictures as PPM, the others as PAM (netpbm
+// formats, which read several times faster than PNG), and the texts of each,
+// if any, in "<name>.txt", one "key=value" line each.  On failure names the
+// file in error.
 bool writePictures(const QString &directory, QString *error);
 
 } // namespace mirulan::ui

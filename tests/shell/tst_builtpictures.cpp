@@ -81,7 +81,7 @@ private Q_SLOTS:
         const QImage drawn = builtPicture(name, QStringLiteral("/no/such/pictures/"));
         QCOMPARE(drawn.size(), size);
         QCOMPARE(!drawn.hasAlphaChannel(), opaque);
-        QVERIFY(QFile::exists(m_root + name + (opaque ? ".ppm" : ".png")));
+        QVERIFY(QFile::exists(m_root + name + (opaque ? ".ppm" : ".pam")));
         const QImage built = builtPicture(name, m_root);
         QCOMPARE(built.size(), size);
         const double differing = differingShare(built, drawn);
