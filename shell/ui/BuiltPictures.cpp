@@ -79,10 +79,16 @@ QList<std::pair<QString, QString>> builtTexts(const QString &name, const QString
 // image format plugins.  A PPM ("P6", width, height, 255, then RGB rows) or
 // a PAM of tuple type RGB_ALPHA (then RGBA rows, not premultiplied); null
 // for anything else.
+// The start of a picture file, where its header is, ending in a NUL.
+QByteArray header(const QByteArray &data)
+{
+    return QByteArray(data.constData(), qMin<qsizetype>(data.size(), 128));
+}
+
 QImage readPpm(const QByteArray &data)
 {
     int width = 0, height = 0, maximum = 0, consumed = 0;
-    if (std::sscanf(data.constData(), "P6 %d %d %d%n", &width, &height, &maximum, &consumed) != 3 || maximum != 255
+    if (std::sscanf(header(data).constData(), "P6 %d %d %d%n", &width, &height, &maximum, &consumed) != 3 || maximum != 255
         || width <= 0 || height <= 0)
         return {};
     const qsizetype start = consumed + 1; // one white-space character ends the header
@@ -97,7 +103,7 @@ QImage readPam(const QByteArray &data)
 {
     int width = 0, height = 0, depth = 0, maximum = 0, consumed = 0;
     char tupleType[16] = {};
-    if (std::sscanf(data.constData(), "P7 WIDTH %d HEIGHT %d DEPTH %d MAXVAL %d TUPLTYPE %15s ENDHDR%n", &width,
+    if (std::sscanf(header(data).constData(), "P7 WIDTH %d HEIGHT %d DEPTH %d MAXVAL %d TUPLTYPE %15s ENDHDR%n", &width,
                     &height, &depth, &maximum, tupleType, &consumed)
             != 5
         || consumed == 0 || depth != 4 || maximum != 255 || qstrcmp(tupleType, "RGB_ALPHA") != 0 || width <= 0
@@ -116,7 +122,14 @@ QImage readPicture(const QString &file)
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray data = in.readAll();
+    // Mapped where it can be (an uncompressed resource is just memory).
+    QByteArray copy;
+    const char *bytes = reinterpret_cast<const char *>(in.map(0, in.size()));
+    if (!bytes) {
+        copy = in.readAll();
+        bytes = copy.constData();
+    }
+    const QByteArray data = QByteArray::fromRawData(bytes, in.size());
     return file.endsWith(QLatin1String(".ppm")) ? readPpm(data) : readPam(data);
 }
 

@@ -103,6 +103,40 @@ private Q_SLOTS:
         QVERIFY(builtPicture(name, QStringLiteral("/no/such/pictures/")).isNull());
     }
 
+    // A damaged built file is not shown: the picture is drawn instead.
+    void damagedFileIsDrawnInstead_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("rows missing") << "splash" << "splash.ppm" << QByteArray("P6\n500 375\n255\nabc") << QSize(500, 375);
+        QTest::newRow("not a PPM") << "splash" << "splash.ppm" << QByteArray("GIF89a") << QSize(500, 375);
+        QTest::newRow("header only") << "splash" << "splash.ppm" << QByteArray("P6 500") << QSize(500, 375);
+        QTest::newRow("other tuple type") << "icon-16" << "icon-16.pam"
+                                          << QByteArray("P7\nWIDTH 16\nHEIGHT 16\nDEPTH 4\nMAXVAL 255\nTUPLTYPE CMYK\nENDHDR\n")
+                                                 + QByteArray(16 * 16 * 4, '\xff')
+                                          << QSize(16, 16);
+        QTest::newRow("no header end") << "icon-16" << "icon-16.pam"
+                                       << QByteArray("P7\nWIDTH 16\nHEIGHT 16\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\n")
+                                       << QSize(16, 16);
+    }
+
+    void damagedFileIsDrawnInstead()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QSize, size);
+        QTemporaryDir damaged;
+        QFile out(damaged.filePath(file));
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(content) == content.size());
+        out.close();
+        const QImage picture = builtPicture(name, damaged.path() + QLatin1Char('/'));
+        QCOMPARE(picture.size(), size);
+        QVERIFY(differingShare(picture, builtPicture(name, QStringLiteral("/no/such/pictures/"))) < 0.01);
+    }
+
     // The web address's hot area comes with the picture, built or drawn, and
     // covers the painted address exactly.
     void webAddressWidthTravelsWithThePicture()
