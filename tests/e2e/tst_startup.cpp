@@ -8,6 +8,10 @@
 #include <QLocalSocket>
 #include <QTest>
 
+#include <xcb/xcb.h>
+#include <algorithm>
+#include <cstdlib>
+
 using namespace mirulan::e2e;
 
 namespace {
@@ -41,6 +45,53 @@ void dismissCreationErrors(qint64 pid)
     for (const QString &box : findWindows(kTitle, pid))
         pressKeys(box, {QStringLiteral("Return")});
 }
+
+// The screen's top-level windows as they are made and mapped, seen through
+// an X connection of its own: the server queues the events for it, so even a
+// window that is up for a moment only is not missed, however slow the polling.
+class WindowWatch {
+public:
+    WindowWatch() : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        if (!isValid())
+            return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, root, XCB_CW_EVENT_MASK, &mask);
+        // A round trip: the watch is in place before anything starts.
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+    ~WindowWatch() { xcb_disconnect(m_connection); }
+    WindowWatch(const WindowWatch &) = delete;
+    WindowWatch &operator=(const WindowWatch &) = delete;
+
+    bool isValid() const { return xcb_connection_has_error(m_connection) == 0; }
+
+    // Takes in the events so far.
+    void read()
+    {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            switch (event->response_type & 0x7f) {
+            case XCB_CREATE_NOTIFY: {
+                const auto *made = reinterpret_cast<xcb_create_notify_event_t *>(event);
+                created.append(made->window);
+                sizes.insert(made->window, QSize(made->width, made->height));
+                break;
+            }
+            case XCB_MAP_NOTIFY: mapped.append(reinterpret_cast<xcb_map_notify_event_t *>(event)->window); break;
+            default: break;
+            }
+            std::free(event);
+        }
+    }
+
+    QList<xcb_window_t> created; // in the order made
+    QList<xcb_window_t> mapped;   // in the order mapped (without a window manager framing them)
+    QHash<xcb_window_t, QSize> sizes;
+
+private:
+    xcb_connection_t *m_connection;
+};
 
 } // namespace
 
@@ -101,21 +152,13 @@ private Q_SLOTS:
     {
         Session session;
         auto p = program(session);
+        WindowWatch watch;
+        QVERIFY(watch.isValid());
         QVERIFY(p->start());
-        // Watch both windows from the first moment on.
-        bool splashSeen = false;
-        bool splashBeforeLauncher = false;
         QString launcher;
         QVERIFY(waitUntil([&] {
-            // The launcher is looked for first: a splash still up after it
-            // means it came before the launcher, however short it stays.
-            const QStringList mains = findWindows(kCaption, p->pid());
-            const bool splash = !findWindows(kSplash, p->pid()).isEmpty();
-            if (splash && !splashSeen) {
-                splashSeen = true;
-                splashBeforeLauncher = mains.isEmpty();
-            }
             dismissCreationErrors(p->pid());
+            const QStringList mains = findWindows(kCaption, p->pid());
             if (!mains.isEmpty())
                 launcher = mains.first();
             return !launcher.isEmpty();
@@ -124,8 +167,15 @@ private Q_SLOTS:
         const QByteArray err = p->standardError();
         QVERIFY(err.indexOf("mirulan: splash shown") >= 0);
         QVERIFY(err.indexOf("mirulan: splash shown") < err.indexOf("mirulan: first paint"));
-        QVERIFY(splashSeen);
-        QVERIFY(splashBeforeLauncher);
+        // The splash, 500 × 375, was made, and shown, before the launcher.
+        watch.read();
+        const xcb_window_t launcherId = launcher.toUInt();
+        const auto isSplash = [&watch](xcb_window_t w) { return watch.sizes.value(w) == QSize(500, 375); };
+        const qsizetype launcherMade = watch.created.indexOf(launcherId);
+        QVERIFY(launcherMade >= 0);
+        QVERIFY(std::any_of(watch.created.begin(), watch.created.begin() + launcherMade, isSplash));
+        if (const qsizetype launcherMapped = watch.mapped.indexOf(launcherId); launcherMapped >= 0)
+            QVERIFY(std::any_of(watch.mapped.begin(), watch.mapped.begin() + launcherMapped, isSplash));
         QCOMPARE(windowName(launcher), kCaption);
         // The first showing closes the splash; the launcher fills the screen.
         QVERIFY(waitForNoWindow(kSplash, 5000, p->pid()));
