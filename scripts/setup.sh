@@ -15,7 +15,7 @@ packages=(
   fonts-noto-cjk
   unicode-data rime-data-wubi rime-data-stroke rime-data-terra-pinyin
   zlib1g-dev libbz2-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick libxcb1-dev
 )
 
 missing=()
