@@ -27,7 +27,7 @@ int walk(const QString &path, const QString &needle, QFile *dump = nullptr)
     query.openAll();
     int hits = 0;
     for (; !query.eof(); query.next()) {
-        const QString explanation = DecodeJieshi(Table::Ci, query.bytes(QStringLiteral("jieshi")));
+        const QString explanation = DecodeJieshi(Table::Ci, query.view(QStringLiteral("jieshi")));
         if (explanation.contains(needle))
             ++hits;
         if (dump) {

@@ -35,13 +35,13 @@ QString DecodeJieshi(const JieshiMasks &masks, QByteArrayView stored)
 {
     const qsizetype pairs = stored.size() / 2;
     QString result(pairs, Qt::Uninitialized);
-    QChar *out = result.data();
+    auto *out = reinterpret_cast<char16_t *>(result.data());
     const auto *b = reinterpret_cast<const unsigned char *>(stored.data());
-    for (qsizetype k = 0; k < pairs; ++k) {
-        const unsigned low = b[2 * k] ^ masks.low;
-        const unsigned high = b[2 * k + 1] ^ masks.high;
-        out[k] = QChar(static_cast<char16_t>(high * 256 + low));
-    }
+    const unsigned mask = masks.low | (unsigned(masks.high) << 8);
+    // Written as one 16-bit operation per pair so that the compiler can do
+    // many at once: whole-table walks decode every explanation.
+    for (qsizetype k = 0; k < pairs; ++k)
+        out[k] = static_cast<char16_t>((b[2 * k] | (unsigned(b[2 * k + 1]) << 8)) ^ mask);
     return result;
 }
 
@@ -292,6 +292,14 @@ QByteArray DictQuery::bytes(const QString &column) const
         throw AppError(QStringLiteral("Dataset is at end of file"));
     const int index = columnIndex(column);
     return m_buffered ? m_rows[m_current][index] : current(index).toByteArray();
+}
+
+QByteArrayView DictQuery::view(const QString &column) const
+{
+    if (eof())
+        throw AppError(QStringLiteral("Dataset is at end of file"));
+    const int index = columnIndex(column);
+    return m_buffered ? QByteArrayView(m_rows[m_current][index]) : current(index);
 }
 
 QString DictQuery::text(const QString &column) const

@@ -68,6 +68,9 @@ public:
 
     QString text(const QString &column) const;     // null reads as empty
     QByteArray bytes(const QString &column) const; // raw stored bytes
+    // The same without a copy, valid until the next move or close: for walks
+    // over the whole table.
+    QByteArrayView view(const QString &column) const;
 
     void close();        // the result
     void disconnect();   // the result and the connection
