@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "Decompress.h"
 #include "Readings.h"
+#include "TextLines.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -50,28 +51,22 @@ namespace {
 template<typename Fn>
 void forRimeEntries(const QByteArray &text, Fn &&fn)
 {
-    qsizetype pos = text.indexOf("\n...\n");
-    pos = pos < 0 ? 0 : pos + 5;
-    const qsizetype n = text.size();
-    while (pos < n) {
-        qsizetype end = text.indexOf('\n', pos);
-        if (end < 0)
-            end = n;
-        const QByteArrayView line(text.constData() + pos, end - pos);
-        pos = end + 1;
+    qsizetype start = text.indexOf("\n...\n");
+    start = start < 0 ? 0 : start + 5;
+    forEachLine(QByteArrayView(text).sliced(start), [&](QByteArrayView line) {
         if (line.isEmpty() || line.front() == '#')
-            continue;
+            return;
         const qsizetype t1 = line.indexOf('\t');
         if (t1 <= 0)
-            continue;
+            return;
         const char32_t cp = singleCodePoint(QString::fromUtf8(line.first(t1)));
         if (!cp)
-            continue;
+            return;
         const qsizetype t2 = line.indexOf('\t', t1 + 1);
         const QByteArrayView code = t2 < 0 ? line.sliced(t1 + 1) : line.sliced(t1 + 1, t2 - t1 - 1);
         const QByteArrayView rest = t2 < 0 ? QByteArrayView() : line.sliced(t2 + 1);
         fn(cp, QString::fromUtf8(code).trimmed(), rest);
-    }
+    });
 }
 
 // The JSON object inside a webpack bundle's JSON.parse('...') call, the first

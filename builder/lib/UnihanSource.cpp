@@ -2,6 +2,7 @@
 
 #include "Decompress.h"
 #include "Readings.h"
+#include "TextLines.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,27 +50,20 @@ QStringList locatedReadings(const QString &value)
 
 void parseUnihanLines(const QByteArray &text, std::map<char32_t, UnihanCharacter> &into)
 {
-    qsizetype pos = 0;
-    const qsizetype n = text.size();
-    while (pos < n) {
-        qsizetype end = text.indexOf('\n', pos);
-        if (end < 0)
-            end = n;
-        const QByteArrayView line(text.constData() + pos, end - pos);
-        pos = end + 1;
+    forEachLine(text, [&](QByteArrayView line) {
         if (!line.startsWith("U+"))
-            continue;
+            return;
         const qsizetype t1 = line.indexOf('\t');
         const qsizetype t2 = t1 < 0 ? -1 : line.indexOf('\t', t1 + 1);
         if (t2 < 0)
-            continue;
+            return;
         const QByteArrayView key = line.sliced(t1 + 1, t2 - t1 - 1);
         QByteArrayView value = line.sliced(t2 + 1);
         while (!value.isEmpty() && (value.back() == '\r' || value.back() == ' '))
             value.chop(1);
         const char32_t cp = parseCodePoint(line.first(t1));
         if (!cp)
-            continue;
+            return;
         if (key == "kMandarin") {
             QStringList list;
             for (const QString &r : QString::fromUtf8(value).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -105,7 +99,7 @@ void parseUnihanLines(const QByteArray &text, std::map<char32_t, UnihanCharacter
             const QByteArray first = (sp < 0 ? value : value.first(sp)).toByteArray();
             const qsizetype dot = first.indexOf('.');
             if (dot < 0)
-                continue;
+                return;
             QByteArray radical = first.left(dot);
             UnihanCharacter &c = into[cp];
             c.simplifiedRadical = radical.contains('\'');
@@ -117,7 +111,7 @@ void parseUnihanLines(const QByteArray &text, std::map<char32_t, UnihanCharacter
         } else if (key == "kTraditionalVariant") {
             into[cp].traditionalVariant = firstVariant(value);
         }
-    }
+    });
 }
 
 std::map<char32_t, UnihanCharacter> readUnihan(const QString &unicodeDir)
