@@ -38,12 +38,12 @@ namespace layout = mirulan::launcher::layout;
 
 namespace {
 
-struct HotAreaSpec {
+struct HotAreaPlace {
     const char *name;
     LauncherCommand command;
 };
 // In the order of the labels on the picture: 单字 词语 成语 附录 查义 其他.
-constexpr HotAreaSpec kHotAreas[layout::kLabelCount] = {
+constexpr HotAreaPlace kHotAreas[layout::kLabelCount] = {
     {"main_img_dz", LauncherCommand::Character}, {"main_img_ci", LauncherCommand::Word},
     {"main_img_cy", LauncherCommand::Idiom},     {"main_img_sc", LauncherCommand::Appendix},
     {"main_img_xhy", LauncherCommand::FullText}, {"main_img_qwjs", LauncherCommand::OtherLookups},
