@@ -7,6 +7,7 @@
 #include "Decompress.h"
 #include "DictionaryContent.h"
 #include "ListTexts.h"
+#include "MisassignedRows.h"
 #include "RadicalFiling.h"
 #include "Report.h"
 #include "Sources.h"
@@ -94,9 +95,10 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
     readKangxiRadicals(readWholeFile(options.unicodeDir + QStringLiteral("/CJKRadicals.txt")), kangxi, kangxiSimplified);
     const RadicalFiling filing(kangxi, kangxiSimplified);
 
-    const std::optional<XinhuaSource> x = xinhua.get();
+    std::optional<XinhuaSource> x = xinhua.get();
     const LexiconSource lex = lexicon.get();
     const std::map<char32_t, UnihanCharacter> u = unihan.get();
+    const int misassigned = x ? dropMisassignedRows(x->characters, u) : 0;
     const RimeSource r = rime.get();
     const std::optional<NpmSource> n = npmData.get();
     const qint64 readMs = clock.elapsed();
@@ -141,7 +143,8 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         << clock.elapsed() << " ms (sources read in " << readMs << " ms)\n";
     if (x)
         out << "  words: " << wordStats.merged << " duplicates merged, " << wordStats.withoutText
-            << " without explanation and " << wordStats.lostCharacter << " with a lost character left out\n";
+            << " without explanation and " << wordStats.lostCharacter << " with a lost character left out\n"
+            << "  characters: " << misassigned << " second rows whose reading belongs to another character left out\n";
     out << "  radical list: " << radicals.listed << " characters listed, " << radicals.skipped
         << " left out to stay within the radical windows' bounds\n";
     if (options.report) {

@@ -1,5 +1,6 @@
 // How the builder copes with the sources' roughness.
 #include "DictionaryContent.h"
+#include "MisassignedRows.h"
 #include "Readings.h"
 #include "Sources.h"
 #include "TextCleanup.h"
@@ -172,6 +173,45 @@ private Q_SLOTS:
         QFETCH(bool, numbered);
         QFETCH(QString, normalized);
         QCOMPARE(numbered ? readings::fromNumbered(text) : readings::normalizeMarked(text), normalized);
+    }
+
+    void misassignedRows_data()
+    {
+        QTest::addColumn<QStringList>("rows"); // character:reading
+        QTest::addColumn<QStringList>("kept");
+        // Unihan knows 駆 qū, 桛 nothing, 裞 shuì.
+        QTest::newRow("a second row's reading confirmed: the other goes")
+            << QStringList{"駆:ài", "駆:qū"} << QStringList{"駆:qū"};
+        QTest::newRow("the confirmed row first")
+            << QStringList{"裞:shuì", "裞:ā"} << QStringList{"裞:shuì"};
+        QTest::newRow("an only row stays, confirmed or not") << QStringList{"駆:ài"} << QStringList{"駆:ài"};
+        QTest::newRow("no row confirmed: all stay")
+            << QStringList{"桛:ā", "桛:kāsè"} << QStringList{"桛:ā", "桛:kāsè"};
+        QTest::newRow("a lost tone mark still confirms the syllable")
+            << QStringList{"駆:qu", "駆:ài"} << QStringList{"駆:qu"};
+        QTest::newRow("other characters keep their places")
+            << QStringList{"桛:ā", "駆:ài", "裞:shuì", "駆:qū"} << QStringList{"桛:ā", "裞:shuì", "駆:qū"};
+    }
+    void misassignedRows()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, kept);
+        std::map<char32_t, UnihanCharacter> unihan;
+        unihan[U'駆'].mandarin = QStringList{QStringLiteral("qū")};
+        unihan[U'裞'].xhc = QStringList{QStringLiteral("shuì")};
+        QList<XinhuaCharacter> source;
+        for (const QString &r : rows) {
+            XinhuaCharacter c;
+            c.ch = r.section(QLatin1Char(':'), 0, 0);
+            c.pinyin = r.section(QLatin1Char(':'), 1);
+            source.append(c);
+        }
+        const int dropped = dropMisassignedRows(source, unihan);
+        QStringList result;
+        for (const XinhuaCharacter &c : source)
+            result << c.ch + QLatin1Char(':') + c.pinyin;
+        QCOMPARE(result, kept);
+        QCOMPARE(dropped, int(rows.size() - kept.size()));
     }
 
     void strokeLetters_data()
