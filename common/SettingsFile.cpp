@@ -16,10 +16,6 @@ namespace mirulan {
 
 namespace {
 
-struct Lines {
-    QStringList lines;
-};
-
 QStringList readLines(const QString &path)
 {
     QFile file(path);
