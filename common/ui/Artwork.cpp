@@ -56,4 +56,25 @@ QPixmap lookupBackground(const QString &title, const QList<PaintedCaption> &capt
     return pixmap;
 }
 
+QIcon zoomIcon(QChar sign)
+{
+    QPixmap pixmap(22, 22);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x2B, 0x5C, 0x9E), 2));
+    p.drawEllipse(QRectF(2, 2, 13, 13));
+    p.drawLine(QPointF(13.5, 13.5), QPointF(20, 20));
+    p.setPen(QPen(QColor(0x2B, 0x5C, 0x9E), 1.6));
+    if (sign == QLatin1Char('=')) {
+        p.drawLine(QPointF(5.5, 7), QPointF(11.5, 7));
+        p.drawLine(QPointF(5.5, 10), QPointF(11.5, 10));
+    } else {
+        p.drawLine(QPointF(5, 8.5), QPointF(12, 8.5));
+        if (sign == QLatin1Char('+'))
+            p.drawLine(QPointF(8.5, 5), QPointF(8.5, 12));
+    }
+    return QIcon(pixmap);
+}
+
 } // namespace mirulan::ui

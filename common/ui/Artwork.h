@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QList>
 #include <QPixmap>
 #include <QRect>
@@ -16,6 +17,10 @@ struct PaintedCaption {
 };
 
 QPixmap lookupBackground(const QString &title, const QList<PaintedCaption> &captions);
+
+// The picture of an explanation pane's zoom button: a magnifier with "+"
+// (enlarge), "=" (restore) or "-" (shrink), the same in every lookup window.
+QIcon zoomIcon(QChar sign);
 
 inline constexpr int kLookupWidth = 695;
 inline constexpr int kLookupHeight = 504;

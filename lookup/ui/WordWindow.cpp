@@ -32,26 +32,6 @@ const QRect kListFrame(20, 138, 410, 324);
 const QRect kPaneFrame(440, 46, 238, 416);
 const QRect kCountCaption(20, 470, 70, 24);
 
-// The zoom buttons' pictures: a letter with a plus, an equals or a minus.
-QIcon zoomIcon(const QString &mark)
-{
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    QFont f(QStringLiteral("黑体"));
-    f.setPixelSize(15);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(0x1F, 0x3F, 0x6E));
-    p.drawText(QRect(0, 2, 15, 22), Qt::AlignCenter, QStringLiteral("A"));
-    f.setPixelSize(12);
-    p.setFont(f);
-    p.setPen(QColor(0xC0, 0x30, 0x30));
-    p.drawText(QRect(12, 0, 12, 14), Qt::AlignCenter, mark);
-    return QIcon(pixmap);
-}
-
 QToolButton *flatButton(QWidget *parent, const QRect &where)
 {
     auto *b = new QToolButton(parent);
@@ -179,13 +159,13 @@ void Tword::buildControls()
     zhuyin->setGeometry(506, 470, 60, 26);
     fd = flatButton(this, QRect(590, 470, 28, 26));
     fd->setObjectName(QStringLiteral("fd"));
-    fd->setIcon(zoomIcon(QStringLiteral("+")));
+    fd->setIcon(zoomIcon(QLatin1Char('+')));
     hy = flatButton(this, QRect(620, 470, 28, 26));
     hy->setObjectName(QStringLiteral("hy"));
-    hy->setIcon(zoomIcon(QStringLiteral("=")));
+    hy->setIcon(zoomIcon(QLatin1Char('=')));
     sx = flatButton(this, QRect(650, 470, 28, 26));
     sx->setObjectName(QStringLiteral("sx"));
-    sx->setIcon(zoomIcon(QStringLiteral("-")));
+    sx->setIcon(zoomIcon(QLatin1Char('-')));
 
     setTabOrder(word_edit_ci, search);
     setTabOrder(search, word_opn_jq);
