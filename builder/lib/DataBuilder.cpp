@@ -10,13 +10,16 @@
 #include "MisassignedRows.h"
 #include "RadicalFiling.h"
 #include "Report.h"
+#include "SeededEncryption.h"
 #include "Sources.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QtEndian>
 #include <future>
 #include <optional>
 
@@ -34,6 +37,39 @@ bool hasNpm(const QString &dir)
            && QFileInfo::exists(dir + QStringLiteral("/cnchar-radical/cnchar.radical.min.js"));
 }
 
+// Everything that goes into data.db, so that the same dictionary is always
+// encrypted the same way and any change gives a new salt and new IVs.
+QByteArray contentSeed(const BuilderSettings &settings, const QList<TextRow> &zi, const QList<TextRow> &ci,
+                       const QList<IdiomRow> &cy, const QStringList &xhy)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    auto add = [&hash](QByteArrayView bytes) {
+        const quint64 size = qToLittleEndian(quint64(bytes.size()));
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(&size), sizeof size));
+        hash.addData(bytes);
+    };
+    auto addText = [&add](const QString &text) { add(text.toUtf8()); };
+    add(settings.dbPassword);
+    const char masks[] = {char(settings.ziMasks.low), char(settings.ziMasks.high), char(settings.ciMasks.low),
+                          char(settings.ciMasks.high)};
+    add(QByteArrayView(masks, sizeof masks));
+    for (const QList<TextRow> *rows : {&zi, &ci}) {
+        add(QByteArray::number(rows->size()));
+        for (const TextRow &r : *rows) {
+            addText(r.key);
+            addText(r.text);
+        }
+    }
+    add(QByteArray::number(cy.size()));
+    for (const IdiomRow &r : cy)
+        for (const QString *field : {&r.name, &r.py, &r.nr, &r.cc, &r.lz})
+            addText(*field);
+    add(QByteArray::number(xhy.size()));
+    for (const QString &r : xhy)
+        addText(r);
+    return hash.result();
+}
+
 void writeDatabase(const QString &path, const BuilderSettings &settings, const QList<TextRow> &zi,
                    const QList<TextRow> &ci, const QList<IdiomRow> &cy, const QStringList &xhy)
 {
@@ -41,6 +77,7 @@ void writeDatabase(const QString &path, const BuilderSettings &settings, const Q
     // leaves a half-written database behind.
     const QString building = path + QStringLiteral(".building");
     {
+        const SeededEncryption seeded(contentSeed(settings, zi, ci, cy, xhy));
         DatabaseWriter db(building, settings.dbPassword, settings.ziMasks, settings.ciMasks);
         for (const TextRow &r : zi)
             db.addZi(r.key, r.text);

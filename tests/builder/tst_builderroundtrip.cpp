@@ -171,11 +171,10 @@ private Q_SLOTS:
             QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
             QCOMPARE(a.readAll(), b.readAll());
         }
-        // The engine encrypts every page with a fresh IV, so the database is
-        // compared by its content.
-        for (Table t : {Table::Zi, Table::Ci})
-            QCOMPARE(rows(again.dir, t, {}, true), rows(m_built.dir, t, {}, true));
-        QCOMPARE(rows(again.dir, Table::Ci, "ciyu"), rows(m_built.dir, Table::Ci, "ciyu"));
+        QFile a(m_built.dir + "/data.db"), b(again.dir + "/data.db");
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QVERIFY(a.size() > 0);
+        QVERIFY(a.readAll() == b.readAll());
     }
 
     void withoutTheFirstSourceBuildsFromDebiansTables()
