@@ -11,6 +11,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <atomic>
+#include <bit>
+#include <cstring>
+
 namespace mirulan {
 
 namespace {
@@ -43,6 +47,43 @@ QString DecodeJieshi(const JieshiMasks &masks, QByteArrayView stored)
     for (qsizetype k = 0; k < pairs; ++k)
         out[k] = static_cast<char16_t>((b[2 * k] | (unsigned(b[2 * k + 1]) << 8)) ^ mask);
     return result;
+}
+
+void DecodeJieshiInto(const JieshiMasks &masks, QByteArrayView stored, QString &out)
+{
+    const qsizetype pairs = stored.size() / 2;
+    // resize() keeps the capacity, so a shorter text after a longer one
+    // reuses the buffer.
+    out.resize(pairs);
+    if (pairs == 0)
+        return;
+    const auto *src = reinterpret_cast<const unsigned char *>(stored.data());
+    if constexpr (std::endian::native == std::endian::little) {
+        // The stored pairs are already code units in this host's order, so
+        // decoding is a byte-wise XOR with low, high, low, high, ...: eight
+        // bytes at a time in one register, which needs no vectorising
+        // compiler and no call.
+        auto *dst = reinterpret_cast<unsigned char *>(out.data());
+        const unsigned char pattern[8] = {masks.low, masks.high, masks.low, masks.high,
+                                          masks.low, masks.high, masks.low, masks.high};
+        quint64 mask;
+        std::memcpy(&mask, pattern, sizeof mask);
+        const qsizetype bytes = pairs * 2;
+        qsizetype i = 0;
+        for (; i + 8 <= bytes; i += 8) {
+            quint64 word;
+            std::memcpy(&word, src + i, sizeof word);
+            word ^= mask;
+            std::memcpy(dst + i, &word, sizeof word);
+        }
+        for (; i < bytes; ++i)
+            dst[i] = src[i] ^ pattern[i & 1];
+    } else {
+        auto *dst = reinterpret_cast<char16_t *>(out.data());
+        const unsigned mask = masks.low | (unsigned(masks.high) << 8);
+        for (qsizetype k = 0; k < pairs; ++k)
+            dst[k] = static_cast<char16_t>((src[2 * k] | (unsigned(src[2 * k + 1]) << 8)) ^ mask);
+    }
 }
 
 QString DecodeJieshi(Table table, QByteArrayView stored)
@@ -110,8 +151,9 @@ DictQuery::~DictQuery()
 
 namespace {
 // Set when the engine derives keys differently from rawDatabaseKey(): from
-// then on every connection gives the password to the engine.
-bool rawKeysRejected = false;
+// then on every connection gives the password to the engine.  Atomic because
+// a walk opens connections on several threads at once.
+std::atomic<bool> rawKeysRejected = false;
 
 bool keyConnection(sqlite3 *db, const QByteArray &key)
 {
@@ -162,7 +204,7 @@ void DictQuery::ensureConnected()
     m_db = db;
 }
 
-void DictQuery::prepare(const QByteArray &sql, const QString *parameter)
+void DictQuery::prepare(const QByteArray &sql, const std::function<int(sqlite3_stmt *)> &bind)
 {
     close();
     ensureConnected();
@@ -170,9 +212,10 @@ void DictQuery::prepare(const QByteArray &sql, const QString *parameter)
         m_stmt = nullptr;
         throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db)));
     }
-    if (parameter) {
-        const QByteArray utf8 = parameter->toUtf8();
-        sqlite3_bind_text(m_stmt, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    if (bind && bind(m_stmt) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+        close();
+        throw AppError(message);
     }
     m_columns.clear();
     for (int i = 0; i < sqlite3_column_count(m_stmt); ++i)
@@ -206,13 +249,47 @@ void DictQuery::openMatch(const QString &column, Match match, const QString &inp
     // The column name comes from the program, never from the user.
     const QByteArray sql = "SELECT * FROM " + tableName(m_table).toLatin1() + " WHERE " + column.toLatin1() + ' ' + op
                            + " ?1 ORDER BY rowid";
-    const QString pattern = matchPattern(match, input);
-    prepare(sql, &pattern);
+    const QByteArray pattern = matchPattern(match, input).toUtf8();
+    prepare(sql, [&pattern](sqlite3_stmt *stmt) {
+        return sqlite3_bind_text(stmt, 1, pattern.constData(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
+    });
 }
 
 void DictQuery::openAll()
 {
-    prepare("SELECT * FROM " + tableName(m_table).toLatin1() + " ORDER BY rowid", nullptr);
+    prepare("SELECT * FROM " + tableName(m_table).toLatin1() + " ORDER BY rowid");
+}
+
+void DictQuery::openRowRange(qint64 firstRowid, qint64 lastRowid)
+{
+    // "AS rowid" keeps the column's name whatever the table calls its key.
+    prepare("SELECT rowid AS rowid, * FROM " + tableName(m_table).toLatin1()
+                + " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid",
+            [firstRowid, lastRowid](sqlite3_stmt *stmt) {
+                const int rc = sqlite3_bind_int64(stmt, 1, firstRowid);
+                return rc != SQLITE_OK ? rc : sqlite3_bind_int64(stmt, 2, lastRowid);
+            });
+}
+
+std::optional<DictQuery::RowidBounds> DictQuery::rowidBounds()
+{
+    ensureConnected();
+    // Two subqueries: the engine answers a lone min() or max() of the rowid
+    // from one end of the b-tree, but scans the table for both in one select.
+    const QByteArray table = tableName(m_table).toLatin1();
+    const QByteArray sql = "SELECT (SELECT min(rowid) FROM " + table + "), (SELECT max(rowid) FROM " + table + ')';
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    const int rc = sqlite3_step(stmt);
+    std::optional<RowidBounds> bounds;
+    if (rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL)
+        bounds = RowidBounds{sqlite3_column_int64(stmt, 0), sqlite3_column_int64(stmt, 1)};
+    const QString message = rc == SQLITE_ROW ? QString() : QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW)
+        throw AppError(message);
+    return bounds;
 }
 
 bool DictQuery::isEmpty() const

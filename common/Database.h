@@ -4,7 +4,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -24,6 +26,9 @@ JieshiMasks jieshiMasks(Table table);
 // code unit, XOR-ed with the table's masks; a trailing odd byte is ignored.
 QString DecodeJieshi(Table table, QByteArrayView stored);
 QString DecodeJieshi(const JieshiMasks &masks, QByteArrayView stored);
+// The same into a buffer the caller keeps: a walk over many rows then
+// allocates only when an explanation is longer than any before it.
+void DecodeJieshiInto(const JieshiMasks &masks, QByteArrayView stored, QString &out);
 QByteArray EncodeJieshi(Table table, QStringView text);
 QByteArray EncodeJieshi(const JieshiMasks &masks, QStringView text);
 
@@ -59,6 +64,19 @@ public:
     // Close, set the new statement, open.
     void openMatch(const QString &column, Match match, const QString &input);
     void openAll();
+    // Every row whose rowid lies in [firstRowid, lastRowid], stored order;
+    // the columns are "rowid" followed by all columns of the table.  Lets
+    // several connections share one walk, each over its own part.
+    void openRowRange(qint64 firstRowid, qint64 lastRowid);
+
+    struct RowidBounds {
+        qint64 first;
+        qint64 last;
+    };
+    // The smallest and largest rowid of the table (none when it is empty),
+    // found through the table's b-tree without reading its rows.  Leaves the
+    // open statement alone.
+    std::optional<RowidBounds> rowidBounds();
 
     bool isEmpty() const;      // no row at all
     int rowCount();            // moves to the last row
@@ -77,7 +95,8 @@ public:
 
 private:
     void ensureConnected();
-    void prepare(const QByteArray &sql, const QString *parameter);
+    // bind sets the statement's parameters; it returns the engine's code.
+    void prepare(const QByteArray &sql, const std::function<int(sqlite3_stmt *)> &bind = {});
     bool step();
     void restart();
     int columnIndex(const QString &column) const;

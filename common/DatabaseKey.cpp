@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QHash>
 
+#include <mutex>
+
 #include <openssl/evp.h>
 
 namespace mirulan {
@@ -22,8 +24,12 @@ QByteArray rawDatabaseKey(const QString &path, const QByteArray &password)
     if (salt.size() != kSaltLength)
         return {};
 
-    // One user-interface thread: no lock needed.
+    // Connections of one walk are opened on several threads at once.  The
+    // lock is held through the derivation, so that they wait for the first
+    // one's key instead of each deriving it again.
     static QHash<QByteArray, QByteArray> derived;
+    static std::mutex lock;
+    const std::lock_guard guard(lock);
     const QByteArray cacheKey = salt + password;
     if (const auto it = derived.constFind(cacheKey); it != derived.constEnd())
         return it.value();
