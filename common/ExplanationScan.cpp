@@ -1,0 +1,256 @@
+#include "ExplanationScan.h"
+
+#include "AppError.h"
+
+#include <QThread>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace mirulan {
+
+namespace {
+// Beyond this the threads only wait for one another on the engine's pages.
+constexpr int kMaxThreads = 16;
+// More parts than threads: a thread that drew short explanations takes
+// another part instead of idling while one with long ones finishes.
+constexpr int kChunksPerThread = 8;
+// The progress counter is shared by all threads: adding to it on every row
+// would make them queue on one cache line.
+constexpr qint64 kProgressStep = 256;
+
+// QStringView::contains() with less set-up per call: explanations are short
+// and a walk tests a quarter of a million of them.  The first code unit is
+// looked for alone, the rest compared only where it is found.
+bool containsText(QStringView text, QStringView needle)
+{
+    const qsizetype n = needle.size();
+    if (n == 0)
+        return true;
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size() - n + 1;
+    const char16_t first = needle.utf16()[0];
+    const char16_t *rest = needle.utf16() + 1;
+    for (; p < end; ++p) {
+        if (*p == first && std::memcmp(p + 1, rest, size_t(n - 1) * sizeof(char16_t)) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// One parallel walk over the rowids [first, last], wanting at most `limit` rows.
+struct ExplanationScan::Pass {
+    struct Chunk {
+        qint64 rows = 0;       // rows tested, a prefix of the chunk
+        bool complete = false; // every row of the chunk tested
+        QStringList hits;
+        QList<qint64> hitRows; // index in the chunk of each hit
+    };
+
+    qint64 first = 0;
+    qint64 last = 0;
+    quint64 chunkSpan = 1;
+    qint64 limit = 0;
+    QStringView needle;
+    std::vector<Chunk> chunks;
+    std::atomic<int> nextChunk = 0;
+    // Set once enough rows are known to be tested, or on a failure: the
+    // parts still running lie past the limit or no longer matter.
+    std::atomic<bool> stop = false;
+
+    std::mutex lock;
+    int completePrefix = 0; // chunks [0, completePrefix) are complete
+    qint64 prefixRows = 0;
+    QString error;
+    bool failed = false;
+
+    Pass(qint64 firstRowid, qint64 lastRowid, qint64 rowLimit, QStringView text, int threads)
+        : first(firstRowid), last(lastRowid), limit(rowLimit), needle(text)
+    {
+        // Unsigned, so that no span of rowids overflows.
+        const quint64 width = quint64(lastRowid) - quint64(firstRowid);
+        const quint64 wanted = quint64(threads) * kChunksPerThread;
+        chunkSpan = width / std::min(wanted, width + 1) + 1;
+        chunks.resize(static_cast<size_t>(width / chunkSpan + 1));
+    }
+
+    qint64 chunkFirst(int k) const { return static_cast<qint64>(quint64(first) + quint64(k) * chunkSpan); }
+    qint64 chunkLast(int k) const
+    {
+        return k + 1 == int(chunks.size()) ? last : static_cast<qint64>(quint64(chunkFirst(k)) + chunkSpan - 1);
+    }
+
+    // Set under the lock: other threads read it here while the owner works.
+    void chunkDone(Chunk &chunk, bool complete)
+    {
+        const std::lock_guard guard(lock);
+        chunk.complete = complete;
+        while (completePrefix < int(chunks.size()) && chunks[size_t(completePrefix)].complete)
+            prefixRows += chunks[size_t(completePrefix++)].rows;
+        if (prefixRows >= limit)
+            stop.store(true, std::memory_order_relaxed);
+    }
+
+    void fail(const QString &message)
+    {
+        const std::lock_guard guard(lock);
+        if (!failed)
+            error = message;
+        failed = true;
+        stop.store(true, std::memory_order_relaxed);
+    }
+};
+
+ExplanationScan::ExplanationScan(Table table, QString databasePath)
+    : m_table(table), m_path(std::move(databasePath)), m_masks(jieshiMasks(table))
+{
+    switch (table) {
+    case Table::Zi: m_headwordColumn = QStringLiteral("hanzi"); break;
+    case Table::Ci: m_headwordColumn = QStringLiteral("ciyu"); break;
+    default: throw std::invalid_argument("only zi and ci hold explanations");
+    }
+}
+
+ExplanationScan::~ExplanationScan() = default;
+
+int ExplanationScan::defaultThreadCount()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, kMaxThreads);
+}
+
+void ExplanationScan::setThreadCount(int threads)
+{
+    m_threads = std::clamp(threads, 0, kMaxThreads);
+}
+
+int ExplanationScan::threadCount() const
+{
+    return m_threads > 0 ? m_threads : defaultThreadCount();
+}
+
+void ExplanationScan::setRowLimit(qint64 rows)
+{
+    m_rowLimit = rows;
+}
+
+QStringList ExplanationScan::find(const QString &needle)
+{
+    m_cancel.store(false);
+    m_rowsTested.store(0);
+    m_cancelled = false;
+
+    const int threads = threadCount();
+    while (int(m_connections.size()) < threads)
+        m_connections.push_back(std::make_unique<DictQuery>(m_table, m_path));
+    const auto bounds = m_connections.front()->rowidBounds();
+
+    QStringList found;
+    qint64 wanted = m_rowLimit < 0 ? std::numeric_limits<qint64>::max() : m_rowLimit;
+    if (!bounds || wanted == 0)
+        return found;
+    qint64 from = bounds->first;
+    for (bool firstPass = true;; firstPass = false) {
+        // The rows with a rowid below from + wanted are all among the first
+        // wanted rows from `from` on, so the first pass needs no cut; without
+        // gaps in the rowids it is the only one.  The rest of the table, if
+        // rows are still wanted, is walked with the cut at the limit.
+        qint64 to = bounds->last;
+        if (firstPass && quint64(wanted - 1) < quint64(bounds->last) - quint64(from))
+            to = from + (wanted - 1);
+        Pass pass(from, to, wanted, needle, threads);
+        runPass(pass, threads);
+
+        // Merge in stored order up to the first part not tested to its end.
+        for (const Pass::Chunk &chunk : pass.chunks) {
+            for (qsizetype i = 0; i < chunk.hits.size() && chunk.hitRows[i] < wanted; ++i)
+                found.append(chunk.hits[i]);
+            const qint64 rows = std::min(chunk.rows, wanted);
+            wanted -= rows;
+            if (wanted == 0)
+                return found;
+            if (!chunk.complete) {
+                m_cancelled = true;
+                return found;
+            }
+        }
+        if (to == bounds->last)
+            return found;
+        from = to + 1;
+    }
+}
+
+void ExplanationScan::runPass(Pass &pass, int threads)
+{
+    threads = std::min<int>(threads, int(pass.chunks.size()));
+    std::vector<std::thread> helpers;
+    helpers.reserve(size_t(threads - 1));
+    try {
+        for (int i = 1; i < threads; ++i)
+            helpers.emplace_back([this, &pass, i] { work(pass, *m_connections[size_t(i)]); });
+    } catch (const std::system_error &) {
+        // Fewer threads than asked for still walk every part.
+    }
+    work(pass, *m_connections.front());
+    for (std::thread &helper : helpers)
+        helper.join();
+    if (pass.failed)
+        throw AppError(pass.error);
+}
+
+void ExplanationScan::work(Pass &pass, DictQuery &query)
+{
+    const QString jieshi = QStringLiteral("jieshi");
+    QString explanation;
+    explanation.reserve(512);
+    qint64 unreported = 0;
+    try {
+        for (;;) {
+            if (pass.stop.load(std::memory_order_relaxed) || m_cancel.load(std::memory_order_relaxed))
+                break;
+            const int k = pass.nextChunk.fetch_add(1, std::memory_order_relaxed);
+            if (k >= int(pass.chunks.size()))
+                break;
+            Pass::Chunk &chunk = pass.chunks[size_t(k)];
+            query.openRowRange(pass.chunkFirst(k), pass.chunkLast(k));
+            for (; !query.eof(); query.next()) {
+                if (pass.stop.load(std::memory_order_relaxed) || m_cancel.load(std::memory_order_relaxed))
+                    break;
+                DecodeJieshiInto(m_masks, query.view(jieshi), explanation);
+                if (containsText(explanation, pass.needle)) {
+                    chunk.hits.append(query.text(m_headwordColumn));
+                    chunk.hitRows.append(chunk.rows);
+                }
+                ++chunk.rows;
+                if (++unreported == kProgressStep) {
+                    report(unreported);
+                    unreported = 0;
+                }
+            }
+            const bool complete = query.eof();
+            query.close();
+            pass.chunkDone(chunk, complete);
+        }
+    } catch (const AppError &e) {
+        query.close();
+        pass.fail(e.message());
+    } catch (const std::exception &e) {
+        query.close();
+        pass.fail(QString::fromLocal8Bit(e.what()));
+    }
+    if (unreported > 0)
+        report(unreported);
+}
+
+void ExplanationScan::report(qint64 rows)
+{
+    const qint64 total = m_rowsTested.fetch_add(rows, std::memory_order_relaxed) + rows;
+    if (m_progress)
+        m_progress(total);
+}
+
+} // namespace mirulan

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace mirulan {
+
+// Finds the rows of zi or ci whose decoded explanation contains a text.
+// Every explanation is stored encoded, so the whole table is read and
+// decoded; the walk is split over several threads, each with a connection of
+// its own, and the results come back in stored order as one walk would give
+// them.  One find() at a time per object; cancel() and rowsTested() may be
+// called from any thread while it runs.
+class ExplanationScan {
+public:
+    explicit ExplanationScan(Table table, QString databasePath = {});
+    ~ExplanationScan();
+    ExplanationScan(const ExplanationScan &) = delete;
+    ExplanationScan &operator=(const ExplanationScan &) = delete;
+
+    // Threads of the next find(); 0 picks one per core (with a cap).
+    void setThreadCount(int threads);
+    int threadCount() const;
+    static int defaultThreadCount();
+
+    // Scan at most the first rows rows in stored order; negative: all rows.
+    void setRowLimit(qint64 rows);
+    qint64 rowLimit() const { return m_rowLimit; }
+
+    // The headword of every matching row, in stored order, once per row (a
+    // word stored twice is listed twice).  An empty needle matches every row,
+    // as a substring test does.  After cancel() only the rows before the
+    // first untested one count, so the list is still a prefix of the full
+    // answer.  Database failures throw AppError with the engine's message.
+    QStringList find(const QString &needle);
+
+    // A find() that starts clears the flag, as a new search starts afresh.
+    void cancel() { m_cancel.store(true, std::memory_order_relaxed); }
+    // Whether the last find() stopped before the end because of cancel().
+    bool wasCancelled() const { return m_cancelled; }
+    // Rows tested by the running (or last) find(), counted in small steps.
+    qint64 rowsTested() const { return m_rowsTested.load(std::memory_order_relaxed); }
+    // Called on the scanning threads each time they add to rowsTested(), so
+    // that a window can wake up to show progress; it must be cheap and safe
+    // to call from any thread (cancel() is), and must not throw.
+    void setProgressHandler(std::function<void(qint64 rowsTested)> handler) { m_progress = std::move(handler); }
+
+private:
+    struct Pass;
+    void runPass(Pass &pass, int threads);
+    void work(Pass &pass, DictQuery &query);
+    void report(qint64 rows);
+
+    Table m_table;
+    QString m_path;
+    QString m_headwordColumn;
+    JieshiMasks m_masks;
+    int m_threads = 0;
+    qint64 m_rowLimit = -1;
+    // One per thread, kept between finds so that a new search does not pay
+    // for opening and keying them again.
+    std::vector<std::unique_ptr<DictQuery>> m_connections;
+    std::atomic<bool> m_cancel = false;
+    std::atomic<qint64> m_rowsTested = 0;
+    std::function<void(qint64)> m_progress;
+    bool m_cancelled = false;
+};
+
+} // namespace mirulan

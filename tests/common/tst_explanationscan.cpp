@@ -1,0 +1,319 @@
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include "AppError.h"
+#include "Database.h"
+#include "DatabaseKey.h"
+#include "DatabaseWriter.h"
+#include "ExplanationScan.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace mirulan;
+
+namespace {
+
+constexpr int kRows = 3000;
+// Rows taken out after writing, so that the rowids have gaps (at the start
+// and in the middle) as a table does after deletions.
+constexpr qint64 kGapFirst = 401, kGapLast = 700, kLeadingGap = 5;
+constexpr qint64 kOddRowid = 2000;
+constexpr qint64 kPresentRows = kRows - kLeadingGap - (kGapLast - kGapFirst + 1);
+
+QString headwordOf(int i)
+{
+    // Some words stored in several rows: each must be listed once per row.
+    return i % 500 == 17 ? QStringLiteral("重复") : QStringLiteral("词%1").arg(i);
+}
+
+QString explanationOf(int i)
+{
+    QString text;
+    if (i % 13 == 1)
+        text += QStringLiteral("喻"); // with the 比 that ends the row before it
+    text += QStringLiteral("第%1条").arg(i);
+    if (i % 7 == 3 || i % 500 == 17)
+        text += QStringLiteral("，比喻，");
+    if (i % 97 == 0) // long, its needle last; the short row after it must not inherit it
+        text += QString(600, QChar(u'长')) + QStringLiteral("比喻");
+    else if (i % 11 == 5)
+        text += QStringLiteral("末尾比喻");
+    if (i % 13 == 0)
+        text += QStringLiteral("比");
+    return text;
+}
+
+void exec(sqlite3 *db, const char *sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK)
+        qFatal("%s: %s", sql, error);
+}
+
+// Changes the written file the way the writer never would.
+void alter(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        qFatal("cannot open the fixture");
+    const QByteArray password = databasePassword();
+    sqlite3_key(db, password.constData(), int(password.size()));
+    exec(db, QByteArray("PRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize)).constData());
+    exec(db, QByteArray("DELETE FROM ci WHERE rowid BETWEEN " + QByteArray::number(kGapFirst) + " AND "
+                        + QByteArray::number(kGapLast) + " OR rowid <= " + QByteArray::number(kLeadingGap))
+                 .constData());
+    // A stored value of odd length: its last byte is no code unit.
+    const QByteArray odd = EncodeJieshi(Table::Ci, u"奇数说比") + EncodeJieshi(Table::Ci, u"喻").left(1);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE ci SET jieshi = ?1 WHERE rowid = ?2", -1, &stmt, nullptr);
+    sqlite3_bind_blob(stmt, 1, odd.constData(), int(odd.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(stmt, 2, kOddRowid);
+    if (sqlite3_step(stmt) != SQLITE_DONE || sqlite3_changes(db) != 1)
+        qFatal("cannot store the odd value");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+// The answer of one plain walk over the table, the way a single query reads it.
+QStringList walkedHeadwords(const QString &path, Table table, const QString &needle, qint64 limit)
+{
+    DictQuery query(table, path);
+    const QString headword = table == Table::Zi ? QStringLiteral("hanzi") : QStringLiteral("ciyu");
+    QStringList words;
+    qint64 rows = 0;
+    for (query.openAll(); !query.eof() && (limit < 0 || rows < limit); query.next(), ++rows) {
+        if (DecodeJieshi(table, query.view(QStringLiteral("jieshi"))).contains(needle))
+            words.append(query.text(headword));
+    }
+    return words;
+}
+
+QString errorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const AppError &e) {
+        return e.message().isEmpty() ? QStringLiteral("(empty message)") : e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestExplanationScan : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_path;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_path = m_dir.filePath(QStringLiteral("data.db"));
+        data::DatabaseWriter writer(m_path, databasePassword());
+        for (int i = 0; i < kRows; ++i)
+            writer.addCi(headwordOf(i), explanationOf(i));
+        writer.addZi(QStringLiteral("汉"), QStringLiteral("【汉】水名。"));
+        writer.addZi(QStringLiteral("漢"), QStringLiteral("见【汉】。"));
+        writer.addZi(QStringLiteral("水"), QStringLiteral("【水】无色的液体。"));
+        writer.finish();
+        alter(m_path);
+    }
+
+    void decodeIntoAgreesWithDecode_data()
+    {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QByteArray>("stored");
+        const QByteArray longText = EncodeJieshi(Table::Ci, QString(300, QChar(u'字')) + QStringLiteral("尾"));
+        QTest::newRow("length 0") << int(Table::Ci) << QByteArray();
+        QTest::newRow("length 1") << int(Table::Ci) << QByteArray("\x5A");
+        QTest::newRow("one pair") << int(Table::Ci) << EncodeJieshi(Table::Ci, u"汉");
+        QTest::newRow("odd length") << int(Table::Ci) << (EncodeJieshi(Table::Ci, u"汉字词语") + '\x12');
+        // Lengths around the eight bytes decoded at a time.
+        QTest::newRow("seven bytes") << int(Table::Ci) << EncodeJieshi(Table::Ci, u"一二三四").left(7);
+        QTest::newRow("nine bytes") << int(Table::Ci) << EncodeJieshi(Table::Ci, u"一二三四五").left(9);
+        QTest::newRow("long") << int(Table::Ci) << longText;
+        QTest::newRow("long, odd") << int(Table::Ci) << longText.left(longText.size() - 1);
+        QTest::newRow("zi masks") << int(Table::Zi) << EncodeJieshi(Table::Zi, u"【汉】水名。");
+        QTest::newRow("every byte value") << int(Table::Zi) << [] {
+            QByteArray all;
+            for (int b = 0; b < 256; ++b)
+                all += char(b);
+            return all;
+        }();
+    }
+    void decodeIntoAgreesWithDecode()
+    {
+        QFETCH(int, table);
+        QFETCH(QByteArray, stored);
+        const JieshiMasks masks = jieshiMasks(Table(table));
+        const QString expected = DecodeJieshi(masks, stored);
+        // Into a fresh buffer and into one that held a longer text before.
+        QString fresh;
+        DecodeJieshiInto(masks, stored, fresh);
+        QCOMPARE(fresh, expected);
+        QString reused(700, QChar(u'旧'));
+        DecodeJieshiInto(masks, stored, reused);
+        QCOMPARE(reused, expected);
+    }
+
+    void findGivesTheWalksAnswer_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<qint64>("limit");
+        for (const int threads : {1, 2, 7}) {
+            const QByteArray t = QByteArray::number(threads) + " threads, ";
+            QTest::newRow(t + "all rows") << threads << QStringLiteral("比喻") << qint64(-1);
+            // The limits fall inside the gap, past it mid-part, and beyond the table.
+            QTest::newRow(t + "limit inside the dense start") << threads << QStringLiteral("比喻") << qint64(300);
+            QTest::newRow(t + "limit past the gap") << threads << QStringLiteral("比喻") << qint64(1234);
+            QTest::newRow(t + "limit beyond the table") << threads << QStringLiteral("比喻") << qint64(340000);
+            QTest::newRow(t + "limit 1") << threads << QStringLiteral("第6条") << qint64(1);
+            QTest::newRow(t + "empty needle") << threads << QString() << qint64(-1);
+            QTest::newRow(t + "needle found nowhere") << threads << QStringLiteral("无此文字") << qint64(-1);
+            QTest::newRow(t + "needle across two rows") << threads << QStringLiteral("比喻第") << qint64(-1);
+        }
+    }
+    void findGivesTheWalksAnswer()
+    {
+        QFETCH(int, threads);
+        QFETCH(QString, needle);
+        QFETCH(qint64, limit);
+        ExplanationScan scan(Table::Ci, m_path);
+        scan.setThreadCount(threads);
+        scan.setRowLimit(limit);
+        const QStringList found = scan.find(needle);
+        QCOMPARE(found, walkedHeadwords(m_path, Table::Ci, needle, limit));
+        QVERIFY(!scan.wasCancelled());
+        // The same object again, connections kept: the same answer.
+        QCOMPARE(scan.find(needle), found);
+    }
+
+    void findFacts_data()
+    {
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("word stored in several rows, listed once per row")
+            << QStringLiteral("第1017条") << qint64(-1) << QStringList{"重复"};
+        QTest::newRow("needle at the very end of a long explanation")
+            << QStringLiteral("长比喻") << qint64(-1)
+            << QStringList{"词97", "词194", "词291", "词388", "词776", "词873", "词970", "词1067", "词1164",
+                           "词1261", "词1358", "词1455", "词1552", "词1649", "词1746", "词1843", "词1940",
+                           "词2037", "词2134", "词2231", "词2328", "词2425", "词2522", "词2619", "词2716",
+                           "词2813", "词2910"};
+        // Row 1999 (rowid 2000) holds 奇数说比 and half a code unit.
+        QTest::newRow("odd stored length: the last whole character counts") << QStringLiteral("说比") << qint64(-1)
+                                                                             << QStringList{"词1999"};
+        QTest::newRow("odd stored length: the half character does not") << QStringLiteral("说比喻") << qint64(-1)
+                                                                          << QStringList{};
+        QTest::newRow("limit is the number of rows, not of rowids")
+            << QStringLiteral("第") << qint64(3) << QStringList{"词5", "词6", "词7"};
+        QTest::newRow("limit counts rows across the gap")
+            << QStringLiteral("条") << kPresentRows << walkedHeadwords(m_path, Table::Ci, QStringLiteral("条"), -1);
+    }
+    void findFacts()
+    {
+        QFETCH(QString, needle);
+        QFETCH(qint64, limit);
+        QFETCH(QStringList, expected);
+        for (const int threads : {1, 7}) {
+            ExplanationScan scan(Table::Ci, m_path);
+            scan.setThreadCount(threads);
+            scan.setRowLimit(limit);
+            QCOMPARE(scan.find(needle), expected);
+        }
+    }
+
+    void duplicatesKeepTheirPlaces()
+    {
+        ExplanationScan scan(Table::Ci, m_path);
+        scan.setThreadCount(7);
+        const QStringList found = scan.find(QStringLiteral("，比喻，"));
+        // Rows 17, 1017, 1517, 2017 and 2517 hold 重复 (517 lies in the gap),
+        // each where its row stands: 1017 between 1011 and 1018.
+        QCOMPARE(found.count(QStringLiteral("重复")), 5);
+        const qsizetype at = found.indexOf(QStringLiteral("词1011"));
+        QCOMPARE(found.mid(at, 3), (QStringList{"词1011", "重复", "词1018"}));
+    }
+
+    void headwordsOfZi()
+    {
+        ExplanationScan scan(Table::Zi, m_path);
+        scan.setThreadCount(2);
+        QCOMPARE(scan.find(QStringLiteral("【汉】")), (QStringList{"汉", "漢"}));
+    }
+
+    void cancelStopsEarly_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("1 thread") << 1;
+        QTest::newRow("2 threads") << 2;
+        QTest::newRow("7 threads") << 7;
+    }
+    void cancelStopsEarly()
+    {
+        QFETCH(int, threads);
+        ExplanationScan scan(Table::Ci, m_path);
+        scan.setThreadCount(threads);
+        // Cancel as soon as the first rows are reported, as a stop button would.
+        scan.setProgressHandler([&scan](qint64) { scan.cancel(); });
+        const QStringList found = scan.find(QStringLiteral("条"));
+        QVERIFY(scan.wasCancelled());
+        const QStringList all = walkedHeadwords(m_path, Table::Ci, QStringLiteral("条"), -1);
+        QVERIFY(found.size() < all.size());
+        // What was found is where the walk begins.
+        QCOMPARE(found, all.mid(0, found.size()));
+
+        // The next search starts afresh.
+        scan.setProgressHandler({});
+        QCOMPARE(scan.find(QStringLiteral("条")), all);
+        QVERIFY(!scan.wasCancelled());
+        QCOMPARE(scan.rowsTested(), kPresentRows);
+    }
+
+    void failuresReachTheCaller_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("threads");
+        for (const int threads : {1, 7}) {
+            const QByteArray t = ", " + QByteArray::number(threads) + " threads";
+            QTest::newRow("missing file" + t) << "missing" << threads;
+            QTest::newRow("wrong password" + t) << "password" << threads;
+            QTest::newRow("damaged page in the middle" + t) << "damaged" << threads;
+        }
+    }
+    void failuresReachTheCaller()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, threads);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("data.db"));
+        if (kind == QLatin1String("password")) {
+            data::DatabaseWriter writer(path, "another password");
+            writer.addCi(QStringLiteral("中国"), QStringLiteral("国家"));
+            writer.finish();
+        } else if (kind == QLatin1String("damaged")) {
+            QVERIFY(QFile::copy(m_path, path));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            // A page of ci's rows (past the root, before the indexes written last).
+            QVERIFY(file.size() > 12 * databaseCipherPageSize);
+            file.seek(8 * databaseCipherPageSize + 200);
+            file.write(QByteArray(64, '\x5A'));
+        }
+        ExplanationScan scan(Table::Ci, path);
+        scan.setThreadCount(threads);
+        QVERIFY(!errorOf([&] { scan.find(QStringLiteral("比喻")); }).isEmpty());
+        QCOMPARE(QFile::exists(path), kind != QLatin1String("missing")); // never created
+        // The object stays usable: the same failure again, not a hang or a crash.
+        QVERIFY(!errorOf([&] { scan.find(QStringLiteral("比喻")); }).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExplanationScan)
+#include "tst_explanationscan.moc"
