@@ -1,12 +1,14 @@
-// A full walk of ci through DictQuery, decoding every explanation and testing
-// it for a substring, against `grep -c -F` over a plain-text dump of the same
-// explanations.  Target: walk time / grep time <= 1.5.
+// A full walk of ci decoding every explanation and testing it for a
+// substring, through ExplanationScan, against `grep -c -F` over a plain-text
+// dump of the same explanations.  Target: scan time / grep time <= 1.5 with
+// the default thread count; 1 and 2 threads are shown for slower machines.
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
 #include "Database.h"
 #include "DatabaseKey.h"
+#include "ExplanationScan.h"
 #include "LargeDictionary.h"
 
 #include <QCoreApplication>
@@ -21,23 +23,24 @@ namespace {
 
 const QString kNeedle = QStringLiteral("比喻");
 
-int walk(const QString &path, const QString &needle, QFile *dump = nullptr)
+// Writes one explanation per line, so that grep counts explanations.
+void writeDump(const QString &path, QFile &dump)
 {
     DictQuery query(Table::Ci, path);
-    query.openAll();
-    int hits = 0;
-    for (; !query.eof(); query.next()) {
-        const QString explanation = DecodeJieshi(Table::Ci, query.view(QStringLiteral("jieshi")));
-        if (explanation.contains(needle))
-            ++hits;
-        if (dump) {
-            // One explanation per line, so that grep counts explanations.
-            QString line = explanation;
-            line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-            dump->write(line.toUtf8() + '\n');
-        }
+    for (query.openAll(); !query.eof(); query.next()) {
+        QString line = DecodeJieshi(Table::Ci, query.view(QStringLiteral("jieshi")));
+        line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        dump.write(line.toUtf8() + '\n');
     }
-    return hits;
+}
+
+// A fresh scan object each time: the figure includes opening and keying
+// every thread's connection, as a new search window does.
+qsizetype scan(const QString &path, const QString &needle, int threads)
+{
+    ExplanationScan scan(Table::Ci, path);
+    scan.setThreadCount(threads);
+    return scan.find(needle).size();
 }
 
 // The engine alone: every row stepped over with the connection settings
@@ -84,21 +87,44 @@ int main(int argc, char **argv)
     QFile dump(dumpPath);
     if (!dump.open(QIODevice::WriteOnly))
         qFatal("cannot write the dump");
-    walk(path, kNeedle, &dump);
+    writeDump(path, dump);
     dump.close();
     std::printf("dump: %lld bytes\n", qlonglong(QFile(dumpPath).size()));
 
-    const int runs = 5;
-    int hits = 0, grepHits = 0;
+    const int runs = 9;
+    int grepHits = 0;
     grepCount(dumpPath, kNeedle); // warm the page cache for both
-    const double ours = bench::medianMs(runs, [&] { hits = walk(path, kNeedle); });
+    scan(path, kNeedle, 1);
     const double grep = bench::medianMs(runs, [&] { grepHits = grepCount(dumpPath, kNeedle); });
-    const double ratio = ours / grep;
-    std::printf("needle \"%s\": walk %d hits in %.2f ms, grep -c -F %d hits in %.2f ms, ratio %.2f (target <= 1.5)\n",
-                qPrintable(kNeedle), hits, ours, grepHits, grep, ratio);
-    std::printf("of which the engine's own walk (decryption, no copy, no decoding): %.2f ms\n", engineWalkMs(path, runs));
-    if (hits != grepHits)
-        std::printf("hit counts differ\n");
-    std::printf(ratio <= 1.5 ? "target met\n" : "target missed\n");
+    std::printf("needle \"%s\": grep -c -F %d hits in %.2f ms (median of %d)\n", qPrintable(kNeedle), grepHits, grep, runs);
+    std::printf("the engine's own walk, one thread (decryption, no copy, no decoding): %.2f ms\n",
+                engineWalkMs(path, runs));
+
+    const int defaultThreads = ExplanationScan::defaultThreadCount();
+    bool countsAgree = true;
+    double defaultRatio = 0;
+    for (const int threads : {defaultThreads, 1, 2}) {
+        qsizetype hits = 0;
+        const double ms = bench::medianMs(runs, [&] { hits = scan(path, kNeedle, threads); });
+        const double ratio = ms / grep;
+        if (threads == defaultThreads && defaultRatio == 0)
+            defaultRatio = ratio;
+        countsAgree = countsAgree && hits == grepHits;
+        std::printf("ExplanationScan, %2d thread%s%s: %lld hits in %6.2f ms, ratio %.2f\n", threads,
+                    threads == 1 ? " " : "s", threads == defaultThreads ? " (default)" : "          ",
+                    qlonglong(hits), ms, ratio);
+    }
+
+    // The same search again on one object: its connections stay open.
+    ExplanationScan reused(Table::Ci, path);
+    reused.find(kNeedle);
+    const double again = bench::medianMs(runs, [&] { reused.find(kNeedle); });
+    std::printf("ExplanationScan, %2d threads, connections kept from an earlier search: %.2f ms, ratio %.2f\n",
+                defaultThreads, again, again / grep);
+
+    if (!countsAgree)
+        std::printf("hit counts differ from grep's\n");
+    std::printf("default threads: ratio %.2f, target <= 1.5: %s\n", defaultRatio,
+                defaultRatio <= 1.5 ? "target met" : "target missed");
     return 0;
 }
