@@ -160,6 +160,41 @@ private Q_SLOTS:
         QCOMPARE(reused, expected);
     }
 
+    void rowRangesAndBounds()
+    {
+        DictQuery query(Table::Ci, m_path);
+        const auto bounds = query.rowidBounds();
+        QVERIFY(bounds.has_value());
+        QCOMPARE(bounds->first, kLeadingGap + 1);
+        QCOMPARE(bounds->last, qint64(kRows));
+        // Across the end of the gap: only the rows that are there, in order,
+        // with their rowid first.
+        query.openRowRange(kGapLast - 1, kGapLast + 2);
+        QStringList rows;
+        for (; !query.eof(); query.next())
+            rows.append(query.text(QStringLiteral("rowid")) + ' ' + query.text(QStringLiteral("ciyu")) + ' '
+                        + DecodeJieshi(Table::Ci, query.view(QStringLiteral("jieshi"))));
+        QCOMPARE(rows, (QStringList{"701 词700 第700条", "702 词701 第701条"}));
+        query.openRowRange(kGapFirst, kGapLast);
+        QVERIFY(query.isEmpty());
+
+        // A table without rows has no bounds, and nothing is found in it.
+        DictQuery empty(Table::Cy, m_path);
+        QVERIFY(!empty.rowidBounds().has_value());
+    }
+
+    void emptyTableFindsNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("data.db"));
+        data::DatabaseWriter writer(path, databasePassword());
+        writer.addZi(QStringLiteral("汉"), QStringLiteral("【汉】水名。"));
+        writer.finish();
+        ExplanationScan scan(Table::Ci, path);
+        QCOMPARE(scan.find(QString()), QStringList());
+        QVERIFY(!scan.wasCancelled());
+    }
+
     void findGivesTheWalksAnswer_data()
     {
         QTest::addColumn<int>("threads");
