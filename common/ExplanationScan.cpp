@@ -13,7 +13,9 @@
 namespace mirulan {
 
 namespace {
-// Beyond this the threads only wait for one another on the engine's pages.
+// Each thread opens and keys a connection of its own, about half a
+// millisecond that the kernel partly serialises (the engine locks its key
+// memory): beyond this many threads, opening costs more than they gain.
 constexpr int kMaxThreads = 16;
 // More parts than threads: a thread that drew short explanations takes
 // another part instead of idling while one with long ones finishes.
@@ -30,6 +32,8 @@ bool containsText(QStringView text, QStringView needle)
     const qsizetype n = needle.size();
     if (n == 0)
         return true;
+    if (text.size() < n)
+        return false;
     const char16_t *p = text.utf16();
     const char16_t *const end = p + text.size() - n + 1;
     const char16_t first = needle.utf16()[0];
