@@ -103,7 +103,7 @@ int main(int argc, char **argv)
     const int defaultThreads = ExplanationScan::defaultThreadCount();
     bool countsAgree = true;
     double defaultRatio = 0;
-    for (const int threads : {defaultThreads, 1, 2}) {
+    for (const int threads : {defaultThreads, 1, 2, 4}) {
         qsizetype hits = 0;
         const double ms = bench::medianMs(runs, [&] { hits = scan(path, kNeedle, threads); });
         const double ratio = ms / grep;

@@ -35,20 +35,6 @@ JieshiMasks jieshiMasks(Table table)
     return {low, table == Table::Zi ? zi : ci};
 }
 
-QString DecodeJieshi(const JieshiMasks &masks, QByteArrayView stored)
-{
-    const qsizetype pairs = stored.size() / 2;
-    QString result(pairs, Qt::Uninitialized);
-    auto *out = reinterpret_cast<char16_t *>(result.data());
-    const auto *b = reinterpret_cast<const unsigned char *>(stored.data());
-    const unsigned mask = masks.low | (unsigned(masks.high) << 8);
-    // Written as one 16-bit operation per pair so that the compiler can do
-    // many at once: whole-table walks decode every explanation.
-    for (qsizetype k = 0; k < pairs; ++k)
-        out[k] = static_cast<char16_t>((b[2 * k] | (unsigned(b[2 * k + 1]) << 8)) ^ mask);
-    return result;
-}
-
 void DecodeJieshiInto(const JieshiMasks &masks, QByteArrayView stored, QString &out)
 {
     const qsizetype pairs = stored.size() / 2;
@@ -84,6 +70,13 @@ void DecodeJieshiInto(const JieshiMasks &masks, QByteArrayView stored, QString &
         for (qsizetype k = 0; k < pairs; ++k)
             dst[k] = static_cast<char16_t>((src[2 * k] | (unsigned(src[2 * k + 1]) << 8)) ^ mask);
     }
+}
+
+QString DecodeJieshi(const JieshiMasks &masks, QByteArrayView stored)
+{
+    QString result;
+    DecodeJieshiInto(masks, stored, result);
+    return result;
 }
 
 QString DecodeJieshi(Table table, QByteArrayView stored)

@@ -15,8 +15,9 @@ namespace mirulan {
 namespace {
 // Each thread opens and keys a connection of its own, about half a
 // millisecond that the kernel partly serialises (the engine locks its key
-// memory): beyond this many threads, opening costs more than they gain.
-constexpr int kMaxThreads = 16;
+// memory): beyond eight threads a first search of ci got no faster, only
+// dearer to open.
+constexpr int kMaxThreads = 8;
 // More parts than threads: a thread that drew short explanations takes
 // another part instead of idling while one with long ones finishes.
 constexpr int kChunksPerThread = 8;
