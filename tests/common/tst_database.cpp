@@ -1,6 +1,7 @@
 #include "AppError.h"
 #include "Database.h"
 #include "DatabaseWriter.h"
+#include "TestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <QTest>
 
 using namespace mirulan;
+using mirulan::test::errorOf;
 
 namespace {
 
@@ -33,16 +35,6 @@ QStringList readAll(DictQuery &query, const QString &column)
     if (rows.size() != count)
         qFatal("row count %d, rows read %lld", count, qlonglong(rows.size()));
     return rows;
-}
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const AppError &e) {
-        return e.message().isEmpty() ? QStringLiteral("(empty message)") : e.message();
-    }
-    return {};
 }
 
 } // namespace

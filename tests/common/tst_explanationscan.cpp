@@ -6,6 +6,7 @@
 #include "DatabaseKey.h"
 #include "DatabaseWriter.h"
 #include "ExplanationScan.h"
+#include "TestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 using namespace mirulan;
+using mirulan::test::errorOf;
 
 namespace {
 
@@ -89,16 +91,6 @@ QStringList walkedHeadwords(const QString &path, Table table, const QString &nee
             words.append(query.text(headword));
     }
     return words;
-}
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const AppError &e) {
-        return e.message().isEmpty() ? QStringLiteral("(empty message)") : e.message();
-    }
-    return {};
 }
 
 } // namespace

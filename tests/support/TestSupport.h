@@ -1,11 +1,13 @@
 #pragma once
 
+#include "AppError.h"
 #include "Messages.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace mirulan::test {
 
@@ -38,5 +40,17 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The message of the AppError that the action throws; empty when it throws
+// none, so that a test can tell "no error" from "an error without text".
+inline QString errorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const AppError &e) {
+        return e.message().isEmpty() ? QStringLiteral("(empty message)") : e.message();
+    }
+    return {};
+}
 
 } // namespace mirulan::test
