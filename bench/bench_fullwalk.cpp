@@ -1,7 +1,7 @@
 // A full walk of ci decoding every explanation and testing it for a
 // substring, through ExplanationScan, against `grep -c -F` over a plain-text
 // dump of the same explanations.  Target: scan time / grep time <= 1.5 with
-// the default thread count; 1 and 2 threads are shown for slower machines.
+// the default thread count; fewer threads are shown for slower machines.
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
