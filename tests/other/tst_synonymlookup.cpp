@@ -1,4 +1,5 @@
 #include "Clipboard.h"
+#include "RecordingClipboard.h"
 #include "ListFile.h"
 #include "SynonymLookup.h"
 #include "TestSupport.h"
@@ -32,16 +33,12 @@ struct ListsFixture {
     test::ProgramDirFixture dir;
 };
 
-class RecordingClipboard : public ClipboardSink {
-public:
-    RecordingClipboard() : m_previous(setClipboardSink(this)) {}
-    ~RecordingClipboard() override { setClipboardSink(m_previous); }
-    void setText(const QString &text) override { copies << text; }
-    QStringList copies;
-
-private:
-    ClipboardSink *m_previous;
-};
+void loadInMode(SynonymLookup &lookup, bool synonyms)
+{
+    lookup.load();
+    if (synonyms)
+        lookup.setMode(SynonymLookup::Mode::Synonym);
+}
 
 QStringList rows(const ListTextModel &model)
 {
@@ -120,9 +117,7 @@ void TestSynonymLookup::lookup()
     ListsFixture fixture;
     test::RecordingMessages messages;
     SynonymLookup lookup;
-    lookup.load();
-    if (synonyms)
-        lookup.setMode(SynonymLookup::Mode::Synonym);
+    loadInMode(lookup, synonyms);
     const std::optional<QString> result = lookup.lookup(word);
     QVERIFY(messages.messages.isEmpty());
     QVERIFY(result.has_value());
@@ -151,9 +146,7 @@ void TestSynonymLookup::notFound()
     ListsFixture fixture;
     test::RecordingMessages messages;
     SynonymLookup lookup;
-    lookup.load();
-    if (synonyms)
-        lookup.setMode(SynonymLookup::Mode::Synonym);
+    loadInMode(lookup, synonyms);
     QVERIFY(!lookup.lookup(word).has_value());
     QCOMPARE(messages.messages, QList<Message>{message});
 }
@@ -210,7 +203,7 @@ void TestSynonymLookup::listModel()
 void TestSynonymLookup::copyRow()
 {
     ListsFixture fixture;
-    RecordingClipboard clipboard;
+    test::RecordingClipboard clipboard;
     SynonymLookup lookup;
     lookup.load();
     mirulan::copyRow(lookup.model()->index(1));

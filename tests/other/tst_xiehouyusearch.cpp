@@ -1,4 +1,5 @@
 #include "Clipboard.h"
+#include "RecordingClipboard.h"
 #include "DatabaseWriter.h"
 #include "TestSupport.h"
 #include "XiehouyuSearch.h"
@@ -28,17 +29,6 @@ struct DatabaseFixture {
     }
     test::ProgramDirFixture dir;
     QString path;
-};
-
-class RecordingClipboard : public ClipboardSink {
-public:
-    RecordingClipboard() : m_previous(setClipboardSink(this)) {}
-    ~RecordingClipboard() override { setClipboardSink(m_previous); }
-    void setText(const QString &text) override { copies << text; }
-    QStringList copies;
-
-private:
-    ClipboardSink *m_previous;
 };
 
 } // namespace
@@ -128,7 +118,7 @@ void TestXiehouyuSearch::databaseFailureIsSwallowed()
 void TestXiehouyuSearch::copySelectedRow()
 {
     DatabaseFixture db;
-    RecordingClipboard clipboard;
+    test::RecordingClipboard clipboard;
     XiehouyuSearch search(db.path);
     copyRow(search.model()->index(0, 0)); // nothing listed yet
     QVERIFY(clipboard.copies.isEmpty());
