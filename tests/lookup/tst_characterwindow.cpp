@@ -7,6 +7,7 @@
 #include "Guard.h"
 #include "Help.h"
 #include "ListFile.h"
+#include "LookupWindows.h"
 #include "Modal.h"
 #include "PinyinWindow.h"
 #include "RadicalWindow.h"
@@ -14,6 +15,7 @@
 #include "ShowOnlyModal.h"
 #include "TestSupport.h"
 #include "Voice.h"
+#include "WindowDirectory.h"
 #include "WordWindow.h"
 
 #include <QAbstractButton>
@@ -105,9 +107,11 @@ private Q_SLOTS:
         lists::pinyinTable = gbk::encode(QStringLiteral(" 汉hàn 宁níng 安ān"));
         g_voice = {};
         m_runner.shown.clear();
+        ui::addLookupWindows(ui::windows());
     }
     void cleanup()
     {
+        ui::windows().clear();
         lists::pinyinTable.clear();
         m_dir.reset();
     }
@@ -152,7 +156,6 @@ private Q_SLOTS:
         QVERIFY(recorded.messages.isEmpty());
         QCOMPARE(g_voice.rates, QList<int>{3});
         QCOMPARE(window.dzjs->pointSize(), 20);
-        QCOMPARE(ui::currentCharacterWindow(), &window);
     }
 
     // The error box of the missing file; the later lists, the rate and the
@@ -270,8 +273,9 @@ private Q_SLOTS:
 
     void findersAreShownModally()
     {
-        ui::Tpinyin *pinyin = ui::createPinyinWindow();
-        QCOMPARE(ui::createPinyinWindow(), pinyin); // made once
+        ui::windows().createStartupWindows();
+        auto *pinyin = ui::windows().newest<ui::Tpinyin>(ui::WindowClass::Tpinyin);
+        QVERIFY(pinyin);
         ui::TSinger window;
         window.pycz->click();
         window.bscz->click();
@@ -312,29 +316,34 @@ private Q_SLOTS:
         QCOMPARE(word->lookup().model()->rowCount(), input == QStringLiteral("汉") ? 1 : 0);
     }
 
-    void relatedIdiomsIsNotWiredYet()
+    // The idiom window has no entry yet: the input is checked, nothing opens.
+    void relatedIdiomsChecksTheInput()
     {
         RecordingMessages recorded;
         ui::TSinger window;
         window.xgchy->click();
+        QCOMPARE(recorded.messages.size(), 1);
+        QCOMPARE(recorded.messages[0].text, QStringLiteral("请输入要查询的单字!"));
+        window.singer_edit_zi->setText(QStringLiteral("汉"));
+        window.xgchy->click();
         QVERIFY(m_runner.shown.isEmpty());
-        QVERIFY(recorded.messages.isEmpty());
+        QCOMPARE(recorded.messages.size(), 1);
     }
 
     void closeHidesAndNewestIsCurrent()
     {
-        auto *first = new ui::TSinger;
-        first->show();
+        ui::windows().open(ui::WindowClass::TSinger);
+        auto *first = ui::currentCharacterWindow();
+        QVERIFY(first && first->isVisible());
         first->TntSpeedButton5->click();
         QVERIFY(!first->isVisible());
-        auto *second = new ui::TSinger;
-        QCOMPARE(ui::currentCharacterWindow(), second);
+        ui::windows().open(ui::WindowClass::TSinger);
+        auto *second = ui::currentCharacterWindow();
+        QVERIFY(second != first);
         ui::handOverCharacter(QStringLiteral("宁"));
         QCOMPARE(second->singer_edit_zi->text(), QStringLiteral("宁"));
         QCOMPARE(second->bh->text(), QStringLiteral("5 "));
-        QCOMPARE(first->singer_edit_zi->text(), QString());
-        delete second;
-        delete first;
+        ui::windows().clear();
         QCOMPARE(ui::currentCharacterWindow(), nullptr);
     }
 };
