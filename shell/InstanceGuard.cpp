@@ -5,15 +5,8 @@
 
 #include <QDir>
 #include <QLockFile>
-#include <QStandardPaths>
 
 namespace mirulan::launcher {
-
-QString userRuntimeDir()
-{
-    // Qt checks ownership and permissions (0700) of the directory it returns.
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-}
 
 InstanceGuard::InstanceGuard(const QString &name, const QString &dir)
     : m_path(dir.isEmpty() ? QString() : QDir(dir).absoluteFilePath(name + QStringLiteral(".lock"))),

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "RuntimeDir.h"
+
 #include <QString>
 #include <memory>
 
 class QLockFile;
 
 namespace mirulan::launcher {
-
-// The user's runtime directory: $XDG_RUNTIME_DIR, else a private per-user
-// directory under the temp directory.  The guard and the close channel live
-// there, so they are per user desktop and other users cannot reach them.
-QString userRuntimeDir();
 
 // One running copy per user desktop.  The guard is a lock file named after the
 // application; taking it never blocks.  It goes with the process that holds

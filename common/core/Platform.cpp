@@ -1,6 +1,5 @@
 #include "Platform.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QNetworkInterface>
 #include <QProcess>
@@ -9,9 +8,13 @@ namespace mirulan {
 
 namespace {
 
+// The desktop's opener, as Qt's desktop services call it, without linking the GUI.
 class DesktopShell : public Shell {
 public:
-    bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+    bool openUrl(const QUrl &url) override
+    {
+        return QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
+    }
     bool startProgram(const QString &path) override { return QProcess::startDetached(path, {}); }
 };
 

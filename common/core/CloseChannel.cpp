@@ -1,6 +1,6 @@
 #include "CloseChannel.h"
 
-#include "InstanceGuard.h"
+#include "RuntimeDir.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
