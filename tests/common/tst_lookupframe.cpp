@@ -3,6 +3,7 @@
 #include "Help.h"
 #include "LookupFrame.h"
 #include "ProgramDir.h"
+#include "RecordingHelp.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,24 +15,9 @@
 using namespace mirulan;
 using ui::FrameOptions;
 using ui::LookupFrame;
+using test::RecordingHelp;
 
 namespace {
-
-class RecordingHelp : public HelpService {
-public:
-    RecordingHelp() : m_previous(setHelpService(this)) {}
-    ~RecordingHelp() override { setHelpService(m_previous); }
-    void showTopic(QObject *owner, const QString &address) override
-    {
-        owners << owner;
-        addresses << address;
-    }
-    QList<QObject *> owners;
-    QStringList addresses;
-
-private:
-    HelpService *m_previous;
-};
 
 // Pixels of the glyph colour and of a light, washed-out button face.
 struct Coverage {

@@ -11,6 +11,7 @@
 #include "Modal.h"
 #include "PinyinWindow.h"
 #include "RadicalWindow.h"
+#include "RecordingHelp.h"
 #include "SavedEntryText.h"
 #include "ShowOnlyModal.h"
 #include "TestSupport.h"
@@ -50,17 +51,6 @@ public:
 
 private:
     bool m_connected = false;
-};
-
-class RecordingHelp : public HelpService {
-public:
-    void showTopic(QObject *owner, const QString &address) override
-    {
-        owners << owner;
-        addresses << address;
-    }
-    QList<QObject *> owners;
-    QStringList addresses;
 };
 
 } // namespace
@@ -210,13 +200,11 @@ private Q_SLOTS:
     void helpFromButtonAndF1()
     {
         RecordingHelp help;
-        HelpService *previous = setHelpService(&help);
         ui::TSinger window;
         window.show();
         window.SpeedButton2->click();
         window.singer_edit_zi->setFocus();
         QTest::keyClick(window.singer_edit_zi, Qt::Key_F1);
-        setHelpService(previous);
         const QString address = m_dir->path() + QStringLiteral("help.chm::/单字查询.htm");
         QCOMPARE(help.addresses, (QStringList{address, address}));
         QCOMPARE(help.owners, (QList<QObject *>{&window, &window}));

@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 #include "Platform.h"
 #include "ProgramDir.h"
+#include "RecordingHelp.h"
 #include "ScrollText.h"
 #include "SettingsFile.h"
 #include "TestSupport.h"
@@ -27,22 +28,6 @@ using namespace mirulan;
 using mirulan::launcher::TrayEvent;
 
 namespace {
-
-class RecordingHelp : public HelpService {
-public:
-    RecordingHelp() : m_previous(setHelpService(this)) {}
-    ~RecordingHelp() override { setHelpService(m_previous); }
-    void showTopic(QObject *owner, const QString &address) override
-    {
-        owners.append(owner);
-        addresses.append(address);
-    }
-    QList<QObject *> owners;
-    QStringList addresses;
-
-private:
-    HelpService *m_previous;
-};
 
 class RecordingShell : public Shell {
 public:
@@ -106,7 +91,7 @@ struct Launcher {
 
     test::ProgramDirFixture dir;
     test::RecordingMessages messages;
-    RecordingHelp help;
+    test::RecordingHelp help;
     RecordingShell shell;
     std::unique_ptr<Tmain> window;
 };
