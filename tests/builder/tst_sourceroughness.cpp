@@ -4,6 +4,7 @@
 #include "Readings.h"
 #include "Sources.h"
 #include "TextCleanup.h"
+#include "WordMerge.h"
 #include "ZiText.h"
 
 #include <QtTest>
@@ -53,24 +54,23 @@ private Q_SLOTS:
 
     void wordRows()
     {
-        WordStats stats;
-        const QList<TextRow> rows = ciRows({{"甲", "1.一。"},
-                                            {"乙", ""},
-                                            {"甲", "2.二。"},
-                                            {"甲", "1.一。"},
-                                            {"  丙 ", "三\n\n 四 "},
-                                            {"丁q", "五"},
-                                            {"左”派", "派别"}},
-                                           &stats);
+        const MergedWords merged = mergeWords({{"甲", "1.一。"},
+                                               {"乙", ""},
+                                               {"甲", "2.二。"},
+                                               {"甲", "1.一。"},
+                                               {"  丙 ", "三\n\n 四 "},
+                                               {"丁q", "五"},
+                                               {"左”派", "派别"}},
+                                              {}, {}, {}, [](const QString &) { return QStringList(); });
+        const QList<TextRow> &rows = merged.rows;
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0].key, QStringLiteral("甲"));
         QCOMPARE(rows[0].text, QStringLiteral("1.一。\r\n2.二。"));
         QCOMPARE(rows[1].key, QStringLiteral("丙"));
         QCOMPARE(rows[1].text, QStringLiteral("三\r\n四"));
         QCOMPARE(rows[2].key, QStringLiteral("左派"));
-        QCOMPARE(stats.merged, 2);
-        QCOMPARE(stats.withoutText, 1);
-        QCOMPARE(stats.lostCharacter, 1);
+        QCOMPARE(merged.stats.duplicates, 2);
+        QCOMPARE(merged.stats.dropped, 2); // no explanation, a lost character
     }
 
     void characterExplanation_data()
