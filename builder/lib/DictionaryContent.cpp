@@ -9,6 +9,13 @@
 
 namespace mirulan::data {
 
+QStringList traditionalForms(const QString &ch, const UnihanCharacter &u)
+{
+    QStringList forms = u.traditionalVariants;
+    forms.removeAll(ch);
+    return forms;
+}
+
 namespace {
 QStringList singleSyllables(const QStringList &list)
 {
@@ -40,7 +47,11 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
                     readings.append(r);
             if (readings.isEmpty() && facts)
                 readings = singleSyllables(facts->readings);
-            const QString text = layoutCharacter(x.ch, readings, parsed, x.oldword);
+            // The traditional forms are Unihan's: the source's own field is
+            // wrong for a good third of the characters that have one.
+            const auto u = unihan.find(singleCodePoint(x.ch));
+            const QString text = layoutCharacter(x.ch, readings, parsed,
+                                                 u != unihan.end() ? traditionalForms(x.ch, u->second) : QStringList());
             const auto at = rowOf.constFind(x.ch);
             if (at != rowOf.constEnd()) {
                 rows[*at].text += QStringLiteral("\r\n\r\n") + text;
@@ -57,7 +68,7 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
         if (u == unihan.end())
             continue;
         rows.append({facts.ch, layoutUnihanCharacter(facts.ch, singleSyllables(facts.readings), u->second.definition,
-                                                     u->second.simplifiedVariant, u->second.traditionalVariant)});
+                                                     u->second.simplifiedVariant, traditionalForms(facts.ch, u->second))});
     }
     return rows;
 }

@@ -20,6 +20,10 @@ struct TextRow {
 // zi: one row per character: the first source's characters in its order
 // (a character it lists twice gets one row with both entries), then the GBK
 // characters that only Unihan knows, in code point order.
+// The character's traditional forms other than itself (发 -> 發 髮); empty
+// where it is its own traditional form.
+QStringList traditionalForms(const QString &ch, const UnihanCharacter &u);
+
 QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
                       const std::map<char32_t, UnihanCharacter> &unihan);
 

@@ -84,7 +84,7 @@ struct UnihanCharacter {
     bool simplifiedRadical = false;
     int residualStrokes = -1;
     QString simplifiedVariant;
-    QString traditionalVariant;
+    QStringList traditionalVariants; // kTraditionalVariant, all of them, in Unihan's order
 };
 
 struct RimeSource {
