@@ -37,12 +37,6 @@ QString readingRateText()
     return g_readingRateText;
 }
 
-bool isOneChineseCharacter(const QString &input)
-{
-    const QByteArray bytes = gbk::encode(input);
-    return bytes.size() - gbk::charCount(bytes) == 1;
-}
-
 QString layoutExplanation(const QString &explanation)
 {
     QString text = explanation;
@@ -70,6 +64,7 @@ CharacterSearch::Outcome CharacterSearch::search(const QString &input)
         showHint(QStringLiteral("请输入要查询的单字!"));
         return Outcome::EmptyInput;
     }
+    // Exactly one double-byte character; single-byte ones beside it are not counted.
     if (typed.size() - gbk::charCount(typed) != 1) {
         showHint(QStringLiteral("请输入一个汉字，不能为英文或数字!"));
         return Outcome::NotOneCharacter;

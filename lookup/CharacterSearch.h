@@ -49,10 +49,6 @@ private:
     CharacterView m_view;
 };
 
-// The input test: exactly one double-byte character, single-byte characters
-// beside it not counted (GBK bytes minus characters equals 1).
-bool isOneChineseCharacter(const QString &input);
-
 // One row's explanation as the pane lays it out: every 【 starts a new line
 // except right after 见, so a reference such as 见【X】 stays on its line.
 QString layoutExplanation(const QString &explanation);

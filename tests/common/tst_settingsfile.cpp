@@ -1,12 +1,12 @@
 #include "AppError.h"
 #include "Gbk.h"
 #include "Preferences.h"
+#include "ProgramDir.h"
 #include "SettingsFile.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
-#include <unistd.h>
 #include <QTest>
 
 using namespace mirulan;
@@ -130,20 +130,22 @@ void TestSettingsFile::writeIsImmediateAndAtomic()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary left behind
 }
 
+// A program directory that cannot take the file: a plain file stands where
+// the directory should be, which no user (root included) can write into.
 void TestSettingsFile::unwritableDirectoryNamesThePath()
 {
-    if (geteuid() == 0)
-        QSKIP("root writes into read-only directories");
-    test::ProgramDirFixture dir;
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    test::ProgramDirFixture fixture;
+    QFile blocker(fixture.path() + "blocked");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString dir = blocker.fileName() + "/";
+    setProgramDir(dir);
     SettingsFile ini = SettingsFile::program();
-    try {
-        ini.WriteString("font", "size", "14");
-        QFAIL("no error");
-    } catch (const AppError &e) {
-        QCOMPARE(e.message(), QString("Unable to write to %1option.ini").arg(dir.path()));
-    }
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString error = test::errorOf([&] { ini.WriteString("font", "size", "14"); });
+    const QString eraseError = test::errorOf([&] { ini.EraseSection("font"); });
+    setProgramDir(fixture.path());
+    QCOMPARE(error, QString("Unable to write to %1option.ini").arg(dir));
+    QCOMPARE(eraseError, error);
 }
 
 void TestSettingsFile::eraseSection()

@@ -8,7 +8,7 @@
 #include "Modal.h"
 #include "PinyinWindow.h"
 #include "PinyinWindowState.h"
-#include "../common/FakeVoice.h"
+#include "FakeVoice.h"
 #include "ShowOnlyModal.h"
 #include "TestSupport.h"
 #include "Voice.h"

@@ -9,7 +9,7 @@
 #include "RadicalList.h"
 #include "RadicalWindow.h"
 #include "RadicalWindowState.h"
-#include "../common/FakeVoice.h"
+#include "FakeVoice.h"
 #include "TestSupport.h"
 #include "Voice.h"
 #include "WindowDirectory.h"

@@ -1,4 +1,4 @@
-#include "../common/FakeVoice.h"
+#include "FakeVoice.h"
 #include "DatabaseWriter.h"
 #include "ExplanationPane.h"
 #include "Gbk.h"

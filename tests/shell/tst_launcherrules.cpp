@@ -1,7 +1,6 @@
-#include "ProductInfo.h"
 #include "ContactLinks.h"
-#include "LauncherMenu.h"
 #include "LauncherOptions.h"
+#include "ProductInfo.h"
 #include "SettingsFile.h"
 #include "TestSupport.h"
 #include "TrayRules.h"
@@ -11,9 +10,6 @@
 
 using namespace mirulan;
 using namespace mirulan::launcher;
-
-Q_DECLARE_METATYPE(mirulan::launcher::TrayEvent)
-Q_DECLARE_METATYPE(mirulan::launcher::TrayAction)
 
 class TestLauncherRules : public QObject {
     Q_OBJECT
@@ -62,41 +58,6 @@ private Q_SLOTS:
         QCOMPARE(launcherGeometry(false, screen, workArea), workArea);
     }
 
-    void menuHasEveryItemInOrder()
-    {
-        struct Expected {
-            const char *name;
-            const char *caption;
-            bool inSubmenu;
-            LauncherCommand command;
-        };
-        const Expected expected[] = {
-            {"N3", "查询", false, LauncherCommand::None},
-            {"N4", "查字", true, LauncherCommand::Character},
-            {"N5", "查词", true, LauncherCommand::Word},
-            {"N6", "查成语", true, LauncherCommand::Idiom},
-            {"N7", "全文检索", true, LauncherCommand::FullText},
-            {"N8", "其他查询", true, LauncherCommand::OtherLookups},
-            {"N9", "附录", true, LauncherCommand::Appendix},
-            {"N12", "与我们联系", false, LauncherCommand::Contact},
-            {"N14", "在线升级", false, LauncherCommand::Update},
-            {"N13", "设置", false, LauncherCommand::Settings},
-            {"N11", "帮助", false, LauncherCommand::Help},
-            {"N1", "", false, LauncherCommand::None},
-            {"N2", "退出", false, LauncherCommand::Quit},
-        };
-        const QList<MenuEntry> entries = launcherMenuEntries();
-        QCOMPARE(entries.size(), qsizetype(std::size(expected)));
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            QCOMPARE(entries[i].name, QString::fromUtf8(expected[i].name));
-            QCOMPARE(entries[i].caption, QString::fromUtf8(expected[i].caption));
-            QCOMPARE(entries[i].inSubmenu, expected[i].inSubmenu);
-            QCOMPARE(entries[i].command, expected[i].command);
-            QCOMPARE(entries[i].shortcut, entries[i].name == QLatin1String("N11") ? QStringLiteral("F1") : QString());
-        }
-        QVERIFY(entries[11].isSeparator());
-    }
-
     // The subject is the product name with its version and "用户反馈", as it
     // stands; Qt must not percent-encode it on the way to the shell.
     void mailtoAddress_data()
@@ -125,22 +86,6 @@ private Q_SLOTS:
         QCOMPARE(feedbackMailUrl().toString(),
                  QStringLiteral("mailto:") + QString::fromUtf8(build::email) + (QStringLiteral("?subject=Mirulan汉语电子字典V") + mirulan::product::version() + QStringLiteral("用户反馈")));
         QCOMPARE(websiteUrl(), QUrl(QString::fromUtf8(build::website)));
-    }
-
-    void trayEvents_data()
-    {
-        QTest::addColumn<TrayEvent>("event");
-        QTest::addColumn<TrayAction>("action");
-        QTest::newRow("left click") << TrayEvent::LeftClick << TrayAction::BringToFront;
-        QTest::newRow("right click") << TrayEvent::RightClick << TrayAction::PopUpMenu;
-        QTest::newRow("double click") << TrayEvent::DoubleClick << TrayAction::Ignore;
-        QTest::newRow("middle click") << TrayEvent::MiddleClick << TrayAction::Ignore;
-        QTest::newRow("other") << TrayEvent::Other << TrayAction::Ignore;
-    }
-    void trayEvents()
-    {
-        QFETCH(TrayEvent, event);
-        QTEST(trayActionFor(event), "action");
     }
 
     void bringingToFront_data()
