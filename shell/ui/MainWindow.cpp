@@ -1,6 +1,8 @@
 #include "MainWindow.h"
 
 #include "ContactLinks.h"
+#include "Database.h"
+#include "DatabaseKey.h"
 #include "Guard.h"
 #include "Help.h"
 #include "HotArea.h"
@@ -325,9 +327,16 @@ void Tmain::paintEvent(QPaintEvent *)
         p.fillRect(rect(), launcherBackdrop());
         if (!m_painted) {
             m_painted = true;
-            // Noted once the whole first frame, the children's paint included, is done.
+            // Noted once the whole first frame, the children's paint included,
+            // is done; then the database key is derived off this thread, so
+            // that neither the start nor the first search waits for it.
             QMetaObject::invokeMethod(
-                this, [] { launcher::reportMilestone(launcher::Milestone::FirstPaint); }, Qt::QueuedConnection);
+                this,
+                [] {
+                    launcher::reportMilestone(launcher::Milestone::FirstPaint);
+                    deriveDatabaseKeyAhead(defaultDatabasePath(), databasePassword());
+                },
+                Qt::QueuedConnection);
         }
     });
 }
