@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QThreadPool>
 
 #include <mutex>
 
@@ -44,11 +43,6 @@ QByteArray rawDatabaseKey(const QString &path, const QByteArray &password)
     const QByteArray literal = "x'" + QByteArray(reinterpret_cast<const char *>(key), kKeyLength).toHex() + '\'';
     derived.insert(cacheKey, literal);
     return literal;
-}
-
-void deriveDatabaseKeyAhead(const QString &path, const QByteArray &password)
-{
-    QThreadPool::globalInstance()->start([path, password] { rawDatabaseKey(path, password); });
 }
 
 } // namespace mirulan

@@ -16,9 +16,4 @@ inline constexpr int databaseCipherPageSize = 16384;
 // Empty when the file's salt cannot be read.
 QByteArray rawDatabaseKey(const QString &path, const QByteArray &password);
 
-// Starts rawDatabaseKey(path, password) on a worker thread and returns at
-// once, so that the first query of the session finds the key derived.  A
-// query that comes sooner waits for this derivation instead of repeating it.
-void deriveDatabaseKeyAhead(const QString &path, const QByteArray &password);
-
 } // namespace mirulan

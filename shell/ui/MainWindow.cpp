@@ -2,7 +2,6 @@
 
 #include "ContactLinks.h"
 #include "Database.h"
-#include "DatabaseKey.h"
 #include "Guard.h"
 #include "Help.h"
 #include "HotArea.h"
@@ -328,13 +327,14 @@ void Tmain::paintEvent(QPaintEvent *)
         if (!m_painted) {
             m_painted = true;
             // Noted once the whole first frame, the children's paint included,
-            // is done; then the database key is derived off this thread, so
-            // that neither the start nor the first search waits for it.
+            // is done; then the database is opened once off this thread (key
+            // derivation included), so that neither the start nor the first
+            // search waits for it.
             QMetaObject::invokeMethod(
                 this,
                 [] {
                     launcher::reportMilestone(launcher::Milestone::FirstPaint);
-                    deriveDatabaseKeyAhead(defaultDatabasePath(), databasePassword());
+                    prepareDatabaseAhead(defaultDatabasePath());
                 },
                 Qt::QueuedConnection);
         }
