@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include "AppendixBrowser.h"
+#include "AppendixWindow.h"
 #include "CharacterWindow.h"
 #include "CloseChannel.h"
 #include "CurrentWindows.h"
@@ -39,7 +41,10 @@ int runDictionary(int &argc, char **argv)
         return 0;
     }
 
-    // 3. The application object.
+    // 3. The application object (the appendix's web view, made later, shares
+    // its GL contexts; as root its sandbox has to be off).
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareWebEngineForRoot();
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
     WidgetMessageSink sink;
@@ -69,6 +74,9 @@ int runDictionary(int &argc, char **argv)
         if (Tword *word = Tword::create())
             showModal(word);
     };
+
+    // 附录: a fresh appendix window each time (it hides on closing and stays).
+    main->hooks.openAppendix = [] { showModal(new Tfulu); };
 
     // 单字 and 查字: a fresh character window each time, owned by the
     // application (it hides on closing and stays), shown modally.
