@@ -4,7 +4,6 @@
 #include "AppendixEntries.h"
 #include "Artwork.h"
 #include "Guard.h"
-#include "WindowDrag.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -47,26 +46,17 @@ public:
 
 } // namespace
 
-Tfulu::Tfulu(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+Tfulu::Tfulu(QWidget *parent) : LookupFrame({QStringLiteral("附录"), QString()}, parent)
 {
-    setWindowTitle(QStringLiteral("附录"));
-    setFixedSize(kLookupWidth, kLookupHeight);
-
-    Image1 = new QLabel(this);
+    setBackground(lookupBackground(QStringLiteral("附录"), {{kListRect.adjusted(-4, -4, 4, 4), QString(), true},
+                                                           {kBrowserRect.adjusted(-4, -4, 4, 4), QString(), true}}));
+    Image1 = background();
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(rect());
-    Image1->setPixmap(lookupBackground(QStringLiteral("附录"), {{kListRect.adjusted(-4, -4, 4, 4), QString(), true},
-                                                                 {kBrowserRect.adjusted(-4, -4, 4, 4), QString(), true}}));
-    WindowDrag::install(Image1);
-
-    SpeedButton1 = new QToolButton(this);
+    SpeedButton1 = closeButton();
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setText(QStringLiteral("×"));
-    SpeedButton1->setToolTip(QStringLiteral("关闭"));
-    SpeedButton1->setGeometry(kLookupWidth - 34, 5, 26, 24);
-    connect(SpeedButton1, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { close(); }));
+    QPalette white;
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Window, Qt::white);
 
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
@@ -76,16 +66,16 @@ Tfulu::Tfulu(QWidget *parent)
     ListBox1->setFont(song);
     ListBox1->setUniformItemSizes(true);
     ListBox1->setItemDelegate(new AppendixRowDelegate(ListBox1));
-    QPalette white = ListBox1->palette();
-    white.setColor(QPalette::Base, Qt::white);
     ListBox1->setPalette(white);
     for (const AppendixEntry &entry : appendixEntries())
         ListBox1->addItem(entry.caption);
     ListBox1->setCurrentRow(-1);
     // A change of the selection (keyboard or mouse press) opens the entry; the
     // click that follows a press on a new row does not open it a second time.
-    connect(ListBox1, &QListWidget::currentRowChanged, this, guardedSlot([this](int row) {
-                m_rowOpenedByChange = row;
+    // The list making its first row current when it takes the focus selects
+    // nothing and opens nothing.
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, guardedSlot([this] {
+                m_rowOpenedByChange = selectedRow();
                 ListBox1Click();
             }));
     connect(ListBox1, &QListWidget::itemClicked, this, guardedSlot([this](QListWidgetItem *item) {
@@ -108,9 +98,15 @@ Tfulu::Tfulu(QWidget *parent)
 
 Tfulu::~Tfulu() = default;
 
+int Tfulu::selectedRow() const
+{
+    const QList<QListWidgetItem *> selected = ListBox1->selectedItems();
+    return selected.isEmpty() ? -1 : ListBox1->row(selected.first());
+}
+
 void Tfulu::ListBox1Click()
 {
-    const std::optional<QUrl> address = appendixAddress(ListBox1->currentRow());
+    const std::optional<QUrl> address = appendixAddress(selectedRow());
     if (!address)
         return;
     if (!m_browser) {
@@ -125,7 +121,7 @@ void Tfulu::hideEvent(QHideEvent *event)
 {
     // A hidden window keeps its list but not its page.
     m_browser.reset();
-    QWidget::hideEvent(event);
+    LookupFrame::hideEvent(event);
 }
 
 } // namespace mirulan::ui

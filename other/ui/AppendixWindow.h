@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "LookupFrame.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@ class AppendixBrowser;
 // chosen one.  A fresh window per request, its browser empty and made only
 // when a page is first opened; hiding the window releases the browser and its
 // page, so the hidden instances that stay until the program ends cost little.
-class Tfulu : public QWidget {
+class Tfulu : public LookupFrame {
 public:
     explicit Tfulu(QWidget *parent = nullptr);
     ~Tfulu() override;
@@ -34,6 +34,7 @@ protected:
 
 private:
     void ListBox1Click();
+    int selectedRow() const;
 
     std::unique_ptr<AppendixBrowser> m_browser;
     int m_rowOpenedByChange = -1;

@@ -1,9 +1,12 @@
 #include "AppendixBrowser.h"
 #include "AppendixEntries.h"
 #include "AppendixWindow.h"
+#include "OtherWindows.h"
 #include "Platform.h"
 #include "ProgramDir.h"
+#include "ShowOnlyModal.h"
 #include "TestSupport.h"
+#include "WindowDirectory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -225,10 +228,27 @@ private Q_SLOTS:
             QCOMPARE(RecordingBrowser::alive, 0);
         }
         Tfulu second;
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        second.ListBox1->setFocus(); // the list makes a row current, selecting none
         QVERIFY(!second.browser());
-        QCOMPARE(second.ListBox1->currentRow(), -1);
+        QVERIFY(second.ListBox1->selectedItems().isEmpty());
         QCOMPARE(second.windowTitle(), QStringLiteral("附录"));
         QCOMPARE(second.size(), QSize(695, 504));
+    }
+
+    void theLauncherOpensAFreshWindowEachTime()
+    {
+        test::ShowOnlyModal modal;
+        ModalRunner *previous = setModalRunner(&modal);
+        addOtherWindows(windows());
+        windows().open(WindowClass::Tfulu);
+        windows().open(WindowClass::Tfulu);
+        setModalRunner(previous);
+        QCOMPARE(modal.shown.size(), 2);
+        QVERIFY(dynamic_cast<Tfulu *>(modal.shown.at(0)));
+        QVERIFY(modal.shown.at(0) != modal.shown.at(1));
+        windows().clear();
     }
 
 private:
