@@ -2,6 +2,7 @@
 #include "AppendixEntries.h"
 #include "AppendixWindow.h"
 #include "OtherWindows.h"
+#include "FakeOnline.h"
 #include "Platform.h"
 #include "ProgramDir.h"
 #include "ShowOnlyModal.h"
@@ -17,24 +18,12 @@
 #include <QTest>
 
 using namespace mirulan;
+using test::offline;
+using test::online;
+using test::OnlineScope;
 using namespace mirulan::ui;
 
 namespace {
-
-bool online()
-{
-    return true;
-}
-bool offline()
-{
-    return false;
-}
-
-struct OnlineScope {
-    explicit OnlineScope(OnlineProbe probe) : previous(setOnlineProbe(probe)) {}
-    ~OnlineScope() { setOnlineProbe(previous); }
-    OnlineProbe previous;
-};
 
 // Stands in for the web view: records the addresses it is given; counts the
 // browsers alive so that a test sees when a window lets its browser go.
