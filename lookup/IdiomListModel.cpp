@@ -2,55 +2,25 @@
 
 namespace mirulan {
 
-int IdiomListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_names.size());
-}
-
-QVariant IdiomListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_names.size())
-        return {};
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return m_names[index.row()];
-    return {};
-}
-
-void IdiomListModel::setNames(QStringList names)
-{
-    beginResetModel();
-    m_names = std::move(names);
-    endResetModel();
-}
-
-void IdiomListModel::clear()
-{
-    setNames({});
-}
-
-void IdiomListModel::append(const QString &name)
-{
-    append(QStringList{name});
-}
-
 void IdiomListModel::append(const QStringList &names)
 {
     if (names.isEmpty())
         return;
-    const int first = static_cast<int>(m_names.size());
-    beginInsertRows({}, first, first + static_cast<int>(names.size()) - 1);
-    m_names.append(names);
-    endInsertRows();
+    const int first = rowCount();
+    insertRows(first, static_cast<int>(names.size()));
+    for (int i = 0; i < names.size(); ++i)
+        setData(index(first + i), names[i]);
 }
 
 void IdiomListModel::removeLast()
 {
-    if (m_names.isEmpty())
-        return;
-    const int last = static_cast<int>(m_names.size()) - 1;
-    beginRemoveRows({}, last, last);
-    m_names.removeLast();
-    endRemoveRows();
+    if (rowCount() > 0)
+        removeRows(rowCount() - 1, 1);
+}
+
+bool IdiomListModel::contains(const QString &name) const
+{
+    return stringList().contains(name); // shared, not copied
 }
 
 } // namespace mirulan

@@ -1,31 +1,26 @@
 #pragma once
 
-#include <QAbstractListModel>
 #include <QString>
 #include <QStringList>
+#include <QStringListModel>
 
 namespace mirulan {
 
 // The idiom window's result list chylist: names in the order they were put
 // in, duplicates kept.  The idiom search replaces it; the advanced search
 // clears it, appends to it, looks into it and takes its last item away.
-class IdiomListModel : public QAbstractListModel {
+class IdiomListModel : public QStringListModel {
     Q_OBJECT
 public:
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    using QStringListModel::QStringListModel;
 
-    const QStringList &names() const { return m_names; }
-    void setNames(QStringList names); // one reset, however many names
-    void clear();
-    void append(const QString &name);
+    QStringList names() const { return stringList(); }
+    void setNames(const QStringList &names) { setStringList(names); } // one reset, however many names
+    void clear() { setStringList({}); }
+    void append(const QString &name) { append(QStringList{name}); }
     void append(const QStringList &names); // one insertion for the lot
     void removeLast();                      // nothing when empty
-    bool contains(const QString &name) const { return m_names.contains(name); }
-
-private:
-    QStringList m_names;
+    bool contains(const QString &name) const;
 };
 
 } // namespace mirulan

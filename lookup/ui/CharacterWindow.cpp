@@ -13,6 +13,7 @@
 #include "SettingsFile.h"
 #include "Voice.h"
 #include "WindowDrag.h"
+#include "IdiomWindow.h"
 #include "WordWindow.h"
 
 #include <QGuiApplication>
@@ -251,7 +252,16 @@ void TSinger::xgcyClick()
 
 void TSinger::xgchyClick()
 {
-    // The idiom window is not there yet; the button does nothing until it is.
+    if (!acceptRelatedInput(singer_edit_zi->text()))
+        return;
+    Tchengyu *window = Tchengyu::create();
+    if (!window)
+        return;
+    window->chengyu_edit1->setText(singer_edit_zi->text());
+    // A database failure is shown and the window opens all the same, rather
+    // than staying behind unseen.
+    guarded([window] { window->searchClick(); });
+    showModal(window);
 }
 
 } // namespace mirulan::ui

@@ -15,6 +15,7 @@
 #include "Product.h"
 #include "Splash.h"
 #include "StartupReport.h"
+#include "IdiomWindow.h"
 #include "WordWindow.h"
 
 #include <QPointer>
@@ -68,6 +69,12 @@ int runDictionary(int &argc, char **argv)
     main->hooks.openWord = [] {
         if (Tword *word = Tword::create())
             showModal(word);
+    };
+
+    // 成语 and 查成语: a fresh idiom window each time, destroyed when it closes.
+    main->hooks.openIdiom = [] {
+        if (Tchengyu *idiom = Tchengyu::create())
+            showModal(idiom);
     };
 
     // 单字 and 查字: a fresh character window each time, owned by the
