@@ -1,10 +1,12 @@
 #pragma once
 
 #include "AdvancedSearchWindow.h"
+#include "EntryControls.h"
 #include "IdiomSearch.h"
+#include "LookupFrame.h"
+#include "WindowDirectory.h"
 
 #include <QPointer>
-#include <QWidget>
 
 class QLabel;
 class QLineEdit;
@@ -22,9 +24,9 @@ namespace mirulan::ui {
 class ExplanationPane;
 
 // The idiom lookup window "成语查询": borderless, 695 × 504, centred.
-// Closing destroys it and silences its voice; callers create a fresh one for
-// each request.
-class Tchengyu : public QWidget {
+// Closing destroys it (the window directory makes it so) and silences its
+// voice; callers get a fresh one for each request.
+class Tchengyu : public LookupFrame, public PresetSearch {
     Q_OBJECT
 public:
     // Throws AppError when the speech engine cannot be reached (the window
@@ -32,10 +34,8 @@ public:
     explicit Tchengyu(QWidget *parent = nullptr);
     ~Tchengyu() override;
 
-    // Creates a window as the callers do: after an error box, nullptr.
-    static Tchengyu *create();
-
-    // Preset and search: set chengyu_edit1, then searchClick() (or click search).
+    // Preset and search: sets chengyu_edit1, then searchClick().
+    void presetAndSearch(const QString &text) override;
     void searchClick();
 
     QLineEdit *chengyu_edit1 = nullptr;
@@ -67,19 +67,18 @@ public:
 
     void chylistClick();
     void ldClick();
-    void cy_btn_exitClick();
-    void SpeedButton1Click();
     void SpeedButton2Click();
 
 protected:
+    void closeButtonClick() override; // cy_btn_exit: the query goes, then the window
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    Match matchMode() const;
     void buildControls();
     void letGoOfAdvancedSearch();
 
     IdiomSearch m_search;
+    MatchButtons m_matchButtons{};
     ReadAloud *m_readAloud = nullptr;
     QPointer<Tgjss> m_advanced;
 };

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "EntryControls.h"
+#include "LookupFrame.h"
+#include "WindowDirectory.h"
 #include "WordSearch.h"
-
-#include <QWidget>
-#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -22,7 +22,7 @@ class ExplanationPane;
 
 // The word lookup window "词语查询": borderless, 695 × 504, centred.  Closing
 // hides it (speech goes on); callers create a fresh one for each request.
-class Tword : public QWidget {
+class Tword : public LookupFrame, public PresetSearch {
     Q_OBJECT
 public:
     // Throws AppError when the speech engine cannot be reached (the window
@@ -30,10 +30,8 @@ public:
     explicit Tword(QWidget *parent = nullptr);
     ~Tword() override;
 
-    // Creates a window as the callers do: after an error box, nullptr.
-    static Tword *create();
-
-    // Preset and search: set word_edit_ci, then searchClick() (or click search).
+    // Preset and search: sets word_edit_ci, then searchClick().
+    void presetAndSearch(const QString &text) override;
     void searchClick();
 
     QLineEdit *word_edit_ci = nullptr;
@@ -59,17 +57,16 @@ public:
 
     void cylistClick();
     void ldClick();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
 
 protected:
+    void closeButtonClick() override; // SpeedButton1Click
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    Match matchMode() const;
     void buildControls();
 
     WordSearch m_search;
+    MatchButtons m_matchButtons{};
     ReadAloud *m_readAloud = nullptr;
 };
 

@@ -4,12 +4,14 @@
 #include "ExplanationPane.h"
 #include "Gbk.h"
 #include "Guard.h"
-#include "Help.h"
 #include "IdiomFixture.h"
 #include "IdiomWindow.h"
 #include "ListFile.h"
+#include "LookupWindows.h"
 #include "ReadAloud.h"
+#include "RecordingHelp.h"
 #include "ShowOnlyModal.h"
+#include "WindowDirectory.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,17 +30,6 @@ using mirulan::ui::Tchengyu;
 using mirulan::ui::Tgjss;
 
 namespace {
-
-class RecordingHelp : public HelpService {
-public:
-    RecordingHelp() : m_previous(setHelpService(this)) {}
-    ~RecordingHelp() override { setHelpService(m_previous); }
-    void showTopic(QObject *, const QString &address) override { shown << address; }
-    QStringList shown;
-
-private:
-    HelpService *m_previous;
-};
 
 // A voice whose last words outlive it: the window that owns it is destroyed.
 class WatchedVoice : public test::FakeVoice {
@@ -70,9 +61,11 @@ struct WindowFixture {
         });
         setSavedEntryText(PaneKind::Idiom, {});
         previousModal = ui::setModalRunner(&modal);
+        ui::addLookupWindows(ui::windows());
     }
     ~WindowFixture()
     {
+        ui::windows().clear();
         ui::setModalRunner(previousModal);
         setVoiceFactory({});
         lists::pinyinTable = savedTable;
@@ -81,6 +74,11 @@ struct WindowFixture {
     {
         w.chengyu_edit1->setText(text);
         QTest::keyClick(w.chengyu_edit1, Qt::Key_Return);
+    }
+    // An idiom window as the launcher gets it: destroyed when it closes.
+    Tchengyu *openIdiom()
+    {
+        return static_cast<Tchengyu *>(ui::windows().request(ui::WindowClass::Tchengyu));
     }
     Tgjss *openAdvanced(Tchengyu &w)
     {
@@ -214,7 +212,7 @@ void TestIdiomWindow::paneLookupsRunTheSearch()
 void TestIdiomWindow::closingDestroysAndSilences()
 {
     WindowFixture f;
-    QPointer<Tchengyu> w = new Tchengyu;
+    QPointer<Tchengyu> w = f.openIdiom();
     w->show();
     f.type(*w, "高");
     w->chylist->setCurrentIndex(w->lookup().model()->index(0));
@@ -231,10 +229,11 @@ void TestIdiomWindow::closingDestroysAndSilences()
 void TestIdiomWindow::helpTopic()
 {
     WindowFixture f;
-    RecordingHelp help;
+    test::RecordingHelp help;
     Tchengyu w;
     QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
-    QCOMPARE(help.shown, QStringList({f.db.dir.path() + "help.chm::/成语查询.htm"}));
+    QCOMPARE(help.addresses, QStringList({f.db.dir.path() + "help.chm::/成语查询.htm"}));
+    QCOMPARE(help.owners, QList<QObject *>({&w}));
 }
 
 void TestIdiomWindow::advancedSearchFromTheWindow()
@@ -327,7 +326,7 @@ void TestIdiomWindow::chainClosesTheAdvancedWindow()
 void TestIdiomWindow::closingTheIdiomWindowDuringARun()
 {
     WindowFixture f;
-    QPointer<Tchengyu> w = new Tchengyu;
+    QPointer<Tchengyu> w = f.openIdiom();
     w->show();
     Tgjss *a = f.openAdvanced(*w);
     a->logic().setSliceMs(0);
@@ -345,7 +344,6 @@ void TestIdiomWindow::closingTheIdiomWindowDuringARun()
     // The hidden window outlives it and runs nothing on it.
     QTest::mouseClick(a->SpeedButton1, Qt::LeftButton);
     QCOMPARE(rounds, 3);
-    delete a;
 }
 
 void TestIdiomWindow::pressingSearchAgainInTheWindow()
@@ -380,12 +378,11 @@ void TestIdiomWindow::relatedIdiomsOfTheCharacterWindow()
     QCOMPARE(w->chengyu_edit1->text(), QString("一"));
     QCOMPARE(listed(*w), QStringList({"一心一意", "一五一十", "一一", "一心一意", "一举两得", "一_之见"}));
     QCOMPARE(w->cy_count->text(), QString("6"));
-    delete w;
+    QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));
     character.singer_edit_zi->setText("无");
     QTest::mouseClick(character.xgchy, Qt::LeftButton);
     QCOMPARE(f.messages.messages, QList<Message>({{"没有你要查找的成语!", "错误", MessageIcon::Error}}));
     QCOMPARE(f.modal.shown.size(), 2); // shown after its message
-    delete f.modal.shown[1];
 }
 
 QTEST_MAIN(TestIdiomWindow)
