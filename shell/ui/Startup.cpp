@@ -10,6 +10,7 @@
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "Messages.h"
+#include "OtherWindows.h"
 #include "Product.h"
 #include "Splash.h"
 #include "StartupReport.h"
@@ -64,6 +65,7 @@ int runDictionary(int &argc, char **argv)
     // Every window the launcher, the menu, the tray and the lookup windows
     // open, one entry per class, each folder adding its own.
     addLookupWindows(windows());
+    addOtherWindows(windows());
 
     // The updater's close request closes the main window like the user would.
     CloseRequestServer closeServer;
