@@ -4,7 +4,7 @@ namespace mirulan::ui {
 
 class WindowDirectory;
 
-// The entries of this folder's windows in the directory.
+// The windows of other/ in the window directory.
 void addOtherWindows(WindowDirectory &directory);
 
 } // namespace mirulan::ui

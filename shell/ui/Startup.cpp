@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "AppendixBrowser.h"
 #include "CloseChannel.h"
 #include "Fonts.h"
 #include "Guard.h"
@@ -38,7 +39,10 @@ int runDictionary(int &argc, char **argv)
         return 0;
     }
 
-    // 3. The application object.
+    // 3. The application object (the appendix's web view, made later,
+    // shares its GL contexts; as root the engine's sandbox has to be off).
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareWebEngineForRoot();
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
     WidgetMessageSink sink;
