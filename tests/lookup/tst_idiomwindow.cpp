@@ -1,4 +1,4 @@
-#include "../common/FakeVoice.h"
+#include "FakeVoice.h"
 #include "AdvancedSearchWindow.h"
 #include "CharacterWindow.h"
 #include "ExplanationPane.h"
