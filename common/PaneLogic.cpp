@@ -1,12 +1,22 @@
 #include "PaneLogic.h"
 
+#include <algorithm>
+
 namespace mirulan {
+
+namespace {
+// Shrinking stops at 2 (from 7); enlarging stops after 80 + 5.
+constexpr int kSmallestZoomSize = 2;
+constexpr int kLargestZoomSize = 85;
+} // namespace
 
 void applyPaneFont(const SettingsFile &settings, const PaneFontTarget &target)
 {
     const QString font = QStringLiteral("font");
     target.setFamily(settings.ReadString(font, QStringLiteral("name"), QStringLiteral("宋体")));
-    target.setPointSize(strictToInt(settings.ReadString(font, QStringLiteral("size"), QStringLiteral("12"))));
+    // Any whole number converts; outside the zoom range the pane would be
+    // unreadable (or blank) and the zoom buttons could not bring it back.
+    target.setPointSize(zoomRangeSize(strictToInt(settings.ReadString(font, QStringLiteral("size"), QStringLiteral("12")))));
     target.setColor(textToColor(settings.ReadString(font, QStringLiteral("color"), QStringLiteral("clblack"))));
 }
 
@@ -18,6 +28,11 @@ int enlargedSize(int pointSize)
 int shrunkSize(int pointSize)
 {
     return pointSize > 6 ? pointSize - 5 : pointSize;
+}
+
+int zoomRangeSize(int pointSize)
+{
+    return std::clamp(pointSize, kSmallestZoomSize, kLargestZoomSize);
 }
 
 QStringView characterAt(QStringView text, qsizetype i)
