@@ -1,5 +1,7 @@
 #include "PaneLogic.h"
 
+#include "Preferences.h"
+
 #include <algorithm>
 
 namespace mirulan {
@@ -12,12 +14,11 @@ constexpr int kLargestZoomSize = 85;
 
 void applyPaneFont(const SettingsFile &settings, const PaneFontTarget &target)
 {
-    const QString font = QStringLiteral("font");
-    target.setFamily(settings.ReadString(font, QStringLiteral("name"), QStringLiteral("宋体")));
+    target.setFamily(readPreference(settings, preference::fontName));
     // Any whole number converts; outside the zoom range the pane would be
     // unreadable (or blank) and the zoom buttons could not bring it back.
-    target.setPointSize(zoomRangeSize(strictToInt(settings.ReadString(font, QStringLiteral("size"), QStringLiteral("12")))));
-    target.setColor(textToColor(settings.ReadString(font, QStringLiteral("color"), QStringLiteral("clblack"))));
+    target.setPointSize(zoomRangeSize(readIntPreference(settings, preference::fontSize)));
+    target.setColor(readColorPreference(settings, preference::fontColor));
 }
 
 int enlargedSize(int pointSize)

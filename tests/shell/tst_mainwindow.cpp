@@ -1,3 +1,4 @@
+#include "ProductInfo.h"
 #include "Guard.h"
 #include "Help.h"
 #include "LauncherLayout.h"
@@ -102,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(l.messages.messages.isEmpty());
         QCOMPARE(lists::pinyinTable, QByteArray(" \xb0\xa1" "a \xb0\xae" "ai \xb0\xb2" "an\r\n"));
         QVERIFY(l.window->trayIcon());
-        QCOMPARE(l.window->trayIcon()->toolTip(), QStringLiteral("Mirulan汉语电子字典V4.3"));
+        QCOMPARE(l.window->trayIcon()->toolTip(), (QStringLiteral("Mirulan汉语电子字典V") + mirulan::product::version()));
         QVERIFY(l.window->readme()->isScrolling());
     }
 
@@ -166,7 +167,7 @@ private Q_SLOTS:
         l.createAndShow();
         QCOMPARE(l.window->isFullScreen(), wholeScreen);
         QCOMPARE(l.window->isMaximized(), !wholeScreen);
-        QCOMPARE(l.window->windowTitle(), QStringLiteral("Mirulan汉语电子字典Ver4.3"));
+        QCOMPARE(l.window->windowTitle(), (QStringLiteral("Mirulan汉语电子字典Ver") + mirulan::product::version()));
         QVERIFY(l.window->windowFlags().testFlag(Qt::FramelessWindowHint));
     }
 
@@ -369,7 +370,7 @@ private Q_SLOTS:
         l.window->menuAction(QStringLiteral("N12"))->trigger();
         QCOMPARE(l.shell.urls.size(), 1);
         const QUrl url = l.shell.urls.first();
-        QCOMPARE(url.toString(), QStringLiteral("mailto:feedback@example.org?subject=Mirulan汉语电子字典V4.3用户反馈"));
+        QCOMPARE(url.toString(), (QStringLiteral("mailto:feedback@example.org?subject=Mirulan汉语电子字典V") + mirulan::product::version() + QStringLiteral("用户反馈")));
         QVERIFY(!url.toString().contains(QLatin1Char('%')));
         QVERIFY(l.messages.messages.isEmpty()); // the shell's result is not reported
     }
@@ -394,7 +395,7 @@ private Q_SLOTS:
         Launcher l;
         l.createAndShow();
         QCOMPARE(l.window->ver()->objectName(), QStringLiteral("ver"));
-        QCOMPARE(l.window->ver()->text(), QStringLiteral("4.3"));
+        QCOMPARE(l.window->ver()->text(), mirulan::product::version());
         QVERIFY(!l.window->ver()->isVisible());
         QCOMPARE(l.window->newver()->objectName(), QStringLiteral("newver"));
         QVERIFY(l.window->newver()->text().isEmpty());
