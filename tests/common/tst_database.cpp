@@ -117,6 +117,13 @@ private Q_SLOTS:
         QTest::newRow("statement syntax is search text") << exact << "' OR 1=1 --" << QStringList{"' OR 1=1 --"};
         QTest::newRow("unbalanced quote finds nothing") << contains << "\"'\"" << QStringList{};
         QTest::newRow("nothing") << exact << "无" << QStringList{};
+        // A NUL is a character of the input like any other; no stored word has one.
+        const QString withNul = QStringLiteral("中") + QChar(0) + QStringLiteral("国");
+        QTest::newRow("prefix with a NUL") << prefix << withNul << QStringList{};
+        QTest::newRow("contains a NUL") << contains << (QStringLiteral("国") + QChar(0)) << QStringList{};
+        QTest::newRow("suffix with a NUL") << suffix << (QChar(0) + QStringLiteral("国")) << QStringList{};
+        QTest::newRow("exact with a NUL") << exact << withNul << QStringList{};
+        QTest::newRow("NUL and a wildcard") << prefix << (QStringLiteral("中%") + QChar(0)) << QStringList{};
     }
     void queryKinds()
     {
