@@ -74,6 +74,15 @@ QString systemHelpLibraryPath()
     return QFile::decodeName(info.dli_fname);
 }
 
+// Asks for the word window's topic on behalf of owner: the viewer showing it,
+// or null when the request failed.
+ui::HelpViewer *showWordTopic(QWidget &owner)
+{
+    if (!guarded([&] { ShowHelpTopic(&owner, QStringLiteral("help.chm::/词语查询.htm")); }))
+        return nullptr;
+    return owner.findChild<ui::HelpViewer *>();
+}
+
 // Runs the test body in another working directory and goes back afterwards.
 class WorkingDirectory {
 public:
@@ -254,8 +263,7 @@ void TestHelpEngine::damagedHelpFile()
     setProgramDir(dir.path());
     ui::installHelpService();
     QWidget owner;
-    QVERIFY(guarded([&] { ShowHelpTopic(&owner, QStringLiteral("help.chm::/词语查询.htm")); }));
-    auto *viewer = owner.findChild<ui::HelpViewer *>();
+    ui::HelpViewer *viewer = showWordTopic(owner);
     QVERIFY(viewer);
     const QString shown = viewer->browser()->toPlainText();
     const QString expected = opened == int(HelpProblem::MissingFile) ? ui::HelpViewer::missingFileText(copy)
@@ -400,8 +408,7 @@ void TestHelpEngine::viewerShowsTopicAndFollowsLinks()
     QWidget owner;
     owner.show();
 
-    QVERIFY(guarded([&] { ShowHelpTopic(&owner, QStringLiteral("help.chm::/词语查询.htm")); }));
-    auto *viewer = owner.findChild<ui::HelpViewer *>();
+    ui::HelpViewer *viewer = showWordTopic(owner);
     QVERIFY(viewer);
     QVERIFY(viewer->isVisible());
     QVERIFY(viewer->isWindow());
@@ -476,8 +483,7 @@ void TestHelpEngine::viewerClosesByItsButtonAndEsc()
     ui::installHelpService();
     QWidget owner;
     owner.show();
-    QVERIFY(guarded([&] { ShowHelpTopic(&owner, QStringLiteral("help.chm::/词语查询.htm")); }));
-    auto *viewer = owner.findChild<ui::HelpViewer *>();
+    ui::HelpViewer *viewer = showWordTopic(owner);
     QVERIFY(viewer);
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
 
@@ -489,7 +495,7 @@ void TestHelpEngine::viewerClosesByItsButtonAndEsc()
     QVERIFY(owner.isVisible());
 
     // Its own close button; asking again brings it back.
-    QVERIFY(guarded([&] { ShowHelpTopic(&owner, QStringLiteral("help.chm::/词语查询.htm")); }));
+    QCOMPARE(showWordTopic(owner), viewer);
     QVERIFY(viewer->isVisible());
     auto *tools = viewer->findChild<QToolBar *>(QStringLiteral("navigation"));
     auto *close = viewer->findChild<QAction *>(QStringLiteral("close"));
