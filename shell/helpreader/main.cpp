@@ -33,13 +33,13 @@ void limit(int resource, rlim_t value)
 }
 
 // A damaged file must not make the reader run for ever, eat the memory, leave
-// a core file or write anywhere.
+// a core file or write much anywhere.
 void boundThisProcess()
 {
     limit(RLIMIT_CPU, kCpuSeconds);
     limit(RLIMIT_AS, rlim_t(kAddressSpace));
     limit(RLIMIT_CORE, 0);
-    limit(RLIMIT_FSIZE, 0);
+    limit(RLIMIT_FSIZE, rlim_t(kLargestObject)); // stdout may be a file; nothing else is written
 }
 
 bool writeAll(const void *data, size_t size)
