@@ -3,6 +3,7 @@
 // windows use on that text.
 #include "AppError.h"
 #include "CharacterFields.h"
+#include "FuzzInputFile.h"
 #include "Gbk.h"
 #include "ListFile.h"
 #include "PinyinIndexReader.h"
@@ -11,34 +12,20 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-const QString &listPath()
-{
-    static QTemporaryDir dir;
-    static const QString path = dir.filePath(QStringLiteral("data1.dat"));
-    return path;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace mirulan;
-    {
-        QFile file(listPath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
+    const QString path = writeFuzzInputFile(QStringLiteral("data1.dat"), data, size);
+    if (path.isEmpty())
+        return 0;
     QByteArray text;
     try {
-        text = loadListFile(listPath(), QByteArrayLiteral("qvk27"));
+        text = loadListFile(path, QByteArrayLiteral("qvk27"));
     } catch (const AppError &) {
         return 0; // reported to the user as an error box
     }
@@ -59,13 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     // Character fields (data2, data5, data8) and the radical of a character.
     const QByteArray zhong = gbk::encode(u"中");
-    (void)strokeCount(text, zhong);
-    (void)strokeOrderNames(QString::fromLatin1(strokeOrderDigits(text, zhong)));
-    (void)wubi(text, zhong);
-    (void)radical(utf16, QStringLiteral("中"));
+    (void)fields::strokeCount(text, zhong);
+    (void)fields::strokeOrderNames(QString::fromLatin1(fields::strokeOrderDigits(text, zhong)));
+    (void)fields::wubi(text, zhong);
+    (void)fields::radical(utf16, QStringLiteral("中"));
     // Pinyin index (data6) and pinyin table (data7).
-    (void)syllableItems(utf16, QStringLiteral("zhong"));
-    (void)tonedItems(utf16, QStringLiteral("zhōng"));
+    (void)pinyinindex::syllableItems(utf16, QStringLiteral("zhong"));
+    (void)pinyinindex::tonedItems(utf16, QStringLiteral("zhōng"));
     const PinyinTable table(text);
     const QString annotated = table.annotate(utf16.left(200));
     if (annotated.size() < utf16.left(200).size())

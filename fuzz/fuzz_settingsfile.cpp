@@ -2,38 +2,21 @@
 // fail, a write must keep what it wrote readable, and the conversions of the
 // readers (numbers, colours) must raise AppError rather than misbehave.
 #include "AppError.h"
+#include "FuzzInputFile.h"
 #include "SettingsFile.h"
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-const QString &iniPath()
-{
-    static QTemporaryDir dir;
-    static const QString path = dir.filePath(QStringLiteral("option.ini"));
-    return path;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace mirulan;
-    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    {
-        QFile file(iniPath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(bytes);
-    }
-    SettingsFile ini(iniPath());
+    const QString path = writeFuzzInputFile(QStringLiteral("option.ini"), data, size);
+    if (path.isEmpty())
+        return 0;
+    SettingsFile ini(path);
     const QString values[] = {ini.ReadString(QStringLiteral("font"), QStringLiteral("size"), QStringLiteral("12")),
                               ini.ReadString(QStringLiteral("font"), QStringLiteral("color"), QStringLiteral("clblack")),
                               ini.ReadString(QStringLiteral("update"), QStringLiteral("updateserver"), QStringLiteral("1"))};
@@ -59,8 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool plain = !before.contains(QChar::ReplacementCharacter) && !before.contains(QLatin1Char('?'));
     if (plain && ini.ReadString(QStringLiteral("option"), QStringLiteral("hide"), QStringLiteral("?")) != before)
         __builtin_trap();
+    // Erasing removes the section that reads found (a file may hold a second
+    // one of the same name, as INI files may).
+    const bool onlyOurFontSection = QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)).toLower().count("font") == 0;
     ini.EraseSection(QStringLiteral("font"));
-    if (!ini.ReadString(QStringLiteral("font"), QStringLiteral("size"), QString()).isEmpty())
+    if (onlyOurFontSection && !ini.ReadString(QStringLiteral("font"), QStringLiteral("size"), QString()).isEmpty())
         __builtin_trap();
     return 0;
 }
