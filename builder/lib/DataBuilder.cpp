@@ -13,6 +13,7 @@
 #include "SeededEncryption.h"
 #include "Sources.h"
 #include "WordMerge.h"
+#include "ZiText.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -171,6 +172,9 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
             return list;
         };
         ContentStats stats;
+        stats.ziRows = static_cast<int>(zi.size());
+        for (const TextRow &r : zi)
+            stats.ziBroken += hasBrokenText(r.text);
         const MergedWords merged = mergeWords(x ? x->words : QList<WordEntry>(), x ? x->moreWords : QList<MoreWord>(),
                                               words.cedict, words.wordReadings, readingsOf);
         stats.words = merged.stats;
