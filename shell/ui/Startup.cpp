@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "AppendixBrowser.h"
 #include "CloseChannel.h"
 #include "Fonts.h"
 #include "Guard.h"
@@ -9,6 +10,7 @@
 #include "LookupWindows.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
+#include "OtherWindows.h"
 #include "Messages.h"
 #include "Product.h"
 #include "Splash.h"
@@ -37,7 +39,10 @@ int runDictionary(int &argc, char **argv)
         return 0;
     }
 
-    // 3. The application object.
+    // 3. The application object (the appendix's web view, made later,
+    // shares its GL contexts; as root the engine's sandbox has to be off).
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareWebEngineForRoot();
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
     WidgetMessageSink sink;
@@ -64,6 +69,7 @@ int runDictionary(int &argc, char **argv)
     // Every window the launcher, the menu, the tray and the lookup windows
     // open, one entry per class, each folder adding its own.
     addLookupWindows(windows());
+    addOtherWindows(windows());
 
     // The updater's close request closes the main window like the user would.
     CloseRequestServer closeServer;

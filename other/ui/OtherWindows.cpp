@@ -1,0 +1,13 @@
+#include "OtherWindows.h"
+
+#include "AppendixWindow.h"
+#include "WindowDirectory.h"
+
+namespace mirulan::ui {
+
+void addOtherWindows(WindowDirectory &directory)
+{
+    directory.add(WindowClass::Tfulu, [] { return new Tfulu; });
+}
+
+} // namespace mirulan::ui
