@@ -104,6 +104,14 @@ class TestFullTextWindow : public QObject {
         w.TntEdit1->setText(text);
         QTest::keyClick(w.TntEdit1, Qt::Key_Return);
     }
+    // A scan on one thread, held by the gate once its first words are listed.
+    void startHeldScan(Tqwjs &w, ScanGate &gate, const QString &needle)
+    {
+        w.scan().setThreadCount(1);
+        w.scan().setRowObserver(gate.observer());
+        type(w, needle);
+        QTRY_VERIFY(gate.held() && w.xgcy->count() > 0);
+    }
     static bool idleShown(const Tqwjs &w) { return w.Label1->isVisible() && w.jdt->isHidden() && w.stop->isHidden(); }
     static bool finishedShown(const Tqwjs &w) { return w.Label1->isHidden() && w.jdt->isVisible() && w.stop->isVisible(); }
 
@@ -194,10 +202,7 @@ private Q_SLOTS:
         Tqwjs w;
         w.show();
         ScanGate gate;
-        w.scan().setThreadCount(1);
-        w.scan().setRowObserver(gate.observer());
-        type(w, QStringLiteral("比喻"));
-        QTRY_VERIFY(gate.held() && w.xgcy->count() > 0);
+        startHeldScan(w, gate, QStringLiteral("比喻"));
         const QStringList before = listed(w.xgcy);
         gate.releaseAfter(50);
         w.stop->click();
@@ -215,10 +220,7 @@ private Q_SLOTS:
         Tqwjs w;
         w.show();
         ScanGate gate;
-        w.scan().setThreadCount(1);
-        w.scan().setRowObserver(gate.observer());
-        type(w, QStringLiteral("比喻"));
-        QTRY_VERIFY(gate.held() && w.xgcy->count() > 0);
+        startHeldScan(w, gate, QStringLiteral("比喻"));
         gate.releaseAfter(50);
         type(w, QStringLiteral("第12"));
         QTRY_VERIFY(w.scan().state() == FullTextScan::State::Finished);
@@ -233,10 +235,7 @@ private Q_SLOTS:
         w->setAttribute(Qt::WA_DeleteOnClose); // as the directory opens it
         w->show();
         ScanGate gate;
-        w->scan().setThreadCount(1);
-        w->scan().setRowObserver(gate.observer());
-        type(*w, QStringLiteral("比喻"));
-        QTRY_VERIFY(gate.held());
+        startHeldScan(*w, gate, QStringLiteral("比喻"));
         gate.releaseAfter(50);
         w->tc->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
