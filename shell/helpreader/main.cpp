@@ -37,7 +37,11 @@ void limit(int resource, rlim_t value)
 void boundThisProcess()
 {
     limit(RLIMIT_CPU, kCpuSeconds);
+#if !defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer's shadow memory needs more address space than any
+    // limit of ours; its builds bound the reader's memory by the other limits only.
     limit(RLIMIT_AS, rlim_t(kAddressSpace));
+#endif
     limit(RLIMIT_CORE, 0);
     limit(RLIMIT_FSIZE, rlim_t(kLargestObject)); // stdout may be a file; nothing else is written
 }
