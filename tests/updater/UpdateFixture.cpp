@@ -23,7 +23,7 @@ QByteArray patternBytes(qint64 n, int seed)
 
 UpdateFixture::UpdateFixture()
 {
-    for (const char *dir : {"update", "backup", "fulu"})
+    for (const char *dir : {"Mirulan/update", "Mirulan/backup", "Mirulan/fulu"})
         QDir(m_dir.path()).mkpath(QString::fromLatin1(dir));
     const update::KeyPair pair = update::makeKeyPair();
     seed = pair.seed;
@@ -32,7 +32,13 @@ UpdateFixture::UpdateFixture()
 
 QString UpdateFixture::programDir() const
 {
-    return m_dir.path() + QLatin1Char('/');
+    return m_dir.path() + QStringLiteral("/Mirulan/");
+}
+
+bool UpdateFixture::nothingOutside() const
+{
+    return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+           == QStringList{QStringLiteral("Mirulan")};
 }
 
 void UpdateFixture::writeFile(const QString &relative, const QByteArray &content) const
@@ -62,12 +68,12 @@ void UpdateFixture::writeSettings(const QString &text) const
 QMap<QString, QByteArray> UpdateFixture::snapshot() const
 {
     QMap<QString, QByteArray> files;
-    QDirIterator it(m_dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(programDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
         QFile f(file);
         f.open(QIODevice::ReadOnly);
-        files.insert(QDir(m_dir.path()).relativeFilePath(file), f.readAll());
+        files.insert(QDir(programDir()).relativeFilePath(file), f.readAll());
     }
     return files;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScriptedUpdateServer.h"
+#include "Platform.h"
 #include "UpdateRun.h"
 
 #include <functional>
@@ -18,10 +19,14 @@
 namespace mirulan::test {
 
 struct PublishedFile {
+    PublishedFile(QString n, QByteArray c, QString m = {}, QString d = QStringLiteral("2026-12-01"))
+        : name(std::move(n)), content(std::move(c)), ml(std::move(m)), datetime(std::move(d))
+    {
+    }
     QString name;
     QByteArray content;
     QString ml;
-    QString datetime = QStringLiteral("2026-12-01");
+    QString datetime;
 };
 
 // Content of n bytes that differs from file to file (seeded).
@@ -41,6 +46,8 @@ public:
     // Every file below the program directory and its content, for "nothing
     // else changed" checks.
     QMap<QString, QByteArray> snapshot() const;
+    // Nothing was made beside the program directory.
+    bool nothingOutside() const;
 
     // The signed descriptor of `version` offering `latest` with these files,
     // and the files themselves, published on the server.
@@ -130,6 +137,27 @@ public:
         ++calls;
         return outcome;
     }
+};
+
+// Records the programs started through the shell instead of starting them.
+class RecordingShell : public Shell {
+public:
+    RecordingShell() : m_previous(setShell(this)) {}
+    ~RecordingShell() override { setShell(m_previous); }
+    bool openUrl(const QUrl &url) override
+    {
+        opened.append(url.toString());
+        return true;
+    }
+    bool startProgram(const QString &path) override
+    {
+        started.append(path);
+        return true;
+    }
+    QStringList opened, started;
+
+private:
+    Shell *m_previous;
 };
 
 } // namespace mirulan::test
