@@ -1,13 +1,14 @@
 #include "PaneLogic.h"
 
+#include "Preferences.h"
+
 namespace mirulan {
 
 void applyPaneFont(const SettingsFile &settings, const PaneFontTarget &target)
 {
-    const QString font = QStringLiteral("font");
-    target.setFamily(settings.ReadString(font, QStringLiteral("name"), QStringLiteral("宋体")));
-    target.setPointSize(strictToInt(settings.ReadString(font, QStringLiteral("size"), QStringLiteral("12"))));
-    target.setColor(textToColor(settings.ReadString(font, QStringLiteral("color"), QStringLiteral("clblack"))));
+    target.setFamily(readPreference(settings, preference::fontName));
+    target.setPointSize(readIntPreference(settings, preference::fontSize));
+    target.setColor(readColorPreference(settings, preference::fontColor));
 }
 
 int enlargedSize(int pointSize)

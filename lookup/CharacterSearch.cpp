@@ -5,8 +5,8 @@
 #include "Gbk.h"
 #include "ListFile.h"
 #include "Messages.h"
+#include "Preferences.h"
 #include "SavedEntryText.h"
-#include "SettingsFile.h"
 
 namespace mirulan {
 
@@ -28,8 +28,7 @@ void loadCharacterLists()
 
 int loadReadingRate()
 {
-    g_readingRateText = SettingsFile::program().ReadString(QStringLiteral("tts"), QStringLiteral("Rate"),
-                                                           QStringLiteral("0"));
+    g_readingRateText = readPreference(SettingsFile::program(), preference::ttsRate);
     return strictToInt(g_readingRateText);
 }
 

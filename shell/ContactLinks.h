@@ -9,7 +9,7 @@ namespace mirulan::launcher {
 // The product web site (build setting).
 QUrl websiteUrl();
 
-// "mailto:" + address + "?subject=" + "Mirulan汉语电子字典V4.3" + "用户反馈".
+// "mailto:" + address + "?subject=" + the product name with its version + "用户反馈".
 // The subject goes into the address as it stands, not percent-encoded.
 QString mailtoText(const QString &address);
 QUrl mailtoUrl(const QString &address);

@@ -1,17 +1,17 @@
 #include "LauncherOptions.h"
 
-#include "SettingsFile.h"
+#include "Preferences.h"
 
 namespace mirulan::launcher {
 
 bool readmeShown(const SettingsFile &settings)
 {
-    return settings.ReadString(QStringLiteral("option"), QStringLiteral("readme"), QStringLiteral("1")) == QLatin1String("1");
+    return readPreference(settings, preference::optionReadme) == QLatin1String("1");
 }
 
 bool coversWholeScreen(const SettingsFile &settings)
 {
-    return settings.ReadString(QStringLiteral("option"), QStringLiteral("hide"), QStringLiteral("2")) == QLatin1String("2");
+    return readPreference(settings, preference::optionHide) == QLatin1String("2");
 }
 
 QRect launcherGeometry(bool wholeScreen, const QRect &screen, const QRect &workArea)

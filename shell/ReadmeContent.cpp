@@ -1,19 +1,22 @@
 #include "ReadmeText.h"
 
+#include "ProductInfo.h"
+
 namespace mirulan::launcher {
 
 QString dictionaryReadme()
 {
+    // The version line and the heading of this version's changes follow the product's version.
     return QStringLiteral(
         "<Title1><Center>感谢您使用Mirulan汉语电子字典软件\n"
         "<Text3><Left>Mirulan汉语电子字典收录常用汉字、词语、成语和歇后语，查找方便，解释详尽，适合中小学生和广大读者使用。\n"
         "\n"
         "<Title1><Center>版本说明\n"
-        "<Text3><Left>版    本：Mirulan汉语电子字典V4.3\n"
+        "<Text3><Left>版    本：") + product::nameWithVersion() + QStringLiteral("\n"
         "<Text3><Left>发布时间：2005年4月13日\n"
         "\n"
         "<Title1><Center>升级功能\n"
-        "<Text3><Left>V4.3：\n"
+        "<Text3><Left>V") + product::version() + QStringLiteral("：\n"
         "<Text3><Left>1. 新增智能在线升级，有新版本时自动提示，升级文件支持断点续传。\n"
         "<Text3><Left>2. 新增全文检索，可在全部词语的解释中查找任意文字。\n"
         "<Text3><Left>V4.0～V4.2：\n"

@@ -4,24 +4,14 @@
 #include "CurrentWindows.h"
 #include "ExplanationPane.h"
 #include "Guard.h"
-#include "Help.h"
-#include "Modal.h"
-#include "PinyinWindow.h"
-#include "RadicalWindow.h"
 #include "ReadAloud.h"
 #include "ReadAloudButton.h"
 #include "SettingsFile.h"
 #include "Voice.h"
-#include "WindowDrag.h"
-#include "WordWindow.h"
 
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QToolButton>
 
 namespace mirulan::ui {
@@ -57,31 +47,20 @@ QLineEdit *codeField(QWidget *parent, const char *name, int y)
 
 } // namespace
 
-TSinger::TSinger(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+TSinger::TSinger(QWidget *parent) : LookupFrame({QStringLiteral("单字查询"), QStringLiteral("单字查询")}, parent)
 {
-    setCurrentCharacterWindow(this);
     buildControls();
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     guarded([this] { TntFormCreate(); });
 }
 
-TSinger::~TSinger()
-{
-    if (currentCharacterWindow() == this)
-        setCurrentCharacterWindow(nullptr);
-}
+TSinger::~TSinger() = default;
 
 void TSinger::buildControls()
 {
-    setWindowTitle(QStringLiteral("单字查询"));
-    setFixedSize(kLookupWidth, kLookupHeight);
-
     const int captionY = kCodes.top() + 16;
-    TntImage1 = new QLabel(this);
+    TntImage1 = background();
     TntImage1->setObjectName(QStringLiteral("TntImage1"));
-    TntImage1->setGeometry(rect());
-    TntImage1->setPixmap(lookupBackground(
+    setBackground(lookupBackground(
         QStringLiteral("单字查询"),
         {{QRect(18, kInput.top(), 42, kInput.height()), QStringLiteral("查字")},
          {kOptions, QStringLiteral("选项"), true},
@@ -92,26 +71,17 @@ void TSinger::buildControls()
          {QRect(kCodes.left() + 12, captionY + 56, 36, 22), QStringLiteral("五笔")},
          {QRect(kCodes.left() + 12, captionY + 84, 36, 22), QStringLiteral("笔顺")},
          {QRect(kPane.left(), kPane.top() - 24, 60, 22), QStringLiteral("字义")}}));
-    WindowDrag::install(TntImage1);
+    TntSpeedButton5 = closeButton();
+    TntSpeedButton5->setObjectName(QStringLiteral("TntSpeedButton5"));
+    SpeedButton2 = helpButton();
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
 
     singer_edit_zi = new QLineEdit(this);
     singer_edit_zi->setObjectName(QStringLiteral("singer_edit_zi"));
     singer_edit_zi->setFont(QFont(QStringLiteral("宋体"), 12));
     singer_edit_zi->setGeometry(kInput);
-    singer_edit_zi->installEventFilter(this); // F1
     singer_btn_search = flatButton(this, "singer_btn_search", QStringLiteral("查字"),
                                    QRect(kInput.right() + 8, kInput.top(), 56, kInput.height()));
-    TntSpeedButton5 = flatButton(this, "TntSpeedButton5", QStringLiteral("×"), QRect(kLookupWidth - 34, 5, 26, 24));
-    TntSpeedButton5->setToolTip(QStringLiteral("关闭"));
-    SpeedButton2 = flatButton(this, "SpeedButton2", QStringLiteral("?"), QRect(kLookupWidth - 62, 5, 26, 24));
-    SpeedButton2->setToolTip(QStringLiteral("帮助"));
-    const QPalette titleText = [this] {
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::ButtonText, Qt::white);
-        return palette;
-    }();
-    TntSpeedButton5->setPalette(titleText);
-    SpeedButton2->setPalette(titleText);
 
     const int toolsX = kPane.left();
     ld = flatButton(this, "ld", kReadCaption, QRect(toolsX + 250, kInput.top(), 56, kInput.height()));
@@ -155,8 +125,6 @@ void TSinger::buildControls()
 
     connect(singer_btn_search, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { singer_btn_searchClick(); }));
     connect(singer_edit_zi, &QLineEdit::returnPressed, this, guardedSlot([this](auto &&...) { singer_btn_search->click(); }));
-    connect(TntSpeedButton5, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { close(); }));
-    connect(SpeedButton2, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { SpeedButton2Click(); }));
     connect(zhuyin, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { dzjs->zhuyinClick(); }));
     connect(fd, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { dzjs->fdClick(); }));
     connect(SpeedButton1, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { dzjs->hyClick(); }));
@@ -177,16 +145,6 @@ void TSinger::TntFormCreate()
     m_readAloud->setRateText(readingRateText());
     m_readAloud->connectAtCreation(); // sets the rate, which connects the voice
     dzjs->applyFontSettings(SettingsFile::program());
-}
-
-bool TSinger::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == singer_edit_zi && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
-        guarded([this] { SpeedButton2Click(); });
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TSinger::presetAndSearch(const QString &character)
@@ -221,37 +179,32 @@ void TSinger::showView(CharacterSearch::Outcome outcome)
     bsh->setPlainText(view.strokeOrder);
 }
 
-void TSinger::SpeedButton2Click()
-{
-    ShowHelpTopic(this, QStringLiteral("help.chm::/单字查询.htm"));
-}
-
 void TSinger::pyczClick()
 {
-    if (Tpinyin *window = pinyinWindow())
-        showModal(window);
+    windows().open(WindowClass::Tpinyin);
 }
 
 void TSinger::bsczClick()
 {
-    showModal(new Tbushou); // owned by the application: stays hidden after closing
+    windows().open(WindowClass::Tbushou);
 }
 
 void TSinger::xgcyClick()
 {
-    if (!acceptRelatedInput(singer_edit_zi->text()))
-        return;
-    Tword *window = Tword::create();
-    if (!window)
-        return;
-    window->word_edit_ci->setText(singer_edit_zi->text());
-    window->searchClick();
-    showModal(window);
+    openRelated(WindowClass::Tword);
 }
 
 void TSinger::xgchyClick()
 {
-    // The idiom window is not there yet; the button does nothing until it is.
+    openRelated(WindowClass::Tchengyu);
+}
+
+// A fresh word or idiom window searches for what the input holds.
+void TSinger::openRelated(WindowClass windowClass)
+{
+    if (!acceptRelatedInput(singer_edit_zi->text()))
+        return;
+    windows().open(windowClass, singer_edit_zi->text());
 }
 
 } // namespace mirulan::ui

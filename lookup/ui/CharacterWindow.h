@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CharacterSearch.h"
-
-#include <QWidget>
+#include "LookupFrame.h"
+#include "WindowDirectory.h"
 
 class QLabel;
 class QLineEdit;
@@ -20,7 +20,7 @@ class ExplanationPane;
 // 单字查询: one character with its explanations, radical, stroke count, Wubi
 // code and stroke order.  A fresh one per request becomes the current
 // character window; closing hides it.
-class TSinger : public QWidget {
+class TSinger : public LookupFrame, public PresetSearch {
 public:
     // A missing list file or a bad setting is reported in an error box and
     // ends the creation early; the window still opens.
@@ -28,7 +28,7 @@ public:
     ~TSinger() override;
 
     // Preset and search, as the pinyin and radical windows and quick lookup do.
-    void presetAndSearch(const QString &character);
+    void presetAndSearch(const QString &character) override;
 
     CharacterSearch &lookup() { return m_search; }
     ReadAloud *readAloud() const { return m_readAloud; }
@@ -54,18 +54,15 @@ public:
     ExplanationPane *dzjs;
 
     void singer_btn_searchClick();
-    void SpeedButton2Click();
     void pyczClick();
     void bsczClick();
     void xgcyClick();
     void xgchyClick();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildControls();
     void TntFormCreate();
+    void openRelated(WindowClass windowClass);
     void showView(CharacterSearch::Outcome outcome);
 
     CharacterSearch m_search;

@@ -4,14 +4,11 @@
 #include "CurrentWindows.h"
 #include "Guard.h"
 #include "PinyinTree.h"
-#include "WindowDrag.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
-#include <QScreen>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -52,23 +49,12 @@ bool isAncestorOrSelf(const QTreeWidgetItem *item, const QTreeWidgetItem *of)
 
 } // namespace
 
-Tpinyin::Tpinyin(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+Tpinyin::Tpinyin(QWidget *parent) : LookupFrame({QStringLiteral("拼音查字"), QString()}, parent)
 {
-    setWindowTitle(QStringLiteral("拼音查字"));
-    setFixedSize(kLookupWidth, kLookupHeight);
-
-    TntImage1 = new QLabel(this);
+    TntImage1 = background();
     TntImage1->setObjectName(QStringLiteral("TntImage1"));
-    TntImage1->setGeometry(rect());
-    WindowDrag::install(TntImage1);
-
-    TntSpeedButton1 = new QToolButton(this);
+    TntSpeedButton1 = closeButton();
     TntSpeedButton1->setObjectName(QStringLiteral("TntSpeedButton1"));
-    TntSpeedButton1->setAutoRaise(true);
-    TntSpeedButton1->setText(QStringLiteral("×"));
-    TntSpeedButton1->setToolTip(QStringLiteral("关闭"));
-    TntSpeedButton1->setGeometry(kLookupWidth - 34, 5, 26, 24);
-    connect(TntSpeedButton1, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { close(); }));
 
     TreeView1 = new QTreeWidget(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
@@ -98,15 +84,12 @@ Tpinyin::Tpinyin(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     TntListBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(TntListBox2, &QListWidget::itemClicked, this, guardedSlot([this](auto &&...) { TntListBox2Click(); }));
 
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-
     guarded([this] { FormCreate(); });
 }
 
 void Tpinyin::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    LookupFrame::showEvent(event);
     guarded([this] { dress(); });
 }
 
@@ -117,7 +100,7 @@ void Tpinyin::dress()
     if (m_dressed)
         return;
     m_dressed = true;
-    TntImage1->setPixmap(lookupBackground(QStringLiteral("拼音查字法"),
+    setBackground(lookupBackground(QStringLiteral("拼音查字法"),
                                           {{kTreeRect.adjusted(-8, -14, 8, 8), QStringLiteral("1"), true},
                                            {kListRect.adjusted(-8, -14, 8, 8), QStringLiteral("2"), true}}));
     TreeView1->setFont(QFont(QStringLiteral("宋体"), 10));

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "LookupFrame.h"
 #include "PinyinWindowState.h"
-
-#include <QWidget>
 
 class QLabel;
 class QListWidget;
@@ -15,7 +14,7 @@ namespace mirulan::ui {
 // 拼音查字: the fixed pinyin tree and the characters of the chosen node.
 // Made once at start-up, its picture, fonts and tree filled at its first
 // showing; closing hides it and its state stays for the next showing.
-class Tpinyin : public QWidget {
+class Tpinyin : public LookupFrame {
 public:
     explicit Tpinyin(QWidget *parent = nullptr);
 

@@ -5,10 +5,8 @@
 #include "Guard.h"
 #include "RadicalList.h"
 #include "RadicalListReader.h"
-#include "WindowDrag.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,7 +14,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
@@ -98,27 +95,17 @@ private:
 };
 
 Tbushou::Tbushou(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : LookupFrame({QStringLiteral("部首查字"), QString(), {kLookupWidth, kLookupHeight}, true}, parent)
 {
-    setWindowTitle(QStringLiteral("部首查字"));
-    setFixedSize(kLookupWidth, kLookupHeight);
     const QFont song(QStringLiteral("宋体"), 10);
 
-    TntImage1 = new QLabel(this);
+    TntImage1 = background();
     TntImage1->setObjectName(QStringLiteral("TntImage1"));
-    TntImage1->setGeometry(rect());
-    TntImage1->setPixmap(lookupBackground(QStringLiteral("部首查字法"),
-                                          {{QRect(16, 56, 334, 436), QStringLiteral("1"), true},
-                                           {kRightRect.adjusted(-8, -14, 8, 8), QStringLiteral("2"), true}}));
-    WindowDrag::install(TntImage1);
-
-    TntSpeedButton5 = new QToolButton(this);
+    setBackground(lookupBackground(QStringLiteral("部首查字法"),
+                                   {{QRect(16, 56, 334, 436), QStringLiteral("1"), true},
+                                    {kRightRect.adjusted(-8, -14, 8, 8), QStringLiteral("2"), true}}));
+    TntSpeedButton5 = closeButton();
     TntSpeedButton5->setObjectName(QStringLiteral("TntSpeedButton5"));
-    TntSpeedButton5->setAutoRaise(true);
-    TntSpeedButton5->setText(QStringLiteral("×"));
-    TntSpeedButton5->setToolTip(QStringLiteral("关闭"));
-    TntSpeedButton5->setGeometry(kLookupWidth - 34, 5, 26, 24);
-    connect(TntSpeedButton5, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { close(); }));
 
     TntLabel1 = new QLabel(QStringLiteral("选择部首"), this);
     TntLabel1->setObjectName(QStringLiteral("TntLabel1"));
@@ -191,9 +178,6 @@ Tbushou::Tbushou(QWidget *parent)
     grid->onChoice = [this](int row, int column) { guarded([&] { TntStringGrid1SelectCell(row, column); }); };
 
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, guardedSlot([this](auto &&...) { ComboBox1Change(); }));
-
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 
     // Creation: the window's own copy of the radical list text is taken by its state.
     m_radicals->setStringList(m_state.entries());

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "LookupFrame.h"
 #include "RadicalWindowState.h"
-
-#include <QWidget>
 
 class QComboBox;
 class QLabel;
@@ -16,7 +15,7 @@ namespace mirulan::ui {
 
 // 部首查字: radicals by stroke group, the chosen radical's stroke labels and
 // a grid of its characters.  A fresh one per request; closing hides it.
-class Tbushou : public QWidget {
+class Tbushou : public LookupFrame {
 public:
     explicit Tbushou(QWidget *parent = nullptr);
 

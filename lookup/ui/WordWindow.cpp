@@ -3,22 +3,17 @@
 #include "Artwork.h"
 #include "ExplanationPane.h"
 #include "Guard.h"
-#include "Help.h"
 #include "ReadAloud.h"
 #include "ReadAloudButton.h"
 #include "SettingsFile.h"
-#include "WindowDrag.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QToolButton>
 
 namespace mirulan::ui {
@@ -43,14 +38,10 @@ QToolButton *flatButton(QWidget *parent, const QRect &where)
 
 } // namespace
 
-Tword::Tword(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+Tword::Tword(QWidget *parent) : LookupFrame({QStringLiteral("词语查询"), QStringLiteral("词语查询")}, parent)
 {
     setObjectName(QStringLiteral("Tword"));
-    setWindowTitle(QStringLiteral("词语查询"));
-    setFixedSize(kLookupWidth, kLookupHeight);
     buildControls();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 
     // The voice comes first: without it the window does not open.
     m_readAloud = new ReadAloud(PaneKind::Word, createVoice(), [this] { return word_edit_ci->text(); }, this);
@@ -63,44 +54,26 @@ Tword::Tword(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
 
 Tword::~Tword() = default;
 
-Tword *Tword::create()
-{
-    Tword *window = nullptr;
-    guarded([&window] { window = new Tword; });
-    return window;
-}
-
 void Tword::buildControls()
 {
-    Image1 = new QLabel(this);
+    Image1 = background();
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, kLookupWidth, kLookupHeight);
-    Image1->setPixmap(lookupBackground(windowTitle(), {
+    setBackground(lookupBackground(windowTitle(), {
                                                           {kInputCaption, QStringLiteral("输入词语：")},
                                                           {kModeFrame, QStringLiteral("查询方式"), true},
                                                           {kListFrame, QStringLiteral("词语列表"), true},
                                                           {kPaneFrame, QStringLiteral("词语解释"), true},
                                                           {kCountCaption, QStringLiteral("词语数：")},
                                                       }));
-    WindowDrag::install(Image1);
 
     QFont controlFont(QStringLiteral("宋体"));
     controlFont.setPixelSize(13);
     setFont(controlFont);
 
-    SpeedButton2 = flatButton(this, QRect(636, 6, 24, 22));
+    SpeedButton2 = helpButton();
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setText(QStringLiteral("?"));
-    SpeedButton2->setToolTip(QStringLiteral("帮助"));
-    SpeedButton1 = flatButton(this, QRect(662, 6, 24, 22));
+    SpeedButton1 = closeButton();
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("×"));
-    SpeedButton1->setToolTip(QStringLiteral("关闭"));
-    for (QToolButton *b : {SpeedButton1, SpeedButton2}) {
-        QPalette p = b->palette();
-        p.setColor(QPalette::ButtonText, Qt::white);
-        b->setPalette(p);
-    }
 
     word_edit_ci = new QLineEdit(this);
     word_edit_ci->setObjectName(QStringLiteral("word_edit_ci"));
@@ -185,8 +158,6 @@ void Tword::buildControls()
     connect(cylist, &QListView::clicked, this, [this] { guarded([this] { cylistClick(); }); });
     connect(cylist->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { guarded([this] { cylistClick(); }); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { guarded([this] { SpeedButton2Click(); }); });
     connect(zhuyin, &QPushButton::clicked, this, [this] { guarded([this] { word_edit_jieshi->zhuyinClick(); }); });
     connect(fd, &QToolButton::clicked, this, [this] { guarded([this] { word_edit_jieshi->fdClick(); }); });
     connect(hy, &QToolButton::clicked, this, [this] { guarded([this] { word_edit_jieshi->hyClick(); }); });
@@ -202,6 +173,12 @@ Match Tword::matchMode() const
     if (word_opn_mh->isChecked())
         return Match::Contains;
     return Match::Prefix;
+}
+
+void Tword::presetAndSearch(const QString &text)
+{
+    word_edit_ci->setText(text);
+    searchClick();
 }
 
 void Tword::searchClick()
@@ -225,15 +202,10 @@ void Tword::ldClick()
     m_readAloud->ldClick();
 }
 
-void Tword::SpeedButton1Click()
+void Tword::closeButtonClick()
 {
     m_search.close();
-    close();
-}
-
-void Tword::SpeedButton2Click()
-{
-    ShowHelpTopic(this, QStringLiteral("help.chm::/词语查询.htm"));
+    LookupFrame::closeButtonClick();
 }
 
 void Tword::closeEvent(QCloseEvent *event)

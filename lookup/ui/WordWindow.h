@@ -1,9 +1,8 @@
 #pragma once
 
+#include "LookupFrame.h"
+#include "WindowDirectory.h"
 #include "WordSearch.h"
-
-#include <QWidget>
-#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -22,7 +21,7 @@ class ExplanationPane;
 
 // The word lookup window "词语查询": borderless, 695 × 504, centred.  Closing
 // hides it (speech goes on); callers create a fresh one for each request.
-class Tword : public QWidget {
+class Tword : public LookupFrame, public PresetSearch {
     Q_OBJECT
 public:
     // Throws AppError when the speech engine cannot be reached (the window
@@ -30,10 +29,8 @@ public:
     explicit Tword(QWidget *parent = nullptr);
     ~Tword() override;
 
-    // Creates a window as the callers do: after an error box, nullptr.
-    static Tword *create();
-
-    // Preset and search: set word_edit_ci, then searchClick() (or click search).
+    // Preset and search: sets word_edit_ci, then searchClick().
+    void presetAndSearch(const QString &text) override;
     void searchClick();
 
     QLineEdit *word_edit_ci = nullptr;
@@ -59,10 +56,9 @@ public:
 
     void cylistClick();
     void ldClick();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
 
 protected:
+    void closeButtonClick() override; // SpeedButton1Click
     void closeEvent(QCloseEvent *event) override;
 
 private:

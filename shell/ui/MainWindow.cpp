@@ -15,6 +15,7 @@
 #include "ScrollText.h"
 #include "SettingsFile.h"
 #include "StartupReport.h"
+#include "WindowDirectory.h"
 #include "WindowDrag.h"
 
 #include <QAction>
@@ -102,9 +103,9 @@ void Tmain::buildControls()
     auto *help = addToolButton(QStringLiteral("TntSpeedButton3"), 1, QStringLiteral("帮助"));
     connect(help, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { m_actions.value(QStringLiteral("N11"))->trigger(); }));
     auto *update = addToolButton(QStringLiteral("znsj"), 2, QStringLiteral("智能在线升级"));
-    connect(update, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { callHook(hooks.startUpdate); }));
+    connect(update, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { callHook(updateActions.startUpdate); }));
     auto *settings = addToolButton(QStringLiteral("TntSpeedButton5"), 3, QStringLiteral("设置"));
-    connect(settings, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { callHook(hooks.openSettings); }));
+    connect(settings, &QToolButton::clicked, this, guardedSlot([](auto &&...) { windows().open(WindowClass::Toption); }));
     auto *minimise = addToolButton(QStringLiteral("TntSpeedButton2"), 4, QStringLiteral("最小化"));
     connect(minimise, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { TntSpeedButton2Click(); }));
     auto *closeButton = addToolButton(QStringLiteral("TntSpeedButton1"), 5, QStringLiteral("关闭"));
@@ -190,7 +191,7 @@ void Tmain::TntFormShow()
 {
     guarded([this] {
         setCoversWholeScreen(launcher::coversWholeScreen(SettingsFile::program()));
-        callHook(hooks.autoUpdateCheck);
+        callHook(updateActions.autoUpdateCheck);
         if (m_splash && m_splash->isVisible()) {
             m_splash->close();
             m_splash->deleteLater();
@@ -224,15 +225,15 @@ void Tmain::runCommand(LauncherCommand command)
 {
     switch (command) {
     case LauncherCommand::None: break;
-    case LauncherCommand::Character: callHook(hooks.openCharacter); break;
-    case LauncherCommand::Word: callHook(hooks.openWord); break;
-    case LauncherCommand::Idiom: callHook(hooks.openIdiom); break;
-    case LauncherCommand::FullText: callHook(hooks.openFullText); break;
-    case LauncherCommand::OtherLookups: callHook(hooks.showOtherLookups); break;
-    case LauncherCommand::Appendix: callHook(hooks.openAppendix); break;
+    case LauncherCommand::Character: windows().open(WindowClass::TSinger); break;
+    case LauncherCommand::Word: windows().open(WindowClass::Tword); break;
+    case LauncherCommand::Idiom: windows().open(WindowClass::Tchengyu); break;
+    case LauncherCommand::FullText: windows().open(WindowClass::Tqwjs); break;
+    case LauncherCommand::OtherLookups: windows().open(WindowClass::Tqt); break;
+    case LauncherCommand::Appendix: windows().open(WindowClass::Tfulu); break;
     case LauncherCommand::Contact: N12Click(); break;
-    case LauncherCommand::Update: callHook(hooks.startUpdate); break;
-    case LauncherCommand::Settings: callHook(hooks.openSettings); break;
+    case LauncherCommand::Update: callHook(updateActions.startUpdate); break;
+    case LauncherCommand::Settings: windows().open(WindowClass::Toption); break;
     case LauncherCommand::Help: N11Click(); break;
     case LauncherCommand::Quit: close(); break;
     }

@@ -23,26 +23,21 @@ class ScrollText;
 // The launcher: a borderless, maximised window whose surface is one picture
 // with six labelled hot areas, tool buttons at the top right, the scrolling
 // read-me and a tray icon.  Closing it ends the program.  The windows it opens
-// are reached through hooks that start-up wires; an unwired hook does nothing.
+// come from the window directory; a class without an entry opens nothing.
 class Tmain : public QWidget {
     Q_OBJECT
 public:
-    struct Hooks {
-        std::function<void()> openCharacter;    // 单字, 查字
-        std::function<void()> openWord;         // 词语, 查词
-        std::function<void()> openIdiom;        // 成语, 查成语
-        std::function<void()> openFullText;     // 查义, 全文检索
-        std::function<void()> openAppendix;     // 附录
-        std::function<void()> showOtherLookups; // 其他, 其他查询
-        std::function<void()> openSettings;     // 设置
-        std::function<void()> startUpdate;      // 智能在线升级, 在线升级
-        std::function<void()> autoUpdateCheck;  // at the first showing
+    // The dictionary's side of updating, which start-up supplies; an unset
+    // one does nothing.
+    struct UpdateActions {
+        std::function<void()> startUpdate;     // 智能在线升级, 在线升级
+        std::function<void()> autoUpdateCheck; // at the first showing
     };
 
     explicit Tmain(QWidget *parent = nullptr);
     ~Tmain() override;
 
-    Hooks hooks;
+    UpdateActions updateActions;
 
     // The splash, closed and destroyed at the first showing if still showing.
     void setSplash(QWidget *splash);

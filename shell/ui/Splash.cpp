@@ -2,6 +2,7 @@
 
 #include "BuiltPictures.h"
 #include "Guard.h"
+#include "ProductInfo.h"
 #include "SplashTicker.h"
 #include "buildsettings.h"
 
@@ -17,8 +18,8 @@
 
 namespace {
 
-const QString kProductName = QStringLiteral("Mirulan汉语电子字典");
-const QString kVersion = QStringLiteral("4.3");
+const QString kProductName = mirulan::product::name();
+const QString kVersion = mirulan::product::version();
 
 QFont face(const QString &family, int pixels, bool bold = false)
 {

@@ -1,21 +1,19 @@
 #include "Startup.h"
 
-#include "CharacterWindow.h"
 #include "CloseChannel.h"
-#include "CurrentWindows.h"
 #include "Fonts.h"
 #include "Guard.h"
 #include "GuardedApplication.h"
 #include "HelpViewer.h"
 #include "InstanceGuard.h"
+#include "LookupWindows.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
-#include "Modal.h"
 #include "Messages.h"
 #include "Product.h"
 #include "Splash.h"
 #include "StartupReport.h"
-#include "WordWindow.h"
+#include "WindowDirectory.h"
 
 #include <QPointer>
 #include <memory>
@@ -63,26 +61,18 @@ int runDictionary(int &argc, char **argv)
     auto main = std::make_unique<Tmain>();
     main->setSplash(splash);
 
-    // 词语 and 查词: a fresh word window each time, owned by the application
-    // (it hides on closing and stays until the program ends), shown modally.
-    main->hooks.openWord = [] {
-        if (Tword *word = Tword::create())
-            showModal(word);
-    };
-
-    // 单字 and 查字: a fresh character window each time, owned by the
-    // application (it hides on closing and stays), shown modally.
-    main->hooks.openCharacter = [] { showModal(new TSinger); };
+    // Every window the launcher, the menu, the tray and the lookup windows
+    // open, one entry per class, each folder adding its own.
+    addLookupWindows(windows());
 
     // The updater's close request closes the main window like the user would.
     CloseRequestServer closeServer;
     QObject::connect(&closeServer, &CloseRequestServer::closeRequested, main.get(), [&main] { main->close(); });
     closeServer.listen(closeChannelPath(kApplicationTitle));
 
-    // 7. The pinyin index window, made once and kept hidden until the
-    // character window shows it.  (8. The other-lookups window follows here
-    // once it exists.)
-    createPinyinWindow();
+    // The pinyin index and the other-lookups windows, made once and
+    // kept hidden until they are asked for.
+    windows().createStartupWindows();
 
     // 9. The message loop; it first shows the main window.
     main->setWindowState(Qt::WindowMaximized);
@@ -90,6 +80,7 @@ int runDictionary(int &argc, char **argv)
     QApplication::exec();
 
     // 10. The main window has closed.
+    windows().clear();
     main.reset();
     delete splash.data();
     setMessageSink(nullptr);

@@ -1,5 +1,6 @@
 #include "AppError.h"
 #include "Gbk.h"
+#include "Preferences.h"
 #include "SettingsFile.h"
 #include "TestSupport.h"
 
@@ -10,10 +11,15 @@
 
 using namespace mirulan;
 
+Q_DECLARE_METATYPE(mirulan::Preference)
+Q_DECLARE_METATYPE(mirulan::PreferenceReader)
+
 class TestSettingsFile : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void defaultsWithoutFile_data();
     void defaultsWithoutFile();
+    void preferenceNamesMatchTheFile();
     void namesIgnoreCaseAndValuesAreTrimmed();
     void writeKeepsOtherLinesAndStoresGbk();
     void writeIsImmediateAndAtomic();
@@ -25,13 +31,58 @@ private Q_SLOTS:
     void strictConversion();
 };
 
+// Without option.ini: 宋体 12 point black, rate 0, volume 100, read-me shown,
+// the launcher covers the taskbar, the update check runs against server 1
+// while the dialog shows server 0 and its taskbar box ticked; the updater
+// reads version 4.2 and no automatic mode.
+void TestSettingsFile::defaultsWithoutFile_data()
+{
+    QTest::addColumn<Preference>("preference");
+    QTest::addColumn<PreferenceReader>("reader");
+    QTest::addColumn<QString>("expected");
+    const auto dictionary = PreferenceReader::Dictionary;
+    const auto dialog = PreferenceReader::SettingsDialog;
+    const auto updater = PreferenceReader::Updater;
+    QTest::newRow("font name") << preference::fontName << dictionary << "宋体";
+    QTest::newRow("font size") << preference::fontSize << dictionary << "12";
+    QTest::newRow("font color") << preference::fontColor << dictionary << "clblack";
+    QTest::newRow("rate") << preference::ttsRate << dictionary << "0";
+    QTest::newRow("volume in the dialog") << preference::ttsVolume << dialog << "100";
+    QTest::newRow("hide: covers the taskbar") << preference::optionHide << dictionary << "2";
+    QTest::newRow("hide: dialog ticks its box") << preference::optionHide << dialog << "1";
+    QTest::newRow("readme shown") << preference::optionReadme << dictionary << "1";
+    QTest::newRow("update at start-up") << preference::updateAuto << dictionary << "1";
+    QTest::newRow("update check's server") << preference::updateServer << dictionary << "1";
+    QTest::newRow("dialog's server") << preference::updateServer << dialog << "0";
+    QTest::newRow("updater's server") << preference::updateServer << updater << "1";
+    QTest::newRow("updater's version") << preference::version << updater << "4.2";
+    QTest::newRow("updater's automatic mode") << preference::autoUpdate << updater << "false";
+}
+
 void TestSettingsFile::defaultsWithoutFile()
 {
+    QFETCH(Preference, preference);
+    QFETCH(PreferenceReader, reader);
     test::ProgramDirFixture dir;
-    SettingsFile ini = SettingsFile::program();
-    QCOMPARE(ini.ReadString("font", "name", "宋体"), QString("宋体"));
-    QCOMPARE(ini.ReadString("option", "hide", "2"), QString("2"));
+    QTEST(readPreference(SettingsFile::program(), preference, reader), "expected");
     QVERIFY(!QFile::exists(dir.path() + "option.ini"));
+}
+
+// The table's names are those of the file the other program and older
+// versions wrote: a file in another case is read through every row.
+void TestSettingsFile::preferenceNamesMatchTheFile()
+{
+    test::ProgramDirFixture dir;
+    QFile f(dir.path() + "option.ini");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[FONT]\r\nNAME=a\r\nSIZE=b\r\nCOLOR=c\r\n[TTS]\r\nrate=d\r\nvolume=e\r\n"
+            "[Option]\r\nHide=f\r\nReadMe=g\r\n[Update]\r\nAuto=h\r\nUpdateServer=i\r\n"
+            "[Version]\r\nVer=j\r\n[AutoUpdate]\r\nAUTO=k\r\n");
+    f.close();
+    QString values;
+    for (const Preference &p : kPreferences)
+        values += readPreference(SettingsFile::program(), p, PreferenceReader::Updater);
+    QCOMPARE(values, QString("abcdefghijk"));
 }
 
 void TestSettingsFile::namesIgnoreCaseAndValuesAreTrimmed()
@@ -99,12 +150,12 @@ void TestSettingsFile::eraseSection()
 {
     test::ProgramDirFixture dir;
     SettingsFile ini = SettingsFile::program();
-    ini.WriteString("version", "ver", "4.3");
+    ini.WriteString("version", "ver", "4.1");
     ini.WriteString("autoupdate", "auto", "true");
     ini.WriteString("update", "updateserver", "2");
     ini.EraseSection("AutoUpdate");
     QCOMPARE(ini.ReadString("autoupdate", "auto", "false"), QString("false"));
-    QCOMPARE(ini.ReadString("version", "ver", ""), QString("4.3"));
+    QCOMPARE(ini.ReadString("version", "ver", ""), QString("4.1"));
     QCOMPARE(ini.ReadString("update", "updateserver", ""), QString("2"));
 }
 

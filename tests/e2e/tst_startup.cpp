@@ -1,3 +1,4 @@
+#include "ProductInfo.h"
 #include "E2eDriver.h"
 
 #include <QDir>
@@ -16,7 +17,7 @@ using namespace mirulan::e2e;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Mirulan汉语电子字典Ver4.3");
+const QString kCaption = QStringLiteral("Mirulan汉语电子字典Ver") + mirulan::product::version();
 const QString kTitle = QStringLiteral("Mirulan汉语电子字典");
 const QString kSplash = QStringLiteral("关于");
 const QString kHint = QStringLiteral("提示");

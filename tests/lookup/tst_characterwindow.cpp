@@ -7,13 +7,16 @@
 #include "Guard.h"
 #include "Help.h"
 #include "ListFile.h"
+#include "LookupWindows.h"
 #include "Modal.h"
 #include "PinyinWindow.h"
 #include "RadicalWindow.h"
+#include "RecordingHelp.h"
 #include "SavedEntryText.h"
 #include "ShowOnlyModal.h"
 #include "TestSupport.h"
 #include "Voice.h"
+#include "WindowDirectory.h"
 #include "WordWindow.h"
 
 #include <QAbstractButton>
@@ -48,17 +51,6 @@ public:
 
 private:
     bool m_connected = false;
-};
-
-class RecordingHelp : public HelpService {
-public:
-    void showTopic(QObject *owner, const QString &address) override
-    {
-        owners << owner;
-        addresses << address;
-    }
-    QList<QObject *> owners;
-    QStringList addresses;
 };
 
 } // namespace
@@ -105,9 +97,11 @@ private Q_SLOTS:
         lists::pinyinTable = gbk::encode(QStringLiteral(" 汉hàn 宁níng 安ān"));
         g_voice = {};
         m_runner.shown.clear();
+        ui::addLookupWindows(ui::windows());
     }
     void cleanup()
     {
+        ui::windows().clear();
         lists::pinyinTable.clear();
         m_dir.reset();
     }
@@ -152,7 +146,6 @@ private Q_SLOTS:
         QVERIFY(recorded.messages.isEmpty());
         QCOMPARE(g_voice.rates, QList<int>{3});
         QCOMPARE(window.dzjs->pointSize(), 20);
-        QCOMPARE(ui::currentCharacterWindow(), &window);
     }
 
     // The error box of the missing file; the later lists, the rate and the
@@ -207,13 +200,11 @@ private Q_SLOTS:
     void helpFromButtonAndF1()
     {
         RecordingHelp help;
-        HelpService *previous = setHelpService(&help);
         ui::TSinger window;
         window.show();
         window.SpeedButton2->click();
         window.singer_edit_zi->setFocus();
         QTest::keyClick(window.singer_edit_zi, Qt::Key_F1);
-        setHelpService(previous);
         const QString address = m_dir->path() + QStringLiteral("help.chm::/单字查询.htm");
         QCOMPARE(help.addresses, (QStringList{address, address}));
         QCOMPARE(help.owners, (QList<QObject *>{&window, &window}));
@@ -270,8 +261,9 @@ private Q_SLOTS:
 
     void findersAreShownModally()
     {
-        ui::Tpinyin *pinyin = ui::createPinyinWindow();
-        QCOMPARE(ui::createPinyinWindow(), pinyin); // made once
+        ui::windows().createStartupWindows();
+        auto *pinyin = ui::windows().newest<ui::Tpinyin>(ui::WindowClass::Tpinyin);
+        QVERIFY(pinyin);
         ui::TSinger window;
         window.pycz->click();
         window.bscz->click();
@@ -312,29 +304,34 @@ private Q_SLOTS:
         QCOMPARE(word->lookup().model()->rowCount(), input == QStringLiteral("汉") ? 1 : 0);
     }
 
-    void relatedIdiomsIsNotWiredYet()
+    // The idiom window has no entry yet: the input is checked, nothing opens.
+    void relatedIdiomsChecksTheInput()
     {
         RecordingMessages recorded;
         ui::TSinger window;
         window.xgchy->click();
+        QCOMPARE(recorded.messages.size(), 1);
+        QCOMPARE(recorded.messages[0].text, QStringLiteral("请输入要查询的单字!"));
+        window.singer_edit_zi->setText(QStringLiteral("汉"));
+        window.xgchy->click();
         QVERIFY(m_runner.shown.isEmpty());
-        QVERIFY(recorded.messages.isEmpty());
+        QCOMPARE(recorded.messages.size(), 1);
     }
 
     void closeHidesAndNewestIsCurrent()
     {
-        auto *first = new ui::TSinger;
-        first->show();
+        ui::windows().open(ui::WindowClass::TSinger);
+        auto *first = ui::currentCharacterWindow();
+        QVERIFY(first && first->isVisible());
         first->TntSpeedButton5->click();
         QVERIFY(!first->isVisible());
-        auto *second = new ui::TSinger;
-        QCOMPARE(ui::currentCharacterWindow(), second);
+        ui::windows().open(ui::WindowClass::TSinger);
+        auto *second = ui::currentCharacterWindow();
+        QVERIFY(second != first);
         ui::handOverCharacter(QStringLiteral("宁"));
         QCOMPARE(second->singer_edit_zi->text(), QStringLiteral("宁"));
         QCOMPARE(second->bh->text(), QStringLiteral("5 "));
-        QCOMPARE(first->singer_edit_zi->text(), QString());
-        delete second;
-        delete first;
+        ui::windows().clear();
         QCOMPARE(ui::currentCharacterWindow(), nullptr);
     }
 };

@@ -4,6 +4,7 @@
 #include "DatabaseWriter.h"
 #include "ExplanationPane.h"
 #include "ListFile.h"
+#include "LookupWindows.h"
 #include "Modal.h"
 #include "PinyinWindow.h"
 #include "PinyinWindowState.h"
@@ -11,6 +12,7 @@
 #include "ShowOnlyModal.h"
 #include "TestSupport.h"
 #include "Voice.h"
+#include "WindowDirectory.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -163,8 +165,10 @@ private Q_SLOTS:
         }
         RecordingMessages recorded;
         ui::Tpinyin window;
-        ui::TSinger character;
-        QCOMPARE(ui::currentCharacterWindow(), &character);
+        ui::addLookupWindows(ui::windows());
+        const auto forget = qScopeGuard([] { ui::windows().clear(); });
+        ui::windows().request(ui::WindowClass::TSinger);
+        ui::TSinger &character = *ui::currentCharacterWindow();
         window.show();
         QTreeWidgetItem *toned = findNode(window.TreeView1, {QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("ā")});
         window.TreeView1->setCurrentItem(toned);

@@ -4,6 +4,7 @@
 #include "DatabaseWriter.h"
 #include "Gbk.h"
 #include "ListFile.h"
+#include "LookupWindows.h"
 #include "Modal.h"
 #include "RadicalList.h"
 #include "RadicalWindow.h"
@@ -11,6 +12,7 @@
 #include "../common/FakeVoice.h"
 #include "TestSupport.h"
 #include "Voice.h"
+#include "WindowDirectory.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -251,7 +253,10 @@ private Q_SLOTS:
         }
         setVoiceFactory([] { return std::make_unique<FakeVoice>(); });
         RecordingMessages recorded;
-        ui::TSinger character;
+        ui::addLookupWindows(ui::windows());
+        const auto forget = qScopeGuard([] { ui::windows().clear(); });
+        ui::windows().request(ui::WindowClass::TSinger);
+        ui::TSinger &character = *ui::currentCharacterWindow();
         setVoiceFactory({});
         lists::radical = gbk::encode(kList);
         ui::Tbushou window;

@@ -5,8 +5,10 @@
 #include "Guard.h"
 #include "Help.h"
 #include "ListFile.h"
+#include "LookupWindows.h"
 #include "ReadAloud.h"
 #include "TestSupport.h"
+#include "WindowDirectory.h"
 #include "WordWindow.h"
 
 #include <QLabel>
@@ -251,7 +253,10 @@ void TestWordWindow::noVoiceNoWindow()
 {
     WindowFixture f;
     f.voiceFails = true;
-    QCOMPARE(Tword::create(), nullptr);
+    ui::addLookupWindows(ui::windows());
+    guarded([] { ui::windows().open(ui::WindowClass::Tword); }); // as the launcher's handler runs it
+    QCOMPARE(ui::windows().newest(ui::WindowClass::Tword), nullptr);
+    ui::windows().clear();
     QCOMPARE(f.messages.messages.size(), 1);
     QCOMPARE(f.messages.messages[0].text, QString("speech engine not available"));
     QCOMPARE(f.messages.messages[0].icon, MessageIcon::Error);
@@ -262,8 +267,7 @@ void TestWordWindow::badFontSettingStillOpens()
 {
     WindowFixture f;
     SettingsFile::program().WriteString("font", "size", "big");
-    std::unique_ptr<Tword> w(Tword::create());
-    QVERIFY(w);
+    auto w = std::make_unique<Tword>();
     QCOMPARE(f.messages.messages.size(), 1);
     QCOMPARE(f.messages.messages[0].text, QString("'big' is not a valid integer value"));
     QCOMPARE(w->word_edit_jieshi->pointSize(), 12); // design-time size kept

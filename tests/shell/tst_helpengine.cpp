@@ -1,3 +1,4 @@
+#include "ProductInfo.h"
 #include "AppError.h"
 #include "Guard.h"
 #include "Help.h"
@@ -187,7 +188,7 @@ void TestHelpEngine::topicsOfTheBuiltHelpFile_data()
     QTest::addColumn<QString>("topic");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("mentions");
-    QTest::newRow("main window") << QStringLiteral("新增功能.htm") << QStringLiteral("新增功能") << QStringLiteral("4.3版新增");
+    QTest::newRow("main window") << QStringLiteral("新增功能.htm") << QStringLiteral("新增功能") << (mirulan::product::version() + QStringLiteral("版新增"));
     QTest::newRow("character window") << QStringLiteral("单字查询.htm") << QStringLiteral("单字查询") << QStringLiteral("请输入一个汉字，不能为英文或数字!");
     QTest::newRow("word window") << QStringLiteral("词语查询.htm") << QStringLiteral("词语查询") << QStringLiteral("首位相符");
     QTest::newRow("idiom window") << QStringLiteral("成语查询.htm") << QStringLiteral("成语查询") << QStringLiteral("成语接龙");

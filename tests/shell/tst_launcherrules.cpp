@@ -1,3 +1,4 @@
+#include "ProductInfo.h"
 #include "ContactLinks.h"
 #include "LauncherMenu.h"
 #include "LauncherOptions.h"
@@ -103,8 +104,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("expected");
         QTest::newRow("contact address") << "feedback@example.org"
-                                         << "mailto:feedback@example.org?subject=Mirulan汉语电子字典V4.3用户反馈";
-        QTest::newRow("address with plus") << "a+b@example.org" << "mailto:a+b@example.org?subject=Mirulan汉语电子字典V4.3用户反馈";
+                                         << (QString("mailto:feedback@example.org?subject=Mirulan汉语电子字典V") + mirulan::product::version() + QString("用户反馈"));
+        QTest::newRow("address with plus") << "a+b@example.org" << (QString("mailto:a+b@example.org?subject=Mirulan汉语电子字典V") + mirulan::product::version() + QString("用户反馈"));
     }
     void mailtoAddress()
     {
@@ -116,13 +117,13 @@ private Q_SLOTS:
         QCOMPARE(url.scheme(), QStringLiteral("mailto"));
         QCOMPARE(url.toString(), expected);
         QCOMPARE(url.toString(QUrl::FullyDecoded), expected);
-        QCOMPARE(url.query(QUrl::FullyDecoded), QStringLiteral("subject=Mirulan汉语电子字典V4.3用户反馈"));
+        QCOMPARE(url.query(QUrl::FullyDecoded), (QStringLiteral("subject=Mirulan汉语电子字典V") + mirulan::product::version() + QStringLiteral("用户反馈")));
     }
 
     void feedbackAndWebsiteComeFromTheBuildSettings()
     {
         QCOMPARE(feedbackMailUrl().toString(),
-                 QStringLiteral("mailto:") + QString::fromUtf8(build::email) + QStringLiteral("?subject=Mirulan汉语电子字典V4.3用户反馈"));
+                 QStringLiteral("mailto:") + QString::fromUtf8(build::email) + (QStringLiteral("?subject=Mirulan汉语电子字典V") + mirulan::product::version() + QStringLiteral("用户反馈")));
         QCOMPARE(websiteUrl(), QUrl(QString::fromUtf8(build::website)));
     }
 

@@ -1,3 +1,4 @@
+#include "ProductInfo.h"
 #include "Guard.h"
 #include "Help.h"
 #include "LauncherLayout.h"
@@ -5,9 +6,11 @@
 #include "MainWindow.h"
 #include "Platform.h"
 #include "ProgramDir.h"
+#include "RecordingHelp.h"
 #include "ScrollText.h"
 #include "SettingsFile.h"
 #include "TestSupport.h"
+#include "WindowDirectory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,22 +28,6 @@ using namespace mirulan;
 using mirulan::launcher::TrayEvent;
 
 namespace {
-
-class RecordingHelp : public HelpService {
-public:
-    RecordingHelp() : m_previous(setHelpService(this)) {}
-    ~RecordingHelp() override { setHelpService(m_previous); }
-    void showTopic(QObject *owner, const QString &address) override
-    {
-        owners.append(owner);
-        addresses.append(address);
-    }
-    QList<QObject *> owners;
-    QStringList addresses;
-
-private:
-    HelpService *m_previous;
-};
 
 class RecordingShell : public Shell {
 public:
@@ -63,6 +50,27 @@ private:
     Shell *m_previous;
 };
 
+// Directory entries that note which window class was asked for and make no window.
+class RecordingWindows {
+public:
+    RecordingWindows()
+    {
+        using ui::WindowClass;
+        const QList<std::pair<WindowClass, QString>> classes = {
+            {WindowClass::TSinger, "TSinger"}, {WindowClass::Tword, "Tword"},     {WindowClass::Tchengyu, "Tchengyu"},
+            {WindowClass::Tfulu, "Tfulu"},     {WindowClass::Tqwjs, "Tqwjs"},     {WindowClass::Tqt, "Tqt"},
+            {WindowClass::Toption, "Toption"},
+        };
+        for (const auto &[windowClass, name] : classes)
+            ui::windows().add(windowClass, [this, name = name]() -> QWidget * {
+                opened << name;
+                return nullptr;
+            });
+    }
+    ~RecordingWindows() { ui::windows().clear(); }
+    QStringList opened;
+};
+
 const QString kPinyinTable = QStringLiteral(" 啊a 爱ai 安an\r\n");
 
 // A program directory with the pinyin table and the launcher on it.
@@ -83,7 +91,7 @@ struct Launcher {
 
     test::ProgramDirFixture dir;
     test::RecordingMessages messages;
-    RecordingHelp help;
+    test::RecordingHelp help;
     RecordingShell shell;
     std::unique_ptr<Tmain> window;
 };
@@ -102,7 +110,7 @@ private Q_SLOTS:
         QVERIFY(l.messages.messages.isEmpty());
         QCOMPARE(lists::pinyinTable, QByteArray(" \xb0\xa1" "a \xb0\xae" "ai \xb0\xb2" "an\r\n"));
         QVERIFY(l.window->trayIcon());
-        QCOMPARE(l.window->trayIcon()->toolTip(), QStringLiteral("Mirulan汉语电子字典V4.3"));
+        QCOMPARE(l.window->trayIcon()->toolTip(), (QStringLiteral("Mirulan汉语电子字典V") + mirulan::product::version()));
         QVERIFY(l.window->readme()->isScrolling());
     }
 
@@ -166,7 +174,7 @@ private Q_SLOTS:
         l.createAndShow();
         QCOMPARE(l.window->isFullScreen(), wholeScreen);
         QCOMPARE(l.window->isMaximized(), !wholeScreen);
-        QCOMPARE(l.window->windowTitle(), QStringLiteral("Mirulan汉语电子字典Ver4.3"));
+        QCOMPARE(l.window->windowTitle(), (QStringLiteral("Mirulan汉语电子字典Ver") + mirulan::product::version()));
         QVERIFY(l.window->windowFlags().testFlag(Qt::FramelessWindowHint));
     }
 
@@ -282,37 +290,28 @@ private Q_SLOTS:
 
     // Each hot area lies over its label and runs the window's hook; the menu
     // item of the same window runs the same hook.
-    void hotAreasAndMenuItemsRunTheirHooks_data()
+    void hotAreasAndMenuItemsOpenTheirWindows_data()
     {
         QTest::addColumn<QString>("area");
         QTest::addColumn<int>("label");
         QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("hook");
-        QTest::newRow("单字") << "main_img_dz" << 0 << "N4" << "character";
-        QTest::newRow("词语") << "main_img_ci" << 1 << "N5" << "word";
-        QTest::newRow("成语") << "main_img_cy" << 2 << "N6" << "idiom";
-        QTest::newRow("附录") << "main_img_sc" << 3 << "N9" << "appendix";
-        QTest::newRow("查义") << "main_img_xhy" << 4 << "N7" << "fulltext";
-        QTest::newRow("其他") << "main_img_qwjs" << 5 << "N8" << "other";
+        QTest::addColumn<QString>("windowClass");
+        QTest::newRow("单字") << "main_img_dz" << 0 << "N4" << "TSinger";
+        QTest::newRow("词语") << "main_img_ci" << 1 << "N5" << "Tword";
+        QTest::newRow("成语") << "main_img_cy" << 2 << "N6" << "Tchengyu";
+        QTest::newRow("附录") << "main_img_sc" << 3 << "N9" << "Tfulu";
+        QTest::newRow("查义") << "main_img_xhy" << 4 << "N7" << "Tqwjs";
+        QTest::newRow("其他") << "main_img_qwjs" << 5 << "N8" << "Tqt";
     }
-    void hotAreasAndMenuItemsRunTheirHooks()
+    void hotAreasAndMenuItemsOpenTheirWindows()
     {
         QFETCH(QString, area);
         QFETCH(int, label);
         QFETCH(QString, item);
-        QFETCH(QString, hook);
+        QFETCH(QString, windowClass);
         Launcher l;
         l.createAndShow();
-        QStringList called;
-        Tmain::Hooks &h = l.window->hooks;
-        h.openCharacter = [&] { called << "character"; };
-        h.openWord = [&] { called << "word"; };
-        h.openIdiom = [&] { called << "idiom"; };
-        h.openAppendix = [&] { called << "appendix"; };
-        h.openFullText = [&] { called << "fulltext"; };
-        h.showOtherLookups = [&] { called << "other"; };
-        h.openSettings = [&] { called << "settings"; };
-        h.startUpdate = [&] { called << "update"; };
+        RecordingWindows recording;
 
         auto *hot = l.window->findChild<QWidget *>(area);
         QVERIFY(hot);
@@ -321,21 +320,22 @@ private Q_SLOTS:
         QTest::mouseClick(hot, Qt::LeftButton);
         QTest::mouseClick(hot, Qt::RightButton); // not a click
         l.window->menuAction(item)->trigger();
-        QCOMPARE(called, (QStringList{hook, hook}));
+        QCOMPARE(recording.opened, (QStringList{windowClass, windowClass}));
     }
 
-    void settingsAndUpdateRunTheirHooks()
+    void settingsAndUpdateRunTheirActions()
     {
         Launcher l;
         l.create();
+        RecordingWindows recording;
         QStringList called;
-        l.window->hooks.openSettings = [&] { called << "settings"; };
-        l.window->hooks.startUpdate = [&] { called << "update"; };
+        l.window->updateActions.startUpdate = [&] { called << "update"; };
         l.window->findChild<QToolButton *>(QStringLiteral("TntSpeedButton5"))->click();
         l.window->menuAction(QStringLiteral("N13"))->trigger();
         l.window->findChild<QToolButton *>(QStringLiteral("znsj"))->click();
         l.window->menuAction(QStringLiteral("N14"))->trigger();
-        QCOMPARE(called, (QStringList{"settings", "settings", "update", "update"}));
+        QCOMPARE(recording.opened, (QStringList{"Toption", "Toption"}));
+        QCOMPARE(called, (QStringList{"update", "update"}));
     }
 
     void unwiredWindowsDoNothing()
@@ -348,12 +348,14 @@ private Q_SLOTS:
         QVERIFY(l.window->isVisible());
     }
 
-    void errorInAHookIsShownAndTheWindowGoesOn()
+    void errorOpeningAWindowIsShownAndTheLauncherGoesOn()
     {
         Launcher l;
         l.createAndShow();
         setApplicationTitle(QStringLiteral("Mirulan汉语电子字典"));
-        l.window->hooks.openWord = [] { throw AppError(QStringLiteral("Cannot open file \"data.db\".")); };
+        ui::windows().add(ui::WindowClass::Tword,
+                          []() -> QWidget * { throw AppError(QStringLiteral("Cannot open file \"data.db\".")); });
+        const auto forget = qScopeGuard([] { ui::windows().clear(); });
         QTest::mouseClick(l.window->findChild<QWidget *>(QStringLiteral("main_img_ci")), Qt::LeftButton);
         QCOMPARE(l.messages.messages.size(), 1);
         QCOMPARE(l.messages.messages[0].text, QStringLiteral("Cannot open file \"data.db\"."));
@@ -369,7 +371,7 @@ private Q_SLOTS:
         l.window->menuAction(QStringLiteral("N12"))->trigger();
         QCOMPARE(l.shell.urls.size(), 1);
         const QUrl url = l.shell.urls.first();
-        QCOMPARE(url.toString(), QStringLiteral("mailto:feedback@example.org?subject=Mirulan汉语电子字典V4.3用户反馈"));
+        QCOMPARE(url.toString(), (QStringLiteral("mailto:feedback@example.org?subject=Mirulan汉语电子字典V") + mirulan::product::version() + QStringLiteral("用户反馈")));
         QVERIFY(!url.toString().contains(QLatin1Char('%')));
         QVERIFY(l.messages.messages.isEmpty()); // the shell's result is not reported
     }
@@ -394,7 +396,7 @@ private Q_SLOTS:
         Launcher l;
         l.createAndShow();
         QCOMPARE(l.window->ver()->objectName(), QStringLiteral("ver"));
-        QCOMPARE(l.window->ver()->text(), QStringLiteral("4.3"));
+        QCOMPARE(l.window->ver()->text(), mirulan::product::version());
         QVERIFY(!l.window->ver()->isVisible());
         QCOMPARE(l.window->newver()->objectName(), QStringLiteral("newver"));
         QVERIFY(l.window->newver()->text().isEmpty());

@@ -1,3 +1,4 @@
+#include "ProductInfo.h"
 #include "ReadmeText.h"
 #include "ScrollState.h"
 
@@ -66,10 +67,10 @@ private Q_SLOTS:
         }
         QCOMPARE(headings, (QStringList{QStringLiteral("感谢您使用Mirulan汉语电子字典软件"), QStringLiteral("版本说明"),
                                         QStringLiteral("升级功能")}));
-        QVERIFY(body.contains(QStringLiteral("版    本：Mirulan汉语电子字典V4.3")));
+        QVERIFY(body.contains(QStringLiteral("版    本：Mirulan汉语电子字典V") + mirulan::product::version()));
         QVERIFY(body.contains(QStringLiteral("发布时间：2005年4月13日")));
-        // The change list: two items of 4.3, then thirteen of 4.0 to 4.2.
-        const qsizetype v43 = body.indexOf(QStringLiteral("V4.3："));
+        // The change list: two items of this version, then thirteen of 4.0 to 4.2.
+        const qsizetype v43 = body.indexOf(QStringLiteral("V") + mirulan::product::version() + QStringLiteral("："));
         const qsizetype v40 = body.indexOf(QStringLiteral("V4.0～V4.2："));
         QVERIFY(v43 >= 0 && v40 > v43);
         QCOMPARE(v40 - v43 - 1, 2);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "AppError.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+// The HTTP client of the update check, the online translation and the
+// updater's descriptor fetch.  Every request blocks the calling thread until
+// the reply has been read or the read time limit has passed.  Each client
+// sends "Accept: text/html, */*" and "User-Agent: Mozilla/3.0 (compatible;
+// Indy Library)", keeps the cookies its replies set and sends them back on its
+// own later requests, uses no proxy and does not follow redirections.
+namespace mirulan {
+
+// A failed request: no connection, a read that timed out, a reply status other
+// than 2xx (a redirection included), a malformed or oversized reply.  The
+// message is the client's own text (for a status, the reply's status line).
+class HttpError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+
+    // One GET; the reply body, or HttpError.
+    virtual QByteArray getBytes(const QUrl &url) = 0;
+    // The reply body as text in the program's encoding (GBK).
+    QString get(const QUrl &url);
+
+    // One POST sent as HTTP/1.0 with the body and its "Content-Type"; the reply
+    // body, or HttpError.
+    virtual QByteArray post(const QUrl &url, const QByteArray &body, const QString &contentType) = 0;
+
+    // The "Location" header of the last request's reply, also when that
+    // request failed (a redirection); empty when it got no reply.
+    virtual QString location() const = 0;
+
+    // Closes the connection kept open for the next request, if any.
+    virtual void disconnect() = 0;
+};
+
+// Read time limits of the three callers: the update check's and the updater's
+// clients wait at most 5 s per read, the translation's client as long as the
+// server keeps the connection open.
+inline constexpr std::chrono::milliseconds kHttpNoTimeLimit{0};
+inline constexpr std::chrono::milliseconds kHttpFilesReadTimeLimit{5000};
+
+// Makes the clients of the program: the socket client below by default; tests
+// install a factory of fakes.  readTimeLimit 0 means none.
+using HttpClientFactory = std::function<std::unique_ptr<HttpClient>(std::chrono::milliseconds readTimeLimit)>;
+std::unique_ptr<HttpClient> makeHttpClient(std::chrono::milliseconds readTimeLimit);
+HttpClientFactory setHttpClientFactory(HttpClientFactory factory); // returns the previous; empty restores the default
+
+} // namespace mirulan

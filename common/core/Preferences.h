@@ -1,0 +1,76 @@
+#pragma once
+
+#include "SettingsFile.h"
+
+#include <QStringView>
+#include <array>
+
+// Every key of option.ini, its section and the default each program part
+// reads when the file, the section or the key is missing.  Readers, the
+// settings dialog and the updater name a row of this table, never a literal.
+namespace mirulan {
+
+// Who reads: the defaults differ (the settings dialog shows server 0 where the
+// update check uses 1, for instance).
+enum class PreferenceReader { Dictionary, SettingsDialog, Updater };
+
+struct Preference {
+    QStringView section;
+    QStringView key;
+    QStringView dictionaryDefault; // the dictionary's windows and update check
+    QStringView dialogDefault;     // the settings dialog
+    QStringView updaterDefault;    // the updater
+
+    QStringView defaultFor(PreferenceReader reader) const
+    {
+        switch (reader) {
+        case PreferenceReader::SettingsDialog: return dialogDefault;
+        case PreferenceReader::Updater: return updaterDefault;
+        case PreferenceReader::Dictionary: break;
+        }
+        return dictionaryDefault;
+    }
+};
+
+namespace preference {
+// Explanation text of the lookup windows.
+inline constexpr Preference fontName{u"font", u"name", u"宋体", u"宋体", {}};
+inline constexpr Preference fontSize{u"font", u"size", u"12", u"12", {}};
+inline constexpr Preference fontColor{u"font", u"color", u"clblack", u"clblack", {}};
+// Read-aloud speed (0 to 10) and volume (0 to 100).
+inline constexpr Preference ttsRate{u"tts", u"Rate", u"0", u"0", {}};
+inline constexpr Preference ttsVolume{u"tts", u"Volume", u"100", u"100", {}};
+// Launcher: "2" covers the whole screen, "1" leaves the taskbar visible; the
+// dialog ticks its box only for "1".
+inline constexpr Preference optionHide{u"option", u"hide", u"2", u"1", {}};
+// Launcher: "1" shows the scrolling read-me, anything else hides it.
+inline constexpr Preference optionReadme{u"option", u"readme", u"1", u"1", {}};
+// "1": check for a new version at start-up; "2": only on request.
+inline constexpr Preference updateAuto{u"update", u"auto", u"1", u"1", {}};
+// Index 0, 1 or 2 of the update server list.
+inline constexpr Preference updateServer{u"update", u"updateserver", u"1", u"0", u"1"};
+// Hand-over to the updater: the dictionary's version, and "true" once the
+// user accepted the offer of an automatic update.
+inline constexpr Preference version{u"version", u"ver", {}, {}, u"4.2"};
+inline constexpr Preference autoUpdate{u"autoupdate", u"auto", {}, {}, u"false"};
+} // namespace preference
+
+// The whole table, for code that walks it (tests, a dump).
+inline constexpr std::array<Preference, 11> kPreferences{
+    preference::fontName,   preference::fontSize,     preference::fontColor, preference::ttsRate,
+    preference::ttsVolume,  preference::optionHide,   preference::optionReadme, preference::updateAuto,
+    preference::updateServer, preference::version,    preference::autoUpdate};
+
+// The stored text, or the reader's default.
+QString readPreference(const SettingsFile &file, const Preference &preference,
+                       PreferenceReader reader = PreferenceReader::Dictionary);
+// The stored number (strict decimal, throws AppError like strictToInt).
+int readIntPreference(const SettingsFile &file, const Preference &preference,
+                      PreferenceReader reader = PreferenceReader::Dictionary);
+// The stored colour (throws AppError like textToColor).
+ColorValue readColorPreference(const SettingsFile &file, const Preference &preference,
+                               PreferenceReader reader = PreferenceReader::Dictionary);
+// Stores value at once; throws AppError like SettingsFile::WriteString.
+void writePreference(SettingsFile &file, const Preference &preference, const QString &value);
+
+} // namespace mirulan

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "HttpClient.h"
+
+#include <QString>
+#include <memory>
+
+class QNetworkCookieJar;
+class QTcpSocket;
+
+namespace mirulan {
+
+// HttpClient over a plain TCP connection: HTTP/1.1 for GET, HTTP/1.0 for POST
+// (Qt's network access manager cannot send 1.0).  A reply may be framed by
+// Content-Length, chunked or by the server closing; what it may hold is
+// bounded, so a broken or hostile server cannot make the program read without
+// end.  The connection stays open for the next request to the same server
+// until disconnect() or a reply that ends it.
+class SocketHttpClient : public HttpClient {
+public:
+    // readTimeLimit: longest wait for the connection and for each read; 0 = none.
+    explicit SocketHttpClient(std::chrono::milliseconds readTimeLimit = kHttpNoTimeLimit);
+    ~SocketHttpClient() override;
+
+    QByteArray getBytes(const QUrl &url) override;
+    QByteArray post(const QUrl &url, const QByteArray &body, const QString &contentType) override;
+    QString location() const override { return m_location; }
+    void disconnect() override;
+
+    static constexpr qsizetype kMaxHeaderLine = 8 * 1024;
+    static constexpr int kMaxHeaderLines = 100;
+    static constexpr qsizetype kMaxBody = 32 * 1024 * 1024;
+
+private:
+    struct Request;
+    QByteArray send(const Request &request);
+    QByteArray exchange(const Request &request, bool reused);
+    void connectTo(const QString &host, quint16 port);
+    int waitMs() const;
+
+    std::chrono::milliseconds m_readTimeLimit;
+    std::unique_ptr<QTcpSocket> m_socket;
+    QString m_host;
+    quint16 m_port = 0;
+    std::unique_ptr<QNetworkCookieJar> m_cookies;
+    QString m_location;
+};
+
+} // namespace mirulan

@@ -1,0 +1,39 @@
+#include "XiehouyuSearch.h"
+
+#include "AppError.h"
+#include "Messages.h"
+
+namespace mirulan {
+
+XiehouyuSearch::XiehouyuSearch(QString databasePath) : m_databasePath(std::move(databasePath)) {}
+
+XiehouyuSearch::~XiehouyuSearch() = default;
+
+void XiehouyuSearch::xiehouyuClick(const QString &text, Match match)
+{
+    if (text.isEmpty()) {
+        showHint(QStringLiteral("请输入要查询的歇后语!"));
+        return;
+    }
+    QStringList rows;
+    bool cleared = false;
+    try {
+        if (!m_query)
+            m_query = std::make_unique<DictQuery>(Table::Xhy, m_databasePath);
+        m_query->openMatch(QStringLiteral("xhy"), match, text);
+        if (m_query->isEmpty()) {
+            showFailure(QStringLiteral("没有你要查找的歇后语!"));
+            return;
+        }
+        cleared = true;
+        for (; !m_query->eof(); m_query->next())
+            rows.append(m_query->text(QStringLiteral("xhy")));
+    } catch (const AppError &) {
+        // The search stays quiet about a missing or broken database.
+        if (!cleared)
+            return;
+    }
+    m_model.setStringList(rows);
+}
+
+} // namespace mirulan
