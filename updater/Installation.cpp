@@ -1,5 +1,6 @@
 #include "Installation.h"
 
+#include "ProductInfo.h"
 #include "UpdateDescriptor.h"
 
 #include <QDir>
@@ -117,7 +118,7 @@ QString temporaryBeside(const QString &destination)
 
 bool isProgramFile(const QString &name)
 {
-    return name.compare(kUpdaterFileName, Qt::CaseInsensitive) == 0 || name == QStringLiteral("Mirulan汉语电子字典");
+    return name.compare(kUpdaterFileName, Qt::CaseInsensitive) == 0 || name == product::name();
 }
 
 // Removes the staged copies once everything is in place; the updater's own

@@ -1,10 +1,11 @@
 #include "UpdateRun.h"
 
 #include "Guard.h"
-#include "HttpGet.h"
+#include "HttpClient.h"
 #include "Installation.h"
 #include "Messages.h"
 #include "Platform.h"
+#include "Preferences.h"
 #include "ProgressText.h"
 #include "SettingsFile.h"
 #include "UpdateServers.h"
@@ -20,7 +21,6 @@ namespace {
 
 const QString kClose = QStringLiteral("关闭");
 const QString kCancelTransfer = QStringLiteral("取消下载");
-constexpr int kDescriptorTimeLimitMs = 5000;
 
 QString refusalText(DescriptorProblem problem)
 {
@@ -52,7 +52,18 @@ UpdateEnvironment UpdateEnvironment::standard(const QString &programDir, const Q
     env.servers = updateServers();
     env.publicKey = publicKey;
     env.product = kProductName;
-    env.fetch = [](const QString &url, qsizetype maxBytes) { return httpGet(url, kDescriptorTimeLimitMs, maxBytes); };
+    env.fetch = [](const QString &url, qsizetype maxBytes) -> std::optional<QByteArray> {
+        std::unique_ptr<HttpClient> http = makeHttpClient(kHttpFilesReadTimeLimit);
+        try {
+            QByteArray body = http->getBytes(QUrl(url));
+            http->disconnect();
+            if (body.size() > maxBytes)
+                return std::nullopt;
+            return body;
+        } catch (const HttpError &) {
+            return std::nullopt;
+        }
+    };
     env.today = [] { return QDate::currentDate(); };
     env.closer = &standardCloser();
     return env;
@@ -79,17 +90,15 @@ QString UpdateRun::settingsPath() const
 bool UpdateRun::create()
 {
     const SettingsFile settings(settingsPath());
-    m_currentVersion = settings.ReadString(QStringLiteral("version"), QStringLiteral("ver"), QStringLiteral("4.2"));
+    m_currentVersion = readPreference(settings, preference::version, PreferenceReader::Updater);
     m_cancel = false;
     m_view.showPage(Page::Servers);
     m_view.selectServerRow(0);
     selectServer(0);
-    if (settings.ReadString(QStringLiteral("autoupdate"), QStringLiteral("auto"), QStringLiteral("false"))
-        != QLatin1String("true"))
+    if (readPreference(settings, preference::autoUpdate, PreferenceReader::Updater) != QLatin1String("true"))
         return false;
-    const QString position = settings.ReadString(QStringLiteral("update"), QStringLiteral("updateserver"), QStringLiteral("1"));
     int row = -1;
-    const bool ok = guarded([&] { row = strictToInt(position); });
+    const bool ok = guarded([&] { row = readIntPreference(settings, preference::updateServer, PreferenceReader::Updater); });
     if (!ok)
         return false;
     if (row < 0 || row > 2) {
@@ -121,7 +130,7 @@ bool UpdateRun::closeOrCancel()
 
 void UpdateRun::closeRequested()
 {
-    SettingsFile(settingsPath()).EraseSection(QStringLiteral("autoupdate"));
+    SettingsFile(settingsPath()).EraseSection(preference::autoUpdate.section.toString());
 }
 
 void UpdateRun::refuse(const QString &message)

@@ -14,6 +14,16 @@ void initSodium()
         throw std::runtime_error("libsodium cannot be initialised");
 }
 
+// The secret key and public key of a seed; the caller wipes the secret key.
+void expandSeed(const QByteArray &seed, unsigned char (&pk)[crypto_sign_PUBLICKEYBYTES],
+                unsigned char (&sk)[crypto_sign_SECRETKEYBYTES])
+{
+    initSodium();
+    if (seed.size() != kSeedBytes)
+        throw std::invalid_argument("a signing seed has 32 bytes");
+    crypto_sign_seed_keypair(pk, sk, reinterpret_cast<const unsigned char *>(seed.constData()));
+}
+
 } // namespace
 
 QByteArray publicKeyFromHex(const QByteArray &hex)
@@ -37,24 +47,18 @@ KeyPair makeKeyPair()
 
 KeyPair keyPairFromSeed(const QByteArray &seed)
 {
-    initSodium();
-    if (seed.size() != kSeedBytes)
-        throw std::invalid_argument("a signing seed has 32 bytes");
     unsigned char pk[crypto_sign_PUBLICKEYBYTES];
     unsigned char sk[crypto_sign_SECRETKEYBYTES];
-    crypto_sign_seed_keypair(pk, sk, reinterpret_cast<const unsigned char *>(seed.constData()));
+    expandSeed(seed, pk, sk);
     sodium_memzero(sk, sizeof sk);
     return {seed, QByteArray(reinterpret_cast<const char *>(pk), sizeof pk)};
 }
 
 QByteArray signDetached(const QByteArray &message, const QByteArray &seed)
 {
-    initSodium();
-    if (seed.size() != kSeedBytes)
-        throw std::invalid_argument("a signing seed has 32 bytes");
     unsigned char pk[crypto_sign_PUBLICKEYBYTES];
     unsigned char sk[crypto_sign_SECRETKEYBYTES];
-    crypto_sign_seed_keypair(pk, sk, reinterpret_cast<const unsigned char *>(seed.constData()));
+    expandSeed(seed, pk, sk);
     unsigned char sig[crypto_sign_BYTES];
     crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char *>(message.constData()),
                          static_cast<unsigned long long>(message.size()), sk);

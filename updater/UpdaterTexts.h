@@ -1,13 +1,15 @@
 #pragma once
 
+#include "ProductInfo.h"
+
 #include <QString>
 
 // The texts the updater shows.
 namespace mirulan::update {
 
-inline const QString kProductName = QStringLiteral("Mirulan汉语电子字典");
-inline const QString kUpdaterTitle = QStringLiteral("Mirulan汉语电子字典在线升级");
-inline const QString kDictionaryExecutable = QStringLiteral("Mirulan汉语电子字典");
+inline const QString kProductName = product::name();
+inline const QString kUpdaterTitle = product::name() + QStringLiteral("在线升级");
+inline const QString kDictionaryExecutable = product::name();
 
 inline const QString kFetchFailed = QStringLiteral("下载升级文件失败，请检查网络是否连通！");
 inline const QString kNoNewerVersion = QStringLiteral("你现在使用的是最新版本，无需升级！");
@@ -25,7 +27,7 @@ inline const QString kUnsafePath = QStringLiteral("升级信息中的文件名�
 // Transfers that did not all complete: nothing is installed, what arrived stays for the next run.
 inline const QString kIncomplete = QStringLiteral("有升级文件没有下载完整或校验失败，没有安装任何文件，请稍后再试！");
 // The running dictionary did not close when asked.
-inline const QString kDictionaryNoAnswer = QStringLiteral("Mirulan汉语电子字典没有响应关闭请求，请先关闭它再升级！");
+inline const QString kDictionaryNoAnswer = product::name() + QStringLiteral("没有响应关闭请求，请先关闭它再升级！");
 
 inline const QString kBadServerIndex = QStringLiteral("List index out of bounds (%1)");
 

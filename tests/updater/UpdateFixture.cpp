@@ -2,7 +2,6 @@
 
 #include "DescriptorPublishing.h"
 #include "Gbk.h"
-#include "HttpGet.h"
 #include "UpdateSignature.h"
 
 #include <QDir>
@@ -133,7 +132,7 @@ update::UpdateEnvironment UpdateFixture::environment(update::DictionaryCloser *c
     env.servers = {server.address(), server.address(), server.address()};
     env.publicKey = publicKey;
     env.product = QStringLiteral("Mirulan汉语电子字典");
-    env.fetch = [](const QString &url, qsizetype maxBytes) { return update::httpGet(url, 2000, maxBytes); };
+    env.fetch = update::UpdateEnvironment::standard(programDir(), publicKey).fetch;
     env.today = [] { return QDate::currentDate(); };
     env.closer = closer;
     env.transferTimeLimitMs = 500;

@@ -91,7 +91,7 @@ void TransferTest::progressText_data()
     QTest::newRow("under 512 is empty") << qint64(4096) << qint64(511) << QStringLiteral("总共 4 K,已下载  K");
     QTest::newRow("512 rounds up") << qint64(4096) << qint64(512) << QStringLiteral("总共 4 K,已下载 1 K");
     QTest::newRow("thousands grouped") << qint64(5 * 1024 * 1024) << qint64(1234 * 1024)
-                                       << QStringLiteral("总共 5%1120 K,已下载 1%1234 K").arg(QLocale::system().groupSeparator());
+                                       << QStringLiteral("总共 5%1120 K,已下载 1%1234 K").replace(QStringLiteral("%1"), QLocale::system().groupSeparator());
 }
 
 void TransferTest::progressText()
