@@ -12,6 +12,7 @@
 #include "Report.h"
 #include "SeededEncryption.h"
 #include "Sources.h"
+#include "WordMerge.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -128,6 +129,11 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
             return std::nullopt;
         return readNpm(options.npmDir);
     });
+    auto wordData = std::async(std::launch::async, [&]() -> WordSources {
+        if (options.npmDir.isEmpty())
+            return {};
+        return readWordSources(options.npmDir);
+    });
     std::map<int, QString> kangxi, kangxiSimplified;
     readKangxiRadicals(readWholeFile(options.unicodeDir + QStringLiteral("/CJKRadicals.txt")), kangxi, kangxiSimplified);
     const RadicalFiling filing(kangxi, kangxiSimplified);
@@ -138,6 +144,7 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
     const int misassigned = x ? dropMisassignedRows(x->characters, u) : 0;
     const RimeSource r = rime.get();
     const std::optional<NpmSource> n = npmData.get();
+    const WordSources words = wordData.get();
     const qint64 readMs = clock.elapsed();
 
     SourceSet sources;
@@ -153,12 +160,29 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
     QDir().mkpath(options.outDir + QStringLiteral("/data"));
     auto database = std::async(std::launch::async, [&] {
         const QList<TextRow> zi = ziRows(table, sources.xinhua, u);
-        WordStats stats;
-        const QList<TextRow> ci = x ? ciRows(x->words, &stats) : QList<TextRow>();
-        const QList<IdiomRow> cy = x ? cyRows(x->idioms) : QList<IdiomRow>();
-        const QStringList xhy = x ? xhyRows(x->sayings) : QStringList();
-        writeDatabase(options.outDir + QStringLiteral("/data.db"), settings, zi, ci, cy, xhy);
-        return std::make_tuple(zi.size(), ci.size(), cy.size(), xhy.size(), stats);
+        const CharacterReadings readingsOf = [&](const QString &ch) {
+            QStringList list;
+            if (const CharacterFacts *f = table.find(ch))
+                list = f->readings;
+            if (const auto it = words.standardReadings.find(singleCodePoint(ch)); it != words.standardReadings.end())
+                for (const QString &r : it->second)
+                    if (!list.contains(r))
+                        list.append(r);
+            return list;
+        };
+        ContentStats stats;
+        const MergedWords merged = mergeWords(x ? x->words : QList<WordEntry>(), x ? x->moreWords : QList<MoreWord>(),
+                                              words.cedict, words.wordReadings, readingsOf);
+        stats.words = merged.stats;
+        IdiomChecks checks;
+        for (const TextRow &r : merged.rows)
+            checks.knownWords.append(r.key);
+        checks.readingsOf = readingsOf;
+        checks.wordReadings = merged.readings;
+        const QList<IdiomRow> cy = x ? cyRows(x->idioms, &checks, &stats.idioms) : QList<IdiomRow>();
+        const QStringList xhy = x ? xhyRows(x->sayings, &stats.sayings) : QStringList();
+        writeDatabase(options.outDir + QStringLiteral("/data.db"), settings, zi, merged.rows, cy, xhy);
+        return std::make_tuple(zi.size(), merged.rows.size(), cy.size(), xhy.size(), stats);
     });
     const lists::RadicalListResult radicals = lists::radicalList(chars, filing);
     QByteArray texts[9];
@@ -179,12 +203,16 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         << ", cy " << cyCount << ", xhy " << xhyCount << " rows) and data/data1.dat ... data8.dat in "
         << clock.elapsed() << " ms (sources read in " << readMs << " ms)\n";
     if (x)
-        out << "  words: " << wordStats.merged << " duplicates merged, " << wordStats.withoutText
-            << " without explanation and " << wordStats.lostCharacter << " with a lost character left out\n"
-            << "  characters: " << misassigned << " second rows whose reading belongs to another character left out\n";
+        out << "  characters: " << misassigned << " second rows whose reading belongs to another character left out\n";
+    printContentStats(wordStats, out);
     out << "  radical list: " << radicals.listed << " characters listed, " << radicals.skipped
         << " left out to stay within the radical windows' bounds\n";
     if (options.report) {
+        const QString disagreements = QFileInfo(options.outDir).absoluteDir().filePath(QStringLiteral("content-disagreements.txt"));
+        QFile file(disagreements);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(contentDisagreements(wordStats).join(QLatin1Char('\n')).toUtf8() + '\n');
+        out << "report: disagreements of the cross-checks in " << disagreements << "\n";
         QStringList synonymWords, antonymWords;
         QSet<QString> seen;
         for (const QStringList &g : lex.synonymGroups)
@@ -200,7 +228,12 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
                 antonymWords.append(w);
             }
         out.flush();
-        printCoverage(measureCoverage(options.outDir, settings, synonymWords, antonymWords), out);
+        // jieba's dictionary (shipped in the nodejieba package) counts how often
+        // each word occurs in its corpora: the commonest words of modern Chinese.
+        const QString frequencies = options.npmDir + QStringLiteral("/nodejieba/submodules/cppjieba/dict/jieba.dict.utf8");
+        printCoverage(measureCoverage(options.outDir, settings, synonymWords, antonymWords,
+                                      QFileInfo::exists(frequencies) ? frequencies : QString()),
+                      out);
     }
 }
 

@@ -5,8 +5,16 @@
 #include "ZiText.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace mirulan::data {
+
+QStringList traditionalForms(const QString &ch, const UnihanCharacter &u)
+{
+    QStringList forms = u.traditionalVariants;
+    forms.removeAll(ch);
+    return forms;
+}
 
 namespace {
 QStringList singleSyllables(const QStringList &list)
@@ -39,7 +47,11 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
                     readings.append(r);
             if (readings.isEmpty() && facts)
                 readings = singleSyllables(facts->readings);
-            const QString text = layoutCharacter(x.ch, readings, parsed, x.oldword);
+            // The traditional forms are Unihan's: the source's own field is
+            // wrong for a good third of the characters that have one.
+            const auto u = unihan.find(singleCodePoint(x.ch));
+            const QString text = layoutCharacter(x.ch, readings, parsed,
+                                                 u != unihan.end() ? traditionalForms(x.ch, u->second) : QStringList());
             const auto at = rowOf.constFind(x.ch);
             if (at != rowOf.constEnd()) {
                 rows[*at].text += QStringLiteral("\r\n\r\n") + text;
@@ -56,64 +68,162 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
         if (u == unihan.end())
             continue;
         rows.append({facts.ch, layoutUnihanCharacter(facts.ch, singleSyllables(facts.readings), u->second.definition,
-                                                     u->second.simplifiedVariant, u->second.traditionalVariant)});
+                                                     u->second.simplifiedVariant, traditionalForms(facts.ch, u->second))});
     }
     return rows;
 }
 
-QList<TextRow> ciRows(const QList<WordEntry> &words, WordStats *stats)
+namespace {
+bool isHanChar(QChar c)
 {
-    WordStats local;
-    WordStats &st = stats ? *stats : local;
-    QList<TextRow> rows;
-    QHash<QString, int> rowOf;
-    for (const WordEntry &w : words) {
-        const QString word = cleanup::quotes(w.word.trimmed()).remove(QChar(u'“')).remove(QChar(u'”'));
-        const QString text = cleanup::lines(cleanup::quotes(w.explanation));
-        if (word.isEmpty() || text.isEmpty()) {
-            ++st.withoutText;
-            continue;
-        }
-        if (cleanup::hasLostCharacter(word)) {
-            ++st.lostCharacter;
-            continue;
-        }
-        const auto at = rowOf.constFind(word);
-        if (at != rowOf.constEnd()) {
-            if (!rows[*at].text.contains(text))
-                rows[*at].text += QStringLiteral("\r\n") + text;
-            ++st.merged;
-            continue;
-        }
-        rowOf.insert(word, static_cast<int>(rows.size()));
-        rows.append({word, text});
-    }
-    return rows;
+    return (c >= QChar(0x3400) && c <= QChar(0x9FFF)) || c == u'〇';
 }
 
-QList<IdiomRow> cyRows(const QList<IdiomEntry> &idioms)
+QString hanOnly(const QString &text)
 {
+    QString out;
+    for (const QChar c : text)
+        if (isHanChar(c))
+            out.append(c);
+    return out;
+}
+
+QStringList syllablesOf(const QString &pinyin)
+{
+    static const QRegularExpression gaps(QStringLiteral("[\\s，,、；;。！!？?：:·]+"));
+    return pinyin.split(gaps, Qt::SkipEmptyParts);
+}
+
+// Whether every character of word can be read as the syllable at its place.
+bool readsAs(const QString &word, const QStringList &syllables, const IdiomChecks &checks)
+{
+    if (word.size() != syllables.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const QString base = readings::split(readings::normalizeMarked(syllables[i])).base;
+        bool fits = false;
+        for (const QString &r : checks.readingsOf(word.mid(i, 1)))
+            fits = fits || readings::split(r).base == base;
+        if (!fits)
+            return false;
+    }
+    return true;
+}
+
+// The known word that a name stands for after the scrape merged some of its
+// characters into one ("沧横流" for 沧海横流): as many characters as the
+// pinyin has syllables, read as the pinyin, keeping all but one of the name's.
+QString repairedName(const QString &name, const QStringList &syllables, const IdiomChecks &checks,
+                     const QHash<qsizetype, QStringList> &byLength)
+{
+    const QString han = hanOnly(name);
+    QStringList found;
+    for (const QString &w : byLength.value(syllables.size())) {
+        int kept = 0;
+        for (const QChar c : han)
+            kept += w.contains(c);
+        if (kept + 1 < han.size() || !readsAs(w, syllables, checks) || found.contains(w))
+            continue;
+        found.append(w);
+    }
+    return found.size() == 1 ? found.first() : QString();
+}
+} // namespace
+
+QList<IdiomRow> cyRows(const QList<IdiomEntry> &idioms, const IdiomChecks *checks, IdiomStats *stats)
+{
+    IdiomStats local;
+    IdiomStats &st = stats ? *stats : local;
+    QHash<qsizetype, QStringList> byLength;
+    if (checks)
+        for (const QString &w : checks->knownWords)
+            if (w == hanOnly(w))
+                byLength[w.size()].append(w);
     QList<IdiomRow> rows;
     QHash<QString, int> seen;
     for (const IdiomEntry &i : idioms) {
-        const QString name = i.word.trimmed();
+        QString name = i.word.trimmed();
         if (name.isEmpty() || seen.contains(name))
             continue;
-        seen.insert(name, 1);
         QString py = i.pinyin.trimmed();
         py.replace(QChar(0x0261), QLatin1Char('g'));
-        rows.append({name, py, cleanup::lines(cleanup::quotes(i.explanation)), cleanup::lines(cleanup::quotes(i.derivation)),
-                     cleanup::lines(cleanup::quotes(i.example))});
+        const QStringList syllables = syllablesOf(py);
+        const qsizetype characters = hanOnly(name).size();
+        if (checks) {
+            ++st.pinyinChecked;
+            if (syllables.size() == characters) {
+                ++st.pinyinAgreeing;
+            } else if (syllables.size() > characters && name == hanOnly(name)) {
+                const QString repaired = repairedName(name, syllables, *checks, byLength);
+                st.disagreements.append(QStringLiteral("idiom name\t%1\t%2\t%3")
+                                            .arg(name, py, repaired.isEmpty() ? QStringLiteral("dropped") : repaired));
+                if (repaired.isEmpty()) {
+                    ++st.namesDropped;
+                    continue;
+                }
+                ++st.namesRepaired;
+                name = repaired;
+                if (seen.contains(name))
+                    continue;
+            } else {
+                const QStringList reading = checks->wordReadings.value(hanOnly(name));
+                st.disagreements.append(QStringLiteral("idiom pinyin\t%1\t%2\t%3")
+                                            .arg(name, py, reading.join(QLatin1Char(' '))));
+                if (!reading.isEmpty() && name == hanOnly(name)) {
+                    py = reading.join(QLatin1Char(' '));
+                    ++st.pinyinRebuilt;
+                }
+            }
+        }
+        seen.insert(name, 1);
+        auto text = [&st](const QString &field) {
+            if (cleanup::isPlaceholder(field)) {
+                ++st.placeholders;
+                return QString();
+            }
+            return cleanup::lines(cleanup::quotes(field));
+        };
+        rows.append({name, py, cleanup::lines(cleanup::quotes(i.explanation)), text(i.derivation), text(i.example)});
     }
     return rows;
 }
 
-QStringList xhyRows(const QList<SayingEntry> &sayings)
+namespace {
+// Where a bracket opened in text is still open at its end, or -1.
+qsizetype openBracket(const QString &text)
 {
+    qsizetype open = -1;
+    int depth = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'（' || text[i] == u'(') {
+            if (depth++ == 0)
+                open = i;
+        } else if ((text[i] == u'）' || text[i] == u')') && depth > 0) {
+            --depth;
+        }
+    }
+    return depth > 0 ? open : -1;
+}
+} // namespace
+
+QStringList xhyRows(const QList<SayingEntry> &sayings, SayingStats *stats)
+{
+    SayingStats local;
+    SayingStats &st = stats ? *stats : local;
     QStringList rows;
     for (const SayingEntry &s : sayings) {
         const QString riddle = cleanup::quotes(s.riddle.trimmed());
-        const QString answer = cleanup::quotes(s.answer.trimmed());
+        QString answer = cleanup::quotes(s.answer.trimmed());
+        // The scrape split these at a tone-marked letter inside a pinyin
+        // gloss ("撵（ni" + "n追赶）西北风"): the real second part is lost.
+        if (openBracket(riddle) >= 0) {
+            ++st.splitInBrackets;
+            continue;
+        }
+        if (const qsizetype open = openBracket(answer); open >= 0) {
+            answer = answer.left(open).trimmed();
+            ++st.glossCut;
+        }
         if (!riddle.isEmpty() && !answer.isEmpty())
             rows.append(riddle + QStringLiteral("——") + answer);
     }

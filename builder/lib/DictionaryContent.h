@@ -3,7 +3,9 @@
 #include "CharacterTable.h"
 #include "Sources.h"
 
+#include <QHash>
 #include <QList>
+#include <functional>
 #include <QString>
 #include <map>
 
@@ -18,24 +20,41 @@ struct TextRow {
 // zi: one row per character: the first source's characters in its order
 // (a character it lists twice gets one row with both entries), then the GBK
 // characters that only Unihan knows, in code point order.
+// The character's traditional forms other than itself (发 -> 發 髮); empty
+// where it is its own traditional form.
+QStringList traditionalForms(const QString &ch, const UnihanCharacter &u);
+
 QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
                       const std::map<char32_t, UnihanCharacter> &unihan);
-
-struct WordStats {
-    int merged = 0;        // duplicates folded into their first row
-    int withoutText = 0;   // dropped: no explanation
-    int lostCharacter = 0; // dropped: the headword lost a character
-};
-// ci: duplicates merged into the first row, words without explanation or with
-// a lost character dropped, stray quotes removed.
-QList<TextRow> ciRows(const QList<WordEntry> &words, WordStats *stats = nullptr);
 
 struct IdiomRow {
     QString name, py, nr, cc, lz;
 };
-QList<IdiomRow> cyRows(const QList<IdiomEntry> &idioms);
+// What the idioms are checked against: the other sources' words (a name that
+// lost characters is looked up there) and the readings of characters and words.
+struct IdiomChecks {
+    QStringList knownWords;
+    std::function<QStringList(const QString &ch)> readingsOf;
+    QHash<QString, QStringList> wordReadings;
+};
+struct IdiomStats {
+    int placeholders = 0;   // "无" sources and examples stored empty
+    int namesRepaired = 0;  // corrupted names found again in another source
+    int namesDropped = 0;   // corrupted names found nowhere
+    int pinyinChecked = 0, pinyinAgreeing = 0; // one syllable per character
+    int pinyinRebuilt = 0;  // from the word readings where the source's fell short
+    QStringList disagreements;
+};
+// cy: placeholders emptied; a name with fewer characters than its pinyin has
+// syllables is repaired from the known words or dropped; pinyin with one
+// syllable per character.
+QList<IdiomRow> cyRows(const QList<IdiomEntry> &idioms, const IdiomChecks *checks = nullptr, IdiomStats *stats = nullptr);
 
+struct SayingStats {
+    int splitInBrackets = 0; // split inside a bracketed gloss: the second part is lost, dropped
+    int glossCut = 0;        // a second part that broke off inside its gloss, cut before it
+};
 // xhy: "first part——second part".
-QStringList xhyRows(const QList<SayingEntry> &sayings);
+QStringList xhyRows(const QList<SayingEntry> &sayings, SayingStats *stats = nullptr);
 
 } // namespace mirulan::data

@@ -31,7 +31,8 @@ QByteArray relationAnswer(const QByteArray &listText, const QString &word)
 
 namespace {
 // Row counts and the zi headwords, read with the settings' password.
-void readDatabase(const QString &path, const QByteArray &password, Coverage &c, QSet<QString> &ziKeys)
+void readDatabase(const QString &path, const QByteArray &password, Coverage &c, QSet<QString> &ziKeys,
+                  QSet<QString> &ciKeys)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -54,6 +55,11 @@ void readDatabase(const QString &path, const QByteArray &password, Coverage &c, 
         while (sqlite3_step(st) == SQLITE_ROW)
             ziKeys.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
     sqlite3_finalize(st);
+    st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT ciyu FROM ci", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            ciKeys.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+    sqlite3_finalize(st);
     sqlite3_close(db);
 }
 
@@ -63,12 +69,53 @@ QString percent(int part, int whole)
 }
 } // namespace
 
+QStringList commonestWords(const QByteArray &dictionary, int count)
+{
+    std::vector<std::pair<qint64, QString>> words;
+    for (const QByteArray &raw : dictionary.split('\n')) {
+        const QList<QByteArray> f = raw.simplified().split(' ');
+        if (f.size() < 2)
+            continue;
+        const QString w = QString::fromUtf8(f[0]);
+        const bool han = w.size() >= 2 && w.size() <= 4
+                         && std::all_of(w.cbegin(), w.cend(), [](QChar ch) { return ch >= QChar(0x4E00) && ch <= QChar(0x9FFF); });
+        if (han)
+            words.push_back({f[1].toLongLong(), w});
+    }
+    std::stable_sort(words.begin(), words.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QStringList out;
+    for (const auto &[n, w] : words) {
+        if (out.size() >= count)
+            break;
+        out.append(w);
+    }
+    return out;
+}
+
 Coverage measureCoverage(const QString &programDir, const BuilderSettings &settings, const QStringList &synonymWords,
-                         const QStringList &antonymWords)
+                         const QStringList &antonymWords, const QString &frequencyList)
 {
     Coverage c;
-    QSet<QString> ziKeys;
-    readDatabase(programDir + QStringLiteral("/data.db"), settings.dbPassword, c, ziKeys);
+    QSet<QString> ziKeys, ciKeys;
+    readDatabase(programDir + QStringLiteral("/data.db"), settings.dbPassword, c, ziKeys, ciKeys);
+    if (!frequencyList.isEmpty()) {
+        QFile f(frequencyList);
+        if (f.open(QIODevice::ReadOnly)) {
+            c.frequencyList = frequencyList;
+            const QStringList common = commonestWords(f.readAll(), 3000);
+            for (qsizetype i = 0; i < common.size(); ++i) {
+                const bool found = ciKeys.contains(common[i]);
+                if (i < 1000) {
+                    ++c.common1000;
+                    c.found1000 += found;
+                }
+                ++c.common3000;
+                c.found3000 += found;
+                if (!found)
+                    c.missing.append(common[i]);
+            }
+        }
+    }
     auto list = [&](int n) {
         return loadListFile(programDir + QStringLiteral("/data/data%1.dat").arg(n),
                             n == 7 ? settings.pinyinKey : settings.listKey);
@@ -147,6 +194,35 @@ Coverage measureCoverage(const QString &programDir, const BuilderSettings &setti
     return c;
 }
 
+void printContentStats(const ContentStats &s, QTextStream &out)
+{
+    const MergeStats &w = s.words;
+    const int rows = w.fromWordList + w.fromMore + w.fromCedict;
+    out << "  words by source: word list " << w.fromWordList << ", detailed dictionaries " << w.fromMore
+        << ", CC-CEDICT only " << w.fromCedict << " (" << w.duplicates << " entries folded into the row of the same word, "
+        << w.dropped << " without text or with a lost character left out)\n";
+    out << "  words with a Chinese explanation " << w.chinese << " (" << percent(w.chinese, rows) << "), English only "
+        << w.englishOnly << ", with a reading " << w.withReading << " (" << percent(w.withReading, rows) << ")\n";
+    out << "  check word readings (pinyin-pro, detailed dictionaries, CC-CEDICT; tones aside): " << w.readingsAgreeing
+        << "/" << w.readingsCompared << " agree (" << percent(w.readingsAgreeing, w.readingsCompared) << ")\n";
+    const IdiomStats &i = s.idioms;
+    out << "  idioms: " << i.placeholders << " placeholder sources or examples stored empty, " << i.namesRepaired
+        << " corrupted names repaired, " << i.namesDropped << " dropped; check one syllable per character: "
+        << i.pinyinAgreeing << "/" << i.pinyinChecked << " (" << percent(i.pinyinAgreeing, i.pinyinChecked) << "), "
+        << i.pinyinRebuilt << " pinyin rebuilt from the word readings\n";
+    out << "  sayings: " << s.sayings.splitInBrackets << " split inside a bracketed gloss (second part lost) left out, "
+        << s.sayings.glossCut << " second parts cut before a broken gloss\n";
+}
+
+QStringList contentDisagreements(const ContentStats &s)
+{
+    QStringList lines;
+    for (const QString &d : s.words.disagreements)
+        lines.append(QStringLiteral("word reading\t") + d);
+    lines.append(s.idioms.disagreements);
+    return lines;
+}
+
 void printCoverage(const Coverage &c, QTextStream &out)
 {
     out << "report: rows zi " << c.rows[0] << ", ci " << c.rows[1] << ", cy " << c.rows[2] << ", xhy " << c.rows[3]
@@ -161,6 +237,11 @@ void printCoverage(const Coverage &c, QTextStream &out)
     out << "report: synonym headwords answered " << c.synonymAnswered << "/" << c.synonymWords << " ("
         << percent(c.synonymAnswered, c.synonymWords) << "), antonym headwords answered " << c.antonymAnswered << "/"
         << c.antonymWords << " (" << percent(c.antonymAnswered, c.antonymWords) << ")\n";
+    if (!c.frequencyList.isEmpty())
+        out << "report: commonest words of 2-4 characters in " << c.frequencyList << " found by an exact search: "
+            << c.found1000 << "/" << c.common1000 << " (" << percent(c.found1000, c.common1000) << ") of the first 1,000, "
+            << c.found3000 << "/" << c.common3000 << " (" << percent(c.found3000, c.common3000)
+            << ") of the first 3,000; missing: " << c.missing.mid(0, 40).join(QLatin1Char(' ')) << "\n";
 }
 
 } // namespace mirulan::data

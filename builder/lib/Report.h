@@ -1,6 +1,8 @@
 #pragma once
 
 #include "BuilderSettings.h"
+#include "DictionaryContent.h"
+#include "WordMerge.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,14 +19,34 @@ struct Coverage {
     int zi = 0, radical = 0, strokes = 0, strokeOrder = 0, wubi = 0, pinyin = 0;
     int syllables = 0, syllablesListed = 0, toned = 0, tonedListed = 0;
     int synonymWords = 0, synonymAnswered = 0, antonymWords = 0, antonymAnswered = 0;
+    // Of the commonest words of 2-4 characters of a frequency list, how many
+    // an exact search in ci finds.
+    QString frequencyList;
+    int common1000 = 0, found1000 = 0, common3000 = 0, found3000 = 0;
+    QStringList missing; // of the 3,000, in frequency order
 };
+
+// The words of 2-4 Chinese characters of a segmenter dictionary ("word
+// count tag" lines, as jieba's dict.txt), commonest first, ties in file order.
+QStringList commonestWords(const QByteArray &dictionary, int count);
 
 // The answer the synonym and antonym lookup shows for word: the text after the
 // first word + "~" up to a CR LF within the 20 - L bytes that follow.
 QByteArray relationAnswer(const QByteArray &listText, const QString &word);
 
+// What the builder did to the content, and how the sources agreed.
+struct ContentStats {
+    MergeStats words;
+    IdiomStats idioms;
+    SayingStats sayings;
+};
+void printContentStats(const ContentStats &s, QTextStream &out);
+// Every disagreement found by the cross-checks, one per line.
+QStringList contentDisagreements(const ContentStats &s);
+
+// frequencyList: a segmenter dictionary with counts, or empty to skip the word coverage.
 Coverage measureCoverage(const QString &programDir, const BuilderSettings &settings, const QStringList &synonymWords,
-                         const QStringList &antonymWords);
+                         const QStringList &antonymWords, const QString &frequencyList = QString());
 void printCoverage(const Coverage &c, QTextStream &out);
 
 } // namespace mirulan::data

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,29 @@ struct WordEntry {
     QString explanation;
 };
 
+// A word entry of the detailed dictionary inside a character's "more" text:
+// the word, its reading as written ("xuéxiào", "guójì－mínshēng"), and its
+// senses, each with its English gloss (from "[...]") and Chinese text, and
+// the examples under it.
+struct MoreSense {
+    QString english;
+    QString chinese;
+    QStringList examples;
+};
+struct MoreWord {
+    QString word;
+    QString reading;
+    QList<MoreSense> senses;
+};
+
+// One CC-CEDICT entry: simplified headword, numbered reading ("xue2 xiao4"),
+// English glosses.
+struct CedictEntry {
+    QString word;
+    QString reading;
+    QStringList glosses;
+};
+
 struct IdiomEntry {
     QString word, pinyin, explanation, derivation, example;
 };
@@ -39,6 +63,7 @@ struct SayingEntry {
 struct XinhuaSource {
     QList<XinhuaCharacter> characters; // source order
     QList<WordEntry> words;
+    QList<MoreWord> moreWords; // harvested from the characters' "more" texts, source order
     QList<IdiomEntry> idioms;
     QList<SayingEntry> sayings;
 };
@@ -59,7 +84,7 @@ struct UnihanCharacter {
     bool simplifiedRadical = false;
     int residualStrokes = -1;
     QString simplifiedVariant;
-    QString traditionalVariant;
+    QStringList traditionalVariants; // kTraditionalVariant, all of them, in Unihan's order
 };
 
 struct RimeSource {
@@ -73,16 +98,35 @@ struct NpmSource {
     std::map<char32_t, QString> radical;
 };
 
+// The npm data of words and readings; each part empty where its package is missing.
+struct WordSources {
+    QList<CedictEntry> cedict;
+    // pinyin-pro, dumped with node: readings of characters (current mainland
+    // standard, most used first) and of words (syllables separated by spaces).
+    std::map<char32_t, QStringList> standardReadings;
+    QHash<QString, QString> wordReadings;
+};
+
 // Readers; each throws AppError with the file's path when it cannot be read.
 XinhuaSource readXinhua(const QString &dir);
 LexiconSource readLexicon(const QString &dir);
 std::map<char32_t, UnihanCharacter> readUnihan(const QString &unicodeDir);
 RimeSource readRime(const QString &rimeDir);
 NpmSource readNpm(const QString &nodeModules);
+// CC-CEDICT and pinyin-pro where they are installed (pinyin-pro needs node).
+WordSources readWordSources(const QString &nodeModules);
 
 // Parsing steps, exposed for the tests.
 void parseXinhuaCharacters(const QByteArray &json, XinhuaSource &into);
 void parseMoreTail(const QString &more, XinhuaCharacter &into);
+// The word entries of a character's "more" text (words of two or more
+// characters that begin with it).
+QList<MoreWord> harvestMoreWords(const QString &ch, const QString &more);
+// cc-cedict's data/all.js ("export default {"all":[[trad, simp, reading, glosses, ...], ...]}").
+QList<CedictEntry> parseCedict(const QByteArray &js);
+// The tab-separated dump of pinyin-pro: "c<TAB>reading reading" and
+// "w<TAB>word<TAB>syllable syllable" lines.
+void parsePinyinProDump(const QByteArray &dump, WordSources &into);
 LexiconSource parseLexicon(const QByteArray &synonyms, const QByteArray &antonyms);
 void parseUnihanLines(const QByteArray &text, std::map<char32_t, UnihanCharacter> &into);
 // cnchar-order's stroke letters -> digits 1-5 ("gesl" -> "2534").

@@ -61,4 +61,55 @@ bool hasLostCharacter(const QString &word)
     return lost.match(outside).hasMatch();
 }
 
+namespace {
+// The opening mark of text that was never closed, or -1.
+qsizetype lastUnclosed(const QString &text)
+{
+    static const QString open = QStringLiteral("《“（(【〔");
+    static const QString close = QStringLiteral("》”）)】〕");
+    QList<qsizetype> stack;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype o = open.indexOf(text[i]);
+        if (o >= 0) {
+            stack.append(i);
+            continue;
+        }
+        const qsizetype c = close.indexOf(text[i]);
+        if (c >= 0 && !stack.isEmpty() && open.indexOf(text[stack.last()]) == c)
+            stack.removeLast();
+    }
+    return stack.isEmpty() ? -1 : stack.first();
+}
+
+bool endsInDash(const QString &text)
+{
+    return text.endsWith(QStringLiteral("--")) || text.endsWith(QStringLiteral("——")) || text.endsWith(u'－');
+}
+} // namespace
+
+QString brokenEnds(const QString &line)
+{
+    QString text = line.trimmed();
+    const qsizetype source = text.lastIndexOf(QStringLiteral("--"));
+    const qsizetype open = lastUnclosed(text);
+    // A quotation whose source broke off: without its source it is no quotation.
+    if (endsInDash(text) || (source >= 0 && open > source))
+        return {};
+    if (open >= 0) {
+        text.truncate(open);
+        while (!text.isEmpty() && QStringLiteral(",，;；、:：-—·").contains(text.back()))
+            text.chop(1);
+        text = text.trimmed();
+    }
+    return text;
+}
+
+bool isPlaceholder(const QString &text)
+{
+    static const QStringList none{QStringLiteral("无"), QStringLiteral("无。"), QStringLiteral("暂无"), QStringLiteral("略"),
+                                  QStringLiteral("-"), QStringLiteral("—"), QStringLiteral("——"), QStringLiteral("－"),
+                                  QStringLiteral("无出处"), QStringLiteral("无示例"), QStringLiteral("none")};
+    return none.contains(text.trimmed());
+}
+
 } // namespace mirulan::data::cleanup

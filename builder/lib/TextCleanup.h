@@ -19,4 +19,12 @@ QString lines(const QString &text);
 // from the two hundred losses and go with them.
 bool hasLostCharacter(const QString &word);
 
+// A line the scrape cut off: a quotation whose source broke off
+// ("…不敢进。--汉·贾谊《", "非诞说矣。--") is dropped (empty result); text
+// that breaks off inside a bracket or quotation mark loses the unclosed part.
+QString brokenEnds(const QString &line);
+
+// A source or example that says there is none ("无", "暂无", "-").
+bool isPlaceholder(const QString &text);
+
 } // namespace mirulan::data::cleanup

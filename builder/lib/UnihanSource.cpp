@@ -109,7 +109,13 @@ void parseUnihanLines(const QByteArray &text, std::map<char32_t, UnihanCharacter
         } else if (key == "kSimplifiedVariant") {
             into[cp].simplifiedVariant = firstVariant(value);
         } else if (key == "kTraditionalVariant") {
-            into[cp].traditionalVariant = firstVariant(value);
+            QStringList all;
+            for (const QByteArray &item : value.toByteArray().split(' ')) {
+                const QString v = firstVariant(item);
+                if (!v.isEmpty() && !all.contains(v))
+                    all.append(v);
+            }
+            into[cp].traditionalVariants = all;
         }
     });
 }

@@ -67,7 +67,9 @@ void parseXinhuaCharacters(const QByteArray &json, XinhuaSource &into)
         c.radical = field(o, "radicals").trimmed();
         c.strokes = field(o, "strokes").trimmed().toInt();
         c.explanation = field(o, "explanation");
-        parseMoreTail(field(o, "more"), c);
+        const QString more = field(o, "more");
+        parseMoreTail(more, c);
+        into.moreWords.append(harvestMoreWords(c.ch, more));
         into.characters.append(std::move(c));
     }
 }
@@ -79,7 +81,7 @@ XinhuaSource readXinhua(const QString &dir)
     auto chars = std::async(std::launch::async, [&] {
         XinhuaSource part;
         parseXinhuaCharacters(load("word.json.gz"), part);
-        return part.characters;
+        return part;
     });
     auto words = std::async(std::launch::async, [&] {
         QList<WordEntry> list;
@@ -107,7 +109,9 @@ XinhuaSource readXinhua(const QString &dir)
         return list;
     });
     XinhuaSource s;
-    s.characters = chars.get();
+    XinhuaSource part = chars.get();
+    s.characters = std::move(part.characters);
+    s.moreWords = std::move(part.moreWords);
     s.words = words.get();
     s.idioms = idioms.get();
     s.sayings = sayings.get();

@@ -108,13 +108,13 @@ ZiParsed parseCharacterExplanation(const QString &ch, const QString &explanation
 }
 
 QString layoutCharacter(const QString &ch, const QStringList &readings, const ZiParsed &parsed,
-                        const QString &traditional)
+                        const QStringList &traditional)
 {
     QString out = ch;
     if (!readings.isEmpty())
         out += QStringLiteral("【拼音】") + readings.join(QStringLiteral("，"));
-    if (!traditional.isEmpty() && traditional != ch)
-        out += QStringLiteral("【繁体】") + traditional;
+    if (!traditional.isEmpty())
+        out += QStringLiteral("【繁体】") + traditional.join(QLatin1Char(' '));
     for (const ZiReadingBlock &b : parsed.blocks) {
         if (b.lines.isEmpty())
             continue;
@@ -127,7 +127,7 @@ QString layoutCharacter(const QString &ch, const QStringList &readings, const Zi
 }
 
 QString layoutUnihanCharacter(const QString &ch, const QStringList &readings, const QString &definition,
-                              const QString &simplified, const QString &traditional)
+                              const QString &simplified, const QStringList &traditional)
 {
     QString out = ch;
     if (!readings.isEmpty())
@@ -136,8 +136,8 @@ QString layoutUnihanCharacter(const QString &ch, const QStringList &readings, co
         out += QStringLiteral("【英文释义】") + definition;
     if (!simplified.isEmpty() && simplified != ch)
         out += QStringLiteral("【字形】繁体字，见【") + simplified + QStringLiteral("】");
-    else if (!traditional.isEmpty() && traditional != ch)
-        out += QStringLiteral("【字形】简体字，繁体作") + traditional;
+    else if (!traditional.isEmpty())
+        out += QStringLiteral("【字形】简体字，繁体作") + traditional.join(QStringLiteral("、"));
     return out;
 }
 

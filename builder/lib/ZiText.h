@@ -27,10 +27,10 @@ ZiParsed parseCharacterExplanation(const QString &ch, const QString &explanation
 
 // The stored explanation of a character of the first source.
 QString layoutCharacter(const QString &ch, const QStringList &readings, const ZiParsed &parsed,
-                        const QString &traditional);
+                        const QStringList &traditional);
 
 // The stored explanation of a character known only from Unihan.
 QString layoutUnihanCharacter(const QString &ch, const QStringList &readings, const QString &definition,
-                              const QString &simplified, const QString &traditional);
+                              const QString &simplified, const QStringList &traditional);
 
 } // namespace mirulan::data

@@ -1,6 +1,8 @@
 #include "LookupWindows.h"
 
+#include "AdvancedSearchWindow.h"
 #include "CharacterWindow.h"
+#include "IdiomWindow.h"
 #include "PinyinWindow.h"
 #include "RadicalWindow.h"
 #include "WindowDirectory.h"
@@ -18,7 +20,11 @@ void addLookupWindows(WindowDirectory &directory)
 
     directory.add(WindowClass::Tbushou, [] { return new Tbushou; });
 
-    // Tchengyu, Tgjss, Tqwjs: one line each, as above.
+    directory.add(WindowClass::Tchengyu, [] { return new Tchengyu; });
+
+    directory.add(WindowClass::Tgjss, [] { return new Tgjss; });
+
+    // Tqwjs: one line, as above.
 }
 
 } // namespace mirulan::ui

@@ -1,13 +1,11 @@
 #include "WordWindow.h"
 
 #include "Artwork.h"
+#include "EntryControls.h"
 #include "ExplanationPane.h"
 #include "Guard.h"
 #include "ReadAloud.h"
-#include "ReadAloudButton.h"
-#include "SettingsFile.h"
 
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,38 +16,16 @@
 
 namespace mirulan::ui {
 
-namespace {
-
-// Where the controls sit on the 695 × 504 background.
-const QRect kInputCaption(20, 46, 70, 26);
-const QRect kModeFrame(20, 84, 410, 42);
-const QRect kListFrame(20, 138, 410, 324);
-const QRect kPaneFrame(440, 46, 238, 416);
-const QRect kCountCaption(20, 470, 70, 24);
-
-QToolButton *flatButton(QWidget *parent, const QRect &where)
-{
-    auto *b = new QToolButton(parent);
-    b->setAutoRaise(true);
-    b->setGeometry(where);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-} // namespace
+using namespace entryLayout;
 
 Tword::Tword(QWidget *parent) : LookupFrame({QStringLiteral("词语查询"), QStringLiteral("词语查询")}, parent)
 {
     setObjectName(QStringLiteral("Tword"));
     buildControls();
 
-    // The voice comes first: without it the window does not open.
-    m_readAloud = new ReadAloud(PaneKind::Word, createVoice(), [this] { return word_edit_ci->text(); }, this);
-    m_readAloud->connectAtCreation();
-    wireReadAloudButton(ld, m_readAloud);
-
-    // FormCreate: a bad font setting is reported and the window still opens.
-    guarded([this] { word_edit_jieshi->applyFontSettings(SettingsFile::program()); });
+    // FormCreate: the voice first, without it the window does not open; then
+    // the pane font.
+    m_readAloud = setUpVoiceAndFont(this, PaneKind::Word, ld, word_edit_jieshi, [this] { return word_edit_ci->text(); });
 }
 
 Tword::~Tword() = default;
@@ -84,37 +60,19 @@ void Tword::buildControls()
     search->setObjectName(QStringLiteral("search"));
     search->setGeometry(358, 46, 72, 26);
 
-    word_opn_jq = new QRadioButton(QStringLiteral("精确"), this);
-    word_opn_sw = new QRadioButton(QStringLiteral("首位相符"), this);
-    word_opn_mw = new QRadioButton(QStringLiteral("末尾相符"), this);
-    word_opn_mh = new QRadioButton(QStringLiteral("模糊"), this);
-    auto *modes = new QButtonGroup(this);
-    const int modeX[] = {34, 116, 222, 328};
-    int i = 0;
-    for (QRadioButton *r : {word_opn_jq, word_opn_sw, word_opn_mw, word_opn_mh}) {
-        r->setGeometry(modeX[i++], kModeFrame.top() + 12, 100, 22);
-        modes->addButton(r);
-    }
-    word_opn_jq->setObjectName(QStringLiteral("word_opn_jq"));
-    word_opn_sw->setObjectName(QStringLiteral("word_opn_sw"));
-    word_opn_mw->setObjectName(QStringLiteral("word_opn_mw"));
-    word_opn_mh->setObjectName(QStringLiteral("word_opn_mh"));
-    word_opn_sw->setChecked(true);
+    m_matchButtons = addMatchButtons(this, kModeFrame,
+                                     {{{Match::Exact, "word_opn_jq", QStringLiteral("精确")},
+                                       {Match::Prefix, "word_opn_sw", QStringLiteral("首位相符")},
+                                       {Match::Suffix, "word_opn_mw", QStringLiteral("末尾相符")},
+                                       {Match::Contains, "word_opn_mh", QStringLiteral("模糊")}}});
+    word_opn_jq = m_matchButtons.exact;
+    word_opn_sw = m_matchButtons.prefix;
+    word_opn_mw = m_matchButtons.suffix;
+    word_opn_mh = m_matchButtons.contains;
 
     cylist = new QListView(this);
     cylist->setObjectName(QStringLiteral("cylist"));
-    cylist->setGeometry(kListFrame.adjusted(8, 12, -8, -8));
-    cylist->setFrameShape(QFrame::NoFrame);
-    cylist->setModel(m_search.model());
-    // Three columns: items run down a column, then on to the next one.
-    cylist->setFlow(QListView::TopToBottom);
-    cylist->setWrapping(true);
-    cylist->setResizeMode(QListView::Adjust);
-    cylist->setUniformItemSizes(true);
-    cylist->setLayoutMode(QListView::Batched);
-    cylist->setSelectionMode(QAbstractItemView::SingleSelection);
-    cylist->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cylist->setGridSize(QSize((cylist->width() - 2) / 3, 20));
+    setUpResultList(cylist, m_search.model(), kListFrame);
 
     word_count = new QLabel(this);
     word_count->setObjectName(QStringLiteral("word_count"));
@@ -124,21 +82,12 @@ void Tword::buildControls()
     word_edit_jieshi->setObjectName(QStringLiteral("word_edit_jieshi"));
     word_edit_jieshi->setGeometry(kPaneFrame.adjusted(8, 12, -8, -8));
 
-    ld = new QPushButton(QStringLiteral("朗读"), this);
-    ld->setObjectName(QStringLiteral("ld"));
-    ld->setGeometry(440, 470, 60, 26);
-    zhuyin = new QPushButton(QStringLiteral("注音"), this);
-    zhuyin->setObjectName(QStringLiteral("zhuyin"));
-    zhuyin->setGeometry(506, 470, 60, 26);
-    fd = flatButton(this, QRect(590, 470, 28, 26));
-    fd->setObjectName(QStringLiteral("fd"));
-    fd->setIcon(zoomIcon(QLatin1Char('+')));
-    hy = flatButton(this, QRect(620, 470, 28, 26));
-    hy->setObjectName(QStringLiteral("hy"));
-    hy->setIcon(zoomIcon(QLatin1Char('=')));
-    sx = flatButton(this, QRect(650, 470, 28, 26));
-    sx->setObjectName(QStringLiteral("sx"));
-    sx->setIcon(zoomIcon(QLatin1Char('-')));
+    const PaneButtons paneButtons = addPaneButtons(this, word_edit_jieshi);
+    ld = paneButtons.ld;
+    zhuyin = paneButtons.zhuyin;
+    fd = paneButtons.fd;
+    hy = paneButtons.hy;
+    sx = paneButtons.sx;
 
     setTabOrder(word_edit_ci, search);
     setTabOrder(search, word_opn_jq);
@@ -146,33 +95,8 @@ void Tword::buildControls()
     setTabOrder(cylist, word_edit_jieshi);
     word_edit_ci->setFocus();
 
-    word_edit_jieshi->setHooks({
-        [this](const QString &text) { word_edit_ci->setText(text); },
-        [this] { word_opn_sw->setChecked(true); },
-        [this] { searchClick(); },
-        [this] { ldClick(); },
-    });
-
-    connect(search, &QPushButton::clicked, this, [this] { guarded([this] { searchClick(); }); });
-    connect(word_edit_ci, &QLineEdit::returnPressed, this, [this] { guarded([this] { searchClick(); }); });
-    connect(cylist, &QListView::clicked, this, [this] { guarded([this] { cylistClick(); }); });
-    connect(cylist->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { guarded([this] { cylistClick(); }); });
-    connect(zhuyin, &QPushButton::clicked, this, [this] { guarded([this] { word_edit_jieshi->zhuyinClick(); }); });
-    connect(fd, &QToolButton::clicked, this, [this] { guarded([this] { word_edit_jieshi->fdClick(); }); });
-    connect(hy, &QToolButton::clicked, this, [this] { guarded([this] { word_edit_jieshi->hyClick(); }); });
-    connect(sx, &QToolButton::clicked, this, [this] { guarded([this] { word_edit_jieshi->sxClick(); }); });
-}
-
-Match Tword::matchMode() const
-{
-    if (word_opn_jq->isChecked())
-        return Match::Exact;
-    if (word_opn_mw->isChecked())
-        return Match::Suffix;
-    if (word_opn_mh->isChecked())
-        return Match::Contains;
-    return Match::Prefix;
+    wireSearchControls(this, {word_edit_ci, search, cylist, word_edit_jieshi, word_opn_sw},
+                       {[this] { searchClick(); }, [this] { cylistClick(); }, [this] { ldClick(); }});
 }
 
 void Tword::presetAndSearch(const QString &text)
@@ -183,7 +107,7 @@ void Tword::presetAndSearch(const QString &text)
 
 void Tword::searchClick()
 {
-    m_search.searchClick(word_edit_ci->text(), matchMode());
+    m_search.searchClick(word_edit_ci->text(), m_matchButtons.checked());
     word_count->setText(m_search.countText());
 }
 

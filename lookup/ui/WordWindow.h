@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EntryControls.h"
 #include "LookupFrame.h"
 #include "WindowDirectory.h"
 #include "WordSearch.h"
@@ -62,10 +63,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    Match matchMode() const;
     void buildControls();
 
     WordSearch m_search;
+    MatchButtons m_matchButtons{};
     ReadAloud *m_readAloud = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "Readings.h"
 #include "Sources.h"
 #include "TextCleanup.h"
+#include "WordMerge.h"
 #include "ZiText.h"
 
 #include <QtTest>
@@ -53,24 +54,23 @@ private Q_SLOTS:
 
     void wordRows()
     {
-        WordStats stats;
-        const QList<TextRow> rows = ciRows({{"甲", "1.一。"},
-                                            {"乙", ""},
-                                            {"甲", "2.二。"},
-                                            {"甲", "1.一。"},
-                                            {"  丙 ", "三\n\n 四 "},
-                                            {"丁q", "五"},
-                                            {"左”派", "派别"}},
-                                           &stats);
+        const MergedWords merged = mergeWords({{"甲", "1.一。"},
+                                               {"乙", ""},
+                                               {"甲", "2.二。"},
+                                               {"甲", "1.一。"},
+                                               {"  丙 ", "三\n\n 四 "},
+                                               {"丁q", "五"},
+                                               {"左”派", "派别"}},
+                                              {}, {}, {}, [](const QString &) { return QStringList(); });
+        const QList<TextRow> &rows = merged.rows;
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0].key, QStringLiteral("甲"));
         QCOMPARE(rows[0].text, QStringLiteral("1.一。\r\n2.二。"));
         QCOMPARE(rows[1].key, QStringLiteral("丙"));
         QCOMPARE(rows[1].text, QStringLiteral("三\r\n四"));
         QCOMPARE(rows[2].key, QStringLiteral("左派"));
-        QCOMPARE(stats.merged, 2);
-        QCOMPARE(stats.withoutText, 1);
-        QCOMPARE(stats.lostCharacter, 1);
+        QCOMPARE(merged.stats.duplicates, 2);
+        QCOMPARE(merged.stats.dropped, 2); // no explanation, a lost character
     }
 
     void characterExplanation_data()
@@ -102,7 +102,7 @@ private Q_SLOTS:
         const ZiParsed parsed = parseCharacterExplanation(ch, explanation);
         QCOMPARE(parsed.readings, readings);
         const QStringList shownReadings = readings.isEmpty() ? QStringList{"á"} : readings;
-        QCOMPARE(layoutCharacter(ch, shownReadings, parsed, ch), laidOut);
+        QCOMPARE(layoutCharacter(ch, shownReadings, parsed, {}), laidOut);
     }
 
     void moreTail()
@@ -127,6 +127,7 @@ private Q_SLOTS:
                          "U+7EA2\tkRSUnicode\t120'.3\n"
                          "U+7EA2\tkTotalStrokes\t6 9\n"
                          "U+7D05\tkSimplifiedVariant\tU+7EA2<kLau\n"
+                         "U+53D1\tkTraditionalVariant\tU+767C U+9AEE\n"
                          "U+4E00\tkDefinition\tone; a, an; alone\n"
                          "broken line\n",
                          all);
@@ -138,8 +139,15 @@ private Q_SLOTS:
         QCOMPARE(all[0x7EA2].residualStrokes, 3);
         QCOMPARE(all[0x7EA2].totalStrokes, 6);
         QCOMPARE(all[0x7D05].simplifiedVariant, QStringLiteral("红"));
+        // Every traditional form; the heading shows them all, never the character itself.
+        QCOMPARE(all[0x53D1].traditionalVariants, (QStringList{"發", "髮"}));
+        QCOMPARE(traditionalForms("发", all[0x53D1]), (QStringList{"發", "髮"}));
+        UnihanCharacter own;
+        own.traditionalVariants = {"干", "乾", "幹"};
+        QCOMPARE(traditionalForms("干", own), (QStringList{"乾", "幹"}));
+        QVERIFY(traditionalForms("中", all[0x4E2D]).isEmpty());
         QCOMPARE(all[0x4E00].definition, QStringLiteral("one; a, an; alone"));
-        QCOMPARE(all.size(), size_t(4));
+        QCOMPARE(all.size(), size_t(6));
     }
 
     void lexicon()

@@ -6,6 +6,7 @@
 #include "Gbk.h"
 #include "Guard.h"
 #include "Help.h"
+#include "IdiomWindow.h"
 #include "ListFile.h"
 #include "LookupWindows.h"
 #include "Modal.h"
@@ -304,7 +305,8 @@ private Q_SLOTS:
         QCOMPARE(word->lookup().model()->rowCount(), input == QStringLiteral("汉") ? 1 : 0);
     }
 
-    // The idiom window has no entry yet: the input is checked, nothing opens.
+    // The input is checked; then an idiom window opens, preset and searched
+    // (the fixture has no idioms: its own message comes first).
     void relatedIdiomsChecksTheInput()
     {
         RecordingMessages recorded;
@@ -312,10 +314,15 @@ private Q_SLOTS:
         window.xgchy->click();
         QCOMPARE(recorded.messages.size(), 1);
         QCOMPARE(recorded.messages[0].text, QStringLiteral("请输入要查询的单字!"));
+        QVERIFY(m_runner.shown.isEmpty());
         window.singer_edit_zi->setText(QStringLiteral("汉"));
         window.xgchy->click();
-        QVERIFY(m_runner.shown.isEmpty());
-        QCOMPARE(recorded.messages.size(), 1);
+        QCOMPARE(m_runner.shown.size(), 1);
+        auto *idiom = dynamic_cast<ui::Tchengyu *>(m_runner.shown[0]);
+        QVERIFY(idiom);
+        QCOMPARE(idiom->chengyu_edit1->text(), QStringLiteral("汉"));
+        QCOMPARE(recorded.messages.size(), 2);
+        QCOMPARE(recorded.messages[1].text, QStringLiteral("没有你要查找的成语!"));
     }
 
     void closeHidesAndNewestIsCurrent()

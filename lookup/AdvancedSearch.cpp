@@ -1,0 +1,252 @@
+#include "AdvancedSearch.h"
+
+#include "AppError.h"
+#include "Gbk.h"
+#include "IdiomSearch.h"
+#include "Messages.h"
+
+#include <algorithm>
+
+namespace mirulan {
+
+namespace {
+
+const QString kName = QStringLiteral("name");
+
+IdiomPattern patternOf(AdvancedMode mode)
+{
+    switch (mode) {
+    case AdvancedMode::Aabb: return IdiomPattern::Aabb;
+    case AdvancedMode::Abcb: return IdiomPattern::Abcb;
+    case AdvancedMode::Abac: return IdiomPattern::Abac;
+    case AdvancedMode::Aabc: return IdiomPattern::Aabc;
+    case AdvancedMode::Abcc: return IdiomPattern::Abcc;
+    case AdvancedMode::Chain: break;
+    }
+    return IdiomPattern::Aabb;
+}
+
+// The character a chain goes on from.
+QString lastCharacter(const QString &idiom)
+{
+    if (idiom.isEmpty())
+        return {};
+    const qsizetype length = idiom.size() >= 2 && idiom.back().isLowSurrogate() ? 2 : 1;
+    return idiom.right(length);
+}
+
+} // namespace
+
+bool AdvancedSearch::startFits(QStringView start)
+{
+    return gbk::encode(start).size() <= 2;
+}
+
+AdvancedSearch::AdvancedSearch(QObject *parent) : QObject(parent) {}
+
+AdvancedSearch::~AdvancedSearch()
+{
+    // A run under way, deeper on the stack, must not come back to this object.
+    if (m_run) {
+        m_run->stopped = true;
+        m_run->gone = true;
+    }
+}
+
+void AdvancedSearch::attach(IdiomSearch *idioms, std::function<IdiomCondition()> condition)
+{
+    detach();
+    m_idioms = idioms;
+    m_condition = std::move(condition);
+}
+
+void AdvancedSearch::detach()
+{
+    stop();
+    m_idioms = nullptr;
+    m_condition = {};
+}
+
+void AdvancedSearch::stop()
+{
+    m_restart = false;
+    if (m_run)
+        m_run->stopped = true;
+}
+
+void AdvancedSearch::setStart(const QString &start)
+{
+    if (start == m_start)
+        return;
+    m_start = start;
+    Q_EMIT startChanged(m_start);
+}
+
+void AdvancedSearch::setProgress(int value, bool visible)
+{
+    m_progress = value;
+    m_progressVisible = visible;
+    Q_EMIT progressChanged();
+}
+
+void AdvancedSearch::SpeedButton1Click()
+{
+    if (m_run) {
+        // Pressed again during a run: the run ends where it is, then the new
+        // one starts from the top of this call, never inside the old one.
+        m_run->stopped = true;
+        m_restart = true;
+        return;
+    }
+    do {
+        m_restart = false;
+        const auto run = std::make_shared<Run>();
+        m_run = run;
+        Outcome outcome = Outcome::Done;
+        try {
+            outcome = runOnce(run);
+        } catch (...) {
+            if (!run->gone) {
+                m_run.reset();
+                m_restart = false;
+            }
+            throw;
+        }
+        if (outcome == Outcome::Gone)
+            return;
+        m_run.reset();
+    } while (m_restart && m_idioms);
+}
+
+AdvancedSearch::Outcome AdvancedSearch::runOnce(const std::shared_ptr<Run> &run)
+{
+    if (!m_idioms)
+        return Outcome::Done;
+    IdiomQuery &query = m_idioms->query();
+    if (m_range == SearchRange::IdiomCondition) {
+        const IdiomCondition condition = m_condition ? m_condition() : IdiomCondition{};
+        query.openMatch(condition.match, condition.input);
+        if (query.rows().isEmpty()) {
+            showFailure(QStringLiteral("没有你要查找的成语!"));
+            return run->gone ? Outcome::Gone : Outcome::Done;
+        }
+    }
+    query.reopen();
+    m_idioms->model()->clear();
+    if (m_mode == AdvancedMode::Chain)
+        return chain(run);
+    return scan(patternOf(m_mode), run);
+}
+
+AdvancedSearch::Outcome AdvancedSearch::scan(IdiomPattern pattern, const std::shared_ptr<Run> &run)
+{
+    DictQuery &rows = m_idioms->query().rows();
+    IdiomListModel *list = m_idioms->model();
+    // Found names reach the list in batches, when the events are let in.
+    QStringList found;
+    const auto flush = [&found, list] {
+        list->append(found);
+        found.clear();
+    };
+    EventPacer pacer(m_handEvents, flush);
+    pacer.setSliceMs(m_sliceMs);
+    try {
+        for (; !rows.eof(); rows.next()) {
+            if (pacer.pace() && run->stopped)
+                return run->gone ? Outcome::Gone : Outcome::Stopped;
+            QString name = rows.text(kName);
+            if (matchesPattern(pattern, name))
+                found.append(std::move(name));
+        }
+    } catch (const AppError &) {
+        flush();
+        throw;
+    }
+    flush();
+    return Outcome::Done;
+}
+
+AdvancedSearch::Outcome AdvancedSearch::chain(const std::shared_ptr<Run> &run)
+{
+    if (m_start.isEmpty()) {
+        showFailure(QStringLiteral("请输入成语接龙的首字!"));
+        return run->gone ? Outcome::Gone : Outcome::Done;
+    }
+    setProgress(0, true);
+    Outcome outcome = Outcome::Done;
+    try {
+        outcome = chainSteps(run);
+    } catch (const AppError &) {
+        // A failure, an alternative beyond the last one among them, ends
+        // the chain quietly; the list keeps the chain so far.
+        outcome = Outcome::Stopped;
+    }
+    if (outcome == Outcome::Gone)
+        return outcome;
+    setProgress(m_progress, false);
+    if (outcome == Outcome::Done)
+        Q_EMIT closeRequested();
+    return outcome;
+}
+
+// The chain itself: Done when it reached its 50 steps, Stopped when it ended
+// early (no idiom, a dead end without alternatives, or stopped).
+AdvancedSearch::Outcome AdvancedSearch::chainSteps(const std::shared_ptr<Run> &run)
+{
+    IdiomQuery &query = m_idioms->query();
+    IdiomListModel *list = m_idioms->model();
+    query.openMatch(Match::Prefix, m_start);
+    if (query.rows().isEmpty()) {
+        showFailure(QStringLiteral("没有查到以") + m_start + QStringLiteral("开头的成语!"));
+        return run->gone ? Outcome::Gone : Outcome::Stopped;
+    }
+    EventPacer pacer(m_handEvents);
+    pacer.setSliceMs(m_sliceMs);
+    int steps = 0;
+    qsizetype backtrack = 0;
+    while (steps < kChainSteps) {
+        if (pacer.pace() && run->stopped)
+            return run->gone ? Outcome::Gone : Outcome::Stopped;
+        query.openMatch(Match::Prefix, m_start);
+        DictQuery &rows = query.rows();
+        // The first rows, without spaces: as many as the alternatives need,
+        // and on until one that is not in the chain yet.  The chain holds at
+        // most 50 idioms, so at most 51 rows are read.
+        QStringList names;
+        qsizetype fresh = -1;
+        for (; !rows.eof() && (names.size() <= kAlternatives || fresh < 0); rows.next()) {
+            QString name = rows.text(kName).remove(QLatin1Char(' '));
+            if (fresh < 0 && !list->contains(name))
+                fresh = names.size();
+            names.append(std::move(name));
+        }
+        const qsizetype n = names.size(); // exact up to 16 rows
+        if (n >= 3 && fresh >= 0) {
+            const QString &next = names[fresh];
+            setStart(lastCharacter(next));
+            list->append(next);
+            ++steps;
+            setProgress(2 * steps, true);
+            backtrack = 0;
+            // Rows 2 to n and row n once more, or rows 2 to 16.
+            m_alternatives.clear();
+            for (qsizetype r = 1; r <= std::min<qsizetype>(n, kAlternatives); ++r)
+                m_alternatives.append(names[std::min(r, n - 1)]);
+            continue;
+        }
+        // A dead end: the last idiom gives way to an alternative.  The first
+        // alternative is never taken.
+        if (backtrack + 1 >= m_alternatives.size())
+            return Outcome::Stopped;
+        const QString alternative = m_alternatives[backtrack + 1];
+        if (!list->contains(alternative)) {
+            list->removeLast();
+            list->append(alternative);
+            setStart(lastCharacter(alternative));
+        }
+        ++backtrack;
+    }
+    return Outcome::Done;
+}
+
+} // namespace mirulan

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <functional>
+
+namespace mirulan {
+
+// Long work on the user-interface thread hands control to the event loop now
+// and then, so that the windows repaint and take clicks.  Not after every row:
+// a round of the event loop costs far more than reading a row, so the work
+// runs on until a slice of time has passed and then lets the events in.
+class EventPacer {
+public:
+    // The longest stretch of work between two rounds of the event loop, kept
+    // well under a 16 ms frame so that a round's own time fits beside it.
+    static constexpr qint64 kSliceMs = 10;
+
+    // handEvents: runs the pending events (the application's event loop
+    // unless a test puts something else); beforeHanding: brings the windows
+    // up to date with the work first, e.g. shows what was found so far.
+    explicit EventPacer(std::function<void()> handEvents = {}, std::function<void()> beforeHanding = {});
+
+    // Called as often as the work likes (every row): hands the events over
+    // when the slice has run out.  Returns whether it did.
+    bool pace()
+    {
+        if (m_clock.elapsed() < m_sliceMs)
+            return false;
+        handOver();
+        return true;
+    }
+    void handOver();
+
+    // Tests make every call hand over (0) or none (a large value).
+    void setSliceMs(qint64 ms) { m_sliceMs = ms; }
+
+private:
+    std::function<void()> m_handEvents;
+    std::function<void()> m_beforeHanding;
+    QElapsedTimer m_clock;
+    qint64 m_sliceMs = kSliceMs;
+};
+
+} // namespace mirulan

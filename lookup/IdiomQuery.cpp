@@ -1,0 +1,38 @@
+#include "IdiomQuery.h"
+
+namespace mirulan {
+
+IdiomQuery::IdiomQuery(QString databasePath) : m_path(std::move(databasePath)) {}
+
+DictQuery &IdiomQuery::query()
+{
+    if (!m_query)
+        m_query = std::make_unique<DictQuery>(Table::Cy, m_path);
+    return *m_query;
+}
+
+void IdiomQuery::openMatch(Match match, const QString &input)
+{
+    m_statement = {false, match, input};
+    query().openMatch(QStringLiteral("name"), match, input);
+}
+
+void IdiomQuery::reopen()
+{
+    if (m_statement.everyIdiom)
+        query().openAll();
+    else
+        query().openMatch(QStringLiteral("name"), m_statement.match, m_statement.input);
+}
+
+DictQuery &IdiomQuery::rows()
+{
+    return query();
+}
+
+void IdiomQuery::release()
+{
+    m_query.reset();
+}
+
+} // namespace mirulan

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QString>
+#include <memory>
+
+namespace mirulan {
+
+// The idiom window's query object on table cy.  It remembers the statement it
+// last ran, because the advanced search scans the query "in its current
+// state": every idiom while the window has run nothing, else its last search,
+// the one idiom it showed last, or the last statement of a chain.
+class IdiomQuery {
+public:
+    explicit IdiomQuery(QString databasePath = {});
+
+    // Close, set the statement (a condition on name), open.  The statement
+    // counts as set even when opening it fails.
+    void openMatch(Match match, const QString &input);
+    // Runs the statement in its current state again, from its first row.
+    void reopen();
+
+    // The open result.  Throws AppError when no connection can be made.
+    DictQuery &rows();
+
+    // The close button: the result and the connection go.
+    void release();
+
+private:
+    struct Statement {
+        bool everyIdiom = true; // the initial statement, "select * from cy"
+        Match match = Match::Exact;
+        QString input;
+    };
+
+    DictQuery &query();
+
+    QString m_path;
+    std::unique_ptr<DictQuery> m_query;
+    Statement m_statement;
+};
+
+} // namespace mirulan

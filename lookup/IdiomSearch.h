@@ -1,0 +1,56 @@
+#pragma once
+
+#include "IdiomListModel.h"
+#include "IdiomQuery.h"
+
+#include <QString>
+
+namespace mirulan {
+
+// One idiom's fields as table cy holds them.
+struct IdiomEntry {
+    QString py; // pinyin
+    QString nr; // explanation
+    QString cc; // source (出处), may be empty
+    QString lz; // example (示例), may be empty
+};
+
+// The pane text of an idiom: 【成语】 with the list item trimmed, 【拼音】,
+// 【解释】, then 【出处】 and 【示例】 only when they are not empty; nothing
+// follows the last section.
+QString idiomEntryText(const QString &itemText, const IdiomEntry &entry);
+
+// Leading and trailing blanks and control characters (everything up to
+// U+0020) removed; other spaces, such as the ideographic one, stay.
+QString trimmedItemText(const QString &text);
+
+// The idiom window's lookups: its query (also driven by the advanced search),
+// its result list and its count.
+class IdiomSearch {
+public:
+    explicit IdiomSearch(QString databasePath = {});
+
+    IdiomListModel *model() { return &m_model; }
+    const QString &countText() const { return m_count; }
+    IdiomQuery &query() { return m_query; }
+
+    // The search of "查词": "提示" for an empty input, "错误" when nothing
+    // matches (list and count left as they were).  The input is a bound
+    // parameter placed unchanged into the pattern, so "%" and "_" stay
+    // wildcards.  A database failure throws AppError after the list has
+    // taken what was read so far.
+    void searchClick(const QString &input, Match match);
+
+    // The pane text of a listed idiom: the first row whose name equals the
+    // item text exactly.  Throws AppError when the database fails.
+    QString entryText(const QString &itemText);
+
+    void close(); // the close button: releases the query
+
+private:
+    IdiomQuery m_query;
+    IdiomListModel m_model;
+    QString m_count;
+};
+
+} // namespace mirulan

@@ -1,0 +1,208 @@
+// The words from every source: the harvest of the detailed dictionaries, the
+// merge into one row per word, and the idioms and sayings the scrape damaged.
+#include "DictionaryContent.h"
+#include "Sources.h"
+#include "TextCleanup.h"
+#include "WordMerge.h"
+
+#include <QtTest>
+
+using namespace mirulan::data;
+
+namespace {
+// A "more" text as the source writes it: the character's own block, a word
+// with two senses (one English only) and examples, a quotation that lost its
+// source, a word given twice with two readings, and the basic block that
+// closes it.
+const QString kMore = QStringLiteral(
+    "地 de、di 部首 土 部首笔画 03 总笔画 06  地\n"
+    "earth；\n"
+    "地1\n"
+    "dì\n"
+    "(1)\n"
+    "[earth]∶地球\n"
+    "地道\n"
+    "dìdào\n"
+    "(1)\n"
+    "[tunnel]∶地下通道\n"
+    "挖地道\n"
+    "秦人开关延敌。--汉·贾谊《\n"
+    "(2)\n"
+    "[underground passage]\n"
+    "地道\n"
+    "dìdao\n"
+    "[genuine] 真正的\n"
+    "地区\n"
+    "dìqū\n"
+    "[region]\n"
+    "地1\n"
+    "dì　ㄉㄧˋ\n"
+    "(1)\n"
+    "人类生长活动的所在～球。\n"
+    "笔画数6，部首土，笔顺编号121525\n");
+
+QStringList readingsOf(const QString &ch)
+{
+    static const QHash<QString, QStringList> table{
+        {"地", {"dì", "de"}}, {"道", {"dào"}}, {"区", {"qū", "ōu"}}, {"学", {"xué"}}, {"校", {"xiào", "jiào"}},
+        {"沧", {"cāng"}},     {"海", {"hǎi"}}, {"横", {"héng"}},     {"流", {"liú"}}, {"生", {"shēng"}}};
+    return table.value(ch);
+}
+} // namespace
+
+class TestWordMerge : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void harvest()
+    {
+        const QList<MoreWord> words = harvestMoreWords("地", kMore);
+        QCOMPARE(words.size(), 3);
+        QCOMPARE(words[0].word, QString("地道"));
+        QCOMPARE(words[0].reading, QString("dìdào"));
+        QCOMPARE(words[0].senses.size(), 2);
+        QCOMPARE(words[0].senses[0].english, QString("tunnel"));
+        QCOMPARE(words[0].senses[0].chinese, QString("地下通道"));
+        QCOMPARE(words[0].senses[0].examples, QStringList({"挖地道", "秦人开关延敌。--汉·贾谊《"}));
+        QCOMPARE(words[0].senses[1].english, QString("underground passage"));
+        QVERIFY(words[0].senses[1].chinese.isEmpty());
+        QCOMPARE(words[1].reading, QString("dìdao"));
+        QCOMPARE(words[1].senses[0].english, QString("genuine"));
+        QCOMPARE(words[1].senses[0].chinese, QString("真正的"));
+        // The basic block of the character does not run into the last word.
+        QCOMPARE(words[2].word, QString("地区"));
+        QCOMPARE(words[2].senses.size(), 1);
+        QVERIFY(words[2].senses[0].examples.isEmpty());
+    }
+
+    void syllables_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QStringList>("syllables");
+        QTest::newRow("joined") << "学校" << "xuéxiào" << QStringList{"xué", "xiào"};
+        QTest::newRow("neutral tone") << "地道" << "dìdao" << QStringList{"dì", "dao"};
+        QTest::newRow("dash and spaces") << "沧海横流" << "cānghǎi－héng liú" << QStringList{"cāng", "hǎi", "héng", "liú"};
+        QTest::newRow("ambiguous split settled by the characters") << "地区" << "dìqū" << QStringList{"dì", "qū"};
+        QTest::newRow("one syllable short") << "学校" << "xué" << QStringList{};
+        QTest::newRow("a reading the character has not") << "学生" << "xuéxiào" << QStringList{};
+    }
+    void syllables()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, reading);
+        QFETCH(QStringList, syllables);
+        QCOMPARE(syllabify(word, reading, readingsOf), syllables);
+    }
+
+    void cedictReadings_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QStringList>("syllables");
+        QTest::newRow("numbered") << "学生" << "xue2 sheng5" << QStringList{"xué", "sheng"};
+        QTest::newRow("ü as u:") << "绿地" << "lu:4 di4" << QStringList{"lǜ", "dì"};
+        QTest::newRow("capital of a name") << "中国" << "Zhong1 guo2" << QStringList{"zhōng", "guó"};
+        QTest::newRow("letters in the word") << "卡拉" << "ka3 la1 O K" << QStringList{};
+    }
+    void cedictReadings()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, reading);
+        QFETCH(QStringList, syllables);
+        QCOMPARE(fromCedictReading(word, reading), syllables);
+    }
+
+    void merge()
+    {
+        const QList<MoreWord> more = harvestMoreWords("地", kMore);
+        const QList<WordEntry> list{{"地区", "①较大的区域。"}, {"地区", "①较大的区域。"}, {"地球", ""}};
+        const QList<CedictEntry> cedict{{"地区", "di4 qu1", {"region"}},
+                                        {"学校", "xue2 xiao4", {"school"}},
+                                        {"地铁", "di4 tie3", {"subway", "metro"}},
+                                        {"3C", "san1 C", {"3C"}}};
+        const MergedWords merged = mergeWords(list, more, cedict, {{"地道", "dì dao"}}, readingsOf);
+        QHash<QString, QString> text;
+        QStringList order;
+        for (const TextRow &r : merged.rows) {
+            QVERIFY2(!text.contains(r.key), qPrintable(r.key));
+            text.insert(r.key, r.text);
+            order.append(r.key);
+        }
+        // One row per word, in the order word list, detailed dictionaries, CC-CEDICT.
+        QCOMPARE(order, QStringList({"地区", "地道", "学校", "地铁"}));
+        // The word list's Chinese explanation, with the reading two sources agree on.
+        QCOMPARE(text["地区"], QString("【拼音】dì qū\r\n①较大的区域。"));
+        // Two readings: the current standard's first; the senses of both
+        // entries; the quotation that lost its source is gone; the sense with
+        // only an English gloss is not numbered in the Chinese text.
+        QCOMPARE(text["地道"], QString("【拼音】dì dao，dì dào\r\n地下通道\r\n例：挖地道\r\n真正的"));
+        // No Chinese source: the reading and the English gloss, labelled.
+        QCOMPARE(text["地铁"], QString("【拼音】dì tiě\r\n【英文释义】subway; metro"));
+        QCOMPARE(merged.readings.value("地道"), QStringList({"dì", "dao"}));
+        QCOMPARE(merged.readings.value("学校"), QStringList({"xué", "xiào"}));
+        QCOMPARE(merged.stats.fromWordList, 1);
+        QCOMPARE(merged.stats.fromMore, 1);
+        QCOMPARE(merged.stats.fromCedict, 2);
+        QCOMPARE(merged.stats.englishOnly, 2);
+        QCOMPARE(merged.stats.dropped, 1); // 地球 has no text
+    }
+
+    void brokenEnds_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("source broke off") << "九国之师。--汉·贾谊《" << "";
+        QTest::newRow("nothing after the dash") << "非诞说矣。--" << "";
+        QTest::newRow("whole quotation") << "学而时习之。--《论语》" << "学而时习之。--《论语》";
+        QTest::newRow("bracket left open") << "又如学书(认真读书);学文(学习人文学科或社会" << "又如学书(认真读书);学文";
+        QTest::newRow("quotation mark left open") << "叫做“中" << "叫做";
+        QTest::newRow("plain") << "国家" << "国家";
+    }
+    void brokenEnds()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, kept);
+        QCOMPARE(cleanup::brokenEnds(line), kept);
+    }
+
+    void idioms()
+    {
+        IdiomChecks checks;
+        checks.knownWords = {"沧海横流", "沧海桑田"};
+        checks.readingsOf = readingsOf;
+        checks.wordReadings = {{"流水", {"liú", "shuǐ"}}};
+        IdiomStats stats;
+        const QList<IdiomRow> rows = cyRows({{"沧横流", "cāng hǎi héng liú", "比喻动乱。", "无", "无"},
+                                            {"七菜倒", "qī bìng bā dǎo", "形容病重。", "", ""},
+                                            {"海流", "hǎi liú", "海中的流水。", "《书》。", "～不息"},
+                                            {"流水", "liú", "流动的水。", "暂无", "无"}},
+                                           &checks, &stats);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].name, QString("沧海横流")); // repaired from the known words
+        QVERIFY(rows[0].cc.isEmpty());
+        QVERIFY(rows[0].lz.isEmpty());
+        QCOMPARE(rows[1].cc, QString("《书》。"));
+        QCOMPARE(rows[1].lz, QString("～不息"));
+        QCOMPARE(rows[2].py, QString("liú shuǐ")); // one syllable short: from the word readings
+        QCOMPARE(stats.placeholders, 4);
+        QCOMPARE(stats.namesRepaired, 1);
+        QCOMPARE(stats.namesDropped, 1);
+        QCOMPARE(stats.pinyinRebuilt, 1);
+    }
+
+    void sayings()
+    {
+        SayingStats stats;
+        const QStringList rows = xhyRows({{"坐飞机撵（ni", "n追赶）西北风"},
+                                          {"祖传的皮袄", "里外孬（n"},
+                                          {"做梦吃扁食（饺子）", "想得香"}},
+                                         &stats);
+        QCOMPARE(rows, QStringList({"祖传的皮袄——里外孬", "做梦吃扁食（饺子）——想得香"}));
+        QCOMPARE(stats.splitInBrackets, 1);
+        QCOMPARE(stats.glossCut, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWordMerge)
+#include "tst_wordmerge.moc"

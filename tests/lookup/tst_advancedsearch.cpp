@@ -1,0 +1,368 @@
+#include "AdvancedSearch.h"
+#include "IdiomFixture.h"
+#include "IdiomSearch.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace mirulan;
+
+namespace {
+
+// The idiom window's side: its search logic and its input and match button.
+struct Opener {
+    explicit Opener(const QString &path) : idioms(path)
+    {
+        advanced.attach(&idioms, [this] { return condition; });
+    }
+    QStringList run(AdvancedMode mode, SearchRange range = SearchRange::CurrentQuery)
+    {
+        advanced.setMode(mode);
+        advanced.setRange(range);
+        advanced.SpeedButton1Click();
+        return idioms.model()->names();
+    }
+    QStringList chain(const QString &start)
+    {
+        advanced.setStart(start);
+        return run(AdvancedMode::Chain);
+    }
+    IdiomSearch idioms;
+    IdiomCondition condition;
+    AdvancedSearch advanced;
+};
+
+// A character of its own for every link of a long chain.
+QString link(int i)
+{
+    return QString(QChar(char16_t(0x5000 + i)));
+}
+
+// Fifty idioms that chain from link(0), each start with two more idioms
+// after the one the chain takes; the fourth is stored with a space.
+QList<test::IdiomRow> longChainRows()
+{
+    QList<test::IdiomRow> rows;
+    for (int i = 0; i < AdvancedSearch::kChainSteps; ++i)
+        rows.append(test::IdiomRow(link(i) + (i == 3 ? " 甲乙" : "甲乙") + link(i + 1)));
+    for (int i = 0; i < AdvancedSearch::kChainSteps; ++i)
+        rows << test::IdiomRow{link(i) + "丙丁戊"} << test::IdiomRow{link(i) + "丙丁己"};
+    return rows;
+}
+
+// 起 leads to 甲 (one idiom: a dead end), 乙 and 丙 (none).
+QList<test::IdiomRow> backtrackRows()
+{
+    return {{"起承转甲"}, {"起早贪乙"}, {"起死回丙"}, {"甲第连云"}, {"孤掌难鸣"}, {"双管齐下"}, {"双宿双飞"}};
+}
+
+// Three idioms from 春 to 秋 and three back.
+QList<test::IdiomRow> cycleRows()
+{
+    return {{"春一二秋"}, {"春三四秋"}, {"春五六秋"}, {"秋一二春"}, {"秋三四春"}, {"秋五六春"}};
+}
+
+} // namespace
+
+class TestAdvancedSearch : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void patterns_data();
+    void patterns();
+    void rangeIsTheQueryInItsCurrentState();
+    void rangeOfTheIdiomWindowsCondition();
+    void fiftyStepChainClosesTheWindow();
+    void fewerThanThreeIdiomsListNothing_data();
+    void fewerThanThreeIdiomsListNothing();
+    void backtrackAndLeftoverAlternatives();
+    void chainNeverRepeatsAnIdiom();
+    void chainMessages();
+    void pressingSearchAgainRestarts();
+    void closingEndsTheRun();
+    void idiomWindowGoingEndsTheRun();
+    void windowGoingDuringItsRun();
+    void eventsAreHandedOverWithWhatWasFound();
+    void startField();
+};
+
+void TestAdvancedSearch::patterns_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("AABB") << int(AdvancedMode::Aabb) << QStringList{"高高兴兴", "abab", "一一"};
+    QTest::newRow("ABCB") << int(AdvancedMode::Abcb) << QStringList{"得过且过"};
+    QTest::newRow("ABAC") << int(AdvancedMode::Abac) << QStringList{"一心一意", "一五一十", "一心一意"};
+    QTest::newRow("AABC") << int(AdvancedMode::Aabc) << QStringList{"高高兴兴", "井井有条", "天天 向上", "abab", "一一"};
+    QTest::newRow("ABCC") << int(AdvancedMode::Abcc) << QStringList{"高高兴兴", "忠心耿耿", "abab", "一一"};
+}
+
+void TestAdvancedSearch::patterns()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, names);
+    test::IdiomFixture db(test::patternRows());
+    test::RecordingMessages messages;
+    Opener w(db.path);
+    w.idioms.model()->setNames({"旧的一项"});
+    // A fresh idiom window's query selects every idiom.
+    QCOMPARE(w.run(AdvancedMode(mode)), names);
+    QVERIFY(messages.messages.isEmpty());
+    QVERIFY(w.idioms.countText().isEmpty());
+    QVERIFY(!w.advanced.progressVisible());
+}
+
+void TestAdvancedSearch::rangeIsTheQueryInItsCurrentState()
+{
+    test::IdiomFixture db(test::patternRows());
+    test::RecordingMessages messages;
+    Opener w(db.path);
+    w.idioms.searchClick("一", Match::Prefix);
+    QCOMPARE(w.run(AdvancedMode::Abac), QStringList({"一心一意", "一五一十", "一心一意"}));
+    QCOMPARE(w.run(AdvancedMode::Aabb), QStringList({"一一"}));
+    QCOMPARE(w.idioms.countText(), QString("6")); // the count is the idiom window's own
+    w.idioms.entryText("高高兴兴");
+    QCOMPARE(w.run(AdvancedMode::Aabb), QStringList({"高高兴兴"}));
+    QCOMPARE(w.run(AdvancedMode::Abac), QStringList());
+    // A chain's last statement: the idioms that begin with its start.
+    QCOMPARE(w.chain("忠"), QStringList());
+    QCOMPARE(w.run(AdvancedMode::Abcc), QStringList({"忠心耿耿"}));
+    QVERIFY(messages.messages.isEmpty());
+}
+
+void TestAdvancedSearch::rangeOfTheIdiomWindowsCondition()
+{
+    test::IdiomFixture db(test::patternRows());
+    test::RecordingMessages messages;
+    Opener w(db.path);
+    w.idioms.entryText("高高兴兴");
+    w.condition = {"一", Match::Prefix};
+    QCOMPARE(w.run(AdvancedMode::Aabb, SearchRange::IdiomCondition), QStringList({"一一"}));
+    w.condition = {"心", Match::Contains};
+    QCOMPARE(w.run(AdvancedMode::Abac, SearchRange::IdiomCondition), QStringList({"一心一意", "一心一意"}));
+    // The condition stays the query's state for a later fw1 run.
+    QCOMPARE(w.run(AdvancedMode::Abcc), QStringList({"忠心耿耿"}));
+    QVERIFY(messages.messages.isEmpty());
+    w.condition = {"无此成语", Match::Exact};
+    QCOMPARE(w.run(AdvancedMode::Abcc, SearchRange::IdiomCondition), QStringList({"忠心耿耿"}));
+    QCOMPARE(messages.messages, QList<Message>({{"没有你要查找的成语!", "错误", MessageIcon::Error}}));
+}
+
+void TestAdvancedSearch::fiftyStepChainClosesTheWindow()
+{
+    test::IdiomFixture db(longChainRows());
+    test::RecordingMessages messages;
+    Opener w(db.path);
+    QSignalSpy closed(&w.advanced, &AdvancedSearch::closeRequested);
+    QList<int> progress;
+    connect(&w.advanced, &AdvancedSearch::progressChanged, this,
+            [&] { progress << (w.advanced.progressVisible() ? w.advanced.progress() : -1); });
+    const QStringList chain = w.chain(link(0));
+    QCOMPARE(chain.size(), 50);
+    for (int i = 0; i < 50; ++i)
+        QCOMPARE(chain[i], link(i) + "甲乙" + link(i + 1)); // the stored space is gone
+    QCOMPARE(closed.size(), 1);
+    QCOMPARE(progress.first(), 0);
+    QCOMPARE(progress[progress.size() - 2], 100);
+    QCOMPARE(progress.last(), -1); // hidden at the end
+    QCOMPARE(w.advanced.start(), link(50));
+    // The last step's start had three idioms: rows 2 and 3, then row 3 again.
+    QCOMPARE(w.advanced.alternatives(), QStringList({link(49) + "丙丁戊", link(49) + "丙丁己", link(49) + "丙丁己"}));
+    QVERIFY(messages.messages.isEmpty());
+}
+
+void TestAdvancedSearch::fewerThanThreeIdiomsListNothing_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::newRow("one idiom") << "孤";
+    QTest::newRow("two idioms") << "双";
+}
+
+void TestAdvancedSearch::fewerThanThreeIdiomsListNothing()
+{
+    QFETCH(QString, start);
+    test::IdiomFixture db(backtrackRows());
+    test::RecordingMessages messages;
+    Opener w(db.path);
+    QSignalSpy closed(&w.advanced, &AdvancedSearch::closeRequested);
+    QCOMPARE(w.chain(start), QStringList());
+    QVERIFY(messages.messages.isEmpty());
+    QCOMPARE(closed.size(), 0);
+    QVERIFY(!w.advanced.progressVisible());
+    QVERIFY(!w.advanced.isRunning());
+}
+
+void TestAdvancedSearch::backtrackAndLeftoverAlternatives()
+{
+    test::IdiomFixture db(backtrackRows());
+    test::RecordingMessages messages;
+    Opener w(db.path);
+    QSignalSpy closed(&w.advanced, &AdvancedSearch::closeRequested);
+    // 起承转甲 ends at a dead end (甲 has one idiom): it gives way to the
+    // alternative at position 1, 起死回丙 (起早贪乙 at position 0 is never
+    // taken); 丙 is a dead end, the next alternative is already listed and
+    // then there is none: the chain ends quietly.
+    QCOMPARE(w.chain("起"), QStringList({"起死回丙"}));
+    QCOMPARE(w.advanced.alternatives(), QStringList({"起早贪乙", "起死回丙", "起死回丙"}));
+    QCOMPARE(w.advanced.start(), QString("丙"));
+    // A later run from a dead end uses what the earlier one left.
+    QCOMPARE(w.chain("甲"), QStringList({"起死回丙"}));
+    QCOMPARE(closed.size(), 0);
+    QVERIFY(messages.messages.isEmpty());
+
+    Opener fresh(db.path);
+    QCOMPARE(fresh.chain("甲"), QStringList());
+}
+
+void TestAdvancedSearch::chainNeverRepeatsAnIdiom()
+{
+    test::IdiomFixture db(cycleRows());
+    test::RecordingMessages messages;
+    Opener w(db.path);
+    QSignalSpy closed(&w.advanced, &AdvancedSearch::closeRequested);
+    // Each step takes the first idiom not in the chain yet; when all of 春's
+    // are in it, 春 is a dead end and the alternatives are listed already.
+    QCOMPARE(w.chain("春"), QStringList({"春一二秋", "秋一二春", "春三四秋", "秋三四春", "春五六秋", "秋五六春"}));
+    QCOMPARE(closed.size(), 0);
+    QVERIFY(messages.messages.isEmpty());
+}
+
+void TestAdvancedSearch::chainMessages()
+{
+    test::IdiomFixture db(backtrackRows());
+    test::RecordingMessages messages;
+    Opener w(db.path);
+    w.idioms.model()->setNames({"旧的一项"});
+    QCOMPARE(w.chain(""), QStringList()); // the list is cleared before the start is tested
+    QCOMPARE(w.chain("龙"), QStringList());
+    QCOMPARE(messages.messages, QList<Message>({{"请输入成语接龙的首字!", "错误", MessageIcon::Error},
+                                                {"没有查到以龙开头的成语!", "错误", MessageIcon::Error}}));
+    QVERIFY(!w.advanced.progressVisible());
+
+    // A database failure ends a chain without a message; elsewhere it is raised.
+    Opener missing(db.dir.path() + "missing.db");
+    QVERIFY(!test::errorOf([&] { missing.chain("起"); }).isEmpty()); // opening the query
+    QVERIFY(!test::errorOf([&] { missing.run(AdvancedMode::Aabb); }).isEmpty());
+    QCOMPARE(messages.messages.size(), 2);
+}
+
+void TestAdvancedSearch::pressingSearchAgainRestarts()
+{
+    test::IdiomFixture db(test::patternRows());
+    test::RecordingMessages messages;
+    Opener w(db.path);
+    int rounds = 0;
+    w.advanced.setSliceMs(0); // the events in after every row
+    w.advanced.setEventHandler([&] {
+        if (++rounds != 3)
+            return;
+        // "搜索" pressed during the scan, with another pattern chosen.
+        w.advanced.setMode(AdvancedMode::Abac);
+        w.advanced.SpeedButton1Click();
+        QVERIFY(w.advanced.isRunning()); // the new run waits for the old one to end
+    });
+    QCOMPARE(w.run(AdvancedMode::Aabb), QStringList({"一心一意", "一五一十", "一心一意"}));
+    QVERIFY(!w.advanced.isRunning());
+    QCOMPARE(rounds, 3 + 14); // the new run went over every row again
+}
+
+void TestAdvancedSearch::closingEndsTheRun()
+{
+    test::IdiomFixture db(longChainRows());
+    test::RecordingMessages messages;
+    Opener w(db.path);
+    QSignalSpy closed(&w.advanced, &AdvancedSearch::closeRequested);
+    int rounds = 0;
+    w.advanced.setSliceMs(0);
+    w.advanced.setEventHandler([&] {
+        if (++rounds == 6)
+            w.advanced.stop();
+    });
+    const QStringList chain = w.chain(link(0));
+    QCOMPARE(chain.size(), 5); // the steps made before the close
+    QCOMPARE(closed.size(), 0);
+    QVERIFY(!w.advanced.progressVisible());
+    QCOMPARE(rounds, 6);
+
+    // A pattern scan closed part way keeps what it found.
+    test::IdiomFixture patterns(test::patternRows());
+    Opener scanned(patterns.path);
+    scanned.advanced.setSliceMs(0);
+    rounds = 0;
+    scanned.advanced.setEventHandler([&] {
+        if (++rounds == 2)
+            scanned.advanced.stop();
+    });
+    QCOMPARE(scanned.run(AdvancedMode::Aabb), QStringList({"高高兴兴"}));
+    QVERIFY(!scanned.advanced.isRunning());
+}
+
+void TestAdvancedSearch::idiomWindowGoingEndsTheRun()
+{
+    test::IdiomFixture db(test::patternRows());
+    test::RecordingMessages messages;
+    auto idioms = std::make_unique<IdiomSearch>(db.path);
+    AdvancedSearch advanced;
+    advanced.attach(idioms.get(), [] { return IdiomCondition{}; });
+    advanced.setSliceMs(0);
+    int rounds = 0;
+    advanced.setEventHandler([&] {
+        if (++rounds == 2) {
+            advanced.detach(); // as the idiom window does before it goes
+            idioms.reset();
+        }
+    });
+    advanced.SpeedButton1Click();
+    QCOMPARE(rounds, 2);
+    QVERIFY(!advanced.isRunning());
+    QVERIFY(!advanced.isAttached());
+    advanced.SpeedButton1Click(); // nothing to work on: nothing happens
+    QCOMPARE(rounds, 2);
+}
+
+void TestAdvancedSearch::windowGoingDuringItsRun()
+{
+    test::IdiomFixture db(test::patternRows());
+    IdiomSearch idioms(db.path);
+    auto *advanced = new AdvancedSearch;
+    advanced->attach(&idioms, [] { return IdiomCondition{}; });
+    advanced->setSliceMs(0);
+    int rounds = 0;
+    advanced->setEventHandler([&] {
+        if (++rounds == 2)
+            delete advanced;
+    });
+    advanced->SpeedButton1Click(); // returns without touching the object again
+    QCOMPARE(rounds, 2);
+}
+
+void TestAdvancedSearch::eventsAreHandedOverWithWhatWasFound()
+{
+    test::IdiomFixture db(test::patternRows());
+    Opener w(db.path);
+    QList<QStringList> seen;
+    w.advanced.setEventHandler([&] { seen << w.idioms.model()->names(); });
+    w.advanced.setSliceMs(1000 * 1000); // the small table takes less than a slice
+    w.run(AdvancedMode::Aabb);
+    QVERIFY(seen.isEmpty());
+    w.advanced.setSliceMs(0);
+    w.run(AdvancedMode::Aabb);
+    QCOMPARE(seen.size(), 14); // once before each row
+    QCOMPARE(seen[1], QStringList({"高高兴兴"})); // the list is up to date when the events run
+    QCOMPARE(seen[8], QStringList({"高高兴兴", "abab"}));
+}
+
+void TestAdvancedSearch::startField()
+{
+    AdvancedSearch advanced;
+    QVERIFY(AdvancedSearch::startFits(QString("一")));
+    QVERIFY(AdvancedSearch::startFits(QString("ab")));
+    QVERIFY(!AdvancedSearch::startFits(QString("一a")));
+    QVERIFY(!AdvancedSearch::startFits(QString("一二")));
+    QCOMPARE(advanced.mode(), AdvancedMode::Aabb);
+    QCOMPARE(advanced.range(), SearchRange::CurrentQuery);
+    advanced.jlClick();
+    QCOMPARE(advanced.mode(), AdvancedMode::Chain);
+}
+
+QTEST_GUILESS_MAIN(TestAdvancedSearch)
+#include "tst_advancedsearch.moc"

@@ -1,0 +1,389 @@
+#include "../common/FakeVoice.h"
+#include "AdvancedSearchWindow.h"
+#include "CharacterWindow.h"
+#include "ExplanationPane.h"
+#include "Gbk.h"
+#include "Guard.h"
+#include "IdiomFixture.h"
+#include "IdiomWindow.h"
+#include "ListFile.h"
+#include "LookupWindows.h"
+#include "ReadAloud.h"
+#include "RecordingHelp.h"
+#include "ShowOnlyModal.h"
+#include "WindowDirectory.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace mirulan;
+using mirulan::ui::Tchengyu;
+using mirulan::ui::Tgjss;
+
+namespace {
+
+// A voice whose last words outlive it: the window that owns it is destroyed.
+class WatchedVoice : public test::FakeVoice {
+public:
+    explicit WatchedVoice(QStringList *outside) : m_outside(outside) {}
+    ~WatchedVoice() override { *m_outside << "gone"; }
+    void disconnectEngine() override
+    {
+        FakeVoice::disconnectEngine();
+        *m_outside << "disconnect";
+    }
+
+private:
+    QStringList *m_outside;
+};
+
+// A program directory with the idioms, the pinyin table, a fake voice and
+// modal windows that are only shown.
+struct WindowFixture {
+    explicit WindowFixture(const QList<test::IdiomRow> &rows = test::patternRows()) : db(rows)
+    {
+        savedTable = lists::pinyinTable;
+        lists::pinyinTable = gbk::encode(u" 一yī 心xīn 高gāo 兴xìng ");
+        setVoiceFactory([this] {
+            voiceLog.clear();
+            auto v = std::make_unique<WatchedVoice>(&voiceLog);
+            voice = v.get();
+            return std::unique_ptr<Voice>(std::move(v));
+        });
+        setSavedEntryText(PaneKind::Idiom, {});
+        previousModal = ui::setModalRunner(&modal);
+        ui::addLookupWindows(ui::windows());
+    }
+    ~WindowFixture()
+    {
+        ui::windows().clear();
+        ui::setModalRunner(previousModal);
+        setVoiceFactory({});
+        lists::pinyinTable = savedTable;
+    }
+    void type(Tchengyu &w, const QString &text)
+    {
+        w.chengyu_edit1->setText(text);
+        QTest::keyClick(w.chengyu_edit1, Qt::Key_Return);
+    }
+    // An idiom window as the launcher gets it: destroyed when it closes.
+    Tchengyu *openIdiom()
+    {
+        return static_cast<Tchengyu *>(ui::windows().request(ui::WindowClass::Tchengyu));
+    }
+    Tgjss *openAdvanced(Tchengyu &w)
+    {
+        QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
+        return qobject_cast<Tgjss *>(modal.shown.value(modal.shown.size() - 1));
+    }
+    test::IdiomFixture db;
+    test::RecordingMessages messages;
+    test::ShowOnlyModal modal;
+    ui::ModalRunner *previousModal = nullptr;
+    QByteArray savedTable;
+    QStringList voiceLog;
+    test::FakeVoice *voice = nullptr;
+};
+
+QStringList listed(Tchengyu &w)
+{
+    return w.lookup().model()->names();
+}
+
+void clickItem(Tchengyu &w, int row)
+{
+    const QModelIndex item = w.lookup().model()->index(row);
+    QTest::mouseClick(w.chylist->viewport(), Qt::LeftButton, {}, w.chylist->visualRect(item).center());
+}
+
+} // namespace
+
+class TestIdiomWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void searchAndShowAnEntry();
+    void databaseFailureIsShown();
+    void paneLookupsRunTheSearch();
+    void closingDestroysAndSilences();
+    void helpTopic();
+    void advancedSearchFromTheWindow();
+    void advancedSearchWithEmptyInput();
+    void chainClosesTheAdvancedWindow();
+    void closingTheIdiomWindowDuringARun();
+    void pressingSearchAgainInTheWindow();
+    void relatedIdiomsOfTheCharacterWindow();
+};
+
+void TestIdiomWindow::searchAndShowAnEntry()
+{
+    WindowFixture f;
+    Tchengyu w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.word_opn_sw->isChecked());
+    QVERIFY(w.cy_count->text().isEmpty());
+    f.type(w, "一");
+    QCOMPARE(listed(w), QStringList({"一心一意", "一五一十", "一一", "一心一意", "一举两得", "一_之见"}));
+    QCOMPARE(w.cy_count->text(), QString("6"));
+    clickItem(w, 0);
+    const QString entry = "【成语】一心一意\r\n\r\n【拼音】yī xīn yī yì\r\n\r\n【解释】只有一个心眼儿\r\n\r\n【示例】她一心一意地工作。";
+    QCOMPARE(w.cyjs->toPlainText(), QString(entry).replace("\r\n", "\n"));
+    QCOMPARE(savedEntryText(PaneKind::Idiom), entry);
+    w.chylist->setFocus();
+    QTest::keyClick(w.chylist, Qt::Key_Down);
+    QVERIFY(w.cyjs->toPlainText().startsWith("【成语】一五一十\n"));
+
+    w.word_opn_mw->setChecked(true);
+    w.chengyu_edit1->setText("耿耿");
+    QTest::mouseClick(w.search, Qt::LeftButton);
+    QCOMPARE(listed(w), QStringList({"忠心耿耿"}));
+    f.type(w, "无此成语");
+    f.type(w, "");
+    QCOMPARE(f.messages.messages, QList<Message>({{"没有你要查找的成语!", "错误", MessageIcon::Error},
+                                                  {"请输入要查询的成语!", "提示", MessageIcon::Information}}));
+    QCOMPARE(listed(w), QStringList({"忠心耿耿"}));
+    QCOMPARE(w.cy_count->text(), QString("1"));
+}
+
+void TestIdiomWindow::databaseFailureIsShown()
+{
+    WindowFixture f;
+    Tchengyu w;
+    f.type(w, "一");
+    w.lookup().close();
+    QFile db(f.db.path);
+    QVERIFY(db.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    db.write(QByteArray(4096, 'x'));
+    db.close();
+    f.type(w, "高");
+    QCOMPARE(f.messages.messages.size(), 1);
+    QCOMPARE(f.messages.messages[0].icon, MessageIcon::Error);
+    QCOMPARE(f.messages.messages[0].title, applicationTitle());
+    QVERIFY(!f.messages.messages[0].text.isEmpty());
+    QCOMPARE(listed(w).size(), 6); // list and count as they were
+    QCOMPARE(w.cy_count->text(), QString("6"));
+}
+
+void TestIdiomWindow::paneLookupsRunTheSearch()
+{
+    WindowFixture f;
+    Tchengyu w;
+    w.show();
+    w.word_opn_mh->setChecked(true);
+    w.cyjs->showEntry("【成语】高高兴兴");
+    QTextCursor c = w.cyjs->textCursor();
+    c.setPosition(4);
+    w.cyjs->setTextCursor(c);
+    w.cyjs->DblClick(); // with the mode chosen
+    QCOMPARE(w.chengyu_edit1->text(), QString("高"));
+    QVERIFY(w.word_opn_mh->isChecked());
+    QCOMPARE(listed(w), QStringList({"高高兴兴"}));
+
+    // Quick lookup: the first character of the selection, prefix matching.
+    w.cyjs->showEntry("一心一意");
+    c.setPosition(0);
+    c.setPosition(2, QTextCursor::KeepAnchor);
+    w.cyjs->setTextCursor(c);
+    w.cyjs->PopupMenu1Popup();
+    for (QAction *item : {w.cyjs->N1, w.cyjs->N2, w.cyjs->N3, w.cyjs->N4, w.cyjs->N5})
+        QVERIFY(item->isEnabled());
+    w.cyjs->setFocus();
+    QTest::keyClick(w.cyjs, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(w.chengyu_edit1->text(), QString("一"));
+    QVERIFY(w.word_opn_sw->isChecked());
+    QCOMPARE(w.cy_count->text(), QString("6"));
+    // Nothing selected: every item still enabled.
+    c.clearSelection();
+    w.cyjs->setTextCursor(c);
+    w.cyjs->PopupMenu1Popup();
+    QVERIFY(w.cyjs->N1->isEnabled());
+    QVERIFY(w.cyjs->N2->isEnabled());
+}
+
+void TestIdiomWindow::closingDestroysAndSilences()
+{
+    WindowFixture f;
+    QPointer<Tchengyu> w = f.openIdiom();
+    w->show();
+    f.type(*w, "高");
+    w->chylist->setCurrentIndex(w->lookup().model()->index(0));
+    QTest::mouseClick(w->ld, Qt::LeftButton);
+    QCOMPARE(f.voice->speaking, "<LANG LANGID=\"804\">" + savedEntryText(PaneKind::Idiom));
+    QCOMPARE(w->ld->text(), QString("停止"));
+    f.voiceLog.clear();
+    QTest::mouseClick(w->cy_btn_exit, Qt::LeftButton);
+    QTRY_VERIFY(w.isNull());
+    QCOMPARE(f.voiceLog, QStringList({"disconnect", "gone"})); // silenced, then released
+    QVERIFY(!savedEntryText(PaneKind::Idiom).isEmpty());        // outlives the window
+}
+
+void TestIdiomWindow::helpTopic()
+{
+    WindowFixture f;
+    test::RecordingHelp help;
+    Tchengyu w;
+    QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+    QCOMPARE(help.addresses, QStringList({f.db.dir.path() + "help.chm::/成语查询.htm"}));
+    QCOMPARE(help.owners, QList<QObject *>({&w}));
+}
+
+void TestIdiomWindow::advancedSearchFromTheWindow()
+{
+    WindowFixture f;
+    Tchengyu w;
+    w.show();
+    f.type(w, "一心");
+    Tgjss *a = f.openAdvanced(w);
+    QVERIFY(a);
+    QVERIFY(a->isVisible());
+    QCOMPARE(a->windowTitle(), QString("高级搜索"));
+    QVERIFY(a->fw2->isEnabled());
+    QVERIFY(a->fw1->isChecked());
+    QCOMPARE(a->jl->text(), QString("一"));
+
+    // fw1 scans the idiom window's last search; fw2 its own condition.
+    a->gs3->setChecked(true);
+    QTest::mouseClick(a->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(listed(w), QStringList({"一心一意", "一心一意"}));
+    QCOMPARE(w.cy_count->text(), QString("2"));
+    w.word_opn_mh->setChecked(true);
+    w.chengyu_edit1->setText("一");
+    a->fw2->setChecked(true);
+    QTest::mouseClick(a->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(listed(w), QStringList({"一心一意", "一五一十", "一心一意"}));
+    QVERIFY(a->isVisible()); // a scan leaves it open
+
+    // The start field takes one Chinese character, and clicking into it
+    // selects the chain.
+    a->jl->clear();
+    for (const QString typed : {"一", "二"}) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+        QCoreApplication::sendEvent(a->jl, &key);
+    }
+    QCOMPARE(a->jl->text(), QString("一"));
+    QTest::mouseClick(a->jl, Qt::LeftButton);
+    QVERIFY(a->gs7->isChecked());
+    QVERIFY(f.messages.messages.isEmpty());
+
+    // Closing the idiom window hides the advanced one and cuts it loose.
+    w.close();
+    QVERIFY(!a->isVisible());
+    QVERIFY(!a->logic().isAttached());
+}
+
+void TestIdiomWindow::advancedSearchWithEmptyInput()
+{
+    WindowFixture f;
+    Tchengyu w;
+    Tgjss *a = f.openAdvanced(w);
+    QVERIFY(!a->fw2->isEnabled());
+    QVERIFY(a->jl->text().isEmpty());
+    QVERIFY(a->gs1->isChecked());
+    QVERIFY(a->jdt->isHidden());
+    QTest::mouseClick(a->SpeedButton1, Qt::LeftButton); // a fresh idiom window: every idiom
+    QCOMPARE(listed(w), QStringList({"高高兴兴", "abab", "一一"}));
+    QVERIFY(w.cy_count->text().isEmpty());
+    // A second press of the idiom window's button gives a fresh window.
+    Tgjss *second = f.openAdvanced(w);
+    QVERIFY(second != a);
+    QVERIFY(!a->logic().isAttached());
+}
+
+void TestIdiomWindow::chainClosesTheAdvancedWindow()
+{
+    QList<test::IdiomRow> rows;
+    for (int i = 0; i < 50; ++i) {
+        const QString from(QChar(char16_t(0x5000 + i)));
+        const QString to(QChar(char16_t(0x5001 + i)));
+        rows << test::IdiomRow(from + "甲乙" + to) << test::IdiomRow(from + "丙丁戊") << test::IdiomRow(from + "丙丁己");
+    }
+    WindowFixture f(rows);
+    Tchengyu w;
+    w.show();
+    Tgjss *a = f.openAdvanced(w);
+    int largest = 0;
+    connect(a->jdt, &QProgressBar::valueChanged, this, [&](int v) { largest = std::max(largest, v); });
+    a->jl->setText(QString(QChar(char16_t(0x5000))));
+    a->gs7->setChecked(true);
+    QTest::mouseClick(a->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(listed(w).size(), 50);
+    QCOMPARE(largest, 100);
+    QVERIFY(a->isHidden());
+    QVERIFY(a->jdt->isHidden());
+    QCOMPARE(a->jl->text(), QString(QChar(char16_t(0x5032))));
+    QVERIFY(f.messages.messages.isEmpty());
+}
+
+void TestIdiomWindow::closingTheIdiomWindowDuringARun()
+{
+    WindowFixture f;
+    QPointer<Tchengyu> w = f.openIdiom();
+    w->show();
+    Tgjss *a = f.openAdvanced(*w);
+    a->logic().setSliceMs(0);
+    int rounds = 0;
+    a->logic().setEventHandler([&] {
+        if (++rounds == 3)
+            w->close();
+        QCoreApplication::processEvents();
+    });
+    QTest::mouseClick(a->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(rounds, 3);
+    QVERIFY(!a->logic().isRunning());
+    QVERIFY(!a->isVisible());
+    QTRY_VERIFY(w.isNull());
+    // The hidden window outlives it and runs nothing on it.
+    QTest::mouseClick(a->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(rounds, 3);
+}
+
+void TestIdiomWindow::pressingSearchAgainInTheWindow()
+{
+    WindowFixture f;
+    Tchengyu w;
+    Tgjss *a = f.openAdvanced(w);
+    a->logic().setSliceMs(0);
+    int rounds = 0;
+    a->logic().setEventHandler([&] {
+        if (++rounds != 2)
+            return;
+        a->gs2->setChecked(true);
+        QTest::mouseClick(a->SpeedButton1, Qt::LeftButton);
+    });
+    QTest::mouseClick(a->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(listed(w), QStringList({"得过且过"})); // the second press's pattern, over every row
+    QVERIFY(!a->logic().isRunning());
+}
+
+void TestIdiomWindow::relatedIdiomsOfTheCharacterWindow()
+{
+    WindowFixture f;
+    for (int n : {1, 2, 5, 8})
+        f.db.dir.writeList(n, QString());
+    ui::TSinger character;
+    character.singer_edit_zi->setText("一");
+    QTest::mouseClick(character.xgchy, Qt::LeftButton);
+    QCOMPARE(f.modal.shown.size(), 1);
+    auto *w = qobject_cast<Tchengyu *>(f.modal.shown[0]);
+    QVERIFY(w);
+    QCOMPARE(w->chengyu_edit1->text(), QString("一"));
+    QCOMPARE(listed(*w), QStringList({"一心一意", "一五一十", "一一", "一心一意", "一举两得", "一_之见"}));
+    QCOMPARE(w->cy_count->text(), QString("6"));
+    QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));
+    character.singer_edit_zi->setText("无");
+    QTest::mouseClick(character.xgchy, Qt::LeftButton);
+    QCOMPARE(f.messages.messages, QList<Message>({{"没有你要查找的成语!", "错误", MessageIcon::Error}}));
+    QCOMPARE(f.modal.shown.size(), 2); // shown after its message
+}
+
+QTEST_MAIN(TestIdiomWindow)
+#include "tst_idiomwindow.moc"
