@@ -112,7 +112,8 @@ QUrl translationEndpoint(const QString &host)
 
 QString configuredTranslationHost()
 {
-    return QString::fromUtf8(build::translation_host);
+    const QString fromEnvironment = qEnvironmentVariable("MIRULAN_TRANSLATION_HOST");
+    return fromEnvironment.isEmpty() ? QString::fromUtf8(build::translation_host) : fromEnvironment;
 }
 
 TranslationForm::TranslationForm(TranslationHttp &http, QString host)

@@ -48,7 +48,8 @@ QString translationText(QByteArrayView cut);
 
 // The service endpoint for a host ("name" or "name:port"): http://host/wl/translate.
 QUrl translationEndpoint(const QString &host);
-// The host of the build (translation_host); empty when none is set.
+// The host in MIRULAN_TRANSLATION_HOST, else the build's (translation_host);
+// empty when neither is set.
 QString configuredTranslationHost();
 
 // What the form needs of its HTTP client.  Failures (a redirection, an error

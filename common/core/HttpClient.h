@@ -44,6 +44,11 @@ public:
 
     // Closes the connection kept open for the next request, if any.
     virtual void disconnect() = 0;
+
+    // Callable from any thread while another thread waits in a request of
+    // this client: that request fails soon with HttpError.  A client without
+    // a time limit needs it to be left by a caller who gives up waiting.
+    virtual void cancel() {}
 };
 
 // Read time limits of the three callers: the update check's and the updater's

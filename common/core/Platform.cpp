@@ -1,6 +1,8 @@
 #include "Platform.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QNetworkInformation>
 #include <QNetworkInterface>
 #include <QProcess>
 
@@ -22,7 +24,7 @@ DesktopShell g_desktopShell;
 Shell *g_shell = &g_desktopShell;
 
 // Online when a default route leaves through an interface that is up and not loopback.
-bool systemOnline()
+bool routedOnline()
 {
     QFile routes(QStringLiteral("/proc/net/route"));
     if (!routes.open(QIODevice::ReadOnly))
@@ -39,6 +41,21 @@ bool systemOnline()
             return true;
     }
     return false;
+}
+
+// The platform's own view (NetworkManager, GLib's monitor); where it has none
+// or does not know, the routing table decides.
+bool systemOnline()
+{
+    if (QCoreApplication::instance()
+        && (QNetworkInformation::instance() || QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))) {
+        switch (QNetworkInformation::instance()->reachability()) {
+        case QNetworkInformation::Reachability::Online: return true;
+        case QNetworkInformation::Reachability::Unknown: break;
+        default: return false;
+        }
+    }
+    return routedOnline();
 }
 
 OnlineProbe g_probe = &systemOnline;

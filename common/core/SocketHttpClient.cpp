@@ -3,6 +3,7 @@
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QTcpSocket>
+#include <sys/socket.h>
 #include <utility>
 
 namespace mirulan {
@@ -199,10 +200,20 @@ int SocketHttpClient::waitMs() const
 
 void SocketHttpClient::disconnect()
 {
+    const std::lock_guard lock(m_cancelLock);
+    m_descriptor = -1;
     if (m_socket) {
         m_socket->abort();
         m_socket.reset();
     }
+}
+
+void SocketHttpClient::cancel()
+{
+    const std::lock_guard lock(m_cancelLock);
+    m_cancelled = true;
+    if (m_descriptor != -1)
+        ::shutdown(static_cast<int>(m_descriptor), SHUT_RDWR);
 }
 
 void SocketHttpClient::connectTo(const QString &host, quint16 port)
@@ -217,6 +228,10 @@ void SocketHttpClient::connectTo(const QString &host, quint16 port)
     }
     m_host = host;
     m_port = port;
+    const std::lock_guard lock(m_cancelLock);
+    m_descriptor = m_socket->socketDescriptor();
+    if (m_cancelled)
+        ::shutdown(static_cast<int>(m_descriptor), SHUT_RDWR);
 }
 
 QByteArray SocketHttpClient::getBytes(const QUrl &url)
@@ -230,6 +245,22 @@ QByteArray SocketHttpClient::post(const QUrl &url, const QByteArray &body, const
 }
 
 QByteArray SocketHttpClient::send(const Request &request)
+{
+    // A cancel counts for this request only, whenever it came.
+    struct ClearCancel {
+        std::atomic<bool> &flag;
+        ~ClearCancel() { flag = false; }
+    } clear{m_cancelled};
+    try {
+        return sendOnce(request);
+    } catch (const HttpError &) {
+        if (m_cancelled)
+            throw HttpError(QStringLiteral("Request cancelled"));
+        throw;
+    }
+}
+
+QByteArray SocketHttpClient::sendOnce(const Request &request)
 {
     m_location.clear();
     const QUrl &url = request.url;
@@ -254,6 +285,8 @@ QByteArray SocketHttpClient::send(const Request &request)
         throw;
     }
     // The kept connection had been closed by the server: once more on a new one.
+    if (m_cancelled)
+        throw HttpError(QStringLiteral("Request cancelled"));
     try {
         connectTo(host, port);
         return exchange(request, false);

@@ -3,7 +3,9 @@
 #include "HttpClient.h"
 
 #include <QString>
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 class QNetworkCookieJar;
 class QTcpSocket;
@@ -26,6 +28,10 @@ public:
     QByteArray post(const QUrl &url, const QByteArray &body, const QString &contentType) override;
     QString location() const override { return m_location; }
     void disconnect() override;
+    // Shuts the connection down under the request under way (or the next one
+    // when none is), which then fails with "Request cancelled"; a connection
+    // still being made is cut once it stands.
+    void cancel() override;
 
     static constexpr qsizetype kMaxHeaderLine = 8 * 1024;
     static constexpr int kMaxHeaderLines = 100;
@@ -34,6 +40,7 @@ public:
 private:
     struct Request;
     QByteArray send(const Request &request);
+    QByteArray sendOnce(const Request &request);
     QByteArray exchange(const Request &request, bool reused);
     void connectTo(const QString &host, quint16 port);
     int waitMs() const;
@@ -44,6 +51,11 @@ private:
     quint16 m_port = 0;
     std::unique_ptr<QNetworkCookieJar> m_cookies;
     QString m_location;
+    // cancel() comes from another thread: it shuts the descriptor down (never
+    // one closed and reused meanwhile, hence the lock) and sets the flag.
+    std::mutex m_cancelLock;
+    qintptr m_descriptor = -1;
+    std::atomic<bool> m_cancelled{false};
 };
 
 } // namespace mirulan

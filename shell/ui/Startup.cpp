@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "AppendixBrowser.h"
 #include "CloseChannel.h"
 #include "Fonts.h"
 #include "Guard.h"
@@ -10,6 +11,7 @@
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "Messages.h"
+#include "OtherWindows.h"
 #include "Product.h"
 #include "Splash.h"
 #include "ProgramDir.h"
@@ -41,7 +43,10 @@ int runDictionary(int &argc, char **argv)
         return 0;
     }
 
-    // 3. The application object.
+    // 3. The application object (the appendix's web view, made later,
+    // shares its GL contexts; as root the engine's sandbox has to be off).
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareWebEngineForRoot();
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
     WidgetMessageSink sink;
@@ -69,6 +74,7 @@ int runDictionary(int &argc, char **argv)
     // Every window the launcher, the menu, the tray and the lookup windows
     // open, one entry per class, each folder adding its own.
     addLookupWindows(windows());
+    addOtherWindows(windows());
 
     // The dictionary's side of updating: the hand-off by hand, and the check at
     // the first showing, which answers later without holding up the launcher.

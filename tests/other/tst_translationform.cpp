@@ -1,4 +1,5 @@
 #include "AppError.h"
+#include "FakeOnline.h"
 #include "Gbk.h"
 #include "Platform.h"
 #include "TestSupport.h"
@@ -9,23 +10,11 @@
 Q_DECLARE_METATYPE(mirulan::Message)
 
 using namespace mirulan;
+using test::offline;
+using test::online;
+using test::OnlineScope;
 
 namespace {
-
-bool online()
-{
-    return true;
-}
-bool offline()
-{
-    return false;
-}
-
-struct OnlineScope {
-    explicit OnlineScope(OnlineProbe probe) : previous(setOnlineProbe(probe)) {}
-    ~OnlineScope() { setOnlineProbe(previous); }
-    OnlineProbe previous;
-};
 
 // A page as the service sends it: the translation 125 bytes after the marker.
 QByteArray page(const QByteArray &translation)

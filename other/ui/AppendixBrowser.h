@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace mirulan::ui {
+
+// The appendix window's embedded browser: opens a local file or a web
+// address and shows the page by itself.
+class AppendixBrowser {
+public:
+    virtual ~AppendixBrowser() = default;
+    virtual QWidget *widget() = 0;
+    virtual void open(const QUrl &address) = 0;
+};
+
+// Makes a browser inside parent; the window calls it when it first needs a
+// browser, never before.  Tests install one that records what it opens; an
+// empty factory restores the Qt WebEngine one.
+using AppendixBrowserFactory = std::function<std::unique_ptr<AppendixBrowser>(QWidget *parent)>;
+AppendixBrowserFactory setAppendixBrowserFactory(AppendixBrowserFactory factory);
+std::unique_ptr<AppendixBrowser> makeAppendixBrowser(QWidget *parent);
+
+// The web engine refuses to start as root unless its sandbox is off; call
+// before the first browser is made.
+void prepareWebEngineForRoot();
+
+} // namespace mirulan::ui

@@ -1,0 +1,127 @@
+#include "AppendixWindow.h"
+
+#include "AppendixBrowser.h"
+#include "AppendixEntries.h"
+#include "Artwork.h"
+#include "Guard.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace mirulan::ui {
+
+namespace {
+
+constexpr int kRowHeight = 20;
+const QRect kListRect(16, 56, 150, 19 * kRowHeight + 4);
+const QRect kBrowserRect(180, 56, 499, 436);
+
+// Rows alternate white and the light 3-D colour (the midlight role, as Qt
+// maps the system colours); the text sits black at the
+// row's top-left corner; the selected row looks like the others.
+class AppendixRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const int row = index.row();
+        painter->fillRect(option.rect, appendixRowShaded(row) ? QApplication::palette().color(QPalette::Midlight)
+                                                               : QColor(Qt::white));
+        painter->setPen(Qt::black);
+        painter->setFont(option.font);
+        painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignTop, index.data().toString());
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), kRowHeight};
+    }
+};
+
+} // namespace
+
+Tfulu::Tfulu(QWidget *parent) : LookupFrame({QStringLiteral("附录"), QString()}, parent)
+{
+    setBackground(lookupBackground(QStringLiteral("附录"), {{kListRect.adjusted(-4, -4, 4, 4), QString(), true},
+                                                           {kBrowserRect.adjusted(-4, -4, 4, 4), QString(), true}}));
+    Image1 = background();
+    Image1->setObjectName(QStringLiteral("Image1"));
+    SpeedButton1 = closeButton();
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    QPalette white;
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Window, Qt::white);
+
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setGeometry(kListRect);
+    QFont song(QStringLiteral("宋体"));
+    song.setPixelSize(16);
+    ListBox1->setFont(song);
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setItemDelegate(new AppendixRowDelegate(ListBox1));
+    ListBox1->setPalette(white);
+    for (const AppendixEntry &entry : appendixEntries())
+        ListBox1->addItem(entry.caption);
+    ListBox1->setCurrentRow(-1);
+    // A change of the selection (keyboard or mouse press) opens the entry; the
+    // click that follows a press on a new row does not open it a second time.
+    // The list making its first row current when it takes the focus selects
+    // nothing and opens nothing.
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, guardedSlot([this] {
+                m_rowOpenedByChange = selectedRow();
+                ListBox1Click();
+            }));
+    connect(ListBox1, &QListWidget::itemClicked, this, guardedSlot([this](QListWidgetItem *item) {
+                const int row = ListBox1->row(item);
+                if (row == m_rowOpenedByChange) {
+                    m_rowOpenedByChange = -1;
+                    return;
+                }
+                ListBox1Click();
+            }));
+
+    WebBrowser1 = new QWidget(this);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    WebBrowser1->setGeometry(kBrowserRect);
+    WebBrowser1->setAutoFillBackground(true);
+    WebBrowser1->setPalette(white);
+    auto *layout = new QVBoxLayout(WebBrowser1);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+Tfulu::~Tfulu() = default;
+
+int Tfulu::selectedRow() const
+{
+    const QList<QListWidgetItem *> selected = ListBox1->selectedItems();
+    return selected.isEmpty() ? -1 : ListBox1->row(selected.first());
+}
+
+void Tfulu::ListBox1Click()
+{
+    const std::optional<QUrl> address = appendixAddress(selectedRow());
+    if (!address)
+        return;
+    if (!m_browser) {
+        m_browser = makeAppendixBrowser(WebBrowser1);
+        WebBrowser1->layout()->addWidget(m_browser->widget());
+        m_browser->widget()->show();
+    }
+    m_browser->open(*address);
+}
+
+void Tfulu::hideEvent(QHideEvent *event)
+{
+    // A hidden window keeps its list but not its page.
+    m_browser.reset();
+    LookupFrame::hideEvent(event);
+}
+
+} // namespace mirulan::ui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "LookupFrame.h"
+
+#include <memory>
+
+class QListWidget;
+class QLabel;
+class QToolButton;
+
+namespace mirulan::ui {
+
+class AppendixBrowser;
+
+// 附录: the list of reference pages and the embedded browser that shows the
+// chosen one.  A fresh window per request, its browser empty and made only
+// when a page is first opened; hiding the window releases the browser and its
+// page, so the hidden instances that stay until the program ends cost little.
+class Tfulu : public LookupFrame {
+public:
+    explicit Tfulu(QWidget *parent = nullptr);
+    ~Tfulu() override;
+
+    // The browser, or nullptr while the window has none.
+    AppendixBrowser *browser() const { return m_browser.get(); }
+
+    QLabel *Image1;
+    QToolButton *SpeedButton1;
+    QListWidget *ListBox1;
+    QWidget *WebBrowser1; // the area the browser fills
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void ListBox1Click();
+    int selectedRow() const;
+
+    std::unique_ptr<AppendixBrowser> m_browser;
+    int m_rowOpenedByChange = -1;
+};
+
+} // namespace mirulan::ui

@@ -1,0 +1,248 @@
+#include "AppendixBrowser.h"
+#include "AppendixEntries.h"
+#include "AppendixWindow.h"
+#include "OtherWindows.h"
+#include "FakeOnline.h"
+#include "Platform.h"
+#include "ProgramDir.h"
+#include "ShowOnlyModal.h"
+#include "TestSupport.h"
+#include "WindowDirectory.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPalette>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace mirulan;
+using test::offline;
+using test::online;
+using test::OnlineScope;
+using namespace mirulan::ui;
+
+namespace {
+
+// Stands in for the web view: records the addresses it is given; counts the
+// browsers alive so that a test sees when a window lets its browser go.
+struct RecordingBrowser : AppendixBrowser {
+    explicit RecordingBrowser(QWidget *parent) : view(new QWidget(parent)) { ++alive; }
+    ~RecordingBrowser() override
+    {
+        delete view;
+        --alive;
+    }
+    QWidget *widget() override { return view; }
+    void open(const QUrl &address) override { opened.append(address); }
+
+    QWidget *view;
+    QList<QUrl> opened;
+    static inline int alive = 0;
+};
+
+RecordingBrowser *recording(const Tfulu &window)
+{
+    return static_cast<RecordingBrowser *>(window.browser());
+}
+
+QString pagePath(const QString &programDir, const QString &page)
+{
+    return QDir::cleanPath(programDir + page);
+}
+
+} // namespace
+
+class TestAppendixWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        setAppendixBrowserFactory([](QWidget *parent) { return std::make_unique<RecordingBrowser>(parent); });
+        RecordingBrowser::alive = 0;
+        QVERIFY(m_dir.isValid());
+        setProgramDir(m_dir.path() + QStringLiteral("/米兰字典 程序/"));
+    }
+    void cleanup() { setAppendixBrowserFactory({}); }
+
+    void entriesInOrderWithTheirPages()
+    {
+        const QStringList expected = {
+            QStringLiteral("网站首页:fulu/yl.htm"),    QStringLiteral("邮政编码:fulu/yb.htm"),
+            QStringLiteral("电话区号:fulu/dhqh.htm"),  QStringLiteral("常用电话:fulu/cydh.htm"),
+            QStringLiteral("万年历:fulu/wnl.htm"),      QStringLiteral("汉语拼音方案:fulu/hypy.htm"),
+            QStringLiteral("二十四节气表:fulu/jieqi.htm"), QStringLiteral("中国历史简表:fulu/lsndb.htm"),
+            QStringLiteral("干支次序表:fulu/gzcx.htm"), QStringLiteral("元素周期表:fulu/yszqb.htm"),
+            QStringLiteral("常用计量单位:fulu/danwei.htm"), QStringLiteral("世界货币名称:fulu/huobi.htm"),
+            QStringLiteral("少数民族简表:fulu/ssmz.htm"), QStringLiteral("中外节日简表:fulu/jieri.htm"),
+            QStringLiteral("历史上的今天:"),            QStringLiteral("计量单位换算:fulu/dwhs.htm"),
+            QStringLiteral("世界时间:fulu/worldtime.htm"), QStringLiteral("生肖属相查询:fulu/sxsh.htm"),
+            QStringLiteral("计算器:fulu/jsq.htm"),
+        };
+        QStringList actual;
+        for (const AppendixEntry &e : appendixEntries())
+            actual.append(e.caption + QLatin1Char(':') + e.page);
+        QCOMPARE(actual, expected);
+
+        Tfulu window;
+        QCOMPARE(window.ListBox1->count(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(window.ListBox1->item(i)->text(), expected.at(i).section(QLatin1Char(':'), 0, 0));
+    }
+
+    void onlineEntries_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QString>("opens");   // "" = nothing
+        QTest::addColumn<bool>("hint");
+        QTest::newRow("网站首页 online") << 0 << true << appendixWebSite().toString() << false;
+        QTest::newRow("网站首页 offline") << 0 << false << QStringLiteral("local:fulu/yl.htm") << false;
+        QTest::newRow("历史上的今天 online") << 14 << true << todayInHistoryPage().toString() << false;
+        QTest::newRow("历史上的今天 offline") << 14 << false << QString() << true;
+    }
+    void onlineEntries()
+    {
+        QFETCH(int, position);
+        QFETCH(bool, connected);
+        QFETCH(QString, opens);
+        QFETCH(bool, hint);
+        OnlineScope scope(connected ? online : offline);
+        test::RecordingMessages messages;
+        const std::optional<QUrl> address = appendixAddress(position);
+        if (opens.isEmpty())
+            QVERIFY(!address);
+        else if (opens.startsWith(QStringLiteral("local:")))
+            QCOMPARE(address->toLocalFile(), pagePath(programDir(), opens.mid(6)));
+        else
+            QCOMPARE(address->toString(), opens);
+        const QList<Message> expected =
+            hint ? QList<Message>{{QStringLiteral("查看历史上的今天需要先连接上网，请检查网络是否畅通!"), QStringLiteral("提示"),
+                                   MessageIcon::Information, MessageButtons::Ok}}
+                 : QList<Message>{};
+        QCOMPARE(messages.messages, expected);
+    }
+
+    void todayInHistoryOfflineKeepsThePage()
+    {
+        OnlineScope scope(offline);
+        test::RecordingMessages messages;
+        Tfulu window;
+        window.ListBox1->setCurrentRow(4);
+        window.ListBox1->setCurrentRow(14);
+        QCOMPARE(recording(window)->opened.size(), 1);
+        QCOMPARE(recording(window)->opened.last().toLocalFile(), pagePath(programDir(), QStringLiteral("fulu/wnl.htm")));
+        QCOMPARE(messages.messages.size(), 1);
+    }
+
+    void noEntrySelectedOpensNothing()
+    {
+        QVERIFY(!appendixAddress(-1));
+        QVERIFY(!appendixAddress(19));
+    }
+
+    void postcodesInADirectoryWithChineseCharacters()
+    {
+        Tfulu window;
+        window.ListBox1->setCurrentRow(1);
+        const QUrl url = recording(window)->opened.value(0);
+        QVERIFY(url.isLocalFile());
+        QCOMPARE(url.toLocalFile(), m_dir.path() + QStringLiteral("/米兰字典 程序/fulu/yb.htm"));
+    }
+
+    void rowsAlternateTheSelectedOneIncluded()
+    {
+        Tfulu window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.ListBox1->setCurrentRow(3);
+        const QImage picture = window.ListBox1->viewport()->grab().toImage();
+        const QColor light = QApplication::palette().color(QPalette::Midlight);
+        QVERIFY2(light != QColor(Qt::white), "the light 3-D colour must differ from white for this test");
+        const int rows = picture.height() / 20;
+        QVERIFY(rows >= 10);
+        for (int row = 0; row < rows; ++row) {
+            // The far right of the row carries no text.
+            const QColor c = picture.pixelColor(picture.width() - 3, row * 20 + 10);
+            QCOMPARE(c.rgb(), (row % 2 ? light : QColor(Qt::white)).rgb());
+        }
+    }
+
+    void arrowKeysOpenEachPageInTurn()
+    {
+        OnlineScope scope(offline);
+        test::RecordingMessages messages;
+        Tfulu window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.ListBox1->setFocus();
+        window.ListBox1->setCurrentRow(0);
+        for (int i = 1; i < appendixEntries().size(); ++i)
+            QTest::keyClick(window.ListBox1, Qt::Key_Down);
+        QStringList opened;
+        for (const QUrl &url : recording(window)->opened)
+            opened.append(QDir(programDir()).relativeFilePath(url.toLocalFile()));
+        QStringList expected;
+        for (const AppendixEntry &e : appendixEntries())
+            if (e.kind != AppendixEntry::Kind::TodayInHistory)
+                expected.append(e.page);
+        QCOMPARE(opened, expected);
+        QCOMPARE(messages.messages.size(), 1); // 历史上的今天, offline
+    }
+
+    void aClickOpensOnce()
+    {
+        Tfulu window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect row = window.ListBox1->visualItemRect(window.ListBox1->item(9));
+        QTest::mouseClick(window.ListBox1->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(recording(window)->opened.size(), 1);
+        QTest::mouseClick(window.ListBox1->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(recording(window)->opened.size(), 2); // a second click opens it again
+    }
+
+    void freshWindowEmptyHiddenWindowWithoutPage()
+    {
+        {
+            Tfulu first;
+            first.show();
+            first.ListBox1->setCurrentRow(4);
+            QCOMPARE(RecordingBrowser::alive, 1);
+            first.close();
+            QVERIFY(first.isHidden());
+            QVERIFY(!first.browser());
+            QCOMPARE(RecordingBrowser::alive, 0);
+        }
+        Tfulu second;
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        second.ListBox1->setFocus(); // the list makes a row current, selecting none
+        QVERIFY(!second.browser());
+        QVERIFY(second.ListBox1->selectedItems().isEmpty());
+        QCOMPARE(second.windowTitle(), QStringLiteral("附录"));
+        QCOMPARE(second.size(), QSize(695, 504));
+    }
+
+    void theLauncherOpensAFreshWindowEachTime()
+    {
+        test::ShowOnlyModal modal;
+        ModalRunner *previous = setModalRunner(&modal);
+        addOtherWindows(windows());
+        windows().open(WindowClass::Tfulu);
+        windows().open(WindowClass::Tfulu);
+        setModalRunner(previous);
+        QCOMPARE(modal.shown.size(), 2);
+        QVERIFY(dynamic_cast<Tfulu *>(modal.shown.at(0)));
+        QVERIFY(modal.shown.at(0) != modal.shown.at(1));
+        windows().clear();
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(TestAppendixWindow)
+#include "tst_appendixwindow.moc"
