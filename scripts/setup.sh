@@ -11,7 +11,7 @@ packages=(
   libsqlcipher-dev sqlcipher libssl-dev
   libespeak-ng-dev espeak-ng espeak-ng-data
   libchm-dev fp-utils
-  libsodium-dev
+  libsodium-dev curl
   fonts-noto-cjk
   unicode-data rime-data-wubi rime-data-stroke rime-data-terra-pinyin
   zlib1g-dev libbz2-dev

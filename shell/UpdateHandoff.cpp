@@ -7,11 +7,11 @@
 #include "Preferences.h"
 #include "ProductInfo.h"
 #include "SettingsFile.h"
+#include "Sha256.h"
 #include "UpdateDescriptor.h"
 #include "UpdateServers.h"
 #include "VersionOrder.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -40,11 +40,10 @@ bool isVerifiedCopy(const QString &programDir, const QString &copy)
     const QString name = QFileInfo(copy).fileName();
     const QString size = saved.ReadString(name, QStringLiteral("size"), QString());
     const QByteArray sha = QByteArray::fromHex(saved.ReadString(name, QStringLiteral("sha256"), QString()).toLatin1());
-    QFile file(copy);
-    if (size.isEmpty() || sha.size() != 32 || !file.open(QIODevice::ReadOnly) || file.size() != size.toLongLong())
+    if (size.isEmpty() || sha.size() != 32 || QFileInfo(copy).size() != size.toLongLong())
         return false;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    return hash.addData(&file) && hash.result() == sha;
+    update::Sha256 hash;
+    return update::hashFile(copy, -1, hash) && hash.result() == sha;
 }
 
 void startUpdater(const QString &programDir)

@@ -55,12 +55,12 @@ set(mirulan_not_in_core "SQLCIPHER" "[Cc][Rr][Yy][Pp][Tt][Oo]" "[Ss][Ss][Ll]" "[
 mirulan_link_rule(mirulan_core ${mirulan_not_in_core})
 mirulan_link_rule(mirulan_datawriter "^mirulan_lookup")
 mirulan_link_rule(mirulan-databuilder "^mirulan_lookup")
-# The updater links the core alone (and libsodium): its logic library no GUI,
-# the program its own window, but nothing of the dictionary's.
-set(mirulan_not_in_updater "SQLCIPHER" "[Cc][Rr][Yy][Pp][Tt][Oo]" "[Ss][Ss][Ll]" "[Ee][Ss][Pp][Ee][Aa][Kk]"
-                           "^mirulan_(common|lookup|shell|datawriter)")
+# The updater links the core alone (with libsodium for signatures and
+# libcrypto for SHA-256): its logic library no GUI, the program its own
+# window, but nothing of the dictionary's.
+set(mirulan_not_in_updater "SQLCIPHER" "[Ss][Ss][Ll]" "[Ee][Ss][Pp][Ee][Aa][Kk]" "^mirulan_(common|lookup|shell|datawriter)")
 if(TARGET mirulan_updater)
-  mirulan_link_rule(mirulan_updater ${mirulan_not_in_core})
+  mirulan_link_rule(mirulan_updater ${mirulan_not_in_updater} "Qt6?::Gui" "Qt6?::Widgets")
 endif()
 if(TARGET mirulan_update)
   mirulan_link_rule(mirulan_update ${mirulan_not_in_updater})

@@ -2,11 +2,12 @@
 
 #include "AppError.h"
 #include "Gbk.h"
+#include "Sha256.h"
 #include "UpdateSignature.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -80,12 +81,11 @@ QByteArray fillDescriptor(const QByteArray &templateText, const QString &product
         if (section.compare(QLatin1String("Version"), Qt::CaseInsensitive) == 0) {
             added << QStringLiteral("product=") + product << QStringLiteral("expires=") + expires.toString(Qt::ISODate);
         } else {
-            QFile file(QDir(filesDir).filePath(section));
-            if (!file.open(QIODevice::ReadOnly))
+            const QString path = QDir(filesDir).filePath(section);
+            Sha256 hash;
+            if (!QFileInfo(path).isFile() || !hashFile(path, -1, hash))
                 throw AppError(QStringLiteral("the update file %1 is not in %2").arg(section, filesDir));
-            QCryptographicHash hash(QCryptographicHash::Sha256);
-            hash.addData(&file);
-            added << QStringLiteral("size=") + QString::number(file.size())
+            added << QStringLiteral("size=") + QString::number(QFileInfo(path).size())
                   << QStringLiteral("sha256=") + QString::fromLatin1(hash.result().toHex());
         }
         for (qsizetype i = 0; i < added.size(); ++i)

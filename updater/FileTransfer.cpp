@@ -2,9 +2,10 @@
 
 #include "Gbk.h"
 #include "HttpWire.h"
+#include "Sha256.h"
 #include "UpdateUrl.h"
 
-#include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace mirulan::update {
@@ -14,23 +15,6 @@ namespace {
 const QByteArray kUserAgent = "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; .NET CLR 1.0.3705)\r\n";
 
 } // namespace
-
-bool hashFilePrefix(const QString &path, qint64 length, QCryptographicHash &hash)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    qint64 left = length;
-    while (left > 0) {
-        const qint64 n = file.read(buffer.data(), std::min<qint64>(left, buffer.size()));
-        if (n <= 0)
-            return false;
-        hash.addData(QByteArrayView(buffer.constData(), n));
-        left -= n;
-    }
-    return true;
-}
 
 FileTransfer::FileTransfer(TransferHooks hooks) : m_hooks(std::move(hooks)) {}
 
@@ -73,9 +57,24 @@ bool FileTransfer::send(const QByteArray &request)
     return true;
 }
 
-bool FileTransfer::receiveBody(QFile &file, QCryptographicHash &hash, qint64 partLength)
+bool FileTransfer::receiveBody(QFile &file, Sha256 &digest, qint64 partLength)
 {
     char block[kBlockSize];
+    BackgroundSha256 hash(digest);
+    // The window hears of the progress, and handles its events (a click on
+    // "取消下载"), about every 16 ms rather than after each of the blocks.
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    const auto tellWindow = [&] {
+        if (!file.flush())
+            return false;
+        if (m_hooks.progress)
+            m_hooks.progress(partLength, m_received);
+        if (m_hooks.processEvents)
+            m_hooks.processEvents();
+        sinceEvents.restart();
+        return true;
+    };
     while (m_received < partLength) {
         if (cancelled())
             return fail(TransferFailure::Cancelled);
@@ -88,11 +87,12 @@ bool FileTransfer::receiveBody(QFile &file, QCryptographicHash &hash, qint64 par
             return fail(TransferFailure::LocalFile);
         hash.addData(QByteArrayView(block, n));
         m_received += n;
-        if (m_hooks.progress)
-            m_hooks.progress(partLength, m_received);
-        if (m_hooks.processEvents)
-            m_hooks.processEvents();
+        if (sinceEvents.elapsed() >= kEventIntervalMs && !tellWindow())
+            return fail(TransferFailure::LocalFile);
     }
+    hash.finish();
+    if (!tellWindow())
+        return fail(TransferFailure::LocalFile);
     // A body longer than announced is a server we do not believe; whatever
     // has already arrived, or arrives at once, shows it.
     if (m_socket.bytesAvailable() > 0 || m_socket.waitForReadyRead(20))
@@ -108,8 +108,10 @@ bool FileTransfer::TransferFile(const QString &url, const QString &localPath, co
         return fail(TransferFailure::Cancelled);
 
     QFile file(localPath);
-    // Unbuffered: every block is on disk (in the system's cache) as soon as it arrives.
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    // Blocks go through the file's buffer, which is flushed whenever the window
+    // is told of the progress: what a kill loses is at most that buffer, and
+    // the file on disk is still a true prefix.
+    if (!file.open(QIODevice::ReadWrite))
         return fail(TransferFailure::LocalFile);
     qint64 offset = file.size();
     if (offset > expected.size) {
@@ -117,8 +119,8 @@ bool FileTransfer::TransferFile(const QString &url, const QString &localPath, co
         return fail(TransferFailure::LocalTooLong);
     }
 
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hashFilePrefix(localPath, offset, hash))
+    Sha256 hash;
+    if (!hashFile(localPath, offset, hash))
         return fail(TransferFailure::LocalFile);
     if (offset == expected.size) {
         if (hash.result() == expected.sha256)

@@ -5,7 +5,6 @@
 #include <QTcpSocket>
 #include <functional>
 
-class QCryptographicHash;
 class QFile;
 
 namespace mirulan::update {
@@ -29,7 +28,7 @@ enum class TransferFailure {
 
 struct TransferHooks {
     std::function<bool()> cancelRequested;
-    // After every block: the announced part length and the bytes received so far.
+    // About every 16 ms and at the end: the announced part length and the bytes received so far.
     std::function<void(qint64 partLength, qint64 received)> progress;
     // Lets the window handle pending events (a click on "取消下载").
     std::function<void()> processEvents;
@@ -50,6 +49,7 @@ class FileTransfer {
 public:
     static constexpr int kDefaultTimeLimitMs = 60000;
     static constexpr qint64 kBlockSize = 4096;
+    static constexpr int kEventIntervalMs = 16;
 
     explicit FileTransfer(TransferHooks hooks = {});
     void setHooks(TransferHooks hooks) { m_hooks = std::move(hooks); }
@@ -72,7 +72,7 @@ private:
     bool cancelled() const { return m_hooks.cancelRequested && m_hooks.cancelRequested(); }
     bool connectTo(const QString &host);
     bool send(const QByteArray &request);
-    bool receiveBody(QFile &file, QCryptographicHash &hash, qint64 partLength);
+    bool receiveBody(QFile &file, class Sha256 &digest, qint64 partLength);
 
     TransferHooks m_hooks;
     QTcpSocket m_socket;
@@ -80,9 +80,5 @@ private:
     TransferFailure m_failure = TransferFailure::None;
     qint64 m_received = 0;
 };
-
-// SHA-256 of a local file's first `length` bytes into hash; false when it
-// cannot be read that far.
-bool hashFilePrefix(const QString &path, qint64 length, QCryptographicHash &hash);
 
 } // namespace mirulan::update

@@ -129,18 +129,14 @@ void TransferTest::resumesFromTheLocalSize()
     const QByteArray content = patternBytes(20000, 2);
     f.server.put(QStringLiteral("velqa/update/a.bin"), content);
     f.writeFile(QStringLiteral("update/a.bin"), content.first(1000));
-    QList<qint64> blocks;
-    FileTransfer transfer({{}, [&](qint64 part, qint64 received) { blocks.append(received); QCOMPARE(part, 19000); }, {}});
+    QList<qint64> reported;
+    FileTransfer transfer({{}, [&](qint64 part, qint64 received) { reported.append(received); QCOMPARE(part, 19000); }, {}});
     QVERIFY(transfer.TransferFile(f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")),
                                   expectedOf(content)));
     QVERIFY(f.server.requests().last().contains("\r\nRANGE: bytes=1000-\r\n"));
     QCOMPARE(f.readFile(QStringLiteral("update/a.bin")), content);
     QCOMPARE(transfer.lastReceived(), 19000);
-    // Blocks of at most 4096 bytes, each reported as it is appended.
-    QVERIFY(blocks.size() >= 5);
-    for (qsizetype i = 1; i < blocks.size(); ++i)
-        QVERIFY(blocks[i] - blocks[i - 1] <= 4096);
-    QCOMPARE(blocks.last(), 19000);
+    QCOMPARE(reported.last(), 19000);
 }
 
 void TransferTest::completeLocalFileNeedsNoRequest()
@@ -294,17 +290,15 @@ void TransferTest::cancelKeepsThePartialFile()
     UpdateFixture f;
     const QByteArray content = patternBytes(200000, 9);
     f.server.put(f.filePath(QStringLiteral("a.bin")), Resource{content});
-    bool cancel = false;
-    int events = 0;
-    FileTransfer transfer({[&] { return cancel; }, {}, [&] {
-                               if (++events == 3)
-                                   cancel = true; // the click noticed while events are handled
-                           }});
+    int checks = 0;
+    // The click on "取消下载" is noticed at a later check, amid the body.
+    FileTransfer transfer({[&] { return ++checks > 30; }, {}, {}});
     QVERIFY(!transfer.TransferFile(f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")),
                                    expectedOf(content)));
     QCOMPARE(transfer.lastFailure(), TransferFailure::Cancelled);
+    // What arrived stays, flushed, whole blocks of it.
     const QByteArray left = f.readFile(QStringLiteral("update/a.bin"));
-    QVERIFY(left.size() > 0 && left.size() <= 3 * 4096);
+    QVERIFY(left.size() > 0 && left.size() < content.size() && left.size() % 4096 == 0);
     QCOMPARE(left, content.first(left.size()));
 }
 

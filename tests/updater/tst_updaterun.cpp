@@ -178,7 +178,7 @@ void UpdateRunTest::cancelDuringSecondOfThreeFiles()
     UpdateFixture f;
     f.writeSettings(QStringLiteral("[version]\r\nver=4.3\r\n"));
     const QList<PublishedFile> files{{QStringLiteral("one.bin"), patternBytes(40000, 1)},
-                                     {QStringLiteral("two.bin"), patternBytes(200000, 2)},
+                                     {QStringLiteral("two.bin"), patternBytes(16 << 20, 2)},
                                      {QStringLiteral("three.bin"), patternBytes(40000, 3)}};
     f.publish(QStringLiteral("4.3"), QStringLiteral("4.4"), files);
     const auto before = f.snapshot();
@@ -187,7 +187,8 @@ void UpdateRunTest::cancelDuringSecondOfThreeFiles()
     {
         Run r(f);
         r.view.onProgress = [&] {
-            if (r.view.rows.size() == 3 && r.view.rows[0].picture == kDone && r.view.progressPercent >= 20
+            // Progress comes about every 16 ms; the first report during file 2 brings the click.
+            if (r.view.rows.size() == 3 && r.view.rows[0].picture == kDone && r.view.progressPercent < 100
                 && r.run->cancelCaption() == QStringLiteral("取消下载"))
                 QVERIFY(!r.run->closeOrCancel()); // the click on "取消下载"
         };
@@ -201,7 +202,7 @@ void UpdateRunTest::cancelDuringSecondOfThreeFiles()
         QCOMPARE(r.closer.calls, 0);
     }
     const qint64 partial = QFileInfo(f.path(QStringLiteral("update/two.bin"))).size();
-    QVERIFY(partial > 0 && partial < 200000);
+    QVERIFY(partial > 0 && partial < (16 << 20));
     QVERIFY(!f.exists(QStringLiteral("two.bin")));
     QCOMPARE(f.server.requestCount(f.filePath(QStringLiteral("three.bin"))), 0);
 
