@@ -101,6 +101,8 @@ QByteArray EncodeJieshi(Table table, QStringView text)
     return EncodeJieshi(jieshiMasks(table), text);
 }
 
+constexpr char32_t kNulStandIn = 0x10FFFF;
+
 QString matchPattern(Match match, const QString &input)
 {
     switch (match) {
@@ -240,10 +242,19 @@ void DictQuery::restart()
 void DictQuery::openMatch(const QString &column, Match match, const QString &input)
 {
     const QByteArray op = match == Match::Exact ? "=" : "LIKE";
-    // The column name comes from the program, never from the user.
-    const QByteArray sql = "SELECT * FROM " + tableName(m_table).toLatin1() + " WHERE " + column.toLatin1() + ' ' + op
+    // LIKE ends its pattern at a NUL, so "中", NUL, "国" would find 中.  Such a
+    // pattern compares with NUL written as U+10FFFF on both sides, a
+    // noncharacter that no dictionary text holds; otherwise the column is
+    // compared as it is, which keeps the index in use.
+    QString whole = matchPattern(match, input);
+    QByteArray subject = column.toLatin1(); // the column name comes from the program, never from the user
+    if (match != Match::Exact && whole.contains(QChar(0))) {
+        whole.replace(QChar(0), QString::fromUcs4(&kNulStandIn, 1));
+        subject = "replace(" + subject + ", char(0), char(" + QByteArray::number(kNulStandIn) + "))";
+    }
+    const QByteArray sql = "SELECT * FROM " + tableName(m_table).toLatin1() + " WHERE " + subject + ' ' + op
                            + " ?1 ORDER BY rowid";
-    const QByteArray pattern = matchPattern(match, input).toUtf8();
+    const QByteArray pattern = whole.toUtf8();
     prepare(sql, [&pattern](sqlite3_stmt *stmt) {
         return sqlite3_bind_text(stmt, 1, pattern.constData(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
     });
@@ -263,6 +274,21 @@ void DictQuery::openRowRange(qint64 firstRowid, qint64 lastRowid)
                 const int rc = sqlite3_bind_int64(stmt, 1, firstRowid);
                 return rc != SQLITE_OK ? rc : sqlite3_bind_int64(stmt, 2, lastRowid);
             });
+}
+
+void DictQuery::openColumn(const QString &column, std::optional<std::pair<Match, QString>> match)
+{
+    // The column name comes from the program, never from the user.
+    QByteArray sql = "SELECT rowid AS rowid, " + column.toLatin1() + " FROM " + tableName(m_table).toLatin1();
+    if (!match) {
+        prepare(sql);
+        return;
+    }
+    sql += " WHERE " + column.toLatin1() + (match->first == Match::Exact ? " = ?1" : " LIKE ?1");
+    const QByteArray pattern = matchPattern(match->first, match->second).toUtf8();
+    prepare(sql, [&pattern](sqlite3_stmt *stmt) {
+        return sqlite3_bind_text(stmt, 1, pattern.constData(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
+    });
 }
 
 void prepareDatabaseAhead(const QString &path)
@@ -382,6 +408,16 @@ QByteArrayView DictQuery::view(const QString &column) const
         throw AppError(QStringLiteral("Dataset is at end of file"));
     const int index = columnIndex(column);
     return m_buffered ? QByteArrayView(m_rows[m_current][index]) : current(index);
+}
+
+qint64 DictQuery::integer(const QString &column) const
+{
+    if (eof())
+        throw AppError(QStringLiteral("Dataset is at end of file"));
+    const int index = columnIndex(column);
+    if (m_buffered)
+        return m_rows[m_current][index].toLongLong();
+    return sqlite3_column_int64(m_stmt, index);
 }
 
 QString DictQuery::text(const QString &column) const
