@@ -82,6 +82,7 @@ public:
     const QString &currentVersion() const { return m_currentVersion; }
     const QString &baseAddress() const { return m_baseAddress; }
     const QStringList &fileList() const { return m_fileList; }
+    const QStringList &servers() const { return m_env.servers; }
     const QString &latestVersion() const { return m_descriptor.latestVersion; }
     QString cancelCaption() const { return m_cancelCaption; }
     FileTransfer &transfer() { return m_transfer; }

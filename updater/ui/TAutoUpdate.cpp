@@ -81,7 +81,7 @@ TAutoUpdate::TAutoUpdate(UpdateEnvironment environment, QWidget *parent)
     label(first, QStringLiteral("选择升级服务器："), QRect(4, 4, 300, 20), palette().color(QPalette::WindowText));
     ListBox_servers = new QListWidget(first);
     ListBox_servers->setGeometry(4, 28, 343, 150);
-    const QStringList servers = updateServers();
+    const QStringList servers = m_run.servers();
     for (int i = 0; i < 3; ++i)
         ListBox_servers->addItem(QString::number(i + 1) + QLatin1Char('.') + displayAddress(servers.value(i)));
     label(first, QStringLiteral("服务器地址："), QRect(4, 190, 300, 20), palette().color(QPalette::WindowText));
