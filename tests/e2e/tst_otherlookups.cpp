@@ -42,33 +42,6 @@ QPoint otherHotArea(const QRect &mainWindow)
     return {(mainWindow.width() - 800) / 2 + 48 + 75, (mainWindow.height() - 600) / 2 + 500 + 26};
 }
 
-QStringList visibleWindows(qint64 pid)
-{
-    const ToolResult r = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                             QStringLiteral("--pid"), QString::number(pid),
-                                                             QStringLiteral("--name"), QStringLiteral(".")});
-    QStringList ids;
-    for (const QByteArray &line : r.out.split('\n'))
-        if (!line.trimmed().isEmpty())
-            ids << QString::fromLatin1(line.trimmed());
-    return ids;
-}
-
-// Titles are compared here: xdotool's own match also takes other windows when the title is Chinese.
-QString waitForTitle(qint64 pid, const std::function<bool(const QString &id, const QString &title)> &fits, int timeoutMs)
-{
-    QString found;
-    waitUntil([&] {
-        for (const QString &id : visibleWindows(pid))
-            if (fits(id, windowName(id))) {
-                found = id;
-                return true;
-            }
-        return false;
-    }, timeoutMs, 100);
-    return found;
-}
-
 bool doubleClickAt(const QString &id, const QPoint &at)
 {
     return runTool(QStringLiteral("xdotool"),
