@@ -13,6 +13,7 @@
 #include "Messages.h"
 #include "OtherWindows.h"
 #include "Product.h"
+#include "SettingsDialog.h"
 #include "Splash.h"
 #include "StartupReport.h"
 #include "WindowDirectory.h"
@@ -70,6 +71,9 @@ int runDictionary(int &argc, char **argv)
     // open, one entry per class, each folder adding its own.
     addLookupWindows(windows());
     addOtherWindows(windows());
+    Tmain *launcher = main.get();
+    addSettingsWindows(windows(), {[launcher](bool whole) { launcher->setCoversWholeScreen(whole); },
+                                   [launcher](bool shown) { launcher->setReadmeShown(shown); }});
 
     // The updater's close request closes the main window like the user would.
     CloseRequestServer closeServer;
