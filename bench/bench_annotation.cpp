@@ -1,11 +1,14 @@
 // Annotation of entries of 1,000 and 10,000 characters with the pinyin table:
 // the indexed lookup grows with the entry's length only; the scan from the
-// table's start that it replaces is measured alongside as the baseline.
-// Target: 10,000 characters well under 10 ms.
+// table's start that it replaces is measured alongside as the baseline.  The
+// word-aware annotation (each character read as in the longest known word of
+// data9.dat) is measured against the character-by-character one.
+// Target: 10,000 characters well under 10 ms, word-aware too.
 
 #include "Gbk.h"
 #include "ListFile.h"
 #include "PinyinTable.h"
+#include "WordReadings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -85,6 +88,21 @@ int main(int argc, char **argv)
     const PinyinTable indexed(table);
     std::printf("index built once per table text: %.2f ms (%lld bytes)\n", build.nsecsElapsed() / 1e6, qlonglong(table.size()));
 
+    std::shared_ptr<const WordReadings> words = std::make_shared<const WordReadings>();
+    const QString realWords = QStringLiteral(MIRULAN_PROGRAM_DIR "/data/data9.dat");
+    if (QFileInfo::exists(realWords)) {
+        QElapsedTimer load;
+        load.start();
+        words = std::make_shared<const WordReadings>(loadListFile(realWords, pinyinTableKey()));
+        std::printf("word readings: %s, %lld words, read once in %.1f ms\n", qPrintable(realWords), qlonglong(words->size()),
+                    load.nsecsElapsed() / 1e6);
+    } else {
+        std::printf("word readings: none built (%s missing): the word-aware figures read characters alone\n",
+                    qPrintable(realWords));
+    }
+    PinyinTable wordAware(table);
+    wordAware.setWordReadings(words);
+
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     const auto between = [&sinceEvents] {
@@ -93,18 +111,25 @@ int main(int argc, char **argv)
     };
 
     double indexedTimes[2] = {};
+    double wordTimes[2] = {};
     int i = 0;
     for (const int length : {1000, 10000}) {
         const QString text = entry(length);
         const double fast = timeOf([&] { return indexed.annotate(text, between); }, 20);
         const double scan = timeOf([&] { return scanAnnotate(table, text); }, length == 1000 ? 3 : 1);
+        const double withWords = timeOf([&] { return wordAware.annotate(text, between); }, 20);
+        wordTimes[i] = withWords;
         indexedTimes[i++] = fast;
         const bool same = indexed.annotate(text) == scanAnnotate(table, text);
         std::printf("%6d characters: indexed %8.3f ms   scan from the table start %9.2f ms   same text: %s\n", length, fast, scan,
                     same ? "yes" : "NO");
+        std::printf("%6d characters: word-aware %8.3f ms   characters alone %8.3f ms   ratio x%.2f\n", length, withWords, fast,
+                    withWords / fast);
     }
     std::printf("growth 1,000 -> 10,000 characters: x%.1f (linear: about x10)\n", indexedTimes[1] / indexedTimes[0]);
     std::printf("10,000 characters: %.3f ms (target well under 10 ms): %s\n", indexedTimes[1],
                 indexedTimes[1] < 5.0 ? "met" : "NOT met");
+    std::printf("word-aware growth 1,000 -> 10,000 characters: x%.1f; 10,000 characters %.3f ms (target 10 ms): %s\n",
+                wordTimes[1] / wordTimes[0], wordTimes[1], wordTimes[1] <= 10.0 ? "met" : "NOT met");
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <atomic>
 #include <bit>
@@ -262,6 +263,17 @@ void DictQuery::openRowRange(qint64 firstRowid, qint64 lastRowid)
                 const int rc = sqlite3_bind_int64(stmt, 1, firstRowid);
                 return rc != SQLITE_OK ? rc : sqlite3_bind_int64(stmt, 2, lastRowid);
             });
+}
+
+void prepareDatabaseAhead(const QString &path)
+{
+    QThreadPool::globalInstance()->start([path] {
+        try {
+            DictQuery query(Table::Zi, path);
+            query.rowidBounds();
+        } catch (...) {
+        }
+    });
 }
 
 std::optional<DictQuery::RowidBounds> DictQuery::rowidBounds()

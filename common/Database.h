@@ -48,6 +48,12 @@ QString matchPattern(Match match, const QString &input);
 QString defaultDatabasePath();
 QByteArray databasePassword();
 
+// Opens and keys one connection to the database on a worker thread and
+// returns at once: the key is derived and the engine and its cipher are set
+// up before the first search of the session needs them.  Failures are left
+// for that search to report.
+void prepareDatabaseAhead(const QString &path);
+
 // One query object on data.db with a connection of its own, opened on first
 // use.  Statements always select all columns of one table, rows in stored
 // order; user input is always a bound parameter.  Every failure (missing file,

@@ -86,6 +86,7 @@ const PinyinTable &PinyinTable::program()
     // The copy held here shares the text, so any change to it detaches it.
     if (table.m_text.constData() != lists::pinyinTable.constData() || table.m_text.size() != lists::pinyinTable.size())
         table = PinyinTable(lists::pinyinTable);
+    table.m_words = WordReadings::program();
     return table;
 }
 
@@ -112,6 +113,36 @@ QString PinyinTable::annotate(QStringView text, const std::function<void()> &bet
     QString result;
     result.reserve(text.size() * 4);
     const quint32 *index = m_index ? m_index->constData() : nullptr;
+    // For every position, the longest known word that covers it: its index
+    // and the position's syllable in it.  Every start looks for words of at
+    // most maxLength characters, so this is linear in the text's length.
+    const WordReadings *words = m_words && !m_words->isEmpty() && index ? m_words.get() : nullptr;
+    std::vector<qint32> coverWord, coverLength;
+    std::vector<qint16> coverOffset;
+    if (words) {
+        const qsizetype n = text.size();
+        coverWord.assign(n, -1);
+        coverLength.assign(n, 0);
+        coverOffset.assign(n, 0);
+        for (qsizetype i = 0; i < n; ++i) {
+            if (!words->startsWord(text[i]))
+                continue;
+            for (qsizetype len = std::min<qsizetype>(words->maxLength(), n - i); len >= 1; --len) {
+                if (!words->startsWordOfLength(text[i], len))
+                    continue;
+                const qsizetype w = words->find(text.sliced(i, len));
+                if (w < 0)
+                    continue;
+                for (qsizetype j = i; j < i + len; ++j)
+                    if (len > coverLength[j]) {
+                        coverLength[j] = static_cast<qint32>(len);
+                        coverWord[j] = static_cast<qint32>(w);
+                        coverOffset[j] = static_cast<qint16>(j - i);
+                    }
+                break;
+            }
+        }
+    }
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (i > 0 && between)
             between();
@@ -123,8 +154,12 @@ QString PinyinTable::annotate(QStringView text, const std::function<void()> &bet
         }
         if (c == u'\r' || c == u' ' || !index)
             continue;
-        if (const quint32 slot = index[c.unicode()])
-            result += m_pinyins[slot - 1];
+        if (const quint32 slot = index[c.unicode()]) {
+            if (words && coverWord[i] >= 0)
+                result += words->syllable(coverWord[i], coverOffset[i]);
+            else
+                result += m_pinyins[slot - 1];
+        }
     }
     return result;
 }

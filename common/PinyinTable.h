@@ -1,9 +1,12 @@
 #pragma once
 
+#include "WordReadings.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringView>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,8 +29,13 @@ public:
     PinyinTable() = default;
     explicit PinyinTable(QByteArray gbkTable);
 
-    // The table over lists::pinyinTable; re-indexed whenever that text changes.
+    // The table over lists::pinyinTable; re-indexed whenever that text
+    // changes; it reads words with the program's word readings (data9.dat).
     static const PinyinTable &program();
+
+    // Annotation reads a character with the reading of the longest known
+    // word it stands in (null or empty: every character alone).
+    void setWordReadings(std::shared_ptr<const WordReadings> words) { m_words = std::move(words); }
 
     const QByteArray &text() const { return m_text; }
     bool isEmpty() const { return m_text.isEmpty(); }
@@ -41,8 +49,11 @@ public:
     bool containsAfterSpace(QStringView text) const;
 
     // Every character of text followed by its pinyin; carriage returns, spaces
-    // and characters without an entry pass through unchanged.  `between` runs
-    // between two characters (the pane lets pending events through there).
+    // and characters without an entry pass through unchanged.  A character
+    // inside a known word takes its syllable of the longest such word (the
+    // earlier one where two are as long), else the table's pinyin; the cost
+    // grows with the text's length only.  `between` runs between two
+    // characters (the pane lets pending events through there).
     QString annotate(QStringView text, const std::function<void()> &between = {}) const;
 
 private:
@@ -50,6 +61,7 @@ private:
     // UTF-16 code unit of a character -> index into m_pinyins + 1 (0: no entry).
     std::shared_ptr<const QList<quint32>> m_index;
     QList<QString> m_pinyins;
+    std::shared_ptr<const WordReadings> m_words;
 };
 
 // The lookup the index stands for, straight from the table text: the reference

@@ -13,6 +13,8 @@
 #include "SeededEncryption.h"
 #include "Sources.h"
 #include "WordMerge.h"
+#include "ZiText.h"
+#include "Readings.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -171,6 +173,9 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
             return list;
         };
         ContentStats stats;
+        stats.ziRows = static_cast<int>(zi.size());
+        for (const TextRow &r : zi)
+            stats.ziBroken += hasBrokenText(r.text);
         const MergedWords merged = mergeWords(x ? x->words : QList<WordEntry>(), x ? x->moreWords : QList<MoreWord>(),
                                               words.cedict, words.wordReadings, readingsOf);
         stats.words = merged.stats;
@@ -182,6 +187,21 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         const QList<IdiomRow> cy = x ? cyRows(x->idioms, &checks, &stats.idioms) : QList<IdiomRow>();
         const QStringList xhy = x ? xhyRows(x->sayings, &stats.sayings) : QStringList();
         writeDatabase(options.outDir + QStringLiteral("/data.db"), settings, zi, merged.rows, cy, xhy);
+        // The readings annotation reads words with: the words' own, the
+        // current standard's, and the one-character words whose reading as a
+        // word is not the character's main reading (的 de, 了 le).
+        QHash<QString, QStringList> wordReadings = merged.readings;
+        for (auto it = words.wordReadings.cbegin(); it != words.wordReadings.cend(); ++it)
+            if (!wordReadings.contains(it.key()))
+                wordReadings.insert(it.key(), it.value().split(QLatin1Char(' '), Qt::SkipEmptyParts));
+        for (const auto &[cp, list] : words.standardReadings) {
+            const CharacterFacts *f = table.find(fromCodePoint(cp));
+            if (f && !f->readings.isEmpty() && !list.isEmpty() && readings::split(list.first()).tone == 5
+                && f->readings.first() != list.first())
+                wordReadings.insert(f->ch, {list.first()});
+        }
+        writeListFile(options.outDir + QStringLiteral("/data/data9.dat"), lists::wordReadings(wordReadings),
+                      settings.pinyinKey);
         return std::make_tuple(zi.size(), merged.rows.size(), cy.size(), xhy.size(), stats);
     });
     const lists::RadicalListResult radicals = lists::radicalList(chars, filing);
@@ -200,7 +220,7 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
     const auto [ziCount, ciCount, cyCount, xhyCount, wordStats] = database.get();
 
     out << "mirulan-databuilder: wrote " << options.outDir << "/data.db (zi " << ziCount << ", ci " << ciCount
-        << ", cy " << cyCount << ", xhy " << xhyCount << " rows) and data/data1.dat ... data8.dat in "
+        << ", cy " << cyCount << ", xhy " << xhyCount << " rows) and data/data1.dat ... data9.dat in "
         << clock.elapsed() << " ms (sources read in " << readMs << " ms)\n";
     if (x)
         out << "  characters: " << misassigned << " second rows whose reading belongs to another character left out\n";

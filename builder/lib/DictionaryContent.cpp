@@ -17,6 +17,8 @@ QStringList traditionalForms(const QString &ch, const UnihanCharacter &u)
 }
 
 namespace {
+constexpr int kRelatedWords = 12;
+
 QStringList singleSyllables(const QStringList &list)
 {
     QStringList out;
@@ -33,6 +35,13 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
     QList<TextRow> rows;
     QHash<QString, int> rowOf;
     if (xinhua) {
+        // The words of each character's detailed dictionary, in its order.
+        QHash<QString, QStringList> related;
+        for (const MoreWord &w : xinhua->moreWords) {
+            QStringList &list = related[w.word.left(1)];
+            if (list.size() < kRelatedWords && !list.contains(w.word))
+                list.append(w.word);
+        }
         for (const XinhuaCharacter &x : xinhua->characters) {
             const CharacterFacts *facts = table.find(x.ch);
             const ZiParsed parsed = parseCharacterExplanation(x.ch, x.explanation);
@@ -51,7 +60,8 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
             // wrong for a good third of the characters that have one.
             const auto u = unihan.find(singleCodePoint(x.ch));
             const QString text = layoutCharacter(x.ch, readings, parsed,
-                                                 u != unihan.end() ? traditionalForms(x.ch, u->second) : QStringList());
+                                                 u != unihan.end() ? traditionalForms(x.ch, u->second) : QStringList(),
+                                                 rowOf.contains(x.ch) ? QStringList() : related.value(x.ch));
             const auto at = rowOf.constFind(x.ch);
             if (at != rowOf.constEnd()) {
                 rows[*at].text += QStringLiteral("\r\n\r\n") + text;

@@ -77,6 +77,21 @@ QByteArray pinyinTable(const QList<const CharacterFacts *> &chars)
     return out;
 }
 
+QByteArray wordReadings(const QHash<QString, QStringList> &readings)
+{
+    QStringList words = readings.keys();
+    std::sort(words.begin(), words.end());
+    QByteArray out;
+    for (const QString &w : words) {
+        const QString line = w + QLatin1Char(' ') + readings.value(w).join(QLatin1Char(' '));
+        const QByteArray g = gbk::encode(line);
+        if (g.contains('?') || gbk::decode(g) != line)
+            continue;
+        out += g + kLineEnd;
+    }
+    return out;
+}
+
 QByteArray pinyinIndex(const QList<const CharacterFacts *> &chars)
 {
     // Sections in the tree's order, one per distinct syllable; within each the

@@ -4,6 +4,7 @@
 #include "Sources.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -30,7 +31,10 @@ QByteArray strokeCounts(const QList<const CharacterFacts *> &chars);  // data8: 
 QByteArray strokeOrders(const QList<const CharacterFacts *> &chars);  // data2: "中2512 "
 QByteArray wubiCodes(const QList<const CharacterFacts *> &chars);     // data5: "中khk "
 QByteArray pinyinTable(const QList<const CharacterFacts *> &chars);   // data7: " 中zhōng"
-QByteArray pinyinIndex(const QList<const CharacterFacts *> &chars);   // data6: "[a](ā)啊…[ai]…["
+QByteArray pinyinIndex(const QList<const CharacterFacts *> &chars);
+// data9: "地区 dì qū" lines, sorted by word so the file never depends on
+// the order of a hash; words or syllables GBK cannot hold are left out.
+QByteArray wordReadings(const QHash<QString, QStringList> &readings);   // data6: "[a](ā)啊…[ai]…["
 
 struct RadicalListResult {
     QByteArray text;

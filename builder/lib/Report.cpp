@@ -196,6 +196,8 @@ Coverage measureCoverage(const QString &programDir, const BuilderSettings &setti
 
 void printContentStats(const ContentStats &s, QTextStream &out)
 {
+    out << "  character entries with an unclosed 《 or “, a quotation ending in \"--\" or an empty sense number: "
+        << s.ziBroken << "/" << s.ziRows << " (" << percent(s.ziBroken, s.ziRows) << ")\n";
     const MergeStats &w = s.words;
     const int rows = w.fromWordList + w.fromMore + w.fromCedict;
     out << "  words by source: word list " << w.fromWordList << ", detailed dictionaries " << w.fromMore

@@ -36,6 +36,7 @@ QByteArray relationAnswer(const QByteArray &listText, const QString &word);
 
 // What the builder did to the content, and how the sources agreed.
 struct ContentStats {
+    int ziRows = 0, ziBroken = 0; // character entries, and those that still show a break
     MergeStats words;
     IdiomStats idioms;
     SayingStats sayings;

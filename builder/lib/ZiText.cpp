@@ -32,7 +32,8 @@ QStringList senses(const QString &line)
 // "⒊", "(2)", "3.": a sense number the source left without its text.
 bool isBareNumber(const QString &line)
 {
-    static const QRegularExpression bare(QStringLiteral("^(?:[⒈-⒛①-⑳㈠-㈩]|\\d{1,2}[.．]|[(（]\\d{1,2}[)）])$"));
+    static const QRegularExpression bare(
+        QStringLiteral("^(?:(?:[⒈-⒛①-⑳㈠-㈩]|\\d{1,2}[.．]|[(（]\\d{1,2}[)）])\\s*)+$"));
     return bare.match(line).hasMatch();
 }
 
@@ -98,9 +99,13 @@ ZiParsed parseCharacterExplanation(const QString &ch, const QString &explanation
         if (rest.isEmpty())
             continue;
         rest = cleanup::quotes(references(rest));
-        for (const QString &s : senses(rest))
-            if (!isBareNumber(s))
-                current.lines.append(guardSee(s));
+        for (const QString &s : senses(rest)) {
+            // Quotations that lost their source or their end go, as do
+            // sense numbers whose text was lost.
+            const QString kept = cleanup::brokenEnds(s);
+            if (!kept.isEmpty() && !isBareNumber(kept))
+                current.lines.append(guardSee(kept));
+        }
     }
     if (!current.lines.isEmpty() || !current.reading.isEmpty())
         parsed.blocks.append(current);
@@ -108,22 +113,58 @@ ZiParsed parseCharacterExplanation(const QString &ch, const QString &explanation
 }
 
 QString layoutCharacter(const QString &ch, const QStringList &readings, const ZiParsed &parsed,
-                        const QStringList &traditional)
+                        const QStringList &traditional, const QStringList &relatedWords)
 {
     QString out = ch;
     if (!readings.isEmpty())
         out += QStringLiteral("【拼音】") + readings.join(QStringLiteral("，"));
     if (!traditional.isEmpty())
         out += QStringLiteral("【繁体】") + traditional.join(QLatin1Char(' '));
+    // The source puts its detailed senses, without a reading, before the
+    // basic senses of each reading; the entry shows the basic ones first.
+    const bool hasReadingBlocks = std::any_of(parsed.blocks.cbegin(), parsed.blocks.cend(), [](const ZiReadingBlock &b) {
+        return !b.reading.isEmpty() && !b.lines.isEmpty();
+    });
+    const bool hasDetailed = hasReadingBlocks && std::any_of(parsed.blocks.cbegin(), parsed.blocks.cend(), [](const ZiReadingBlock &b) {
+        return b.reading.isEmpty() && !b.lines.isEmpty();
+    });
+    QStringList detailed;
+    bool basicOpened = false;
     for (const ZiReadingBlock &b : parsed.blocks) {
         if (b.lines.isEmpty())
             continue;
+        if (b.reading.isEmpty() && hasReadingBlocks) {
+            detailed.append(b.lines);
+            continue;
+        }
+        if (hasDetailed && !basicOpened) {
+            out += QStringLiteral("【基本释义】");
+            basicOpened = true;
+        }
         const QString heading = !b.reading.isEmpty() ? b.reading
                                 : !readings.isEmpty() ? readings.first()
                                                       : QStringLiteral("释义");
         out += QStringLiteral("【") + heading + QStringLiteral("】") + joinLines(b.lines);
     }
+    if (!detailed.isEmpty())
+        out += QStringLiteral("【详细释义】") + joinLines(detailed);
+    if (!relatedWords.isEmpty())
+        out += QStringLiteral("【相关词语】") + relatedWords.join(QStringLiteral("　"));
     return out;
+}
+
+bool hasBrokenText(const QString &ziText)
+{
+    static const QRegularExpression lineEnds(QStringLiteral("\r\n|【"));
+    static const QRegularExpression bareNumber(QStringLiteral("(?:^|\\s)[⒈-⒛](?:\\s|$)|^[⒈-⒛①-⑳]$"));
+    for (const QString &line : ziText.split(lineEnds)) {
+        const QString t = line.trimmed();
+        if (t.endsWith(QStringLiteral("--")) || bareNumber.match(t).hasMatch())
+            return true;
+        if (t.count(u'《') > t.count(u'》') || t.count(u'“') > t.count(u'”'))
+            return true;
+    }
+    return false;
 }
 
 QString layoutUnihanCharacter(const QString &ch, const QStringList &readings, const QString &definition,

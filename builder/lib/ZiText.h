@@ -26,8 +26,14 @@ struct ZiParsed {
 ZiParsed parseCharacterExplanation(const QString &ch, const QString &explanation);
 
 // The stored explanation of a character of the first source.
+// Sections: 【拼音】, 【繁体】 where the character has another traditional
+// form, the basic senses under each reading, 【详细释义】, 【相关词语】.
 QString layoutCharacter(const QString &ch, const QStringList &readings, const ZiParsed &parsed,
-                        const QStringList &traditional);
+                        const QStringList &traditional, const QStringList &relatedWords = {});
+
+// Whether an entry still shows a break the scrape left: an unclosed 《 or “,
+// a quotation that ends in "--", a sense number without its text.
+bool hasBrokenText(const QString &ziText);
 
 // The stored explanation of a character known only from Unihan.
 QString layoutUnihanCharacter(const QString &ch, const QStringList &readings, const QString &definition,

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "ContactLinks.h"
+#include "Database.h"
 #include "Guard.h"
 #include "Help.h"
 #include "HotArea.h"
@@ -325,9 +326,17 @@ void Tmain::paintEvent(QPaintEvent *)
         p.fillRect(rect(), launcherBackdrop());
         if (!m_painted) {
             m_painted = true;
-            // Noted once the whole first frame, the children's paint included, is done.
+            // Noted once the whole first frame, the children's paint included,
+            // is done; then the database is opened once off this thread (key
+            // derivation included), so that neither the start nor the first
+            // search waits for it.
             QMetaObject::invokeMethod(
-                this, [] { launcher::reportMilestone(launcher::Milestone::FirstPaint); }, Qt::QueuedConnection);
+                this,
+                [] {
+                    launcher::reportMilestone(launcher::Milestone::FirstPaint);
+                    prepareDatabaseAhead(defaultDatabasePath());
+                },
+                Qt::QueuedConnection);
         }
     });
 }

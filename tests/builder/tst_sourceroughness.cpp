@@ -90,6 +90,9 @@ private Q_SLOTS:
             << "中" << "中zhōng\n中山峨冠。" << QStringList{"zhōng"} << "中【拼音】zhōng【zhōng】\r\n中山峨冠。";
         QTest::newRow("references and headings of the source")
             << "阿" << "阿ē\n①见\"阿谀\"。\n【阿谀】迎合。" << QStringList{"ē"} << "阿【拼音】ē【ē】\r\n①见【阿谀】。【阿谀】迎合。";
+        QTest::newRow("detailed senses after the basic ones, broken quotations and empty numbers gone")
+            << "国" << "国 \n\n (会意)\n\n 国,邦也。--《说文》\n\n 九国之师。--汉·贾谊《\n\n 国guó\n\n ⒈国家。\n\n ⒍\n\n ⒎ ⒏"
+            << QStringList{"guó"} << "国【拼音】guó【基本释义】【guó】\r\n⒈国家。【详细释义】\r\n(会意)\r\n国,邦也。--《说文》";
         QTest::newRow("a line ending in 见 is not joined")
             << "乙" << "乙yǐ\n又见\n甲" << QStringList{"yǐ"} << "乙【拼音】yǐ【yǐ】\r\n又见 \r\n甲";
     }
@@ -103,6 +106,32 @@ private Q_SLOTS:
         QCOMPARE(parsed.readings, readings);
         const QStringList shownReadings = readings.isEmpty() ? QStringList{"á"} : readings;
         QCOMPARE(layoutCharacter(ch, shownReadings, parsed, {}), laidOut);
+        QVERIFY(!hasBrokenText(laidOut));
+    }
+
+    void sectionsOfAnEntry()
+    {
+        const ZiParsed parsed = parseCharacterExplanation("发", "发fā\n⒈长出。");
+        QCOMPARE(layoutCharacter("发", {"fā", "fà"}, parsed, {"發", "髮"}, {"发展", "发现"}),
+                 QStringLiteral("发【拼音】fā，fà【繁体】發 髮【fā】\r\n⒈长出。【相关词语】发展　发现"));
+    }
+
+    void brokenText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("broken");
+        QTest::newRow("whole") << "国【guó】\r\n国,邦也。--《说文》" << false;
+        QTest::newRow("unclosed title") << "国【guó】\r\n九国之师。--汉·贾谊《" << true;
+        QTest::newRow("quotation ends in its dash") << "诞\r\n非诞说矣。--" << true;
+        QTest::newRow("unclosed quotation mark") << "甲\r\n叫做“甲" << true;
+        QTest::newRow("empty sense numbers") << "学【xué】\r\n⒍ ⒎ ⒏" << true;
+        QTest::newRow("a sense number with its text") << "学【xué】\r\n⒍指学科" << false;
+    }
+    void brokenText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, broken);
+        QCOMPARE(hasBrokenText(text), broken);
     }
 
     void moreTail()

@@ -1,6 +1,7 @@
 #include "Gbk.h"
 #include "ListFile.h"
 #include "PinyinTable.h"
+#include "WordReadings.h"
 
 #include <QTest>
 
@@ -29,7 +30,11 @@ private Q_SLOTS:
     void lookup();
     void annotationEqualsTheScan_data();
     void annotationEqualsTheScan();
+    void annotationOfAnEntry_data();
     void annotationOfAnEntry();
+    void wordAwareAnnotation_data();
+    void wordAwareAnnotation();
+    void wordReadingsList();
     void eventsBetweenCharacters();
     void emptyTable();
     void wholeSelectionAfterSpace_data();
@@ -90,14 +95,82 @@ void TestPinyinTable::annotationEqualsTheScan()
     QCOMPARE(PinyinTable(table()).annotate(text), scanAnnotate(table(), text));
 }
 
+void TestPinyinTable::annotationOfAnEntry_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("annotated");
+    // 国's pinyin runs into the table's own line break, which comes along.
+    QTest::newRow("heading and explanation") << "词语： 中国\r\n\r\n解释：行"
+                                             << "词cí语yǔ： 中zhōng国guó\r\n\r\n\r\n解jiě释shì：行xíng";
+    QTest::newRow("spaces and carriage returns pass") << " 中 \r丁" << " 中zhōng \r丁";
+    QTest::newRow("a pinyin over 12 bytes is empty") << "甲乙丙" << "甲abcdefghijkl乙丙";
+    QTest::newRow("no entry, Latin letters, line feeds") << "他a\n中" << "他a\n中zhōng";
+}
+
 void TestPinyinTable::annotationOfAnEntry()
 {
+    QFETCH(QString, entry);
+    QFETCH(QString, annotated);
     const PinyinTable t(table());
-    const QString entry = "词语： 中国\r\n\r\n解释：行";
-    // 国's pinyin runs into the table's own line break, which comes along.
-    QCOMPARE(t.annotate(entry), QString("词cí语yǔ： 中zhōng国guó\r\n\r\n\r\n解jiě释shì：行xíng"));
-    // Annotating again starts from the same text and gives the same result.
-    QCOMPARE(t.annotate(entry), t.annotate(entry));
+    QCOMPARE(t.annotate(entry), annotated);
+}
+
+namespace {
+// Word readings as data9.dat holds them (GBK lines "word syllable ...").
+std::shared_ptr<const WordReadings> words()
+{
+    return std::make_shared<const WordReadings>(gbk::encode(QStringLiteral(
+        "地区 dì qū\r\n为了 wèi le\r\n中国 zhōng guó\r\n银行 yín háng\r\n行长 háng zhǎng\r\n"
+        "银行行长 yín háng háng zhǎng\r\n了 le\r\n国家 guó jiā\r\n家长 jiā zhǎng\r\n坏行 bad\r\n")));
+}
+
+QByteArray wordTable()
+{
+    return gbk::encode(QStringLiteral(" 地de 区ōu 为wéi 了liǎo 中zhōng 国guó 银yín 行xíng 长cháng 家jiā 人rén 他tā "));
+}
+} // namespace
+
+void TestPinyinTable::wordAwareAnnotation_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("annotated");
+    QTest::newRow("地区") << "地区" << "地dì区qū";
+    QTest::newRow("为了") << "为了他" << "为wèi了le他tā";
+    QTest::newRow("a word at the end of the text") << "他在中国" << "他tā在中zhōng国guó";
+    QTest::newRow("a character in no word") << "他" << "他tā";
+    QTest::newRow("the table's reading outside words") << "区长" << "区ōu长cháng";
+    QTest::newRow("a one-character word") << "了" << "了le";
+    QTest::newRow("the longest word wins") << "银行行长" << "银yín行háng行háng长zhǎng";
+    // 国家 and 家长 are as long: the earlier one reads 家; 长 only 家长 covers.
+    QTest::newRow("overlapping words") << "国家长" << "国guó家jiā长zhǎng";
+    QTest::newRow("a line break ends no word early") << "地\r\n区" << "地de\r\n区ōu";
+    QTest::newRow("a line with a syllable missing is no word") << "坏行" << "坏行xíng";
+}
+
+void TestPinyinTable::wordAwareAnnotation()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, annotated);
+    PinyinTable t(wordTable());
+    t.setWordReadings(words());
+    QCOMPARE(t.annotate(text), annotated);
+    // Without word readings every character is read alone.
+    PinyinTable alone(wordTable());
+    QCOMPARE(alone.annotate(text), scanAnnotate(wordTable(), text));
+}
+
+void TestPinyinTable::wordReadingsList()
+{
+    const std::shared_ptr<const WordReadings> w = words();
+    QCOMPARE(w->size(), qsizetype(9)); // 坏行 has one syllable for two characters
+    QCOMPARE(w->maxLength(), 4);
+    QVERIFY(w->startsWord(u'银'));
+    QVERIFY(!w->startsWord(u'区'));
+    const qsizetype at = w->find(u"行长");
+    QVERIFY(at >= 0);
+    QCOMPARE(w->syllable(at, 1).toString(), QString("zhǎng"));
+    QCOMPARE(w->find(u"长行"), qsizetype(-1));
+    QVERIFY(WordReadings(QByteArray()).isEmpty());
 }
 
 void TestPinyinTable::eventsBetweenCharacters()
