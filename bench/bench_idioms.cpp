@@ -1,0 +1,191 @@
+// The advanced idiom search on the whole cy table, through the window's logic
+// with the event loop let in every slice of time:
+// - the AABB scan against `grep -c -P '^(.)\1(.)\2'` (UTF-8 locale) over a
+//   plain dump of the names; target ratio <= 1.5;
+// - a 50-step idiom chain against the same statements run by the sqlcipher
+//   shell in one session; target ratio <= 1.2;
+// - the longest gap between two handled events during the scan; target <= 16 ms.
+// Fixed costs are left out of both sides of the headline ratios: grep's and
+// the shell's process start, the shell's key derivation (the program derives
+// the key once per process and keeps it).
+
+#include "AdvancedSearch.h"
+#include "DatabaseKey.h"
+#include "IdiomSearch.h"
+#include "LargeDictionary.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+using namespace mirulan;
+
+namespace {
+
+const QString kName = QStringLiteral("name");
+
+void writeNames(const QString &path, QFile &dump)
+{
+    DictQuery query(Table::Cy, path);
+    for (query.openAll(); !query.eof(); query.next())
+        dump.write(query.text(kName).toUtf8() + '\n');
+}
+
+int grepCount(const QString &file)
+{
+    QProcess grep;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    grep.setProcessEnvironment(env);
+    grep.start(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-P"), QStringLiteral("^(.)\\1(.)\\2"), file});
+    if (!grep.waitForFinished(60000))
+        qFatal("grep failed");
+    return grep.readAllStandardOutput().trimmed().toInt();
+}
+
+// A fresh idiom window's logic (its own connection) and its advanced search.
+struct Windows {
+    explicit Windows(const QString &path) : idioms(path) { advanced.attach(&idioms, [] { return IdiomCondition{}; }); }
+    IdiomSearch idioms;
+    AdvancedSearch advanced;
+};
+
+qsizetype scanAabb(const QString &path, qint64 sliceMs = EventPacer::kSliceMs)
+{
+    Windows w(path);
+    w.advanced.setSliceMs(sliceMs);
+    w.advanced.setMode(AdvancedMode::Aabb);
+    w.advanced.SpeedButton1Click();
+    return w.idioms.model()->rowCount();
+}
+
+// The chain from start; with `starts`, also the start character of every
+// statement the chain runs (the event handler runs before each of its steps).
+QStringList runChain(const QString &path, const QString &start, QStringList *starts = nullptr)
+{
+    Windows w(path);
+    if (starts) {
+        *starts = QStringList{start};
+        w.advanced.setSliceMs(0);
+        w.advanced.setEventHandler([&w, starts] { *starts << w.advanced.start(); });
+    }
+    w.advanced.setMode(AdvancedMode::Chain);
+    w.advanced.setStart(start);
+    w.advanced.SpeedButton1Click();
+    return w.idioms.model()->names();
+}
+
+QByteArray quoted(const QByteArray &text)
+{
+    QByteArray q = text;
+    q.replace('\'', "''");
+    return '\'' + q + '\'';
+}
+
+void runShell(const QString &path, const QByteArray &statements)
+{
+    QProcess shell;
+    shell.setStandardOutputFile(QProcess::nullDevice());
+    shell.start(QStringLiteral("sqlcipher"), {path});
+    shell.write("PRAGMA key = " + quoted(databasePassword()) + ";\nPRAGMA cipher_page_size = "
+                + QByteArray::number(databaseCipherPageSize) + ";\n" + statements);
+    shell.closeWriteChannel();
+    if (!shell.waitForFinished(60000) || shell.exitCode() != 0)
+        qFatal("sqlcipher shell failed: %s", shell.readAllStandardError().constData());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString path = QStringLiteral(MIRULAN_PROGRAM_DIR "/data.db");
+    if (!QFile::exists(path)) {
+        std::printf("no %s: build the program directory first\n", qPrintable(path));
+        return 1;
+    }
+    const int runs = 9;
+
+    QTemporaryDir dir;
+    const QString dumpPath = dir.filePath(QStringLiteral("names.txt"));
+    QFile dump(dumpPath);
+    if (!dump.open(QIODevice::WriteOnly))
+        qFatal("cannot write the dump");
+    writeNames(path, dump);
+    dump.close();
+
+    // The pattern scan.  The first scan also derives the key, once per process.
+    scanAabb(path);
+    grepCount(dumpPath);
+    int grepHits = 0;
+    qsizetype hits = 0;
+    const double grepMs = bench::medianMs(runs, [&] { grepHits = grepCount(dumpPath); });
+    const double grepStart = bench::medianMs(runs, [&] { grepCount(QStringLiteral("/dev/null")); });
+    const double scanMs = bench::medianMs(runs, [&] { hits = scanAabb(path); });
+    const double quietMs = bench::medianMs(runs, [&] { scanAabb(path, 1000 * 1000); });
+    const double everyRowMs = bench::medianMs(3, [&] { scanAabb(path, 0); });
+    const double scanRatio = scanMs / (grepMs - grepStart);
+    std::printf("AABB scan over cy (%lld bytes of names): %lld idioms in %.2f ms; grep -c -P %d lines in %.2f ms, "
+                "of which %.2f ms process start\n",
+                qlonglong(QFile(dumpPath).size()), qlonglong(hits), scanMs, grepHits, grepMs, grepStart);
+    std::printf("  ratio %.2f without grep's start (target <= 1.5: %s); %.2f with it\n", scanRatio,
+                scanRatio <= 1.5 ? "met" : "missed", scanMs / grepMs);
+    std::printf("  the same scan letting no events in: %.2f ms; letting them in at every row: %.2f ms\n", quietMs,
+                everyRowMs);
+
+    // The longest stretch without handled events: a zero timer fires at every
+    // round of the event loop.
+    qint64 longestNs = 0;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+        tick.start(0);
+        clock.start();
+        scanAabb(path);
+        longest = std::max(longest, clock.nsecsElapsed() - last);
+        longestNs = std::max(longestNs, longest);
+    }
+    std::printf("longest gap between handled events during the scan, worst of %d: %.2f ms (target <= 16: %s)\n", runs,
+                longestNs / 1e6, longestNs <= 16000000 ? "met" : "missed");
+
+    // The chain: the first of these starts whose chain reaches 50 steps.
+    QString start;
+    QStringList starts;
+    for (const QString candidate : {"一", "人", "天", "大", "心", "风", "不", "无", "春", "山"}) {
+        if (runChain(path, candidate, &starts).size() == AdvancedSearch::kChainSteps) {
+            start = candidate;
+            break;
+        }
+    }
+    if (start.isEmpty()) {
+        std::printf("no start character gave a 50-step chain\n");
+        return 1;
+    }
+    // The same statements for the shell.  (The query in its current state is
+    // opened too, "select * from cy", but only its first row is read.)
+    QByteArray statements;
+    for (const QString &s : starts)
+        statements += "SELECT * FROM cy WHERE name LIKE " + quoted((s + QLatin1Char('%')).toUtf8()) + " ORDER BY rowid;\n";
+    const double chainMs = bench::medianMs(runs, [&] { runChain(path, start); });
+    const double shellMs = bench::medianMs(runs, [&] { runShell(path, statements); });
+    const double shellFixed = bench::medianMs(runs, [&] { runShell(path, "SELECT count(*) FROM sqlite_master;\n"); });
+    const double chainRatio = chainMs / (shellMs - shellFixed);
+    std::printf("50-step chain from %s (%lld statements): %.2f ms; sqlcipher shell, one session: %.2f ms, of which "
+                "%.2f ms start and key derivation\n",
+                qPrintable(start), qlonglong(starts.size()), chainMs, shellMs, shellFixed);
+    std::printf("  ratio %.2f without the shell's start and key derivation (target <= 1.2: %s); %.2f with them\n",
+                chainRatio, chainRatio <= 1.2 ? "met" : "missed", chainMs / shellMs);
+    return 0;
+}
