@@ -62,6 +62,7 @@ struct ExplanationScan::Pass {
     quint64 chunkSpan = 1;
     qint64 limit = 0;
     QStringView needle;
+    const std::function<void(const QStringList &)> *hitsHandler = nullptr;
     std::vector<Chunk> chunks;
     std::atomic<int> nextChunk = 0;
     // Set once enough rows are known to be tested, or on a failure: the
@@ -95,8 +96,17 @@ struct ExplanationScan::Pass {
     {
         const std::lock_guard guard(lock);
         chunk.complete = complete;
-        while (completePrefix < int(chunks.size()) && chunks[size_t(completePrefix)].complete)
-            prefixRows += chunks[size_t(completePrefix++)].rows;
+        while (completePrefix < int(chunks.size()) && chunks[size_t(completePrefix)].complete) {
+            const Chunk &done = chunks[size_t(completePrefix++)];
+            if (hitsHandler && *hitsHandler) {
+                QStringList wanted;
+                for (qsizetype i = 0; i < done.hits.size() && prefixRows + done.hitRows[i] < limit; ++i)
+                    wanted.append(done.hits[i]);
+                if (!wanted.isEmpty())
+                    (*hitsHandler)(wanted);
+            }
+            prefixRows += done.rows;
+        }
         if (prefixRows >= limit)
             stop.store(true, std::memory_order_relaxed);
     }
@@ -148,6 +158,7 @@ QStringList ExplanationScan::find(const QString &needle)
     m_cancel.store(false);
     m_rowsTested.store(0);
     m_cancelled = false;
+    m_stoppedAtLimit = false;
 
     const int threads = threadCount();
     while (int(m_connections.size()) < threads)
@@ -168,16 +179,20 @@ QStringList ExplanationScan::find(const QString &needle)
         if (firstPass && quint64(wanted - 1) < quint64(bounds->last) - quint64(from))
             to = from + (wanted - 1);
         Pass pass(from, to, wanted, needle, threads);
+        pass.hitsHandler = &m_hits;
         runPass(pass, threads);
 
         // Merge in stored order up to the first part not tested to its end.
-        for (const Pass::Chunk &chunk : pass.chunks) {
+        for (int k = 0; k < int(pass.chunks.size()); ++k) {
+            const Pass::Chunk &chunk = pass.chunks[size_t(k)];
             for (qsizetype i = 0; i < chunk.hits.size() && chunk.hitRows[i] < wanted; ++i)
                 found.append(chunk.hits[i]);
             const qint64 rows = std::min(chunk.rows, wanted);
             wanted -= rows;
-            if (wanted == 0)
+            if (wanted == 0) {
+                m_stoppedAtLimit = chunk.rows > rows || !chunk.complete || rowsAfter(pass.chunkLast(k), bounds->last);
                 return found;
+            }
             if (!chunk.complete) {
                 m_cancelled = true;
                 return found;
@@ -249,6 +264,17 @@ void ExplanationScan::work(Pass &pass, DictQuery &query)
     }
     if (unreported > 0)
         report(unreported);
+}
+
+bool ExplanationScan::rowsAfter(qint64 rowid, qint64 lastRowid)
+{
+    if (rowid >= lastRowid)
+        return false;
+    DictQuery &query = *m_connections.front();
+    query.openRowRange(rowid + 1, lastRowid);
+    const bool any = !query.eof();
+    query.close();
+    return any;
 }
 
 void ExplanationScan::report(qint64 rows)

@@ -50,12 +50,22 @@ public:
     // that a window can wake up to show progress; it must be cheap and safe
     // to call from any thread (cancel() is), and must not throw.
     void setProgressHandler(std::function<void(qint64 rowsTested)> handler) { m_progress = std::move(handler); }
+    // Called while find() runs with the hits of each stretch of rows whose
+    // every row has been tested, in stored order: concatenated they are a
+    // prefix of find()'s answer (all of it unless cancelled).  Called on the
+    // scanning threads one call at a time, under a lock that the scan's
+    // threads wait for: it must be short and must not throw.
+    void setHitsHandler(std::function<void(const QStringList &hits)> handler) { m_hits = std::move(handler); }
+    // Whether the last find() ended at the row limit with rows left after it
+    // (not when the table held exactly as many rows as the limit).
+    bool stoppedAtLimit() const { return m_stoppedAtLimit; }
 
 private:
     struct Pass;
     void runPass(Pass &pass, int threads);
     void work(Pass &pass, DictQuery &query);
     void report(qint64 rows);
+    bool rowsAfter(qint64 rowid, qint64 lastRowid);
 
     Table m_table;
     QString m_path;
@@ -69,7 +79,9 @@ private:
     std::atomic<bool> m_cancel = false;
     std::atomic<qint64> m_rowsTested = 0;
     std::function<void(qint64)> m_progress;
+    std::function<void(const QStringList &)> m_hits;
     bool m_cancelled = false;
+    bool m_stoppedAtLimit = false;
 };
 
 } // namespace mirulan

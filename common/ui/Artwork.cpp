@@ -56,15 +56,36 @@ QPixmap lookupBackground(const QString &title, const QList<PaintedCaption> &capt
     return pixmap;
 }
 
-QIcon zoomIcon(QChar sign)
+namespace {
+
+// Draws a magnifier on the 22 × 22 pixmap and leaves the painter on it for a
+// sign inside the lens.
+void drawMagnifier(QPixmap &pixmap, QPainter &p)
 {
-    QPixmap pixmap(22, 22);
     pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
+    p.begin(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0x2B, 0x5C, 0x9E), 2));
     p.drawEllipse(QRectF(2, 2, 13, 13));
     p.drawLine(QPointF(13.5, 13.5), QPointF(20, 20));
+}
+
+} // namespace
+
+QIcon searchIcon()
+{
+    QPixmap pixmap(22, 22);
+    QPainter p;
+    drawMagnifier(pixmap, p);
+    p.end();
+    return QIcon(pixmap);
+}
+
+QIcon zoomIcon(QChar sign)
+{
+    QPixmap pixmap(22, 22);
+    QPainter p;
+    drawMagnifier(pixmap, p);
     p.setPen(QPen(QColor(0x2B, 0x5C, 0x9E), 1.6));
     if (sign == QLatin1Char('=')) {
         p.drawLine(QPointF(5.5, 7), QPointF(11.5, 7));
@@ -74,6 +95,7 @@ QIcon zoomIcon(QChar sign)
         if (sign == QLatin1Char('+'))
             p.drawLine(QPointF(8.5, 5), QPointF(8.5, 12));
     }
+    p.end();
     return QIcon(pixmap);
 }
 

@@ -21,6 +21,8 @@ QPixmap lookupBackground(const QString &title, const QList<PaintedCaption> &capt
 // The picture of an explanation pane's zoom button: a magnifier with "+"
 // (enlarge), "=" (restore) or "-" (shrink), the same in every lookup window.
 QIcon zoomIcon(QChar sign);
+// The same magnifier without a sign: a search button's picture.
+QIcon searchIcon();
 
 inline constexpr int kLookupWidth = 695;
 inline constexpr int kLookupHeight = 504;

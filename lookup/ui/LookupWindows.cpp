@@ -2,6 +2,7 @@
 
 #include "AdvancedSearchWindow.h"
 #include "CharacterWindow.h"
+#include "FullTextWindow.h"
 #include "IdiomWindow.h"
 #include "PinyinWindow.h"
 #include "RadicalWindow.h"
@@ -24,7 +25,7 @@ void addLookupWindows(WindowDirectory &directory)
 
     directory.add(WindowClass::Tgjss, [] { return new Tgjss; });
 
-    // Tqwjs: one line, as above.
+    directory.add(WindowClass::Tqwjs, [] { return new Tqwjs; });
 }
 
 } // namespace mirulan::ui

@@ -199,6 +199,7 @@ private Q_SLOTS:
             QTest::newRow(t + "limit inside the dense start") << threads << QStringLiteral("比喻") << qint64(300);
             QTest::newRow(t + "limit past the gap") << threads << QStringLiteral("比喻") << qint64(1234);
             QTest::newRow(t + "limit beyond the table") << threads << QStringLiteral("比喻") << qint64(340000);
+            QTest::newRow(t + "limit exactly the table's rows") << threads << QStringLiteral("比喻") << kPresentRows;
             QTest::newRow(t + "limit 1") << threads << QStringLiteral("第6条") << qint64(1);
             QTest::newRow(t + "empty needle") << threads << QString() << qint64(-1);
             QTest::newRow(t + "needle found nowhere") << threads << QStringLiteral("无此文字") << qint64(-1);
@@ -213,9 +214,13 @@ private Q_SLOTS:
         ExplanationScan scan(Table::Ci, m_path);
         scan.setThreadCount(threads);
         scan.setRowLimit(limit);
+        QStringList streamed;
+        scan.setHitsHandler([&streamed](const QStringList &hits) { streamed += hits; });
         const QStringList found = scan.find(needle);
         QCOMPARE(found, walkedHeadwords(m_path, Table::Ci, needle, limit));
+        QCOMPARE(streamed, found); // while it ran, in stored order
         QVERIFY(!scan.wasCancelled());
+        QCOMPARE(scan.stoppedAtLimit(), limit >= 0 && limit < kPresentRows);
         // The same object again, connections kept: the same answer.
         QCOMPARE(scan.find(needle), found);
     }
@@ -289,12 +294,17 @@ private Q_SLOTS:
         scan.setThreadCount(threads);
         // Cancel as soon as the first rows are reported, as a stop button would.
         scan.setProgressHandler([&scan](qint64) { scan.cancel(); });
+        QStringList streamed;
+        scan.setHitsHandler([&streamed](const QStringList &hits) { streamed += hits; });
         const QStringList found = scan.find(QStringLiteral("条"));
         QVERIFY(scan.wasCancelled());
         const QStringList all = walkedHeadwords(m_path, Table::Ci, QStringLiteral("条"), -1);
         QVERIFY(found.size() < all.size());
-        // What was found is where the walk begins.
+        // What was found is where the walk begins; what came while it ran too.
         QCOMPARE(found, all.mid(0, found.size()));
+        QCOMPARE(streamed, all.mid(0, streamed.size()));
+        QVERIFY(streamed.size() <= found.size());
+        scan.setHitsHandler({});
 
         // The next search starts afresh.
         scan.setProgressHandler({});

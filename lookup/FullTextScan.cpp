@@ -1,0 +1,161 @@
+#include "FullTextScan.h"
+
+#include "AppError.h"
+
+#include <QThread>
+#include <algorithm>
+
+namespace mirulan {
+
+namespace {
+constexpr int kTickMs = 16;
+} // namespace
+
+FullTextScan::FullTextScan(QString databasePath, QObject *parent) : QObject(parent), m_path(std::move(databasePath))
+{
+    m_ticker.setInterval(kTickMs);
+    connect(&m_ticker, &QTimer::timeout, this, &FullTextScan::deliver);
+}
+
+FullTextScan::~FullTextScan()
+{
+    join();
+}
+
+int FullTextScan::defaultThreadCount()
+{
+    return std::max(1, QThread::idealThreadCount() - 1);
+}
+
+qint64 FullTextScan::rowsTested() const
+{
+    return m_scan ? std::min(m_scan->rowsTested(), m_limit) : 0;
+}
+
+void FullTextScan::join()
+{
+    if (m_scan)
+        m_scan->cancel();
+    if (m_worker.joinable())
+        m_worker.join();
+    m_ticker.stop();
+}
+
+void FullTextScan::halt()
+{
+    {
+        const std::lock_guard guard(m_lock);
+        ++m_generation; // whatever the scan still hands over is dropped
+        m_pending.clear();
+    }
+    join();
+}
+
+void FullTextScan::stop()
+{
+    if (m_state != State::Scanning)
+        return;
+    halt();
+    m_state = State::Idle;
+    Q_EMIT ended(m_state);
+}
+
+void FullTextScan::start(const QString &needle, qint64 rowLimit)
+{
+    halt();
+    m_words.clear();
+    m_limit = rowLimit;
+    m_shownRows = -1;
+    if (!m_scan)
+        m_scan = std::make_unique<ExplanationScan>(Table::Ci, m_path);
+    m_scan->setThreadCount(m_threads > 0 ? m_threads : defaultThreadCount());
+    m_scan->setRowLimit(rowLimit);
+    m_scan->setProgressHandler(m_observer);
+
+    quint64 generation = 0;
+    {
+        const std::lock_guard guard(m_lock);
+        generation = ++m_generation;
+        m_pending.clear();
+        m_result.clear();
+        m_error.clear();
+        m_done = false;
+    }
+    m_scan->setHitsHandler([this, generation](const QStringList &hits) {
+        const std::lock_guard guard(m_lock);
+        if (generation == m_generation)
+            m_pending += hits;
+    });
+    m_state = State::Scanning;
+    m_ticker.start();
+    m_worker = std::thread([this, needle, generation] {
+        QStringList result;
+        QString error;
+        try {
+            result = m_scan->find(needle);
+        } catch (const AppError &e) {
+            error = e.message().isEmpty() ? QStringLiteral("Unknown error") : e.message();
+        }
+        {
+            const std::lock_guard guard(m_lock);
+            if (generation != m_generation)
+                return;
+            m_result = std::move(result);
+            m_error = std::move(error);
+            m_done = true;
+        }
+        // The end is handed over at once, not at the next tick.
+        QMetaObject::invokeMethod(this, [this, generation] { complete(generation); }, Qt::QueuedConnection);
+    });
+}
+
+void FullTextScan::deliver()
+{
+    if (m_state != State::Scanning)
+        return;
+    QStringList hits;
+    {
+        const std::lock_guard guard(m_lock);
+        hits.swap(m_pending);
+    }
+    if (!hits.isEmpty()) {
+        const qsizetype first = m_words.size();
+        m_words += hits;
+        Q_EMIT wordsFound(first, hits.size());
+    }
+    const qint64 rows = rowsTested();
+    if (rows != m_shownRows) {
+        m_shownRows = rows;
+        Q_EMIT progressed(rows);
+    }
+}
+
+void FullTextScan::complete(quint64 generation)
+{
+    QStringList result;
+    QString error;
+    {
+        const std::lock_guard guard(m_lock);
+        if (generation != m_generation || !m_done || m_state != State::Scanning)
+            return;
+        result = std::move(m_result);
+        error = std::move(m_error);
+    }
+    join();
+    deliver();
+    if (error.isEmpty() && result.size() > m_words.size()) {
+        // What the last stretch of rows found, not handed over yet.
+        const qsizetype first = m_words.size();
+        m_words += result.mid(first);
+        Q_EMIT wordsFound(first, m_words.size() - first);
+    }
+    const bool atLimit = error.isEmpty() && m_scan->stoppedAtLimit();
+    m_state = atLimit ? State::Idle : State::Finished;
+    if (!atLimit && error.isEmpty())
+        Q_EMIT progressed(m_shownRows = m_limit); // every row tested: the bar is full
+    if (!error.isEmpty())
+        Q_EMIT failed(error);
+    Q_EMIT ended(m_state);
+}
+
+} // namespace mirulan

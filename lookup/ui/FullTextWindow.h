@@ -1,0 +1,59 @@
+#pragma once
+
+#include "FullTextScan.h"
+#include "LookupFrame.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QRadioButton;
+class QTextEdit;
+class QToolButton;
+
+namespace mirulan::ui {
+
+// 全文检索: the words whose explanation contains a text.  The scan runs off
+// the user-interface thread; the list grows in stored order while it runs.
+// A fresh one per request; closing destroys it.
+class Tqwjs : public LookupFrame {
+    Q_OBJECT
+public:
+    explicit Tqwjs(QWidget *parent = nullptr);
+    ~Tqwjs() override;
+
+    FullTextScan &scan() { return m_scan; }
+
+    QLabel *TntImage1 = nullptr;
+    QToolButton *tc = nullptr;           // close
+    QToolButton *SpeedButton2 = nullptr; // help
+    QLineEdit *TntEdit1 = nullptr;
+    QToolButton *search = nullptr;
+    QRadioButton *RadioButton1 = nullptr;
+    QRadioButton *RadioButton2 = nullptr;
+    QRadioButton *RadioButton3 = nullptr;
+    QLabel *Label1 = nullptr;
+    QProgressBar *jdt = nullptr;
+    QToolButton *stop = nullptr;
+    QTextEdit *js = nullptr;
+    QListWidget *xgcy = nullptr;
+
+    void searchClick();
+    void stopClick();
+    void xgcyClick();
+
+protected:
+    void closeButtonClick() override; // tcClick
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    qint64 rowLimit() const;
+    void showScanning(bool scanning);
+    void wordsFound(qsizetype first, qsizetype count);
+    void scanEnded(FullTextScan::State state);
+
+    FullTextScan m_scan;
+};
+
+} // namespace mirulan::ui

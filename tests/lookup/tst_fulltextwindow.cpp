@@ -1,0 +1,328 @@
+#include "Database.h"
+#include "DatabaseWriter.h"
+#include "FullTextScan.h"
+#include "FullTextWindow.h"
+#include "Guard.h"
+#include "RecordingHelp.h"
+#include "TestSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSemaphore>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+using namespace mirulan;
+using mirulan::test::ProgramDirFixture;
+using mirulan::test::RecordingMessages;
+using mirulan::ui::Tqwjs;
+
+namespace {
+
+constexpr int kRows = 3000;
+
+// Row i: 词i, with 比喻 in every fifth row; 重复 stored twice, both matching.
+QString headwordOf(int i)
+{
+    return i == 7 || i == 2500 ? QStringLiteral("重复") : QStringLiteral("词%1").arg(i);
+}
+QString explanationOf(int i)
+{
+    QString text = QStringLiteral("第%1条。").arg(i);
+    if (i % 5 == 2 || i == 2500)
+        text += QStringLiteral("多用于比喻，也作比喻义。");
+    return text;
+}
+
+QStringList walked(const QString &needle, int rows)
+{
+    QStringList words;
+    for (int i = 0; i < std::min(rows, kRows); ++i)
+        if (explanationOf(i).contains(needle))
+            words << headwordOf(i);
+    return words;
+}
+
+// Holds a scan on its scanning thread once it has tested a second stretch of
+// rows (so that the first one's words have arrived), until release().
+class ScanGate {
+public:
+    std::function<void(qint64)> observer()
+    {
+        return [this](qint64 rows) {
+            if (rows >= 512 && !m_held.exchange(true))
+                m_gate.tryAcquire(1, 10000);
+        };
+    }
+    // Lets the held scan go on after ms, from another thread, while the
+    // user-interface thread waits for the scan to end.
+    void releaseAfter(int ms)
+    {
+        m_releaser = std::thread([this, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            m_gate.release();
+        });
+    }
+    bool held() const { return m_held; }
+    ~ScanGate()
+    {
+        if (m_releaser.joinable())
+            m_releaser.join();
+    }
+
+private:
+    QSemaphore m_gate;
+    std::atomic<bool> m_held = false;
+    std::thread m_releaser;
+};
+
+QStringList listed(const QListWidget *list)
+{
+    QStringList words;
+    for (int i = 0; i < list->count(); ++i)
+        words << list->item(i)->text();
+    return words;
+}
+
+} // namespace
+
+class TestFullTextWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramDirFixture> m_dir;
+
+    void type(Tqwjs &w, const QString &text)
+    {
+        w.TntEdit1->setText(text);
+        QTest::keyClick(w.TntEdit1, Qt::Key_Return);
+    }
+    // A scan on one thread, held by the gate once its first words are listed.
+    void startHeldScan(Tqwjs &w, ScanGate &gate, const QString &needle)
+    {
+        w.scan().setThreadCount(1);
+        w.scan().setRowObserver(gate.observer());
+        type(w, needle);
+        QTRY_VERIFY(gate.held() && w.xgcy->count() > 0);
+    }
+    static bool idleShown(const Tqwjs &w) { return w.Label1->isVisible() && w.jdt->isHidden() && w.stop->isHidden(); }
+    static bool finishedShown(const Tqwjs &w) { return w.Label1->isHidden() && w.jdt->isVisible() && w.stop->isVisible(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_dir = std::make_unique<ProgramDirFixture>();
+        data::DatabaseWriter writer(m_dir->path() + QStringLiteral("data.db"), databasePassword());
+        for (int i = 0; i < kRows; ++i)
+            writer.addCi(headwordOf(i), explanationOf(i));
+        writer.finish();
+    }
+    void cleanupTestCase() { m_dir.reset(); }
+
+    // A table longer than the limit: exactly the first limit rows, then the
+    // idle display.  A shorter one: every row, and the finished display.
+    void limit_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<qint64>("limit");
+        for (const int threads : {1, 4}) {
+            const QByteArray t = QByteArray::number(threads) + " threads, ";
+            QTest::newRow(t + "limit inside the table") << threads << qint64(1001);
+            QTest::newRow(t + "limit of one row") << threads << qint64(1);
+            QTest::newRow(t + "limit exactly the table") << threads << qint64(kRows);
+            QTest::newRow(t + "limit beyond the table") << threads << qint64(340000);
+        }
+    }
+    void limit()
+    {
+        QFETCH(int, threads);
+        QFETCH(qint64, limit);
+        FullTextScan scan;
+        scan.setThreadCount(threads);
+        QList<FullTextScan::State> ends;
+        connect(&scan, &FullTextScan::ended, this, [&ends](FullTextScan::State s) { ends << s; });
+        qint64 lastProgress = -1;
+        connect(&scan, &FullTextScan::progressed, this, [&lastProgress](qint64 rows) { lastProgress = rows; });
+        scan.start(QStringLiteral("比喻"), limit);
+        QCOMPARE(scan.state(), FullTextScan::State::Scanning);
+        QTRY_COMPARE(ends.size(), 1);
+        const bool shorter = limit >= kRows;
+        QCOMPARE(ends[0], shorter ? FullTextScan::State::Finished : FullTextScan::State::Idle);
+        QCOMPARE(scan.words(), walked(QStringLiteral("比喻"), int(std::min<qint64>(limit, kRows))));
+        if (shorter)
+            QCOMPARE(lastProgress, limit); // the bar ends full
+    }
+
+    void radioButtonsChooseTheLimit_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<qint64>("limit");
+        QTest::newRow("1/3 数据") << "RadioButton1" << qint64(115000);
+        QTest::newRow("2/3 数据") << "RadioButton2" << qint64(230000);
+        QTest::newRow("全部数据") << "RadioButton3" << qint64(340000);
+    }
+    void radioButtonsChooseTheLimit()
+    {
+        QFETCH(QString, button);
+        QFETCH(qint64, limit);
+        Tqwjs w;
+        w.show();
+        QVERIFY(w.RadioButton1->isChecked());
+        w.findChild<QRadioButton *>(button)->click();
+        type(w, QStringLiteral("比喻"));
+        QCOMPARE(w.scan().rowLimit(), limit);
+        QCOMPARE(w.jdt->maximum(), int(limit));
+        QVERIFY(finishedShown(w)); // scanning looks the same
+        QTRY_VERIFY(w.scan().state() != FullTextScan::State::Scanning);
+        // The fixture is shorter than every limit: all of it, then finished.
+        QVERIFY(finishedShown(w));
+        QCOMPARE(w.jdt->value(), int(limit));
+        QCOMPARE(listed(w.xgcy), walked(QStringLiteral("比喻"), kRows));
+    }
+
+    void wordStoredTwiceIsListedTwice()
+    {
+        Tqwjs w;
+        w.show();
+        type(w, QStringLiteral("也作比喻义"));
+        QTRY_VERIFY(w.scan().state() == FullTextScan::State::Finished);
+        QCOMPARE(listed(w.xgcy).count(QStringLiteral("重复")), 2);
+        QCOMPARE(listed(w.xgcy), walked(QStringLiteral("也作比喻义"), kRows));
+    }
+
+    void stopKeepsWhatWasFound()
+    {
+        Tqwjs w;
+        w.show();
+        ScanGate gate;
+        startHeldScan(w, gate, QStringLiteral("比喻"));
+        const QStringList before = listed(w.xgcy);
+        gate.releaseAfter(50);
+        w.stop->click();
+        QCOMPARE(w.scan().state(), FullTextScan::State::Idle);
+        QVERIFY(idleShown(w));
+        QTest::qWait(100);
+        QCOMPARE(listed(w.xgcy), before); // nothing of the stopped scan came afterwards
+        const QStringList all = walked(QStringLiteral("比喻"), kRows);
+        QVERIFY(before.size() < all.size());
+        QCOMPARE(before, all.mid(0, before.size()));
+    }
+
+    void newSearchDuringAScanRestarts()
+    {
+        Tqwjs w;
+        w.show();
+        ScanGate gate;
+        startHeldScan(w, gate, QStringLiteral("比喻"));
+        gate.releaseAfter(50);
+        type(w, QStringLiteral("第12"));
+        QTRY_VERIFY(w.scan().state() == FullTextScan::State::Finished);
+        QTest::qWait(50);
+        QCOMPARE(listed(w.xgcy), walked(QStringLiteral("第12"), kRows));
+        QVERIFY(finishedShown(w));
+    }
+
+    void closeDuringAScan()
+    {
+        QPointer<Tqwjs> w = new Tqwjs;
+        w->setAttribute(Qt::WA_DeleteOnClose); // as the directory opens it
+        w->show();
+        ScanGate gate;
+        startHeldScan(*w, gate, QStringLiteral("比喻"));
+        gate.releaseAfter(50);
+        w->tc->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w.isNull());
+        QTest::qWait(100); // nothing arrives for the window that is gone
+    }
+
+    // The first occurrence of the text now in the input, in red, the caret at
+    // its start; a text the explanation lacks colours nothing.
+    void resultClickColoursTheFirstOccurrence_data()
+    {
+        QTest::addColumn<QString>("inputAtClick");
+        QTest::addColumn<int>("redAt");
+        QTest::newRow("text searched") << QStringLiteral("比喻") << 7;
+        QTest::newRow("input changed, text present") << QStringLiteral("用于") << 5;
+        QTest::newRow("input changed, text absent") << QStringLiteral("无此文字") << -1;
+        QTest::newRow("input emptied") << QString() << -1;
+    }
+    void resultClickColoursTheFirstOccurrence()
+    {
+        QFETCH(QString, inputAtClick);
+        QFETCH(int, redAt);
+        Tqwjs w;
+        w.show();
+        type(w, QStringLiteral("比喻"));
+        QTRY_VERIFY(w.scan().state() == FullTextScan::State::Finished);
+        w.TntEdit1->setText(inputAtClick);
+        QListWidgetItem *first = w.xgcy->item(0); // 词2: "第2条。多用于比喻，也作比喻义。"
+        QCOMPARE(first->text(), QStringLiteral("词2"));
+        QTest::mouseClick(w.xgcy->viewport(), Qt::LeftButton, {}, w.xgcy->visualItemRect(first).center());
+        QCOMPARE(w.js->toPlainText(), explanationOf(2));
+        QTextCursor probe(w.js->document());
+        QList<int> red;
+        for (int i = 0; i < w.js->toPlainText().size(); ++i) {
+            probe.setPosition(i + 1);
+            if (probe.charFormat().foreground().color() == QColor(Qt::red))
+                red << i;
+        }
+        if (redAt < 0) {
+            QVERIFY(red.isEmpty());
+            return;
+        }
+        QList<int> expected;
+        for (int i = 0; i < inputAtClick.size(); ++i)
+            expected << redAt + i;
+        QCOMPARE(red, expected); // the first occurrence only
+        QCOMPARE(w.js->textCursor().position(), redAt);
+        QVERIFY(!w.js->textCursor().hasSelection());
+    }
+
+    void f1WithTheFocusInTheList()
+    {
+        test::RecordingHelp help;
+        Tqwjs w;
+        w.show();
+        w.xgcy->setFocus();
+        QTest::keyClick(w.xgcy, Qt::Key_F1);
+        QCOMPARE(help.addresses, QStringList{m_dir->path() + QStringLiteral("help.chm::/全文检索.htm")});
+        QCOMPARE(help.owners.value(0), &w);
+    }
+
+    void emptyInputIsRefused()
+    {
+        RecordingMessages messages;
+        Tqwjs w;
+        w.show();
+        type(w, QString());
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages[0].text, QStringLiteral("请输入要查询的内容!"));
+        QCOMPARE(messages.messages[0].title, QStringLiteral("提示"));
+        QCOMPARE(messages.messages[0].icon, MessageIcon::Information);
+        QCOMPARE(w.scan().state(), FullTextScan::State::Idle);
+        QVERIFY(idleShown(w));
+    }
+
+    void databaseFailureIsReported()
+    {
+        RecordingMessages messages;
+        FullTextScan scan(m_dir->path() + QStringLiteral("missing.db"));
+        QStringList failures;
+        connect(&scan, &FullTextScan::failed, this, [&failures](const QString &m) { failures << m; });
+        scan.start(QStringLiteral("比喻"), 100);
+        QTRY_COMPARE(failures.size(), 1);
+        QVERIFY(!failures[0].isEmpty());
+        QCOMPARE(scan.state(), FullTextScan::State::Finished);
+    }
+};
+
+QTEST_MAIN(TestFullTextWindow)
+#include "tst_fulltextwindow.moc"
