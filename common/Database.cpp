@@ -101,6 +101,8 @@ QByteArray EncodeJieshi(Table table, QStringView text)
     return EncodeJieshi(jieshiMasks(table), text);
 }
 
+constexpr char32_t kNulStandIn = 0x10FFFF;
+
 QString matchPattern(Match match, const QString &input)
 {
     switch (match) {
@@ -240,10 +242,19 @@ void DictQuery::restart()
 void DictQuery::openMatch(const QString &column, Match match, const QString &input)
 {
     const QByteArray op = match == Match::Exact ? "=" : "LIKE";
-    // The column name comes from the program, never from the user.
-    const QByteArray sql = "SELECT * FROM " + tableName(m_table).toLatin1() + " WHERE " + column.toLatin1() + ' ' + op
+    // LIKE ends its pattern at a NUL, so "中", NUL, "国" would find 中.  Such a
+    // pattern compares with NUL written as U+10FFFF on both sides, a
+    // noncharacter that no dictionary text holds; otherwise the column is
+    // compared as it is, which keeps the index in use.
+    QString whole = matchPattern(match, input);
+    QByteArray subject = column.toLatin1(); // the column name comes from the program, never from the user
+    if (match != Match::Exact && whole.contains(QChar(0))) {
+        whole.replace(QChar(0), QString::fromUcs4(&kNulStandIn, 1));
+        subject = "replace(" + subject + ", char(0), char(" + QByteArray::number(kNulStandIn) + "))";
+    }
+    const QByteArray sql = "SELECT * FROM " + tableName(m_table).toLatin1() + " WHERE " + subject + ' ' + op
                            + " ?1 ORDER BY rowid";
-    const QByteArray pattern = matchPattern(match, input).toUtf8();
+    const QByteArray pattern = whole.toUtf8();
     prepare(sql, [&pattern](sqlite3_stmt *stmt) {
         return sqlite3_bind_text(stmt, 1, pattern.constData(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
     });

@@ -2,12 +2,22 @@
 
 #include "Preferences.h"
 
+#include <algorithm>
+
 namespace mirulan {
+
+namespace {
+// Shrinking stops at 2 (from 7); enlarging stops after 80 + 5.
+constexpr int kSmallestZoomSize = 2;
+constexpr int kLargestZoomSize = 85;
+} // namespace
 
 void applyPaneFont(const SettingsFile &settings, const PaneFontTarget &target)
 {
     target.setFamily(readPreference(settings, preference::fontName));
-    target.setPointSize(readIntPreference(settings, preference::fontSize));
+    // Any whole number converts; outside the zoom range the pane would be
+    // unreadable (or blank) and the zoom buttons could not bring it back.
+    target.setPointSize(zoomRangeSize(readIntPreference(settings, preference::fontSize)));
     target.setColor(readColorPreference(settings, preference::fontColor));
 }
 
@@ -19,6 +29,11 @@ int enlargedSize(int pointSize)
 int shrunkSize(int pointSize)
 {
     return pointSize > 6 ? pointSize - 5 : pointSize;
+}
+
+int zoomRangeSize(int pointSize)
+{
+    return std::clamp(pointSize, kSmallestZoomSize, kLargestZoomSize);
 }
 
 QStringView characterAt(QStringView text, qsizetype i)

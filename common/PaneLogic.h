@@ -29,6 +29,8 @@ void applyPaneFont(const SettingsFile &settings, const PaneFontTarget &target);
 int enlargedSize(int pointSize); // +5 while at most 80
 int shrunkSize(int pointSize);   // -5 while above 6
 inline constexpr int kRestoredSize = 12;
+// The size brought into the range the zoom buttons reach (2 to 85 points).
+int zoomRangeSize(int pointSize);
 
 // Context menu rules on the pane's selection.
 bool copyEnabled(QStringView selection);                                          // rule A

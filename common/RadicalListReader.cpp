@@ -50,7 +50,10 @@ QStringList strokeLabels(const QString &section)
         const qsizetype close = section.indexOf(QLatin1Char(')'), open + 1);
         if (close < 0)
             break;
-        labels.append(section.mid(open + 1, close - open - 1));
+        // A label that comes twice is listed once; it stands for both groups.
+        const QString label = section.mid(open + 1, close - open - 1);
+        if (!labels.contains(label))
+            labels.append(label);
         from = close + 1;
     }
     return labels;
@@ -59,12 +62,14 @@ QStringList strokeLabels(const QString &section)
 QString group(const QString &currentSection, const QString &label)
 {
     const QString head = QLatin1Char('(') + label + QLatin1Char(')');
-    const qsizetype at = currentSection.indexOf(head);
-    if (at < 0)
-        return {};
-    const QString following = currentSection.mid(at + head.size(), 300);
-    const qsizetype open = following.indexOf(QLatin1Char('('));
-    return open < 0 ? QString() : following.left(open);
+    QString characters;
+    for (qsizetype at = currentSection.indexOf(head); at >= 0; at = currentSection.indexOf(head, at + head.size())) {
+        const QString following = currentSection.mid(at + head.size(), 300);
+        const qsizetype open = following.indexOf(QLatin1Char('('));
+        if (open >= 0)
+            characters += following.left(open);
+    }
+    return characters;
 }
 
 int gridColumns(int n)

@@ -11,6 +11,7 @@ packages=(
   libsqlcipher-dev sqlcipher libssl-dev
   libespeak-ng-dev espeak-ng espeak-ng-data
   libchm-dev fp-utils
+  clang
   libsodium-dev
   fonts-noto-cjk
   unicode-data rime-data-wubi rime-data-stroke rime-data-terra-pinyin

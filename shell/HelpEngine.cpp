@@ -1,40 +1,85 @@
 #include "HelpEngine.h"
 
 #include "AppError.h"
+#include "HelpReaderAnswers.h"
+#include "HelpReaderProtocol.h"
 
-#include <QFile>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
 
 namespace mirulan {
 
-// The part of chmlib's interface that the engine uses (chm_lib.h).
 namespace {
 
-constexpr int kResolveSuccess = 0;
-constexpr int kEnumerateNormal = 1;
-constexpr int kEnumerateFiles = 8;
-constexpr int kEnumeratorContinue = 1;
-constexpr int kMaxPath = 512;
+QString g_readerPath;
 
-struct ChmUnitInfo {
-    unsigned long long start;
-    unsigned long long length;
-    int space;
-    int flags;
-    char path[kMaxPath + 1];
+// Wall time one reader run may take; its processor time is bounded inside.
+constexpr int kReaderMilliseconds = 5000;
+
+// How a reader run ended: its exit code, or a failure of the run itself.
+struct ReaderRun {
+    enum class End { Exited, NotStarted, Failed } end = End::Failed;
+    int exitCode = -1;
+    QByteArray output;
 };
 
-using ChmEnumerator = int (*)(void *file, ChmUnitInfo *unit, void *context);
+ReaderRun runReader(const QStringList &arguments, qint64 largestOutput)
+{
+    ReaderRun run;
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::SeparateChannels);
+    reader.setStandardInputFile(QProcess::nullDevice());
+    reader.setStandardErrorFile(QProcess::nullDevice());
+    reader.start(helpReaderPath(), arguments, QIODevice::ReadOnly);
+    if (!reader.waitForStarted(kReaderMilliseconds)) {
+        run.end = ReaderRun::End::NotStarted;
+        return run;
+    }
+    const QDeadlineTimer deadline(kReaderMilliseconds);
+    while (reader.state() != QProcess::NotRunning) {
+        if (deadline.hasExpired() || run.output.size() > largestOutput) {
+            reader.kill();
+            reader.waitForFinished(-1);
+            return run; // Failed
+        }
+        reader.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+        run.output += reader.readAllStandardOutput();
+    }
+    run.output += reader.readAllStandardOutput();
+    if (reader.exitStatus() != QProcess::NormalExit || run.output.size() > largestOutput)
+        return run; // crashed on the file, or said too much
+    run.end = ReaderRun::End::Exited;
+    run.exitCode = reader.exitCode();
+    return run;
+}
+
+HelpProblem problemOf(const ReaderRun &run)
+{
+    if (run.end != ReaderRun::End::Exited)
+        return HelpProblem::Damaged;
+    switch (run.exitCode) {
+    case helpreader::kOk: return HelpProblem::None;
+    case helpreader::kAbsent: return HelpProblem::Absent;
+    case helpreader::kMissingFile: return HelpProblem::MissingFile;
+    default: return HelpProblem::Damaged;
+    }
+}
 
 } // namespace
 
-struct ChmFunctions {
-    void *(*open)(const char *fileName) = nullptr;
-    void (*close)(void *file) = nullptr;
-    int (*resolve)(void *file, const char *path, ChmUnitInfo *unit) = nullptr;
-    long long (*retrieve)(void *file, ChmUnitInfo *unit, unsigned char *buffer, unsigned long long address,
-                          long long length) = nullptr;
-    int (*enumerate)(void *file, int what, ChmEnumerator enumerator, void *context) = nullptr;
-};
+QString helpReaderPath()
+{
+    if (!g_readerPath.isEmpty())
+        return g_readerPath;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("mirulan-helpreader"));
+}
+
+void setHelpReaderPath(const QString &path)
+{
+    g_readerPath = path;
+}
 
 HelpAddress HelpAddress::parse(const QString &address)
 {
@@ -48,99 +93,49 @@ HelpAddress HelpAddress::parse(const QString &address)
     return {address.left(separator), topic};
 }
 
-HelpFile::HelpFile(const ChmFunctions *api, void *handle, QString path)
-    : m_api(api), m_handle(handle), m_path(std::move(path))
+HelpFile::HelpFile(QString library, QString path, QStringList files)
+    : m_library(std::move(library)), m_path(std::move(path)), m_files(std::move(files))
 {
-}
-
-HelpFile::~HelpFile()
-{
-    m_api->close(m_handle);
+    for (const QString &file : std::as_const(m_files))
+        m_folded.insert(file.toLower());
 }
 
 bool HelpFile::contains(const QString &inside) const
 {
-    ChmUnitInfo unit{};
-    return m_api->resolve(m_handle, inside.toUtf8().constData(), &unit) == kResolveSuccess;
+    return m_folded.contains(inside.toLower());
+}
+
+HelpFile::Object HelpFile::readObject(const QString &inside) const
+{
+    if (const QByteArray *cached = m_read.object(inside))
+        return {HelpProblem::None, *cached};
+    const ReaderRun run = runReader({m_library, m_path, QStringLiteral("read"), inside}, helpreader::kLargestObject);
+    const HelpProblem problem = problemOf(run);
+    if (problem != HelpProblem::None)
+        return {problem, QByteArray()};
+    m_read.insert(inside, new QByteArray(run.output), int(std::min<qsizetype>(run.output.size(), 8 << 20)));
+    return {HelpProblem::None, run.output};
 }
 
 std::optional<QByteArray> HelpFile::read(const QString &inside) const
 {
-    ChmUnitInfo unit{};
-    if (m_api->resolve(m_handle, inside.toUtf8().constData(), &unit) != kResolveSuccess)
+    Object object = readObject(inside);
+    if (object.problem != HelpProblem::None)
         return std::nullopt;
-    // A help page is small; a huge length means a damaged file, not a page to allocate for.
-    constexpr unsigned long long kLargestEntry = 64ull << 20;
-    if (unit.length > kLargestEntry)
-        return std::nullopt;
-    QByteArray content;
-    content.resize(qsizetype(unit.length));
-    unsigned long long done = 0;
-    while (done < unit.length) {
-        const long long got = m_api->retrieve(m_handle, &unit, reinterpret_cast<unsigned char *>(content.data()) + done,
-                                              done, (long long)(unit.length - done));
-        if (got <= 0)
-            return std::nullopt; // a damaged file: better no page than half of one
-        done += (unsigned long long)got;
-    }
-    return content;
-}
-
-QStringList HelpFile::files() const
-{
-    QStringList found;
-    auto collect = [](void *, ChmUnitInfo *unit, void *context) -> int {
-        static_cast<QStringList *>(context)->append(QString::fromUtf8(unit->path));
-        return kEnumeratorContinue;
-    };
-    m_api->enumerate(m_handle, kEnumerateNormal | kEnumerateFiles, collect, &found);
-    return found;
-}
-
-// #SYSTEM: a version word, then records of a 16-bit code, a 16-bit length and
-// that many bytes; code 0 names the contents file, code 2 the default topic.
-QString HelpFile::systemEntry(int code) const
-{
-    const std::optional<QByteArray> system = read(QStringLiteral("/#SYSTEM"));
-    if (!system)
-        return QString();
-    const auto word = [&](qsizetype at) {
-        return int(uchar(system->at(at))) | (int(uchar(system->at(at + 1))) << 8);
-    };
-    for (qsizetype at = 4; at + 4 <= system->size();) {
-        const int recordCode = word(at);
-        const int length = word(at + 2);
-        at += 4;
-        if (at + length > system->size())
-            break;
-        if (recordCode == code) {
-            QByteArray value = system->mid(at, length);
-            const qsizetype end = value.indexOf('\0');
-            if (end >= 0)
-                value.truncate(end);
-            QString entry = QString::fromUtf8(value);
-            if (!entry.isEmpty() && !entry.startsWith(QLatin1Char('/')))
-                entry.prepend(QLatin1Char('/'));
-            return entry;
-        }
-        at += length;
-    }
-    return QString();
+    return std::move(object.content);
 }
 
 QString HelpFile::defaultTopic() const
 {
-    return systemEntry(2);
+    return helpSystemEntry(read(QStringLiteral("/#SYSTEM")).value_or(QByteArray()), 2);
 }
 
 QString HelpFile::contentsFile() const
 {
-    return systemEntry(0);
+    return helpSystemEntry(read(QStringLiteral("/#SYSTEM")).value_or(QByteArray()), 0);
 }
 
 HelpEngine::HelpEngine(QString libraryName) : m_libraryName(std::move(libraryName)) {}
-
-HelpEngine::~HelpEngine() = default;
 
 QString HelpEngine::notInstalledMessage()
 {
@@ -154,29 +149,34 @@ QString HelpEngine::missingFunctionMessage()
 
 void HelpEngine::load()
 {
-    if (m_functions)
+    if (m_loaded)
         return;
-    m_library.setFileName(m_libraryName);
-    if (!m_library.load())
-        throw AppError(notInstalledMessage());
-    auto functions = std::make_unique<ChmFunctions>();
-    functions->open = reinterpret_cast<decltype(functions->open)>(m_library.resolve("chm_open"));
-    functions->close = reinterpret_cast<decltype(functions->close)>(m_library.resolve("chm_close"));
-    functions->resolve = reinterpret_cast<decltype(functions->resolve)>(m_library.resolve("chm_resolve_object"));
-    functions->retrieve = reinterpret_cast<decltype(functions->retrieve)>(m_library.resolve("chm_retrieve_object"));
-    functions->enumerate = reinterpret_cast<decltype(functions->enumerate)>(m_library.resolve("chm_enumerate"));
-    if (!functions->open || !functions->close || !functions->resolve || !functions->retrieve || !functions->enumerate)
+    const ReaderRun run = runReader({m_libraryName, QString(), QStringLiteral("probe")}, 0);
+    if (run.end == ReaderRun::End::Exited && run.exitCode == helpreader::kNoEntryPoint)
         throw AppError(missingFunctionMessage());
-    m_functions = std::move(functions);
+    if (run.end != ReaderRun::End::Exited || run.exitCode != helpreader::kOk)
+        throw AppError(notInstalledMessage()); // no reader, or no library for it
+    m_loaded = true;
 }
 
-std::shared_ptr<HelpFile> HelpEngine::open(const QString &chmPath)
+std::shared_ptr<HelpFile> HelpEngine::open(const QString &chmPath, HelpProblem *problem)
 {
     load();
-    void *handle = m_functions->open(QFile::encodeName(chmPath).constData());
-    if (!handle)
+    const ReaderRun run = runReader({m_libraryName, chmPath, QStringLiteral("list")}, helpreader::kLargestList);
+    if (run.end == ReaderRun::End::NotStarted
+        || (run.end == ReaderRun::End::Exited
+            && (run.exitCode == helpreader::kNoLibrary || run.exitCode == helpreader::kNoEntryPoint))) {
+        m_loaded = false; // gone since it was found: the next request looks again
+        load();
+    }
+    HelpProblem found = problemOf(run);
+    if (found == HelpProblem::Absent)
+        found = HelpProblem::Damaged; // listing asks for no page
+    if (problem)
+        *problem = found;
+    if (found != HelpProblem::None)
         return nullptr;
-    return std::make_shared<HelpFile>(m_functions.get(), handle, chmPath);
+    return std::make_shared<HelpFile>(m_libraryName, chmPath, parseHelpReaderList(run.output));
 }
 
 } // namespace mirulan

@@ -35,6 +35,10 @@ private:
     std::unique_ptr<QLockFile> m_lock;
 };
 
+// Whether a running process holds the lock file at lockPath.  A lock file
+// that names no live holder, or that cannot be read, is stale.
+bool hasLiveHolder(const QString &lockPath);
+
 // What a second start says before it ends: "Mirulan汉语电子字典已经运行！",
 // titled "提示", with the warning icon.
 void showAlreadyRunning();

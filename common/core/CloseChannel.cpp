@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -49,7 +52,11 @@ CloseRequestServer::CloseRequestServer(uint allowedUid, QObject *parent)
     connect(m_server, &QLocalServer::newConnection, this, &CloseRequestServer::onNewConnection);
 }
 
-CloseRequestServer::~CloseRequestServer() = default;
+CloseRequestServer::~CloseRequestServer()
+{
+    // The peers go with the listener, while the list they leave is still here.
+    delete m_server;
+}
 
 bool CloseRequestServer::listen(const QString &path)
 {
@@ -64,6 +71,12 @@ QString CloseRequestServer::errorString() const
     return m_server->errorString();
 }
 
+void CloseRequestServer::setPeerLimits(int maxPeers, int requestMs)
+{
+    m_maxPeers = std::max(1, maxPeers);
+    m_requestMs = std::max(1, requestMs);
+}
+
 void CloseRequestServer::onNewConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
@@ -73,10 +86,30 @@ void CloseRequestServer::onNewConnection()
             socket->deleteLater();
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-        if (socket->bytesAvailable() > 0)
-            onReadyRead(socket);
+        admit(socket);
     }
+}
+
+void CloseRequestServer::admit(QLocalSocket *socket)
+{
+    while (m_peers.size() >= m_maxPeers) {
+        QLocalSocket *oldest = m_peers.takeFirst();
+        oldest->abort();
+        oldest->deleteLater();
+    }
+    m_peers.append(socket);
+    connect(socket, &QObject::destroyed, this, [this, socket] { m_peers.removeOne(socket); });
+    // The timer belongs to the socket: it goes when the peer does.
+    auto *deadline = new QTimer(socket);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    deadline->start(m_requestMs);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+    if (socket->bytesAvailable() > 0)
+        onReadyRead(socket);
 }
 
 void CloseRequestServer::onReadyRead(QLocalSocket *socket)
@@ -91,6 +124,9 @@ void CloseRequestServer::onReadyRead(QLocalSocket *socket)
         socket->abort();
         return;
     }
+    // A request made in time is answered, however long closing takes.
+    if (auto *deadline = socket->findChild<QTimer *>())
+        deadline->stop();
     Q_EMIT closeRequested();
     socket->write(kAnswer.data(), kAnswer.size());
     socket->flush();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -28,6 +29,12 @@ public:
     bool listen(const QString &path);
     QString errorString() const;
 
+    // At most maxPeers are served at once (a newer peer pushes out the one
+    // waiting longest) and each must make its request within requestMs of
+    // connecting, so idle peers can neither pile up nor keep the door shut.
+    void setPeerLimits(int maxPeers, int requestMs);
+    int peerCount() const { return int(m_peers.size()); }
+
 Q_SIGNALS:
     // A peer of the same user asked the program to close; handled when the
     // connected slots return.
@@ -36,9 +43,13 @@ Q_SIGNALS:
 private:
     void onNewConnection();
     void onReadyRead(QLocalSocket *socket);
+    void admit(QLocalSocket *socket);
 
     QLocalServer *m_server;
     uint m_allowedUid;
+    QList<QLocalSocket *> m_peers; // being served, oldest first
+    int m_maxPeers = 8;
+    int m_requestMs = 2000;
 };
 
 // The updater's side: asks the copy listening at path to close and waits until

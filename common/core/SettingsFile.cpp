@@ -7,10 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QDateTime>
+#include <QTemporaryFile>
 #include <QStringList>
 #include <array>
 #include <optional>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace mirulan {
 
@@ -70,6 +74,26 @@ std::pair<qsizetype, qsizetype> findSection(const QStringList &lines, const QStr
     return {-1, -1};
 }
 
+// Writes go to a temporary file beside the settings file, renamed over it
+// when complete, so a reader never sees half a file.  A writer killed half-way
+// leaves its temporary file behind; the next write removes those that are
+// clearly nobody's any more.
+const QString kSavingInfix = QStringLiteral(".saving-");
+constexpr qint64 kStaleTemporarySeconds = 60;
+
+void removeStaleTemporaries(const QFileInfo &target)
+{
+    const QDir dir = target.absoluteDir();
+    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-kStaleTemporarySeconds);
+    const QStringList names = dir.entryList({target.fileName() + kSavingInfix + QStringLiteral("??????")},
+                                            QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        const QFileInfo temporary(dir.filePath(name));
+        if (temporary.lastModified().toUTC() < staleBefore)
+            QFile::remove(temporary.filePath());
+    }
+}
+
 void writeLines(const QString &path, const QStringList &lines)
 {
     QByteArray bytes;
@@ -77,10 +101,21 @@ void writeLines(const QString &path, const QStringList &lines)
         bytes += gbk::encode(line);
         bytes += "\r\n";
     }
-    QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!ok)
-        throw AppError(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+    const QFileInfo target(path);
+    const auto failed = [&target] {
+        return AppError(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(target.absoluteFilePath())));
+    };
+    removeStaleTemporaries(target);
+    QTemporaryFile file(target.absoluteFilePath() + kSavingInfix + QStringLiteral("XXXXXX"));
+    if (!file.open())
+        throw failed();
+    // The settings file keeps its permissions; a new one gets the usual ones.
+    file.setPermissions(target.exists() ? QFile::permissions(path)
+                                        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    const bool written = file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
+    if (!written || ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        throw failed(); // the temporary file goes with `file`
+    file.setAutoRemove(false); // it is the settings file now
 }
 
 } // namespace

@@ -240,9 +240,52 @@ void ExplanationPane::contextMenuEvent(QContextMenuEvent *e)
     e->accept();
 }
 
+int ExplanationPane::characterIndexAt(const QPoint &pos) const
+{
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF blockRect = blockBoundingGeometry(block).translated(contentOffset());
+        if (blockRect.top() > pos.y())
+            break;
+        if (blockRect.bottom() <= pos.y() || !block.layout())
+            continue;
+        const QTextLayout *layout = block.layout();
+        const QPointF at = QPointF(pos) - blockRect.topLeft() - layout->position();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (at.y() < line.y() || at.y() >= line.y() + line.height())
+                continue;
+            if (at.x() < line.x() || at.x() >= line.x() + line.naturalTextWidth())
+                return -1;
+            const int inBlock = line.xToCursor(at.x(), QTextLine::CursorOnCharacter);
+            if (inBlock < line.textStart() || inBlock >= line.textStart() + line.textLength())
+                return -1;
+            return block.position() + inBlock;
+        }
+        return -1;
+    }
+    return -1;
+}
+
 void ExplanationPane::mouseDoubleClickEvent(QMouseEvent *e)
 {
-    QPlainTextEdit::mouseDoubleClickEvent(e); // selects the word under the pointer
+    if (e->button() != Qt::LeftButton) {
+        QPlainTextEdit::mouseDoubleClickEvent(e);
+        return;
+    }
+    // The toolkit would select a whole run of Chinese text, which is no word;
+    // the lookup wants the one character under the pointer, and selects it.
+    e->accept();
+    const QPoint pos = e->position().toPoint();
+    const int index = characterIndexAt(pos);
+    QTextCursor cursor = textCursor();
+    if (index < 0) {
+        cursor.setPosition(cursorForPosition(pos).position());
+        setTextCursor(cursor);
+        return;
+    }
+    cursor.setPosition(index);
+    cursor.setPosition(index + characterAt(toPlainText(), index).size(), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
     guarded([this] { DblClick(); });
 }
 

@@ -57,6 +57,11 @@ public:
     void N5Click();      // select all
     void DblClick();     // look up the character at the start of the selection
 
+    // The position in the pane text of the character drawn under pos (viewport
+    // coordinates); -1 where no character is drawn there (past a line's end,
+    // below the text).
+    int characterIndexAt(const QPoint &pos) const;
+
     // The selection as plain text (line breaks as "\n").
     QString selectionText() const;
 

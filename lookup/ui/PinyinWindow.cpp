@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -18,6 +19,8 @@ namespace {
 
 const QRect kTreeRect(24, 70, 230, 414);
 const QRect kListRect(282, 70, 392, 414);
+constexpr int kListColumnWidth = (392 - 4) / 5;
+constexpr int kListItemHeight = 20;
 
 QIcon nodeIcon()
 {
@@ -80,7 +83,7 @@ Tpinyin::Tpinyin(QWidget *parent) : LookupFrame({QStringLiteral("拼音查字"),
     TntListBox2->setWrapping(true);
     TntListBox2->setResizeMode(QListView::Adjust);
     TntListBox2->setUniformItemSizes(true);
-    TntListBox2->setGridSize(QSize((kListRect.width() - 4) / 5, 20));
+    TntListBox2->setGridSize(QSize(kListColumnWidth, kListItemHeight));
     TntListBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(TntListBox2, &QListWidget::itemClicked, this, guardedSlot([this](auto &&...) { TntListBox2Click(); }));
 
@@ -148,7 +151,24 @@ void Tpinyin::TreeView1Change(QTreeWidgetItem *current, QTreeWidgetItem *previou
         return;
     current->setExpanded(true);
     m_state.select(levelOf(current), current->text(0));
-    TntListBox2->addItems(m_state.items());
+    const QStringList items = m_state.items();
+    TntListBox2->addItems(items);
+    fitColumnsToTheLongest(items);
+}
+
+// Five columns fit most lists; a longer pinyin (zhuāng) widens every column,
+// since an item cut at the column's edge loses its tone mark.
+void Tpinyin::fitColumnsToTheLongest(const QStringList &items)
+{
+    const QFontMetrics metrics(TntListBox2->font());
+    int widest = 0;
+    for (const QString &item : items)
+        widest = std::max(widest, metrics.horizontalAdvance(item));
+    const int margins = 2 * TntListBox2->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, TntListBox2) + 6;
+    const QSize cell(std::max(kListColumnWidth, widest + margins), kListItemHeight);
+    TntListBox2->setGridSize(cell);
+    for (int i = 0; i < TntListBox2->count(); ++i)
+        TntListBox2->item(i)->setSizeHint(cell);
 }
 
 void Tpinyin::TntListBox2Click()

@@ -34,6 +34,7 @@ private:
     void buildTree();
     void TreeView1Change(QTreeWidgetItem *current, QTreeWidgetItem *previous);
     void TntListBox2Click();
+    void fitColumnsToTheLongest(const QStringList &items);
 
     PinyinWindowState m_state;
     bool m_dressed = false;

@@ -28,6 +28,8 @@ namespace mirulan::ui {
 namespace {
 
 const QRect kListRect(24, 98, 318, 386);
+constexpr int kRadicalPixels = 17;
+constexpr int kTextMargin = 4;
 const QRect kRightRect(370, 70, 304, 414);
 
 // A grid that reports the user's cell choice: a click on a cell (also the one
@@ -68,7 +70,10 @@ public:
     {
         const bool heading = m_window->m_state.isHeadingShown(index.row());
         QFont font(heading ? QStringLiteral("黑体") : QStringLiteral("宋体"));
-        font.setPointSize(heading ? 13 : 11);
+        if (heading)
+            font.setPointSize(13);
+        else
+            font.setPixelSize(kRadicalPixels); // 11 points leave 亠 冖 艹 too small to tell apart
         QColor background = heading ? QColor(166, 202, 240) : QColor(Qt::white);
         QColor text = heading ? QColor(Qt::red) : QColor(Qt::blue);
         if (option.state & QStyle::State_Selected) {
@@ -79,7 +84,9 @@ public:
         painter->fillRect(option.rect, background);
         painter->setFont(font);
         painter->setPen(text);
-        painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignTop, index.data().toString());
+        // Clear of the list's border, and centred in the row, so that no glyph is cut.
+        painter->drawText(option.rect.adjusted(kTextMargin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          index.data().toString());
         painter->restore();
         if (heading)
             m_window->headingDrawn();

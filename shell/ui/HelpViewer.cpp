@@ -80,6 +80,12 @@ HelpViewer::HelpViewer(QWidget *parent) : QMainWindow(parent, Qt::Window)
     forward->setEnabled(false);
     QAction *home = tools->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("主页"));
     home->setObjectName(QStringLiteral("home"));
+    // The viewer lies over the window that asked for it; it must be easy to put away.
+    QAction *closeAction = tools->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("关闭"));
+    closeAction->setObjectName(QStringLiteral("close"));
+    closeAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    closeAction->setShortcutContext(Qt::WindowShortcut);
+    connect(closeAction, &QAction::triggered, this, guardedSlot([this](bool) { close(); }));
 
     connect(contentsAction, &QAction::toggled, m_contents, &QWidget::setVisible);
     connect(back, &QAction::triggered, this, guardedSlot([this](bool) { m_browser->backward(); }));
@@ -122,7 +128,28 @@ QString HelpViewer::currentTopic() const
     return source.scheme() == kTopicScheme ? source.path(QUrl::FullyDecoded) : QString();
 }
 
-void HelpViewer::showTopic(std::shared_ptr<HelpFile> file, const QString &fileName, const QString &topic)
+QString HelpViewer::missingFileText(const QString &fileName)
+{
+    return QStringLiteral("找不到帮助文件“%1”。").arg(fileName);
+}
+
+QString HelpViewer::damagedFileText(const QString &fileName)
+{
+    return QStringLiteral("帮助文件“%1”已损坏，无法打开。").arg(fileName);
+}
+
+QString HelpViewer::missingTopicText(const QString &topic)
+{
+    return QStringLiteral("帮助文件中没有“%1”这一页。").arg(topic);
+}
+
+QString HelpViewer::damagedTopicText(const QString &fileName, const QString &topic)
+{
+    return QStringLiteral("帮助文件“%1”已损坏，“%2”这一页无法读出。").arg(fileName, topic);
+}
+
+void HelpViewer::showTopic(std::shared_ptr<HelpFile> file, const QString &fileName, const QString &topic,
+                           HelpProblem problem)
 {
     if (file.get() != m_file.get()) {
         m_file = std::move(file);
@@ -131,7 +158,7 @@ void HelpViewer::showTopic(std::shared_ptr<HelpFile> file, const QString &fileNa
         loadContents();
     }
     if (!m_file) {
-        showNotFound(QStringLiteral("找不到帮助文件“%1”。").arg(fileName));
+        showNotFound(problem == HelpProblem::Damaged ? damagedFileText(fileName) : missingFileText(fileName));
         return;
     }
     m_homeTopic = m_file->defaultTopic();
@@ -145,7 +172,12 @@ void HelpViewer::openLink(const QUrl &link)
     if (url.scheme() == kTopicScheme) {
         const QString topic = url.path(QUrl::FullyDecoded);
         if (!m_file || !m_file->contains(topic)) {
-            showNotFound(QStringLiteral("帮助文件中没有“%1”这一页。").arg(topic.mid(1)));
+            showNotFound(missingTopicText(topic.mid(1)));
+            return;
+        }
+        // Read before it is shown: a page that cannot be read would show as a blank page.
+        if (m_file->readObject(topic).problem != HelpProblem::None) {
+            showNotFound(damagedTopicText(m_file->path(), topic.mid(1)));
             return;
         }
         m_browser->setSource(url, QTextDocument::HtmlResource);
@@ -234,7 +266,8 @@ public:
     {
         m_engine.load();
         const HelpAddress where = HelpAddress::parse(address);
-        const std::shared_ptr<HelpFile> file = helpFile(where.file);
+        HelpProblem problem = HelpProblem::None;
+        const std::shared_ptr<HelpFile> file = helpFile(where.file, problem);
 
         QWidget *ownerWindow = nullptr;
         if (auto *widget = qobject_cast<QWidget *>(owner))
@@ -247,7 +280,7 @@ public:
             m_viewer->setParent(ownerWindow, Qt::Window);
             m_viewer->setGeometry(geometry);
         }
-        m_viewer->showTopic(file, where.file, where.topic);
+        m_viewer->showTopic(file, where.file, where.topic, problem);
         m_viewer->show();
         m_viewer->raise();
         m_viewer->activateWindow();
@@ -256,21 +289,23 @@ public:
 private:
     // The open help file, reopened when an update has replaced it; kept
     // otherwise so that the viewer keeps its history.
-    std::shared_ptr<HelpFile> helpFile(const QString &path)
+    std::shared_ptr<HelpFile> helpFile(const QString &path, HelpProblem &problem)
     {
         const QFileInfo info(path);
         const QString stamp = info.exists() ? QString::number(info.size()) + QLatin1Char('@')
                                                   + info.lastModified().toString(Qt::ISODateWithMs)
                                             : QString();
         if (!m_file || m_file->path() != path || stamp != m_stamp) {
-            m_file = m_engine.open(path);
+            m_file = m_engine.open(path, &m_problem);
             m_stamp = stamp;
         }
+        problem = m_problem;
         return m_file;
     }
 
     HelpEngine m_engine;
     std::shared_ptr<HelpFile> m_file;
+    HelpProblem m_problem = HelpProblem::None;
     QString m_stamp;
     QPointer<HelpViewer> m_viewer;
 };

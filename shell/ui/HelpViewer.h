@@ -24,9 +24,17 @@ class HelpViewer : public QMainWindow {
 public:
     explicit HelpViewer(QWidget *parent = nullptr);
 
-    // file may be null (the help file could not be opened): the viewer then
-    // says so in place of the page, as it does for a topic the file lacks.
-    void showTopic(std::shared_ptr<HelpFile> file, const QString &fileName, const QString &topic);
+    // file may be null (the help file could not be opened; problem says why):
+    // the viewer then says so in place of the page, as it does for a topic
+    // the file lacks or a page it cannot read.
+    void showTopic(std::shared_ptr<HelpFile> file, const QString &fileName, const QString &topic,
+                   HelpProblem problem = HelpProblem::MissingFile);
+
+    // The texts in place of a page.
+    static QString missingFileText(const QString &fileName);
+    static QString damagedFileText(const QString &fileName);
+    static QString missingTopicText(const QString &topic);
+    static QString damagedTopicText(const QString &fileName, const QString &topic);
 
     QTextBrowser *browser() const;
     QString currentTopic() const; // path inside the help file, empty while a "not found" page shows

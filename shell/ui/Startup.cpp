@@ -27,10 +27,10 @@ int runDictionary(int &argc, char **argv)
 {
     using namespace mirulan::launcher;
 
-    // 1. The single-instance guard, taken without waiting.
+    // The single-instance guard, taken without waiting.
     InstanceGuard guard(kApplicationTitle);
     if (!guard.tryAcquire()) {
-        // 2. A copy runs already: say so and leave it alone.
+        // A copy runs already: say so and leave it alone.
         QApplication app(argc, argv);
         installFontSubstitutions();
         WidgetMessageSink sink;
@@ -40,8 +40,8 @@ int runDictionary(int &argc, char **argv)
         return 0;
     }
 
-    // 3. The application object (the appendix's web view, made later,
-    // shares its GL contexts; as root the engine's sandbox has to be off).
+    // The application object (the appendix's web view, made later, shares
+    // its GL contexts; as root the engine's sandbox has to be off).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     prepareWebEngineForRoot();
     GuardedApplication app(argc, argv);
@@ -52,17 +52,17 @@ int runDictionary(int &argc, char **argv)
     installHelpService();
     QCoreApplication::processEvents();
 
-    // 4. The splash, on screen at once while the windows are built.  Owned
+    // The splash, on screen at once while the windows are built.  Owned
     // here, not by a window, so it never becomes the main window.
     QPointer<Tabout> splash = new Tabout();
     splash->show();
     splash->repaint();
     reportMilestone(Milestone::SplashShown);
 
-    // 5. The application title (error boxes carry it).
+    // The application title (error boxes carry it).
     setApplicationTitle(kApplicationTitle);
 
-    // 6. The main window; its creation (pinyin table, read-me option, tray
+    // The main window; its creation (pinyin table, read-me option, tray
     // icon) reports its own errors and the window is created all the same.
     auto main = std::make_unique<Tmain>();
     main->setSplash(splash);
@@ -84,12 +84,12 @@ int runDictionary(int &argc, char **argv)
     // kept hidden until they are asked for.
     windows().createStartupWindows();
 
-    // 9. The message loop; it first shows the main window.
+    // The message loop; it first shows the main window.
     main->setWindowState(Qt::WindowMaximized);
     main->show();
     QApplication::exec();
 
-    // 10. The main window has closed.
+    // The main window has closed.
     windows().clear();
     main.reset();
     delete splash.data();

@@ -62,21 +62,29 @@ private Q_SLOTS:
 
     void decode_data()
     {
+        QTest::addColumn<int>("table");
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<QString>("text");
+        const int ci = int(Table::Ci);
+        const int zi = int(Table::Zi);
         const QByteArray two = EncodeJieshi(Table::Ci, u"汉字");
-        QTest::newRow("length 0") << QByteArray() << QString();
-        QTest::newRow("length 1") << QByteArray("\x5A") << QString();
-        QTest::newRow("odd length: last byte ignored") << (two + '\x12') << QStringLiteral("汉字");
-        QTest::newRow("even length") << two << QStringLiteral("汉字");
-        // Code unit = ((b1 ^ high) << 8) + (b0 ^ low), low byte first.
-        QTest::newRow("byte order") << QByteArray("\x5B\x71", 2) << QStringLiteral("\x0001");
+        QTest::newRow("length 0") << ci << QByteArray() << QString();
+        QTest::newRow("length 1") << ci << QByteArray("\x5A") << QString();
+        QTest::newRow("odd length: last byte ignored") << ci << (two + '\x12') << QStringLiteral("汉字");
+        QTest::newRow("even length") << ci << two << QStringLiteral("汉字");
+        // Code unit = ((b1 ^ high) << 8) + (b0 ^ low), low byte first; low 0x5A,
+        // high 0x71 for ci and 0x3C for zi.
+        QTest::newRow("ci byte order") << ci << QByteArray("\x5B\x71", 2) << QStringLiteral("\x0001");
+        QTest::newRow("ci 汉") << ci << QByteArray("\x13\x1D", 2) << QStringLiteral("汉");
+        QTest::newRow("zi byte order") << zi << QByteArray("\x5B\x3C", 2) << QStringLiteral("\x0001");
+        QTest::newRow("zi 汉") << zi << QByteArray("\x13\x50", 2) << QStringLiteral("汉");
     }
     void decode()
     {
+        QFETCH(int, table);
         QFETCH(QByteArray, stored);
         QFETCH(QString, text);
-        QCOMPARE(DecodeJieshi(Table::Ci, stored), text);
+        QCOMPARE(DecodeJieshi(Table(table), stored), text);
     }
 
     void masksDifferBetweenTables()
@@ -109,6 +117,13 @@ private Q_SLOTS:
         QTest::newRow("statement syntax is search text") << exact << "' OR 1=1 --" << QStringList{"' OR 1=1 --"};
         QTest::newRow("unbalanced quote finds nothing") << contains << "\"'\"" << QStringList{};
         QTest::newRow("nothing") << exact << "无" << QStringList{};
+        // A NUL is a character of the input like any other; no stored word has one.
+        const QString withNul = QStringLiteral("中") + QChar(0) + QStringLiteral("国");
+        QTest::newRow("prefix with a NUL") << prefix << withNul << QStringList{};
+        QTest::newRow("contains a NUL") << contains << (QStringLiteral("国") + QChar(0)) << QStringList{};
+        QTest::newRow("suffix with a NUL") << suffix << (QChar(0) + QStringLiteral("国")) << QStringList{};
+        QTest::newRow("exact with a NUL") << exact << withNul << QStringList{};
+        QTest::newRow("NUL and a wildcard") << prefix << (QStringLiteral("中%") + QChar(0)) << QStringList{};
     }
     void queryKinds()
     {

@@ -69,6 +69,15 @@ void TestPaneLogic::fontSettings_data()
     QTest::newRow("bad colour keeps name and size") << QByteArray("[font]\r\nsize=9\r\ncolor=purpleish\r\n")
                                                     << QStringList{"name 宋体", "size 9"}
                                                     << "'purpleish' is not a valid integer value";
+    // Whole numbers outside the zoom range come in at its ends.
+    QTest::newRow("huge size") << QByteArray("[font]\r\nsize=5000\r\n") << QStringList{"name 宋体", "size 85", "color 0"} << "";
+    QTest::newRow("largest int size") << QByteArray("[font]\r\nsize=2147483647\r\n")
+                                      << QStringList{"name 宋体", "size 85", "color 0"} << "";
+    QTest::newRow("negative size") << QByteArray("[font]\r\nsize=-5\r\n") << QStringList{"name 宋体", "size 2", "color 0"} << "";
+    QTest::newRow("zero size") << QByteArray("[font]\r\nsize=0\r\n") << QStringList{"name 宋体", "size 2", "color 0"} << "";
+    QTest::newRow("past int still a conversion error") << QByteArray("[font]\r\nsize=2147483648\r\n")
+                                                       << QStringList{"name 宋体"}
+                                                       << "'2147483648' is not a valid integer value";
 }
 
 void TestPaneLogic::fontSettings()

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 
 using namespace mirulan;
 using mirulan::ui::ExplanationPane;
@@ -43,6 +44,18 @@ struct PaneFixture {
     QStringList log;
 };
 
+// Viewport point over the middle of the character at index of the pane text,
+// or (pastEnd) on its row near the pane's right edge, past the row's end.
+QPoint pointOver(const ExplanationPane &pane, int index, bool pastEnd = false)
+{
+    QTextCursor cursor(pane.document());
+    cursor.setPosition(index);
+    const QRect before = pane.cursorRect(cursor);
+    const int width = pane.fontMetrics().horizontalAdvance(pane.toPlainText().mid(index, 1));
+    const int x = pastEnd ? pane.viewport()->width() - 4 : before.left() + width / 2;
+    return {x, before.center().y()};
+}
+
 } // namespace
 
 class TestPaneWidget : public QObject {
@@ -59,6 +72,10 @@ private Q_SLOTS:
     void quickLookupSelectsPrefix();
     void doubleClick_data();
     void doubleClick();
+    void doubleClickUnderThePointer_data();
+    void doubleClickUnderThePointer();
+    void fontSizeKeptInTheZoomRange_data();
+    void fontSizeKeptInTheZoomRange();
     void savedEntrySharedByTwoPanes();
 };
 
@@ -212,6 +229,86 @@ void TestPaneWidget::doubleClick()
     f.pane.setPlainText("   ");
     QTest::mouseDClick(f.pane.viewport(), Qt::LeftButton, {}, f.pane.cursorRect(f.pane.textCursor()).center());
     QVERIFY(f.log.isEmpty());
+}
+
+void TestPaneWidget::doubleClickUnderThePointer_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("pastEnd");
+    QTest::addColumn<QStringList>("log");
+    const QString entry = QStringLiteral("词语： 华夏\n\n解释：或指华夏族，\n手掌");
+    QTest::newRow("second character of a word") << entry << int(entry.indexOf("夏族")) << false << QStringList{"input 夏", "search"};
+    QTest::newRow("first character of a word") << entry << int(entry.indexOf("手")) << false << QStringList{"input 手", "search"};
+    QTest::newRow("line end") << entry << int(entry.size() - 1) << false << QStringList{"input 掌", "search"};
+    QTest::newRow("after a label") << entry << int(entry.indexOf("或")) << false << QStringList{"input 或", "search"};
+    QTest::newRow("before punctuation") << entry << int(entry.indexOf("，") - 1) << false << QStringList{"input 族", "search"};
+    QTest::newRow("in a heading, after the space") << entry << int(entry.indexOf("华")) << false << QStringList{"input 华", "search"};
+    QTest::newRow("on the punctuation") << entry << int(entry.indexOf("，")) << false << QStringList{};
+    QTest::newRow("past the end of a line") << entry << int(entry.indexOf("，")) << true << QStringList{};
+    QTest::newRow("past the end of the text") << entry << int(entry.size() - 1) << true << QStringList{};
+    // A line the pane wraps: the last character drawn on its first row.
+    const QString longLine = QStringLiteral("解释：") + QString(40, QChar(0x6307)) + QStringLiteral("甲");
+    QTest::newRow("end of a wrapped row") << longLine << -1 << false << QStringList{"input 指", "search"};
+}
+
+void TestPaneWidget::doubleClickUnderThePointer()
+{
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    QFETCH(bool, pastEnd);
+    QFETCH(QStringList, log);
+    PaneFixture f;
+    f.table = PinyinTable(gbk::encode(u" 华huá 夏xià 族zú 或huò 指zhǐ 手shǒu 掌zhǎng 甲jiǎ 解jiě 释shì "));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.pane));
+    f.pane.showEntry(text);
+    if (index < 0) { // the last character of the first row
+        const QTextLayout *layout = f.pane.document()->firstBlock().layout();
+        QVERIFY(layout->lineCount() > 1);
+        index = layout->lineAt(0).textStart() + layout->lineAt(0).textLength() - 1;
+    }
+    const QPoint at = pointOver(f.pane, index, pastEnd);
+    QCOMPARE(f.pane.characterIndexAt(at), pastEnd ? -1 : index);
+    QTest::mouseDClick(f.pane.viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(f.log, log);
+    if (!log.isEmpty())
+        QCOMPARE(f.pane.selectionText(), text.mid(index, 1)); // the looked-up character is the one selected
+}
+
+void TestPaneWidget::fontSizeKeptInTheZoomRange_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<int>("applied");
+    QTest::addColumn<int>("shrunk");
+    QTest::addColumn<int>("enlarged");
+    QTest::newRow("5000") << "5000" << 85 << 80 << 85;
+    QTest::newRow("2147483647") << "2147483647" << 85 << 80 << 85;
+    QTest::newRow("-5") << "-5" << 2 << 2 << 7;
+    QTest::newRow("30 as set") << "30" << 30 << 25 << 35;
+}
+
+void TestPaneWidget::fontSizeKeptInTheZoomRange()
+{
+    QFETCH(QString, size);
+    QFETCH(int, applied);
+    QFETCH(int, shrunk);
+    QFETCH(int, enlarged);
+    test::ProgramDirFixture dir;
+    SettingsFile ini = SettingsFile::program();
+    ini.WriteString("font", "size", size);
+    PaneFixture f;
+    f.pane.applyFontSettings(ini);
+    f.pane.showEntry(kEntry);
+    QCOMPARE(f.pane.pointSize(), applied);
+    // The pane draws its text: the first line has a height it can show.
+    const QTextLine firstLine = f.pane.document()->firstBlock().layout()->lineAt(0);
+    QVERIFY(firstLine.isValid() && firstLine.height() > 1 && firstLine.height() < 200);
+    f.pane.sxClick();
+    QCOMPARE(f.pane.pointSize(), shrunk);
+    f.pane.hyClick();
+    f.pane.applyFontSettings(ini);
+    f.pane.fdClick();
+    QCOMPARE(f.pane.pointSize(), enlarged);
 }
 
 void TestPaneWidget::savedEntrySharedByTwoPanes()

@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <QTest>
 
@@ -24,6 +27,8 @@ private Q_SLOTS:
     void writeKeepsOtherLinesAndStoresGbk();
     void writeIsImmediateAndAtomic();
     void unwritableDirectoryNamesThePath();
+    void staleTemporariesAreRemoved();
+    void killedWriterLeavesTheFileWhole();
     void eraseSection();
     void colorsBothWays_data();
     void colorsBothWays();
@@ -144,6 +149,55 @@ void TestSettingsFile::unwritableDirectoryNamesThePath()
         QCOMPARE(e.message(), QString("Unable to write to %1option.ini").arg(dir.path()));
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A writer killed half-way leaves its temporary file; the next write removes
+// it once it is clearly nobody's, and leaves everything else alone.
+void TestSettingsFile::staleTemporariesAreRemoved()
+{
+    test::ProgramDirFixture dir;
+    const QDir d(dir.path());
+    const auto make = [&d](const QString &name, int ageSeconds) {
+        QFile f(d.filePath(name));
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.write(QByteArray(4096, 'x'));
+        f.flush();
+        return f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
+    };
+    QVERIFY(make("option.ini.saving-Ab12Cd", 3600));
+    QVERIFY(make("option.ini.saving-Zz99zz", 120));
+    QVERIFY(make("option.ini.saving-Fresh1", 0)); // another writer, just now
+    QVERIFY(make("option.ini.bak", 3600));
+    QVERIFY(make("option.ini.backup", 3600));
+    QVERIFY(make("other.ini.saving-Ab12Cd", 3600));
+    SettingsFile ini = SettingsFile::program();
+    QFile::setPermissions(ini.path(), QFile::ReadOwner | QFile::WriteOwner); // kept across writes
+    ini.WriteString("font", "size", "14");
+    QStringList left = d.entryList(QDir::Files);
+    left.sort();
+    QCOMPARE(left, QStringList({"option.ini", "option.ini.backup", "option.ini.bak", "option.ini.saving-Fresh1",
+                                "other.ini.saving-Ab12Cd"}));
+    QCOMPARE(ini.ReadString("font", "size", "12"), QString("14"));
+}
+
+// Killing a writer at any moment leaves either the old or the new file whole.
+void TestSettingsFile::killedWriterLeavesTheFileWhole()
+{
+    test::ProgramDirFixture dir;
+    SettingsFile ini = SettingsFile::program();
+    ini.WriteString("font", "name", QString(20000, QChar(0x5B8B)));
+    for (int round = 0; round < 20; ++round) {
+        const pid_t child = fork();
+        if (child == 0) {
+            for (int i = 0;; ++i)
+                SettingsFile::program().WriteString("font", "size", QString::number(i));
+        }
+        QTest::qSleep(5 + round);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        QCOMPARE(ini.ReadString("font", "name", "").size(), 2047); // values are read up to 2047 characters
+    }
 }
 
 void TestSettingsFile::eraseSection()

@@ -186,6 +186,37 @@ private Q_SLOTS:
         QCOMPARE(list->item(1)->text(), QStringLiteral("阿 ā"));
     }
 
+    // Each item shows its whole pinyin, also the longest of the list.
+    void itemsShowTheirWholePinyin_data()
+    {
+        QTest::addColumn<QStringList>("path");
+        QTest::newRow("syllable") << QStringList{"z", "zhuang"};
+        QTest::newRow("toned") << QStringList{"z", "zhong", "zhōng"};
+    }
+    void itemsShowTheirWholePinyin()
+    {
+        QFETCH(QStringList, path);
+        ProgramDirFixture dir;
+        dir.writeList(6, QStringLiteral("[zhong](zhōng)中钟忠(zhòng)重众\r\n"
+                                        "[zhuang](zhuāng)装庄(zhuàng)状壮撞(zhuǎng)奘\r\n[zuo](zuō)作\r\n"));
+        ui::Tpinyin window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.TreeView1->setCurrentItem(findNode(window.TreeView1, path));
+        QListWidget *list = window.TntListBox2;
+        QVERIFY(list->count() >= 3);
+        const QFontMetrics metrics(list->font());
+        for (int i = 0; i < list->count(); ++i) {
+            const QString text = list->item(i)->text();
+            const int needed = metrics.horizontalAdvance(text);
+            const QRect shown = list->visualItemRect(list->item(i));
+            QVERIFY2(shown.width() >= needed, qPrintable(QStringLiteral("%1: %2 px shown, %3 px needed").arg(text).arg(shown.width()).arg(needed)));
+            // Neighbours do not overlap.
+            if (i > 0)
+                QVERIFY(!shown.intersects(list->visualItemRect(list->item(i - 1))));
+        }
+    }
+
     void clickBesideTheItemsDoesNothing()
     {
         ProgramDirFixture dir;

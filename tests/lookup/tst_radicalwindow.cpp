@@ -33,6 +33,7 @@ const QString kList = QStringLiteral("[一部](0)一(1)丁七(2)三上下(3)与\
                                      "[扌部](2)打扑扒扔(3)托扛扣执扩扪扫扬(4)扭扮扯扰扳扶批扼找技抄抉把\r\n"
                                      "[礻(示)部](1)礼(3)社祀(4)视\r\n"
                                      "[石部](2)矶(3)矾矿砀码\r\n"
+                                     "[王部](0)王(1)玉(1)主(2)玎\r\n"
                                      "[难检字部](0)乂乃\r\n");
 
 int rowOf(const QStringList &entries, const QString &entry)
@@ -103,6 +104,9 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("2"), QStringLiteral("3")};
         QTest::newRow("hard to classify") << QStringLiteral("所有部首") << QStringLiteral("难检字")
                                           << QStringLiteral("乂乃") << QStringList{QStringLiteral("0")};
+        QTest::newRow("a label that comes twice is listed once")
+            << QStringLiteral("四画") << QStringLiteral("王") << QStringLiteral("王玉主玎")
+            << QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
         QTest::newRow("no line") << QStringLiteral("一画") << QStringLiteral("丨") << QString() << QStringList();
     }
     void radicalClick()
@@ -127,6 +131,7 @@ private Q_SLOTS:
         QTest::newRow("上 in its label") << QStringLiteral("一") << 2 << QStringLiteral("三上下");
         QTest::newRow("以 in its label") << QStringLiteral("人(入)") << 0 << QStringLiteral("从以仑");
         QTest::newRow("last label") << QStringLiteral("一") << 3 << QStringLiteral("与");
+        QTest::newRow("label that comes twice: both groups") << QStringLiteral("王") << 1 << QStringLiteral("玉主");
     }
     void labelClick()
     {
@@ -223,6 +228,17 @@ private Q_SLOTS:
         };
         QCOMPARE(colourAt(0), QColor(166, 202, 240));
         QCOMPARE(colourAt(1), QColor(Qt::white));
+        // The glyphs of the first column keep clear of the list's left border.
+        const QImage shown = list->viewport()->grab().toImage();
+        for (int row = 0; row < 12; ++row) {
+            const QRect rect = list->visualRect(list->model()->index(row, 0));
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x < rect.left() + 3; ++x) {
+                    const QColor c = shown.pixelColor(x, y);
+                    QVERIFY2(c == QColor(Qt::white) || c == QColor(166, 202, 240),
+                             qPrintable(QStringLiteral("row %1 drawn at x %2").arg(row).arg(x)));
+                }
+        }
         QTRY_COMPARE(window.radicalItemHeight(), 23);
         QTRY_COMPARE(list->visualRect(list->model()->index(1, 0)).height(), 23);
 

@@ -1,6 +1,7 @@
 #include "CloseChannel.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QSignalSpy>
@@ -8,7 +9,11 @@
 #include <QTest>
 #include <QWidget>
 
+#include <QElapsedTimer>
+
 #include <future>
+#include <memory>
+#include <vector>
 #include <unistd.h>
 
 using mirulan::launcher::CloseRequestServer;
@@ -32,6 +37,11 @@ bool waitFor(std::future<bool> &result, int timeoutMs = 8000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
 }
 
 } // namespace
@@ -107,6 +117,9 @@ private Q_SLOTS:
         QCOMPARE(requested.count(), 0);
     }
 
+    void idlePeersAreBoundedAndDropped();
+    void silentPeerIsDroppedInTime();
+
     void otherMessagesAreNotCloseRequests_data()
     {
         QTest::addColumn<QByteArray>("message");
@@ -131,6 +144,65 @@ private Q_SLOTS:
         QCOMPARE(requested.count(), 0);
     }
 };
+
+
+// Idle peers can neither use up the open files nor keep a real request out:
+// the server keeps a few at a time, drops those that say nothing, and the
+// next close request is served.
+void TestCloseChannel::idlePeersAreBoundedAndDropped()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("channel"));
+    CloseRequestServer server;
+    QVERIFY(server.listen(path));
+    QSignalSpy requested(&server, &CloseRequestServer::closeRequested);
+
+    constexpr int kIdle = 300;
+    const int before = openDescriptors();
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < kIdle; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(path);
+        QVERIFY(idle.back()->waitForConnected(2000));
+        QCoreApplication::processEvents(); // the server takes it in
+    }
+    QTest::qWait(100);
+    // Our own ends of the idle peers, plus the few the server still serves.
+    QVERIFY2(openDescriptors() - before <= kIdle + 16, qPrintable(QString::number(openDescriptors() - before)));
+    QVERIFY(server.peerCount() <= 8);
+
+    auto answered = requestCloseInBackground(path);
+    QVERIFY(waitFor(answered));
+    QVERIFY(answered.get());
+    QCOMPARE(requested.count(), 1);
+
+    // The ones still kept are dropped for saying nothing.
+    QTRY_COMPARE_WITH_TIMEOUT(server.peerCount(), 0, 5000);
+    idle.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(openDescriptors() <= before + 2, 5000);
+}
+
+void TestCloseChannel::silentPeerIsDroppedInTime()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("channel"));
+    CloseRequestServer server;
+    server.setPeerLimits(8, 200);
+    QVERIFY(server.listen(path));
+    QLocalSocket silent;
+    silent.connectToServer(path);
+    QVERIFY(silent.waitForConnected(2000));
+    QLocalSocket halfLine;
+    halfLine.connectToServer(path);
+    QVERIFY(halfLine.waitForConnected(2000));
+    halfLine.write("clo");
+    QVERIFY(halfLine.waitForBytesWritten(2000));
+    QElapsedTimer took;
+    took.start();
+    QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QLocalSocket::UnconnectedState, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(halfLine.state(), QLocalSocket::UnconnectedState, 3000);
+    QVERIFY(took.elapsed() >= 150);
+}
 
 QTEST_MAIN(TestCloseChannel)
 #include "tst_closechannel.moc"

@@ -10,6 +10,7 @@
 #include "buildsettings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -30,6 +31,25 @@ const QString kMissingFunction = QStringLiteral("Function HTMLHELP cannot loaded
 QString builtHelpFile()
 {
     return QDir(QString::fromUtf8(build::programDir)).filePath(QStringLiteral("help.chm"));
+}
+
+QString builtHelpReader()
+{
+    return QDir(QString::fromUtf8(build::programDir)).filePath(QStringLiteral("mirulan-helpreader"));
+}
+
+// A stand-in reader that answers the probe and then misbehaves as a reader
+// meeting a damaged file might.
+QString writeFakeReader(const QTemporaryDir &dir, const QByteArray &misbehaviour)
+{
+    const QString path = dir.filePath(QStringLiteral("fake-reader"));
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return QString();
+    script.write("#!/bin/sh\n[ \"$3\" = probe ] && exit 0\n" + misbehaviour + "\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
 }
 
 QString raisedMessage(HelpEngine &engine)
@@ -54,6 +74,15 @@ QString systemHelpLibraryPath()
     return QFile::decodeName(info.dli_fname);
 }
 
+// Asks for the word window's topic on behalf of owner: the viewer showing it,
+// or null when the request failed.
+ui::HelpViewer *showWordTopic(QWidget &owner)
+{
+    if (!guarded([&] { ShowHelpTopic(&owner, QStringLiteral("help.chm::/词语查询.htm")); }))
+        return nullptr;
+    return owner.findChild<ui::HelpViewer *>();
+}
+
 // Runs the test body in another working directory and goes back afterwards.
 class WorkingDirectory {
 public:
@@ -75,6 +104,9 @@ private Q_SLOTS:
     void loadFailures_data();
     void loadFailures();
     void failedLoadIsRetried();
+    void readerMissingIsNoEngine();
+    void damagedHelpFile_data();
+    void damagedHelpFile();
     void failureReachesTheErrorBox();
 
     void parseAddress_data();
@@ -90,17 +122,21 @@ private Q_SLOTS:
     void viewerShowsTopicAndFollowsLinks();
     void viewerReportsMissingTopicInItsPage();
     void viewerIsUsableOverAModalOwner();
+    void viewerClosesByItsButtonAndEsc();
 };
 
 void TestHelpEngine::initTestCase()
 {
     QVERIFY2(QFile::exists(builtHelpFile()), qPrintable(builtHelpFile() + " was not built"));
+    QVERIFY2(QFile::exists(builtHelpReader()), qPrintable(builtHelpReader() + " was not built"));
+    setHelpReaderPath(builtHelpReader());
 }
 
 void TestHelpEngine::cleanup()
 {
     setHelpService(nullptr);
     setProgramDir(QString());
+    setHelpReaderPath(builtHelpReader());
 }
 
 void TestHelpEngine::loadFailures_data()
@@ -141,10 +177,99 @@ void TestHelpEngine::failedLoadIsRetried()
     QCOMPARE(raisedMessage(engine), QString());
     QVERIFY(engine.isLoaded());
 
-    // Loaded once, it stays: the file may go away.
-    QVERIFY(QFile::remove(copy));
-    QCOMPARE(raisedMessage(engine), QString());
     QVERIFY(engine.open(builtHelpFile()));
+
+    // The reader loads the library for every request: once it has gone, the
+    // next request says so, and one after it has come back works again.
+    QVERIFY(QFile::remove(copy));
+    try {
+        engine.open(builtHelpFile());
+        QFAIL("open without the library must raise");
+    } catch (const AppError &e) {
+        QCOMPARE(e.message(), kNotInstalled);
+    }
+    QVERIFY(QFile::copy(real, copy));
+    QVERIFY(engine.open(builtHelpFile()));
+}
+
+void TestHelpEngine::readerMissingIsNoEngine()
+{
+    QTemporaryDir dir;
+    setHelpReaderPath(dir.filePath(QStringLiteral("mirulan-helpreader")));
+    HelpEngine engine;
+    QCOMPARE(raisedMessage(engine), kNotInstalled);
+}
+
+void TestHelpEngine::damagedHelpFile_data()
+{
+    QTest::addColumn<QByteArray>("damage"); // how the copy of help.chm is damaged
+    QTest::addColumn<QByteArray>("reader"); // a stand-in reader instead of the real one
+    QTest::addColumn<int>("opened");       // the problem opening the file
+    QTest::addColumn<int>("page");         // the problem reading 词语查询.htm
+    const int none = int(HelpProblem::None);
+    const int damaged = int(HelpProblem::Damaged);
+    // This byte sends chmlib's decompressor through a wild pointer (SIGSEGV).
+    QTest::newRow("one byte changed: chmlib crashes") << QByteArray("byte 8768 165") << QByteArray() << none << damaged;
+    QTest::newRow("half the file") << QByteArray("half") << QByteArray() << none << damaged;
+    QTest::newRow("not a help file") << QByteArray("text") << QByteArray() << damaged << damaged;
+    QTest::newRow("missing") << QByteArray("remove") << QByteArray() << int(HelpProblem::MissingFile) << damaged;
+    QTest::newRow("reader killed by a signal") << QByteArray() << QByteArray("kill -SEGV $$") << damaged << damaged;
+    QTest::newRow("reader never ends") << QByteArray() << QByteArray("exec sleep 60") << damaged << damaged;
+    QTest::newRow("reader says too much") << QByteArray() << QByteArray("exec cat /dev/zero") << damaged << damaged;
+}
+
+void TestHelpEngine::damagedHelpFile()
+{
+    QFETCH(QByteArray, damage);
+    QFETCH(QByteArray, reader);
+    QFETCH(int, opened);
+    QFETCH(int, page);
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("help.chm"));
+    QVERIFY(QFile::copy(builtHelpFile(), copy));
+    QFile file(copy);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    if (damage.startsWith("byte ")) {
+        const QList<QByteArray> at = damage.split(' ');
+        bytes[at[1].toInt()] = char(at[2].toInt());
+    } else if (damage == "half") {
+        bytes.truncate(bytes.size() / 2);
+    } else if (damage == "text") {
+        bytes = "not a compiled help file";
+    }
+    file.resize(0);
+    file.write(bytes);
+    file.close();
+    if (damage == "remove")
+        QVERIFY(QFile::remove(copy));
+    if (!reader.isEmpty())
+        setHelpReaderPath(writeFakeReader(dir, reader));
+
+    HelpEngine engine;
+    HelpProblem problem = HelpProblem::None;
+    QElapsedTimer took;
+    took.start();
+    const std::shared_ptr<HelpFile> help = engine.open(copy, &problem);
+    QCOMPARE(int(problem), opened);
+    QCOMPARE(bool(help), opened == int(HelpProblem::None));
+    if (help) {
+        QCOMPARE(int(help->readObject(QStringLiteral("/词语查询.htm")).problem), page);
+        QVERIFY(!help->read(QStringLiteral("/词语查询.htm")));
+    }
+    QVERIFY(took.elapsed() < 15000); // each reader run is cut off after a few seconds
+
+    // The viewer says what went wrong in place of the page.
+    setProgramDir(dir.path());
+    ui::installHelpService();
+    QWidget owner;
+    ui::HelpViewer *viewer = showWordTopic(owner);
+    QVERIFY(viewer);
+    const QString shown = viewer->browser()->toPlainText();
+    const QString expected = opened == int(HelpProblem::MissingFile) ? ui::HelpViewer::missingFileText(copy)
+                             : opened == int(HelpProblem::Damaged)   ? ui::HelpViewer::damagedFileText(copy)
+                                                                     : ui::HelpViewer::damagedTopicText(copy, QStringLiteral("词语查询.htm"));
+    QVERIFY2(shown.contains(expected), qPrintable(shown));
 }
 
 void TestHelpEngine::failureReachesTheErrorBox()
@@ -283,8 +408,7 @@ void TestHelpEngine::viewerShowsTopicAndFollowsLinks()
     QWidget owner;
     owner.show();
 
-    QVERIFY(guarded([&] { ShowHelpTopic(&owner, QStringLiteral("help.chm::/词语查询.htm")); }));
-    auto *viewer = owner.findChild<ui::HelpViewer *>();
+    ui::HelpViewer *viewer = showWordTopic(owner);
     QVERIFY(viewer);
     QVERIFY(viewer->isVisible());
     QVERIFY(viewer->isWindow());
@@ -351,6 +475,34 @@ void TestHelpEngine::viewerIsUsableOverAModalOwner()
     const QPoint at = tools->widgetForAction(home)->mapTo(viewer, QPoint(8, 8));
     QTest::mouseClick(viewer->windowHandle(), Qt::LeftButton, {}, at);
     QTRY_COMPARE(viewer->currentTopic(), QStringLiteral("/index.htm"));
+}
+
+void TestHelpEngine::viewerClosesByItsButtonAndEsc()
+{
+    setProgramDir(QString::fromUtf8(build::programDir));
+    ui::installHelpService();
+    QWidget owner;
+    owner.show();
+    ui::HelpViewer *viewer = showWordTopic(owner);
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+
+    // Esc, wherever the focus is in the viewer: on the page here.
+    viewer->activateWindow();
+    viewer->browser()->setFocus();
+    QTest::keyClick(viewer->browser(), Qt::Key_Escape);
+    QVERIFY(!viewer->isVisible());
+    QVERIFY(owner.isVisible());
+
+    // Its own close button; asking again brings it back.
+    QCOMPARE(showWordTopic(owner), viewer);
+    QVERIFY(viewer->isVisible());
+    auto *tools = viewer->findChild<QToolBar *>(QStringLiteral("navigation"));
+    auto *close = viewer->findChild<QAction *>(QStringLiteral("close"));
+    QVERIFY(tools && close);
+    QCOMPARE(close->text(), QStringLiteral("关闭"));
+    QTest::mouseClick(tools->widgetForAction(close), Qt::LeftButton);
+    QVERIFY(!viewer->isVisible());
 }
 
 QTEST_MAIN(TestHelpEngine)

@@ -7,8 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QDir>
+#include <QFile>
 #include <csignal>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using mirulan::launcher::InstanceGuard;
@@ -105,6 +108,38 @@ private Q_SLOTS:
         QVERIFY(second.tryAcquire());
     }
 
+    // A lock file that names no live holder or cannot be read never keeps the
+    // user out; one a running copy holds always does.
+    void staleLockFileIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("permissions");
+        const int readWrite = int(QFile::ReadOwner | QFile::WriteOwner);
+        QTest::newRow("empty") << QByteArray() << readWrite;
+        QTest::newRow("garbage") << QByteArray("\x01\xff not a lock\n\n\n") << readWrite;
+        QTest::newRow("a dead process") << QByteArray("999999999\nMirulan\nsomehost\n") << readWrite;
+        QTest::newRow("another host's holder") << QByteArray("1\nMirulan\nno-such-host.invalid\n") << readWrite;
+        QTest::newRow("unreadable") << QByteArray("1\nMirulan\nx\n") << 0;
+    }
+    void staleLockFileIsTakenOver()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, permissions);
+        QTemporaryDir dir;
+        InstanceGuard guard(kName, dir.path());
+        {
+            QFile stale(guard.path());
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+            stale.write(content);
+        }
+        QFile::setPermissions(guard.path(), QFile::Permissions(permissions));
+        QVERIFY(guard.tryAcquire());
+        QVERIFY(guard.isHeld());
+        // ... and then it is a live lock for the next one.
+        InstanceGuard next(kName, dir.path());
+        QVERIFY(!next.tryAcquire());
+    }
+
     void guardIsNamedAfterTheApplication()
     {
         QTemporaryDir dir;
@@ -124,6 +159,86 @@ private Q_SLOTS:
         InstanceGuard guard(kName, dir);
         QVERIFY(guard.tryAcquire());
         QVERIFY(!guard.isHeld());
+    }
+
+    // Where the guard and the close channel live: only a directory of the
+    // user's own that nobody else can write.
+    void runtimeDirectoryMustBeTheUsers_data()
+    {
+        QTest::addColumn<QString>("xdg");       // what XDG_RUNTIME_DIR names (under the test's directory)
+        QTest::addColumn<int>("xdgMode");       // its mode when the test makes it; 0: a link to a private directory
+        QTest::addColumn<bool>("xdgForeign");   // it belongs to another user
+        QTest::addColumn<bool>("tmpForeign");   // another user made tmp/runtime-<user> first
+        QTest::addColumn<QString>("expected");  // which one is used
+        QTest::newRow("private XDG_RUNTIME_DIR") << "xdg" << 0700 << false << false << "xdg";
+        QTest::newRow("XDG_RUNTIME_DIR writable by all") << "xdg" << 0777 << false << false << "tmp";
+        QTest::newRow("XDG_RUNTIME_DIR writable by the group") << "xdg" << 0770 << false << false << "tmp";
+        QTest::newRow("XDG_RUNTIME_DIR of another user") << "xdg" << 0700 << true << false << "tmp";
+        QTest::newRow("XDG_RUNTIME_DIR a link") << "xdg" << 0 << false << false << "tmp";
+        QTest::newRow("unset") << "" << 0 << false << false << "tmp";
+        QTest::newRow("unset, temp one made by another user") << "" << 0 << false << true << "cache";
+        QTest::newRow("both another user's") << "xdg" << 0700 << true << true << "cache";
+    }
+    void runtimeDirectoryMustBeTheUsers()
+    {
+        QFETCH(QString, xdg);
+        QFETCH(int, xdgMode);
+        QFETCH(bool, xdgForeign);
+        QFETCH(bool, tmpForeign);
+        QFETCH(QString, expected);
+        using namespace mirulan::launcher;
+        QTemporaryDir root;
+        const QString tmp = root.filePath(QStringLiteral("tmp"));
+        const QString cache = root.filePath(QStringLiteral("cache"));
+        QVERIFY(QDir().mkpath(tmp));
+        const QString xdgPath = xdg.isEmpty() ? QString() : root.filePath(xdg);
+        if (!xdg.isEmpty()) {
+            if (xdgMode == 0) {
+                QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("real"))));
+                QFile::setPermissions(root.filePath(QStringLiteral("real")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                QVERIFY(QFile::link(root.filePath(QStringLiteral("real")), xdgPath));
+            } else {
+                QVERIFY(QDir().mkpath(xdgPath));
+                QVERIFY(::chmod(QFile::encodeName(xdgPath).constData(), mode_t(xdgMode)) == 0);
+            }
+        }
+        // Another user's directories, as the owner check sees them.
+        QStringList foreign;
+        if (xdgForeign)
+            foreign << xdgPath;
+        setDirectoryProbe([&](const QString &path) -> std::optional<DirectoryFacts> {
+            struct stat st {};
+            if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+                return std::nullopt;
+            const bool theirs = foreign.contains(path) || (tmpForeign && path.startsWith(tmp + QStringLiteral("/runtime-")));
+            return DirectoryFacts{S_ISDIR(st.st_mode), theirs ? unsigned(getuid()) + 1 : unsigned(st.st_uid), unsigned(st.st_mode & 07777)};
+        });
+        const QByteArray oldXdg = qgetenv("XDG_RUNTIME_DIR"), oldTmp = qgetenv("TMPDIR"), oldCache = qgetenv("XDG_CACHE_HOME");
+        if (xdgPath.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(xdgPath));
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+        const QString chosen = userRuntimeDir();
+        setDirectoryProbe({});
+        oldXdg.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", oldXdg);
+        oldTmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", oldTmp);
+        oldCache.isNull() ? qunsetenv("XDG_CACHE_HOME") : qputenv("XDG_CACHE_HOME", oldCache);
+
+        QVERIFY(!chosen.isEmpty());
+        if (expected == QLatin1String("xdg"))
+            QCOMPARE(chosen, xdgPath);
+        else if (expected == QLatin1String("tmp"))
+            QVERIFY2(chosen.startsWith(tmp + QStringLiteral("/runtime-")), qPrintable(chosen));
+        else
+            QCOMPARE(chosen, cache + QStringLiteral("/mirulan-runtime"));
+        const QFileInfo info(chosen);
+        QVERIFY(info.isDir() && !info.isSymLink());
+        QCOMPARE(info.permissions() & (QFile::WriteGroup | QFile::WriteOther), QFile::Permissions());
+        // The guard lives there.
+        InstanceGuard guard(kName, chosen);
+        QVERIFY(guard.tryAcquire() && guard.isHeld());
     }
 
     void runtimeDirectoryIsPrivate()
