@@ -3,11 +3,8 @@
 // dump of the same explanations.  Target: scan time / grep time <= 1.5 with
 // the default thread count; fewer threads are shown for slower machines.
 
-#define SQLITE_HAS_CODEC 1
-#include <sqlcipher/sqlite3.h>
-
 #include "Database.h"
-#include "DatabaseKey.h"
+#include "EngineWalk.h"
 #include "ExplanationScan.h"
 #include "LargeDictionary.h"
 
@@ -43,28 +40,6 @@ qsizetype scan(const QString &path, const QString &needle, int threads)
     return scan.find(needle).size();
 }
 
-// The engine alone: every row stepped over with the connection settings
-// DictQuery uses, nothing copied or decoded.  Shows what decryption costs.
-double engineWalkMs(const QString &path, int runs)
-{
-    const QByteArray key = rawDatabaseKey(path, databasePassword());
-    return bench::medianMs(runs, [&] {
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_key(db, key.constData(), int(key.size()));
-        sqlite3_exec(db, "PRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize), nullptr, nullptr, nullptr);
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, "SELECT * FROM ci ORDER BY rowid", -1, &stmt, nullptr);
-        qint64 bytes = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            bytes += sqlite3_column_bytes(stmt, 1);
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-        if (bytes == 0)
-            qFatal("engine walk read nothing");
-    });
-}
-
 int grepCount(const QString &file, const QString &needle)
 {
     QProcess grep;
@@ -98,7 +73,7 @@ int main(int argc, char **argv)
     const double grep = bench::medianMs(runs, [&] { grepHits = grepCount(dumpPath, kNeedle); });
     std::printf("needle \"%s\": grep -c -F %d hits in %.2f ms (median of %d)\n", qPrintable(kNeedle), grepHits, grep, runs);
     std::printf("the engine's own walk, one thread (decryption, no copy, no decoding): %.2f ms\n",
-                engineWalkMs(path, runs));
+                bench::engineWalkMs(path, "SELECT * FROM ci ORDER BY rowid", 1, runs, true));
 
     const int defaultThreads = ExplanationScan::defaultThreadCount();
     bool countsAgree = true;

@@ -11,6 +11,7 @@
 
 #include "AdvancedSearch.h"
 #include "DatabaseKey.h"
+#include "EngineWalk.h"
 #include "IdiomSearch.h"
 #include "LargeDictionary.h"
 
@@ -129,6 +130,13 @@ int main(int argc, char **argv)
     const double scanMs = bench::medianMs(runs, [&] { hits = scanAabb(path); });
     const double quietMs = bench::medianMs(runs, [&] { scanAabb(path, 1000 * 1000); });
     const double everyRowMs = bench::medianMs(3, [&] { scanAabb(path, 0); });
+    Windows kept(path);
+    kept.advanced.SpeedButton1Click();
+    const double keptMs = bench::medianMs(runs, [&] { kept.advanced.SpeedButton1Click(); });
+    const double connectMs = bench::medianMs(runs, [&] {
+        DictQuery q(Table::Cy, path);
+        q.openMatch(kName, Match::Exact, QStringLiteral("一"));
+    });
     const double scanRatio = scanMs / (grepMs - grepStart);
     std::printf("AABB scan over cy (%lld bytes of names): %lld idioms in %.2f ms; grep -c -P %d lines in %.2f ms, "
                 "of which %.2f ms process start\n",
@@ -137,6 +145,9 @@ int main(int argc, char **argv)
                 scanRatio <= 1.5 ? "met" : "missed", scanMs / grepMs);
     std::printf("  the same scan letting no events in: %.2f ms; letting them in at every row: %.2f ms\n", quietMs,
                 everyRowMs);
+    std::printf("  a second scan in the same window (its connection open): %.2f ms; a new connection alone: %.2f ms;\n"
+                "  the engine stepping over every name on an open connection, nothing else: %.2f ms\n",
+                keptMs, connectMs, bench::engineWalkMs(path, "SELECT rowid, name FROM cy", 1, runs, false));
 
     // The longest stretch without handled events: a zero timer fires at every
     // round of the event loop.

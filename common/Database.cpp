@@ -276,6 +276,21 @@ void DictQuery::openRowRange(qint64 firstRowid, qint64 lastRowid)
             });
 }
 
+void DictQuery::openColumn(const QString &column, std::optional<std::pair<Match, QString>> match)
+{
+    // The column name comes from the program, never from the user.
+    QByteArray sql = "SELECT rowid AS rowid, " + column.toLatin1() + " FROM " + tableName(m_table).toLatin1();
+    if (!match) {
+        prepare(sql);
+        return;
+    }
+    sql += " WHERE " + column.toLatin1() + (match->first == Match::Exact ? " = ?1" : " LIKE ?1");
+    const QByteArray pattern = matchPattern(match->first, match->second).toUtf8();
+    prepare(sql, [&pattern](sqlite3_stmt *stmt) {
+        return sqlite3_bind_text(stmt, 1, pattern.constData(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
+    });
+}
+
 void prepareDatabaseAhead(const QString &path)
 {
     QThreadPool::globalInstance()->start([path] {
@@ -393,6 +408,16 @@ QByteArrayView DictQuery::view(const QString &column) const
         throw AppError(QStringLiteral("Dataset is at end of file"));
     const int index = columnIndex(column);
     return m_buffered ? QByteArrayView(m_rows[m_current][index]) : current(index);
+}
+
+qint64 DictQuery::integer(const QString &column) const
+{
+    if (eof())
+        throw AppError(QStringLiteral("Dataset is at end of file"));
+    const int index = columnIndex(column);
+    if (m_buffered)
+        return m_rows[m_current][index].toLongLong();
+    return sqlite3_column_int64(m_stmt, index);
 }
 
 QString DictQuery::text(const QString &column) const

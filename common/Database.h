@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -74,6 +75,12 @@ public:
     // the columns are "rowid" followed by all columns of the table.  Lets
     // several connections share one walk, each over its own part.
     void openRowRange(qint64 firstRowid, qint64 lastRowid);
+    // The columns "rowid" and `column` of every row (of the rows the match
+    // selects, when given), in the order the engine finds cheapest: through
+    // the column's index where it has one, which holds nothing else and so
+    // reads a fraction of the table.  For walks that need only that column;
+    // they put the rows back in stored order by their rowid.
+    void openColumn(const QString &column, std::optional<std::pair<Match, QString>> match = {});
 
     struct RowidBounds {
         qint64 first;
@@ -95,6 +102,7 @@ public:
     // The same without a copy, valid until the next move or close: for walks
     // over the whole table.
     QByteArrayView view(const QString &column) const;
+    qint64 integer(const QString &column) const; // a number column, e.g. "rowid"
 
     void close();        // the result
     void disconnect();   // the result and the connection

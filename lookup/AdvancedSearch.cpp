@@ -6,12 +6,14 @@
 #include "Messages.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace mirulan {
 
 namespace {
 
 const QString kName = QStringLiteral("name");
+const QString kRowid = QStringLiteral("rowid");
 
 IdiomPattern patternOf(AdvancedMode mode)
 {
@@ -131,7 +133,11 @@ AdvancedSearch::Outcome AdvancedSearch::runOnce(const std::shared_ptr<Run> &run)
             return run->gone ? Outcome::Gone : Outcome::Done;
         }
     }
-    query.reopen();
+    // The scan needs only the names; the chain reads the first row alone.
+    if (m_mode == AdvancedMode::Chain)
+        query.reopen();
+    else
+        query.openNames();
     m_idioms->model()->clear();
     if (m_mode == AdvancedMode::Chain)
         return chain(run);
@@ -142,27 +148,41 @@ AdvancedSearch::Outcome AdvancedSearch::scan(IdiomPattern pattern, const std::sh
 {
     DictQuery &rows = m_idioms->query().rows();
     IdiomListModel *list = m_idioms->model();
-    // Found names reach the list in batches, when the events are let in.
-    QStringList found;
-    const auto flush = [&found, list] {
-        list->append(found);
-        found.clear();
+    // The names come in the order of the name index; the list shows the
+    // found ones in stored order, brought up to date whenever the events
+    // are let in.
+    struct Found {
+        qint64 rowid;
+        QString name;
     };
-    EventPacer pacer(m_handEvents, flush);
+    std::vector<Found> found;
+    qsizetype shown = 0;
+    const auto show = [&found, &shown, list] {
+        if (qsizetype(found.size()) == shown)
+            return;
+        std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.rowid < b.rowid; });
+        QStringList names;
+        names.reserve(qsizetype(found.size()));
+        for (const Found &f : found)
+            names.append(f.name);
+        list->setNames(names);
+        shown = qsizetype(found.size());
+    };
+    EventPacer pacer(m_handEvents, show, 64);
     pacer.setSliceMs(m_sliceMs);
     try {
         for (; !rows.eof(); rows.next()) {
             if (pacer.pace() && run->stopped)
                 return run->gone ? Outcome::Gone : Outcome::Stopped;
-            QString name = rows.text(kName);
+            const QByteArrayView name = rows.view(kName);
             if (matchesPattern(pattern, name))
-                found.append(std::move(name));
+                found.push_back({rows.integer(kRowid), QString::fromUtf8(name)});
         }
     } catch (const AppError &) {
-        flush();
+        show();
         throw;
     }
-    flush();
+    show();
     return Outcome::Done;
 }
 

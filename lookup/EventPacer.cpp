@@ -1,11 +1,13 @@
 #include "EventPacer.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace mirulan {
 
-EventPacer::EventPacer(std::function<void()> handEvents, std::function<void()> beforeHanding)
-    : m_handEvents(std::move(handEvents)), m_beforeHanding(std::move(beforeHanding))
+EventPacer::EventPacer(std::function<void()> handEvents, std::function<void()> beforeHanding, int callsPerClockRead)
+    : m_handEvents(std::move(handEvents)), m_beforeHanding(std::move(beforeHanding)),
+      m_callsPerClockRead(std::max(1, callsPerClockRead))
 {
     if (!m_handEvents)
         m_handEvents = [] { QCoreApplication::processEvents(); };

@@ -18,12 +18,18 @@ public:
     // handEvents: runs the pending events (the application's event loop
     // unless a test puts something else); beforeHanding: brings the windows
     // up to date with the work first, e.g. shows what was found so far.
-    explicit EventPacer(std::function<void()> handEvents = {}, std::function<void()> beforeHanding = {});
+    // callsPerClockRead: work whose steps are far shorter than a slice (rows
+    // of a scan) reads the clock only every so many calls.
+    explicit EventPacer(std::function<void()> handEvents = {}, std::function<void()> beforeHanding = {},
+                        int callsPerClockRead = 1);
 
     // Called as often as the work likes (every row): hands the events over
     // when the slice has run out.  Returns whether it did.
     bool pace()
     {
+        if (m_sliceMs > 0 && ++m_calls < m_callsPerClockRead)
+            return false;
+        m_calls = 0;
         if (m_clock.elapsed() < m_sliceMs)
             return false;
         handOver();
@@ -31,7 +37,8 @@ public:
     }
     void handOver();
 
-    // Tests make every call hand over (0) or none (a large value).
+    // Tests make every call hand over (0, the clock then read at every call)
+    // or none (a large value).
     void setSliceMs(qint64 ms) { m_sliceMs = ms; }
 
 private:
@@ -39,6 +46,8 @@ private:
     std::function<void()> m_beforeHanding;
     QElapsedTimer m_clock;
     qint64 m_sliceMs = kSliceMs;
+    int m_callsPerClockRead;
+    int m_calls = 0;
 };
 
 } // namespace mirulan

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QStringView>
 
 namespace mirulan {
@@ -19,5 +20,7 @@ enum class IdiomPattern {
 // empty, two empty slices are equal, and a one-byte character shifts the
 // slices after it by one byte.
 bool matchesPattern(IdiomPattern pattern, QStringView name);
+// The same on the name as the database holds it, UTF-8.
+bool matchesPattern(IdiomPattern pattern, QByteArrayView utf8Name);
 
 } // namespace mirulan

@@ -25,6 +25,14 @@ void IdiomQuery::reopen()
         query().openMatch(QStringLiteral("name"), m_statement.match, m_statement.input);
 }
 
+void IdiomQuery::openNames()
+{
+    if (m_statement.everyIdiom)
+        query().openColumn(QStringLiteral("name"));
+    else
+        query().openColumn(QStringLiteral("name"), std::make_pair(m_statement.match, m_statement.input));
+}
+
 DictQuery &IdiomQuery::rows()
 {
     return query();

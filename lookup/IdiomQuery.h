@@ -20,6 +20,9 @@ public:
     void openMatch(Match match, const QString &input);
     // Runs the statement in its current state again, from its first row.
     void reopen();
+    // The same rows, but only their "rowid" and "name", in the order the
+    // engine reads them fastest (DictQuery::openColumn): for the pattern scan.
+    void openNames();
 
     // The open result.  Throws AppError when no connection can be made.
     DictQuery &rows();

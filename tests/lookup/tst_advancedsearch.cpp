@@ -292,7 +292,10 @@ void TestAdvancedSearch::closingEndsTheRun()
         if (++rounds == 2)
             scanned.advanced.stop();
     });
-    QCOMPARE(scanned.run(AdvancedMode::Aabb), QStringList({"高高兴兴"}));
+    // Stopped after the first name read (the names come in index order).
+    const QStringList kept = scanned.run(AdvancedMode::Aabb);
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(QStringList({"高高兴兴", "abab", "一一"}).contains(kept.first()));
     QVERIFY(!scanned.advanced.isRunning());
 }
 
@@ -345,10 +348,23 @@ void TestAdvancedSearch::eventsAreHandedOverWithWhatWasFound()
     w.run(AdvancedMode::Aabb);
     QVERIFY(seen.isEmpty());
     w.advanced.setSliceMs(0);
-    w.run(AdvancedMode::Aabb);
+    const QStringList all = w.run(AdvancedMode::Aabb);
     QCOMPARE(seen.size(), 14); // once before each row
-    QCOMPARE(seen[1], QStringList({"高高兴兴"})); // the list is up to date when the events run
-    QCOMPARE(seen[8], QStringList({"高高兴兴", "abab"}));
+    // Whenever the events run, the list holds what was found so far, in
+    // stored order, though the names are read in the order of their index.
+    qsizetype before = 0;
+    for (const QStringList &names : seen) {
+        QVERIFY(names.size() >= before);
+        before = names.size();
+        qsizetype at = 0;
+        for (const QString &name : names) {
+            at = all.indexOf(name, at);
+            QVERIFY2(at >= 0, qPrintable(names.join(' ')));
+            ++at;
+        }
+    }
+    QVERIFY(seen.last().size() >= all.size() - 1);
+    QVERIFY(seen[seen.size() / 2].size() < all.size());
 }
 
 void TestAdvancedSearch::startField()
