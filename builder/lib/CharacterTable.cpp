@@ -4,6 +4,8 @@
 #include "Readings.h"
 #include "ZiText.h"
 
+#include <QHash>
+
 namespace mirulan::data {
 
 QByteArray gbkOf(const QString &ch)
@@ -24,6 +26,61 @@ bool isGb2312(QByteArrayView g)
         return false;
     return !(hi == 0xD7 && lo >= 0xFA);
 }
+
+QString radicalFormStrokeOrder(const QString &ch)
+{
+    static const QHash<QString, QString> forms = [] {
+        const char16_t *table[][2] = {
+            {u"阝", u"52"},    {u"艹", u"122"},   {u"辶", u"454"},   {u"礻", u"4524"},  {u"衤", u"45234"}, {u"廴", u"54"},
+            {u"氵", u"441"},   {u"扌", u"121"},   {u"亻", u"32"},    {u"忄", u"442"},   {u"讠", u"45"},    {u"钅", u"31115"},
+            {u"饣", u"355"},   {u"纟", u"551"},   {u"刂", u"22"},    {u"冫", u"41"},    {u"彳", u"332"},   {u"犭", u"353"},
+            {u"宀", u"445"},   {u"冖", u"45"},    {u"灬", u"4444"},  {u"攵", u"3134"},  {u"牜", u"3121"},  {u"疒", u"41341"},
+            {u"罒", u"25221"}, {u"覀", u"125221"}, {u"耂", u"1213"}, {u"卩", u"52"},    {u"彐", u"511"},   {u"彡", u"333"},
+            {u"夂", u"354"},   {u"丬", u"412"},   {u"爫", u"3443"},  {u"亠", u"41"},    {u"勹", u"35"},    {u"匚", u"15"},
+            {u"冂", u"25"},    {u"凵", u"52"},    {u"厶", u"54"},    {u"廾", u"132"},
+        };
+        QHash<QString, QString> h;
+        for (const auto &row : table)
+            h.insert(QString::fromUtf16(row[0]), QString::fromUtf16(row[1]));
+        return h;
+    }();
+    return forms.value(ch);
+}
+
+QStringList mainReadingFirst(const QStringList &standard, const QStringList &others)
+{
+    QStringList ordered = standard;
+    for (const QString &r : others)
+        if (!ordered.contains(r))
+            ordered.append(r);
+    // A neutral tone is never the main reading of a character that has a toned one.
+    if (!ordered.isEmpty() && readings::split(ordered.first()).tone == 5) {
+        const auto toned = std::find_if(ordered.begin(), ordered.end(), [](const QString &x) {
+            const int tone = readings::split(x).tone;
+            return tone >= 1 && tone <= 4;
+        });
+        if (toned != ordered.end()) {
+            const QString main = *toned;
+            ordered.erase(toned);
+            ordered.prepend(main);
+        }
+    }
+    return ordered;
+}
+
+bool radicalIsComponent(const QString &radicalOrder, const QString &characterOrder)
+{
+    return radicalOrder.isEmpty() || characterOrder.isEmpty() || characterOrder.contains(radicalOrder);
+}
+
+namespace {
+// Radicals that enclose the rest and are finished after it (国 = 囗 251 around
+// 王 with its last stroke at the end): their strokes never stand in one run.
+bool encloses(const QString &radical)
+{
+    return radical.size() == 1 && QStringLiteral("囗匚冂凵勹门辶廴鬥").contains(radical);
+}
+} // namespace
 
 void CharacterTable::addReadings(CharacterFacts &c, const QStringList &more)
 {
@@ -52,6 +109,7 @@ CharacterTable::CharacterTable(const SourceSet &src)
     // The first source: readings, strokes, stroke order and radical as its
     // dictionary gives them.
     std::map<char32_t, QString> sourceRadical;
+    std::map<char32_t, QString> sourceReading; // the first source's pinyin field
     if (src.xinhua) {
         for (qsizetype i = 0; i < src.xinhua->characters.size(); ++i) {
             const XinhuaCharacter &x = src.xinhua->characters[i];
@@ -69,6 +127,8 @@ CharacterTable::CharacterTable(const SourceSet &src)
                 addReadings(c, uc->mandarin);
             const QStringList headers = parseCharacterExplanation(x.ch, x.explanation).readings;
             const QString field = readings::normalizeMarked(x.pinyin);
+            if (!field.isEmpty())
+                sourceReading[cp] = field;
             const bool confirmed = headers.contains(field)
                                    || (uc && (uc->xhc.contains(field) || uc->hanyu.contains(field) || uc->mandarin.contains(field)))
                                    || (headers.isEmpty() && (!uc || (uc->mandarin.isEmpty() && uc->xhc.isEmpty())));
@@ -97,6 +157,53 @@ CharacterTable::CharacterTable(const SourceSet &src)
         if (u.totalStrokes > 0)
             c.strokes = u.totalStrokes;
     }
+    // A character's stroke order before any choice: the mainland sources'
+    // first, for telling whether a radical is one of its parts.
+    auto rawOrder = [&src, this](const QString &ch) -> QString {
+        if (const QString form = radicalFormStrokeOrder(ch); !form.isEmpty())
+            return form;
+        const char32_t cp = singleCodePoint(ch);
+        if (src.npm)
+            if (const auto o = src.npm->strokeOrder.find(cp); o != src.npm->strokeOrder.end())
+                return o->second;
+        if (const auto it = m_chars.find(cp); it != m_chars.end() && !it->second.strokeOrder.isEmpty())
+            return it->second.strokeOrder;
+        const auto s = src.rime->strokeOrder.find(cp);
+        return s != src.rime->strokeOrder.end() ? s->second : QString();
+    };
+    // The forms a radical line's radical is written in inside characters.
+    auto isComponent = [&rawOrder](const QString &label, const CharacterFacts &c) {
+        static const QHash<QString, QString> sideForm = [] {
+            QHash<QString, QString> h;
+            const char16_t *pairs[][2] = {{u"水", u"氵"}, {u"手", u"扌"}, {u"心", u"忄"}, {u"人", u"亻"}, {u"言", u"讠"},
+                                          {u"金", u"钅"}, {u"食", u"饣"}, {u"糸", u"纟"}, {u"刀", u"刂"}, {u"犬", u"犭"},
+                                          {u"示", u"礻"}, {u"衣", u"衤"}, {u"火", u"灬"}, {u"艸", u"艹"}, {u"阜", u"阝"},
+                                          {u"邑", u"阝"}, {u"攴", u"攵"}, {u"牛", u"牜"}, {u"网", u"罒"}, {u"老", u"耂"},
+                                          {u"爪", u"爫"}, {u"玉", u"王"}, {u"冰", u"冫"}, {u"辵", u"辶"}};
+            for (const auto &p : pairs) {
+                h.insert(QString::fromUtf16(p[0]), QString::fromUtf16(p[1]));
+                h.insert(QString::fromUtf16(p[1]), QString::fromUtf16(p[0]));
+            }
+            return h;
+        }();
+        if (c.strokeOrder.isEmpty())
+            return true;
+        QStringList forms;
+        for (const QChar ch : label)
+            if (ch.unicode() >= 0x2E80 && ch != u'部' && ch != u'左' && ch != u'右')
+                forms.append(QString(ch));
+        forms.append(RadicalFiling::radicalCharacter(label));
+        for (const QString &f : QStringList(forms))
+            if (sideForm.contains(f))
+                forms.append(sideForm.value(f));
+        for (const QString &f : forms) {
+            if (f.isEmpty())
+                continue;
+            if (f == c.ch || encloses(f) || radicalIsComponent(rawOrder(f), c.strokeOrder))
+                return true;
+        }
+        return false;
+    };
     for (auto &[cp, c] : m_chars) {
         // Stroke orders in the mainland convention first, rime's other
         // convention only as the last resort; of those, the first whose length
@@ -122,29 +229,124 @@ CharacterTable::CharacterTable(const SourceSet &src)
                     break;
                 }
         }
+        if (orders.size() > 1) {
+            ++m_checks.strokeOrderCompared;
+            if (orders[0] == orders[1])
+                ++m_checks.strokeOrderAgreeing;
+            else
+                m_checks.disagreements.append(QStringLiteral("stroke order\t%1\tfirst: %2\tsecond: %3\tchosen: %4")
+                                                  .arg(c.ch, orders[0], orders[1], c.strokeOrder));
+        }
+        // Radical forms: every source writes some of them as the whole
+        // character they stand for (阝 552, 辶 4554); the form as written.
+        if (const QString form = radicalFormStrokeOrder(c.ch); !form.isEmpty()) {
+            ++m_checks.radicalForms;
+            if (c.strokeOrder != form || c.strokes != form.size())
+                ++m_checks.radicalFormOrdersMended;
+            c.strokeOrder = form;
+            c.strokes = static_cast<int>(form.size());
+        }
         const auto r = src.rime->readings.find(cp);
         if (c.readings.isEmpty() && r != src.rime->readings.end())
             addReadings(c, r->second);
+        // The main reading follows the current mainland standard (pinyin-pro);
+        // Unihan and the first source are the second opinions.
+        if (src.standardReadings) {
+            const auto it = src.standardReadings->find(cp);
+            if (it != src.standardReadings->end() && !it->second.isEmpty()) {
+                QStringList ordered = it->second;
+                for (const QString &old : c.readings)
+                    if (!ordered.contains(old))
+                        ordered.append(old);
+                const auto un = src.unihan->find(cp);
+                const QString unihanMain = un != src.unihan->end() && !un->second.mandarin.isEmpty()
+                                               ? un->second.mandarin.first()
+                                               : QString();
+                const QString sourceMain = sourceReading.count(cp) ? sourceReading.at(cp) : QString();
+                if (!c.gbk.isEmpty() && !unihanMain.isEmpty() && !sourceMain.isEmpty()) {
+                    ++m_checks.readingCompared;
+                    m_checks.readingAgreesUnihan += unihanMain == ordered.first();
+                    m_checks.readingAgreesSource += sourceMain == ordered.first();
+                    if (unihanMain != ordered.first() || sourceMain != ordered.first())
+                        m_checks.disagreements.append(QStringLiteral("main reading\t%1\tpinyin-pro: %2\tUnihan: %3\tsource: %4")
+                                                          .arg(c.ch, ordered.first(), unihanMain, sourceMain));
+                }
+                c.readings = ordered;
+            }
+        }
+        const int before = c.readings.isEmpty() ? 0 : readings::split(c.readings.first()).tone;
+        c.readings = mainReadingFirst({}, c.readings);
+        m_checks.neutralMoved += before == 5 && !c.readings.isEmpty() && readings::split(c.readings.first()).tone != 5;
+        {
+            const auto un = src.unihan->find(cp);
+            if (src.standardReadings)
+                if (const auto it = src.standardReadings->find(cp); it != src.standardReadings->end())
+                    c.confirmed += it->second;
+            if (un != src.unihan->end())
+                c.confirmed += un->second.mandarin + un->second.xhc + un->second.hanyu + un->second.pinlu;
+            if (r != src.rime->readings.end())
+                c.confirmed += r->second;
+            c.confirmed.removeDuplicates();
+        }
+
         const auto w = src.rime->wubiFull.find(cp);
         if (w != src.rime->wubiFull.end())
             c.wubi = w->second;
         if (c.strokes <= 0)
             c.strokes = static_cast<int>(c.strokeOrder.size());
 
-        // The radical: the first source's, the modern radicals package's, then
-        // Unihan's Kangxi radical; 难检字 when no line of the list takes it.
+        // The radical: the modern radicals package's, the first source's, then
+        // Unihan's Kangxi radical, each only where it can be a component of
+        // the character (忄 is none of 离's, 王 none of 录's); 难检字 when no
+        // line of the list takes it.
         const auto u = src.unihan->find(cp);
         const int kangxi = u != src.unihan->end() ? u->second.radicalNumber : 0;
-        QString label;
-        if (const auto it = sourceRadical.find(cp); it != sourceRadical.end())
-            label = src.radicals->labelFor(it->second, kangxi);
-        if (label.isEmpty() && src.npm) {
+        QString npmLabel, sourceLabel;
+        if (src.npm) {
             const auto it = src.npm->radical.find(cp);
             if (it != src.npm->radical.end())
-                label = src.radicals->labelFor(it->second, kangxi);
+                npmLabel = src.radicals->labelFor(it->second, kangxi);
         }
-        if (label.isEmpty() && kangxi)
-            label = src.radicals->labelForKangxi(kangxi, u->second.simplifiedRadical);
+        if (const auto it = sourceRadical.find(cp); it != sourceRadical.end())
+            sourceLabel = src.radicals->labelFor(it->second, kangxi);
+        const QString kangxiLabel = kangxi ? src.radicals->labelForKangxi(kangxi, u->second.simplifiedRadical) : QString();
+        // Where the sources disagree, a radical none of whose written forms
+        // is a run of the character's strokes is refused.
+        QString label;
+        // Two modern sources that agree are trusted; otherwise the mainland
+        // stroke order has to show the radical.
+        const bool mainlandOrder = src.npm && src.npm->strokeOrder.count(cp) > 0;
+        const bool disagree = mainlandOrder && !(!npmLabel.isEmpty() && npmLabel == sourceLabel);
+        bool refused = false;
+        for (const QString &candidate : {npmLabel, sourceLabel, kangxiLabel}) {
+            if (candidate.isEmpty())
+                continue;
+            // Side forms (忄, 氵, 艹) are written in one run wherever they
+            // stand, so they are checked even where the sources agree.
+            const bool sideForm = !radicalFormStrokeOrder(RadicalFiling::radicalCharacter(candidate)).isEmpty()
+                                  || !radicalFormStrokeOrder(candidate).isEmpty();
+            if ((disagree || (mainlandOrder && sideForm)) && !isComponent(candidate, c)) {
+                refused = true;
+                ++m_checks.radicalNotComponent;
+                m_checks.disagreements.append(QStringLiteral("radical not a component\t%1\t%2").arg(c.ch, candidate));
+                continue;
+            }
+            label = candidate;
+            break;
+        }
+        if (label.isEmpty() && !refused)
+            label = !npmLabel.isEmpty() ? npmLabel : !sourceLabel.isEmpty() ? sourceLabel : kangxiLabel;
+        if (!npmLabel.isEmpty() && !sourceLabel.isEmpty()) {
+            ++m_checks.radicalCompared;
+            if (npmLabel == sourceLabel)
+                ++m_checks.radicalAgreeing;
+            else
+                m_checks.disagreements.append(QStringLiteral("radical\t%1\tcnchar-radical: %2\tsource: %3\tchosen: %4")
+                                                  .arg(c.ch, npmLabel, sourceLabel, label));
+        }
+        // 行 has no line of its own in the modern system: its characters go under 彳.
+        if (label.isEmpty() && kangxi == 144)
+            label = src.radicals->labelFor(QStringLiteral("彳"));
         if (label.isEmpty())
             label = RadicalFiling::hardToClassify();
         // A radical's own character stands on its own line, which would

@@ -16,6 +16,7 @@ struct CharacterFacts {
     QString ch;
     QByteArray gbk;        // its two GBK bytes; empty when GBK lacks it
     QStringList readings;  // tone-marked, the main reading first
+    QStringList confirmed; // the readings a source besides the first one gives
     int strokes = 0;
     QString strokeOrder;   // digits 1-5
     QString wubi;          // Wubi 86 full code, lower case
@@ -30,7 +31,34 @@ struct SourceSet {
     const RimeSource *rime = nullptr;
     const NpmSource *npm = nullptr;       // null without the npm packages
     const RadicalFiling *radicals = nullptr;
+    // pinyin-pro's readings (current mainland standard); null or empty without it.
+    const std::map<char32_t, QStringList> *standardReadings = nullptr;
 };
+
+// How the sources agreed on the characters' fields, and where they did not
+// ("field<TAB>character<TAB>source: value<TAB>…", one line each).
+struct CharacterChecks {
+    int readingCompared = 0, readingAgreesUnihan = 0, readingAgreesSource = 0;
+    int neutralMoved = 0;          // a neutral main reading put behind a toned one
+    int radicalCompared = 0, radicalAgreeing = 0;
+    int radicalNotComponent = 0;   // a source's radical refused: not a part of the character
+    int radicalForms = 0, radicalFormOrdersMended = 0;
+    int strokeOrderCompared = 0, strokeOrderAgreeing = 0;
+    int wubiCompared = 0, wubiAgreeing = 0;
+    QStringList disagreements;
+};
+
+// The readings of a character, the current standard's first (standard, then
+// the others not in it); a neutral tone is moved behind the first toned reading.
+QStringList mainReadingFirst(const QStringList &standard, const QStringList &others);
+
+// The stroke order of radical forms as the mainland convention writes them
+// (阝 52, 艹 122, 辶 454); empty for other characters.
+QString radicalFormStrokeOrder(const QString &ch);
+// Whether the radical can be a component of the character: its strokes,
+// written as a radical, occur in the character's stroke order in one run.
+// True when either order is unknown.
+bool radicalIsComponent(const QString &radicalOrder, const QString &characterOrder);
 
 // The GBK bytes of a single character, or empty when GBK cannot hold it.
 QByteArray gbkOf(const QString &ch);
@@ -43,8 +71,10 @@ public:
 
     const std::map<char32_t, CharacterFacts> &all() const { return m_chars; }
     const CharacterFacts *find(const QString &ch) const;
+    const CharacterChecks &checks() const { return m_checks; }
 
 private:
+    CharacterChecks m_checks;
     void addReadings(CharacterFacts &c, const QStringList &more);
     std::map<char32_t, CharacterFacts> m_chars;
 };

@@ -155,6 +155,7 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
     sources.rime = &r;
     sources.npm = n ? &*n : nullptr;
     sources.radicals = &filing;
+    sources.standardReadings = &words.standardReadings;
     const CharacterTable table(sources);
     const QList<const CharacterFacts *> chars = lists::commonFirst(table);
 
@@ -173,6 +174,7 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
             return list;
         };
         ContentStats stats;
+        stats.characters = table.checks();
         stats.ziRows = static_cast<int>(zi.size());
         for (const TextRow &r : zi)
             stats.ziBroken += hasBrokenText(r.text);

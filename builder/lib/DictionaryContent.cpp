@@ -44,18 +44,25 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
         }
         for (const XinhuaCharacter &x : xinhua->characters) {
             const CharacterFacts *facts = table.find(x.ch);
-            const ZiParsed parsed = parseCharacterExplanation(x.ch, x.explanation);
-            // The entry's own readings, the character's main reading first.
+            ZiParsed parsed = parseCharacterExplanation(x.ch, x.explanation);
+            // The entry's own readings, the character's main reading first: the
+            // header agrees with the pinyin table.  A reading no other source
+            // knows for the character is a slip of the source (饱 bā): its
+            // block goes under the main reading.
             QStringList readings;
-            if (facts)
+            if (facts && !facts->readings.isEmpty()) {
+                const QString main = facts->readings.first();
+                readings.append(main);
+                const QStringList &known = facts->confirmed.isEmpty() ? facts->readings : facts->confirmed;
                 for (const QString &r : facts->readings)
-                    if (parsed.readings.contains(r))
+                    if (parsed.readings.contains(r) && known.contains(r) && !readings.contains(r))
                         readings.append(r);
-            for (const QString &r : parsed.readings)
-                if (!readings.contains(r))
-                    readings.append(r);
-            if (readings.isEmpty() && facts)
-                readings = singleSyllables(facts->readings);
+                for (ZiReadingBlock &b : parsed.blocks)
+                    if (!b.reading.isEmpty() && !known.contains(b.reading))
+                        b.reading = main;
+            } else {
+                readings = parsed.readings;
+            }
             // The traditional forms are Unihan's: the source's own field is
             // wrong for a good third of the characters that have one.
             const auto u = unihan.find(singleCodePoint(x.ch));

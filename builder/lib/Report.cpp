@@ -198,6 +198,17 @@ void printContentStats(const ContentStats &s, QTextStream &out)
 {
     out << "  character entries with an unclosed 《 or “, a quotation ending in \"--\" or an empty sense number: "
         << s.ziBroken << "/" << s.ziRows << " (" << percent(s.ziBroken, s.ziRows) << ")\n";
+    const CharacterChecks &c = s.characters;
+    out << "  check main reading (pinyin-pro) against Unihan: " << c.readingAgreesUnihan << "/" << c.readingCompared << " ("
+        << percent(c.readingAgreesUnihan, c.readingCompared) << "), against the first source: " << c.readingAgreesSource
+        << "/" << c.readingCompared << " (" << percent(c.readingAgreesSource, c.readingCompared) << "); "
+        << c.neutralMoved << " neutral main readings put behind a toned one\n";
+    out << "  check radical (cnchar-radical against the first source): " << c.radicalAgreeing << "/" << c.radicalCompared
+        << " (" << percent(c.radicalAgreeing, c.radicalCompared) << "); " << c.radicalNotComponent
+        << " radicals refused as no component of their character\n";
+    out << "  check stroke order (the first two sources that have one): " << c.strokeOrderAgreeing << "/"
+        << c.strokeOrderCompared << " (" << percent(c.strokeOrderAgreeing, c.strokeOrderCompared) << "); radical forms "
+        << c.radicalForms << ", of which " << c.radicalFormOrdersMended << " had an order not their own\n";
     const MergeStats &w = s.words;
     const int rows = w.fromWordList + w.fromMore + w.fromCedict;
     out << "  words by source: word list " << w.fromWordList << ", detailed dictionaries " << w.fromMore
@@ -218,7 +229,7 @@ void printContentStats(const ContentStats &s, QTextStream &out)
 
 QStringList contentDisagreements(const ContentStats &s)
 {
-    QStringList lines;
+    QStringList lines = s.characters.disagreements;
     for (const QString &d : s.words.disagreements)
         lines.append(QStringLiteral("word reading\t") + d);
     lines.append(s.idioms.disagreements);

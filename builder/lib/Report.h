@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BuilderSettings.h"
+#include "CharacterTable.h"
 #include "DictionaryContent.h"
 #include "WordMerge.h"
 
@@ -37,6 +38,7 @@ QByteArray relationAnswer(const QByteArray &listText, const QString &word);
 // What the builder did to the content, and how the sources agreed.
 struct ContentStats {
     int ziRows = 0, ziBroken = 0; // character entries, and those that still show a break
+    CharacterChecks characters;
     MergeStats words;
     IdiomStats idioms;
     SayingStats sayings;

@@ -1,5 +1,6 @@
 // The words from every source: the harvest of the detailed dictionaries, the
 // merge into one row per word, and the idioms and sayings the scrape damaged.
+#include "CharacterTable.h"
 #include "DictionaryContent.h"
 #include "Sources.h"
 #include "TextCleanup.h"
@@ -189,6 +190,68 @@ private Q_SLOTS:
         QCOMPARE(stats.namesRepaired, 1);
         QCOMPARE(stats.namesDropped, 1);
         QCOMPARE(stats.pinyinRebuilt, 1);
+    }
+
+    // The rules the builder chooses a character's fields by.
+    void mainReading_data()
+    {
+        QTest::addColumn<QStringList>("standard");
+        QTest::addColumn<QStringList>("others");
+        QTest::addColumn<QStringList>("readings");
+        QTest::newRow("the current standard leads (迹)") << QStringList{"jì"} << QStringList{"jī", "jì"} << QStringList{"jì", "jī"};
+        QTest::newRow("an old standard's reading stays behind (帧)") << QStringList{"zhēn"} << QStringList{"zhèng"}
+                                                                   << QStringList{"zhēn", "zhèng"};
+        QTest::newRow("neutral never main (子)") << QStringList{} << QStringList{"zi", "zǐ"} << QStringList{"zǐ", "zi"};
+        QTest::newRow("neutral first in the standard too (了)") << QStringList{"le", "liǎo"} << QStringList{}
+                                                             << QStringList{"liǎo", "le"};
+        QTest::newRow("only a neutral reading") << QStringList{} << QStringList{"ma"} << QStringList{"ma"};
+        QTest::newRow("no reading") << QStringList{} << QStringList{} << QStringList{};
+    }
+    void mainReading()
+    {
+        QFETCH(QStringList, standard);
+        QFETCH(QStringList, others);
+        QFETCH(QStringList, readings);
+        QCOMPARE(mainReadingFirst(standard, others), readings);
+    }
+
+    void radicalComponent_data()
+    {
+        QTest::addColumn<QString>("radical");
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<bool>("component");
+        QTest::newRow("忄 in 怀") << radicalFormStrokeOrder("忄") << "4421324" << true;
+        QTest::newRow("忄 is none of 离's") << radicalFormStrokeOrder("忄") << "4134522554" << false;
+        QTest::newRow("王 is none of 录's") << "1121" << "5511134" << false;
+        QTest::newRow("氵 in 湖") << radicalFormStrokeOrder("氵") << "441122513511" << true;
+        QTest::newRow("unknown order: not refused") << "" << "4134522554" << true;
+    }
+    void radicalComponent()
+    {
+        QFETCH(QString, radical);
+        QFETCH(QString, character);
+        QFETCH(bool, component);
+        QCOMPARE(radicalIsComponent(radical, character), component);
+    }
+
+    void radicalForms_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("order");
+        // The orders the sources gave: 阝 552, 艹 2112, 辶 4554, 礻 41324, 衤 413234, 廴 554.
+        QTest::newRow("阝") << "阝" << "52";
+        QTest::newRow("艹") << "艹" << "122";
+        QTest::newRow("辶") << "辶" << "454";
+        QTest::newRow("礻") << "礻" << "4524";
+        QTest::newRow("衤") << "衤" << "45234";
+        QTest::newRow("廴") << "廴" << "54";
+        QTest::newRow("not a form") << "中" << "";
+    }
+    void radicalForms()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, order);
+        QCOMPARE(radicalFormStrokeOrder(form), order);
     }
 
     void sayings()

@@ -1,0 +1,181 @@
+// The appendix: time from choosing an entry to its page painted, the first
+// time in a session and later, against the same page in a bare web view made
+// in the same run; and the dictionary process's resident memory after opening
+// the appendix once and after opening and closing it ten times, with the web
+// engine's helper processes reported apart.  Needs an X display (xvfb-run).
+#include "AppendixBrowser.h"
+#include "AppendixWindow.h"
+#include "Modal.h"
+#include "OtherWindows.h"
+#include "ProgramDir.h"
+#include "WindowDirectory.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QListWidget>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace mirulan;
+using namespace mirulan::ui;
+
+namespace {
+
+constexpr int kEntry = 4; // 万年历: the heaviest page, a script library and a month of lunar dates
+
+// Resident memory in MiB of a process, from /proc.
+double residentMiB(const QString &pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// The web engine's helper processes: every descendant of this process.
+double helpersMiB()
+{
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    QMap<QString, QString> parent;
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (pid.toInt() && stat.open(QIODevice::ReadOnly)) {
+            const QByteArray text = stat.readAll();
+            parent[pid] = QString::fromLatin1(text.mid(text.lastIndexOf(')') + 2).split(' ').value(1));
+        }
+    }
+    double total = 0;
+    for (auto it = parent.cbegin(); it != parent.cend(); ++it) {
+        QString p = it.value();
+        while (!p.isEmpty() && p != self && p != QStringLiteral("1") && parent.contains(p))
+            p = parent[p];
+        if (p == self)
+            total += residentMiB(it.key());
+    }
+    return total;
+}
+
+// Waits for the page to finish loading and then for the engine to produce
+// a frame of it: two animation frames requested from the page's own script.
+double waitPainted(QWebEngineView *view, QElapsedTimer &clock)
+{
+    bool loaded = false;
+    const QMetaObject::Connection once =
+        QObject::connect(view, &QWebEngineView::loadFinished, view, [&](bool) { loaded = true; });
+    const bool finished = QTest::qWaitFor([&] { return loaded; }, 20000);
+    QObject::disconnect(once);
+    if (!finished)
+        return -1;
+    bool painted = false;
+    view->page()->runJavaScript(QStringLiteral(
+        "window.__painted = false; requestAnimationFrame(() => requestAnimationFrame(() => window.__painted = true));"));
+    while (!painted && clock.elapsed() < 20000) {
+        bool answered = false;
+        view->page()->runJavaScript(QStringLiteral("window.__painted"), [&](const QVariant &v) {
+            painted = v.toBool();
+            answered = true;
+        });
+        if (!QTest::qWaitFor([&] { return answered; }, 5000))
+            return -1;
+    }
+    return painted ? clock.nsecsElapsed() / 1e6 : -1;
+}
+
+// A selection in a fresh appendix window to its page painted.
+double chooseInWindow(Tfulu &window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    window.ListBox1->setCurrentRow(kEntry);
+    auto *view = window.WebBrowser1->findChild<QWebEngineView *>();
+    return view ? waitPainted(view, clock) : -1;
+}
+
+// The same page in a bare web view of the same size.
+double bareView()
+{
+    QWebEngineView view;
+    view.resize(499, 436);
+    view.show();
+    QElapsedTimer clock;
+    clock.start();
+    view.setUrl(QUrl::fromLocalFile(programDir() + QStringLiteral("fulu/wnl.htm")));
+    return waitPainted(&view, clock);
+}
+
+class ShowOnly : public ModalRunner {
+public:
+    void run(QWidget *window) override { window->show(); }
+};
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareWebEngineForRoot();
+    QApplication app(argc, argv);
+    setProgramDir(QStringLiteral(MIRULAN_PROGRAM_DIR "/"));
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    const double atStart = residentMiB(self);
+
+    ShowOnly runner;
+    setModalRunner(&runner);
+    addOtherWindows(windows());
+
+    // Opening the appendix as the launcher does, choosing 万年历, closing.
+    auto openChooseClose = [&] {
+        windows().open(WindowClass::Tfulu);
+        auto *window = windows().newest<Tfulu>(WindowClass::Tfulu);
+        const double ms = chooseInWindow(*window);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(300);
+        return ms;
+    };
+
+    const double first = openChooseClose();
+    const double rssOnce = residentMiB(self);
+    const double helpersOnce = helpersMiB();
+    QList<double> later;
+    for (int i = 1; i < 10; ++i)
+        later << openChooseClose();
+    QTest::qWait(1000);
+    const double rssTen = residentMiB(self);
+    const double helpersTen = helpersMiB();
+
+    QList<double> bare;
+    for (int i = 0; i < 5; ++i)
+        bare << bareView();
+
+    std::printf("appendix: choose 万年历 -> page painted (ms)\n");
+    std::printf("  first in session        %8.1f   (target <= 1500)\n", first);
+    std::printf("  later, median of 9      %8.1f   (target <= 200)\n", median(later));
+    std::printf("  baseline: bare web view %8.1f   (median of 5, same page, after the engine is up)\n", median(bare));
+    std::printf("  ratio later / baseline  %8.2f\n", median(bare) > 0 ? median(later) / median(bare) : 0.0);
+    std::printf("resident memory of the dictionary's process (MiB)\n");
+    std::printf("  before the appendix     %8.1f\n", atStart);
+    std::printf("  after opening it once   %8.1f\n", rssOnce);
+    std::printf("  after ten times         %8.1f   ratio %.3f (target <= 1.2)\n", rssTen, rssTen / rssOnce);
+    std::printf("web engine helper processes (MiB, apart)\n");
+    std::printf("  after once %8.1f   after ten %8.1f\n", helpersOnce, helpersTen);
+    windows().clear();
+    setModalRunner(nullptr);
+    return 0;
+}

@@ -1,0 +1,246 @@
+// The full-text window on the built data: from Enter to the last word in
+// the list with "全部数据" against `grep -c -F` over a plain dump of the same
+// explanations (the rows that choice scans), on all cores and on two
+// (taskset); the first search of a process, key derivation included; the
+// longest time the window's event loop is kept from its events during a scan;
+// and the time from "中止" to the scan's end.
+#include "Database.h"
+#include "ExplanationScan.h"
+#include "FullTextWindow.h"
+#include "Modal.h"
+#include "ProgramDir.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+using namespace mirulan;
+
+namespace {
+
+const QString kNeedle = QStringLiteral("比喻");
+const QString kCommonText = QStringLiteral("的");
+constexpr qint64 kAllRows = 340000; // what "全部数据" scans
+constexpr int kRuns = 9;
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+
+// Runs the event loop until the window's scan is no longer running.
+void waitForTheEnd(ui::Tqwjs &w)
+{
+    while (w.scan().state() == FullTextScan::State::Scanning)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+struct SearchFigures {
+    double ms = 0;      // Enter to the last word listed
+    double longestGap = 0; // the longest stretch without the event loop turning
+    int words = 0;
+};
+
+// A fresh window (as every request makes), "全部数据", the text typed, Enter.
+SearchFigures search(const QString &needle)
+{
+    ui::Tqwjs w;
+    w.show();
+    w.RadioButton3->setChecked(true);
+    w.TntEdit1->setText(needle);
+    QElapsedTimer loopTurn;
+    double longest = 0;
+    QTimer probe; // fires whenever the loop turns
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longest = std::max(longest, loopTurn.nsecsElapsed() / 1e6);
+        loopTurn.restart();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    loopTurn.start();
+    probe.start();
+    w.searchClick();
+    waitForTheEnd(w);
+    SearchFigures f;
+    f.ms = clock.nsecsElapsed() / 1e6;
+    f.longestGap = std::max(longest, loopTurn.nsecsElapsed() / 1e6);
+    f.words = w.xgcy->count();
+    return f;
+}
+
+// "中止" a moment after Enter: the time stop takes until the scan has ended.
+// Returns -1 when the scan was over before the button was pressed.
+double stopTime(int afterMs)
+{
+    ui::Tqwjs w;
+    w.show();
+    w.RadioButton3->setChecked(true);
+    w.TntEdit1->setText(kCommonText);
+    w.searchClick();
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < afterMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    if (w.scan().state() != FullTextScan::State::Scanning)
+        return -1;
+    QElapsedTimer clock;
+    clock.start();
+    w.stopClick();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+void setUp()
+{
+    setProgramDir(QStringLiteral(MIRULAN_PROGRAM_DIR "/"));
+    QDir::setCurrent(QStringLiteral(MIRULAN_PROGRAM_DIR));
+}
+
+// One process: "--child N" prints the median of N searches after a warm-up;
+// "--first" prints the first search of the process.
+int child(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    setUp();
+    if (qstrcmp(argv[1], "--first") == 0) {
+        std::printf("%.3f\n", search(kNeedle).ms);
+        return 0;
+    }
+    search(kNeedle);
+    QList<double> ms, gaps;
+    int words = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        const SearchFigures f = search(kNeedle);
+        ms << f.ms;
+        gaps << f.longestGap;
+        words = f.words;
+    }
+    // The scanner alone with the window's thread count and limit, no window:
+    // what the window adds on top of it.
+    QList<double> bare;
+    for (int i = 0; i < kRuns; ++i) {
+        ExplanationScan scan(Table::Ci);
+        scan.setThreadCount(FullTextScan::defaultThreadCount());
+        scan.setRowLimit(kAllRows);
+        QElapsedTimer clock;
+        clock.start();
+        scan.find(kNeedle);
+        bare << clock.nsecsElapsed() / 1e6;
+    }
+    QList<double> stops;
+    int missed = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        const double t = stopTime(2);
+        if (t < 0)
+            ++missed;
+        else
+            stops << t;
+    }
+    std::printf("%.3f %.3f %.3f %d %.3f %d %.3f\n", median(ms), *std::max_element(gaps.begin(), gaps.end()), median(gaps),
+                words, stops.isEmpty() ? -1.0 : *std::max_element(stops.begin(), stops.end()), missed, median(bare));
+    return 0;
+}
+
+QByteArray runSelf(const QStringList &prefix, const QString &mode)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    const QStringList command = prefix + QStringList{QCoreApplication::applicationFilePath(), mode};
+    p.start(command.first(), command.mid(1));
+    if (!p.waitForFinished(300000) || p.exitCode() != 0)
+        qFatal("a run failed: %s", p.readAllStandardError().constData());
+    return p.readAllStandardOutput().trimmed();
+}
+
+double grepMs(const QStringList &prefix, const QString &dump, int &hits)
+{
+    QList<double> times;
+    for (int i = 0; i <= kRuns; ++i) {
+        QProcess grep;
+        const QStringList command = prefix + QStringList{QStringLiteral("grep"), QStringLiteral("-c"), QStringLiteral("-F"), kNeedle, dump};
+        QElapsedTimer clock;
+        clock.start();
+        grep.start(command.first(), command.mid(1));
+        grep.waitForFinished(60000);
+        if (i > 0) // the first warms the page cache
+            times << clock.nsecsElapsed() / 1e6;
+        hits = grep.readAllStandardOutput().trimmed().toInt();
+    }
+    return median(times);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 2 && (qstrcmp(argv[1], "--child") == 0 || qstrcmp(argv[1], "--first") == 0))
+        return child(argc, argv);
+    QCoreApplication app(argc, argv);
+    if (!QFile::exists(QStringLiteral(MIRULAN_PROGRAM_DIR "/data.db"))) {
+        std::fputs("bench_fulltext: the program directory holds no built data\n", stderr);
+        return 1;
+    }
+    setUp();
+
+    // The explanations "全部数据" scans, one per line.
+    QTemporaryDir dir;
+    const QString dumpPath = dir.filePath(QStringLiteral("explanations.txt"));
+    QFile dump(dumpPath);
+    if (!dump.open(QIODevice::WriteOnly))
+        qFatal("cannot write the dump");
+    qint64 rows = 0;
+    {
+        DictQuery query(Table::Ci, QStringLiteral("data.db"));
+        for (query.openAll(); !query.eof() && rows < kAllRows; query.next(), ++rows) {
+            QString line = DecodeJieshi(Table::Ci, query.view(QStringLiteral("jieshi")));
+            line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+            dump.write(line.toUtf8() + '\n');
+        }
+    }
+    dump.close();
+    std::printf("full-text window, \"全部数据\" (%lld rows), text \"%s\", medians of %d\n", qlonglong(rows),
+                qPrintable(kNeedle), kRuns);
+
+    const QStringList twoCores{QStringLiteral("taskset"), QStringLiteral("-c"), QStringLiteral("0,1")};
+    for (const QStringList &prefix : {QStringList(), twoCores}) {
+        int hits = 0;
+        const double grep = grepMs(prefix, dumpPath, hits);
+        const QList<QByteArray> f = runSelf(prefix, QStringLiteral("--child")).split(' ');
+        const double ms = f[0].toDouble();
+        const double target = prefix.isEmpty() ? 1.5 : 3.0;
+        std::printf("%s:\n", prefix.isEmpty() ? "all cores" : "two cores (taskset -c 0,1)");
+        std::printf("  Enter to the last word listed: %.2f ms (%s words; grep counts %d lines), grep -c -F %.2f ms, "
+                    "ratio %.2f (target: at most %.1f)\n",
+                    ms, f[3].constData(), hits, grep, ms / grep, target);
+        std::printf("  the scanner alone, same threads and rows, no window: %.2f ms (window / scanner %.2f)\n",
+                    f[6].toDouble(), ms / f[6].toDouble());
+        std::printf("  longest time the event loop waited during a scan: %.2f ms at worst, median %.2f ms "
+                    "(target: at most 16 ms)\n",
+                    f[1].toDouble(), f[2].toDouble());
+        if (f[4].toDouble() < 0)
+            std::printf("  中止: every scan of \"%s\" had ended before the button was pressed 2 ms after Enter\n",
+                        qPrintable(kCommonText));
+        else
+            std::printf("  中止 2 ms into a scan of \"%s\" to the scan's end: %.2f ms at worst (%d of %d scans had "
+                        "ended before) (target: at most 16 ms)\n",
+                        qPrintable(kCommonText), f[4].toDouble(), f[5].toInt(), kRuns);
+        QList<double> firsts;
+        for (int i = 0; i < kRuns; ++i)
+            firsts << runSelf(prefix, QStringLiteral("--first")).toDouble();
+        std::printf("  first search of a process (key derivation included): %.2f ms, ratio to grep %.2f\n",
+                    median(firsts), median(firsts) / grep);
+    }
+    return 0;
+}
