@@ -121,7 +121,9 @@ IdiomCondition Tchengyu::condition() const
 void Tchengyu::presetAndSearch(const QString &text)
 {
     chengyu_edit1->setText(text);
-    searchClick();
+    // A database failure is shown and the window opens all the same, rather
+    // than staying behind unseen.
+    guarded([this] { searchClick(); });
 }
 
 void Tchengyu::searchClick()

@@ -121,6 +121,7 @@ private Q_SLOTS:
     void closingTheIdiomWindowDuringARun();
     void pressingSearchAgainInTheWindow();
     void relatedIdiomsOfTheCharacterWindow();
+    void presetSearchFailureStillOpens();
 };
 
 void TestIdiomWindow::searchAndShowAnEntry()
@@ -383,6 +384,19 @@ void TestIdiomWindow::relatedIdiomsOfTheCharacterWindow()
     QTest::mouseClick(character.xgchy, Qt::LeftButton);
     QCOMPARE(f.messages.messages, QList<Message>({{"没有你要查找的成语!", "错误", MessageIcon::Error}}));
     QCOMPARE(f.modal.shown.size(), 2); // shown after its message
+}
+
+void TestIdiomWindow::presetSearchFailureStillOpens()
+{
+    WindowFixture f;
+    QFile db(f.db.path);
+    QVERIFY(db.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    db.write(QByteArray(4096, 'x'));
+    db.close();
+    ui::windows().open(ui::WindowClass::Tchengyu, QStringLiteral("一"));
+    QCOMPARE(f.messages.messages.size(), 1);
+    QCOMPARE(f.messages.messages[0].icon, MessageIcon::Error);
+    QCOMPARE(f.modal.shown.size(), 1); // shown after the error box, so it can be closed
 }
 
 QTEST_MAIN(TestIdiomWindow)
