@@ -55,14 +55,15 @@ set(mirulan_not_in_core "SQLCIPHER" "[Cc][Rr][Yy][Pp][Tt][Oo]" "[Ss][Ss][Ll]" "[
 mirulan_link_rule(mirulan_core ${mirulan_not_in_core})
 mirulan_link_rule(mirulan_datawriter "^mirulan_lookup")
 mirulan_link_rule(mirulan-databuilder "^mirulan_lookup")
-# The updater program links the core alone, once it exists.
-foreach(updater IN ITEMS mirulan_updater mirulan_update update)
-  if(TARGET ${updater})
-    get_target_property(type ${updater} TYPE)
-    if(type STREQUAL "EXECUTABLE")
-      mirulan_link_rule(${updater} ${mirulan_not_in_core})
-    endif()
-  endif()
-endforeach()
+# The updater links the core alone (with libsodium for signatures and
+# libcrypto for SHA-256): its logic library no GUI, the program its own
+# window, but nothing of the dictionary's.
+set(mirulan_not_in_updater "SQLCIPHER" "[Ss][Ss][Ll]" "[Ee][Ss][Pp][Ee][Aa][Kk]" "^mirulan_(common|lookup|shell|datawriter)")
+if(TARGET mirulan_updater)
+  mirulan_link_rule(mirulan_updater ${mirulan_not_in_updater} "Qt6?::Gui" "Qt6?::Widgets")
+endif()
+if(TARGET mirulan_update)
+  mirulan_link_rule(mirulan_update ${mirulan_not_in_updater})
+endif()
 
 add_test(NAME link_rules COMMAND ${CMAKE_COMMAND} -DRULES=${MIRULAN_LINK_RULES_FILE} -P ${CMAKE_CURRENT_LIST_DIR}/CheckLinkRules.cmake)

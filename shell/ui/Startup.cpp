@@ -15,9 +15,13 @@
 #include "Product.h"
 #include "SettingsDialog.h"
 #include "Splash.h"
+#include "ProgramDir.h"
 #include "StartupReport.h"
+#include "UpdateCheck.h"
+#include "UpdateKey.h"
 #include "WindowDirectory.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <memory>
 
@@ -64,6 +68,7 @@ int runDictionary(int &argc, char **argv)
 
     // The main window; its creation (pinyin table, read-me option, tray
     // icon) reports its own errors and the window is created all the same.
+    prepareUpdater(programDir()); // the updater's waiting copy, before anything could start it
     auto main = std::make_unique<Tmain>();
     main->setSplash(splash);
 
@@ -74,6 +79,17 @@ int runDictionary(int &argc, char **argv)
     Tmain *launcher = main.get();
     addSettingsWindows(windows(), {[launcher](bool whole) { launcher->setCoversWholeScreen(whole); },
                                    [launcher](bool shown) { launcher->setReadmeShown(shown); }});
+
+    // The dictionary's side of updating: the hand-off by hand, and the check at
+    // the first showing, which answers later without holding up the launcher.
+    UpdateCheck updateCheck;
+    main->updateActions.startUpdate = [] { startUpdaterByHand(programDir()); };
+    main->updateActions.autoUpdateCheck = [&updateCheck, &main] {
+        updateCheck.start(programDir(), update::buildUpdatePublicKey(), guardedSlot([&main](const QString &latest) {
+                              main->newver()->setText(latest);
+                              offerUpdate(programDir(), latest);
+                          }));
+    };
 
     // The updater's close request closes the main window like the user would.
     CloseRequestServer closeServer;

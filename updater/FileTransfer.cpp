@@ -1,0 +1,192 @@
+#include "FileTransfer.h"
+
+#include "Gbk.h"
+#include "HttpWire.h"
+#include "Sha256.h"
+#include "UpdateUrl.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+namespace mirulan::update {
+
+namespace {
+
+const QByteArray kUserAgent = "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; .NET CLR 1.0.3705)\r\n";
+
+} // namespace
+
+FileTransfer::FileTransfer(TransferHooks hooks) : m_hooks(std::move(hooks)) {}
+
+QByteArray FileTransfer::headRequest(const QByteArray &path, const QByteArray &host)
+{
+    return "HEAD /" + path + " HTTP/1.1\r\n" + "Pragma: no-cache\r\n" + "Cache-Control: no-cache\r\n" + kUserAgent
+           + "Host: " + host + "\r\n\r\n";
+}
+
+QByteArray FileTransfer::rangedGetRequest(const QByteArray &path, const QByteArray &host, qint64 offset)
+{
+    return "GET /" + path + " HTTP/1.1\r\n" + "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*\r\n"
+           + kUserAgent + "RANGE: bytes=" + QByteArray::number(offset) + "-\r\n" + "Host: " + host + "\r\n\r\n";
+}
+
+bool FileTransfer::fail(TransferFailure why)
+{
+    m_failure = why;
+    m_socket.abort();
+    return false;
+}
+
+bool FileTransfer::connectTo(const QString &host)
+{
+    m_socket.abort();
+    const HostPort target = splitHostPort(host);
+    if (!target.valid)
+        return false;
+    m_socket.connectToHost(target.name, target.port);
+    return m_socket.waitForConnected(m_timeLimitMs);
+}
+
+bool FileTransfer::send(const QByteArray &request)
+{
+    if (m_socket.write(request) != request.size())
+        return false;
+    while (m_socket.bytesToWrite() > 0)
+        if (!m_socket.waitForBytesWritten(m_timeLimitMs))
+            return false;
+    return true;
+}
+
+bool FileTransfer::receiveBody(QFile &file, Sha256 &digest, qint64 partLength)
+{
+    char block[kBlockSize];
+    BackgroundSha256 hash(digest);
+    // The window hears of the progress, and handles its events (a click on
+    // "取消下载"), about every 16 ms rather than after each of the blocks.
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    const auto tellWindow = [&] {
+        if (!file.flush())
+            return false;
+        if (m_hooks.progress)
+            m_hooks.progress(partLength, m_received);
+        if (m_hooks.processEvents)
+            m_hooks.processEvents();
+        sinceEvents.restart();
+        return true;
+    };
+    while (m_received < partLength) {
+        if (cancelled())
+            return fail(TransferFailure::Cancelled);
+        if (m_socket.bytesAvailable() == 0 && !m_socket.waitForReadyRead(m_timeLimitMs))
+            return fail(TransferFailure::Interrupted);
+        const qint64 n = m_socket.read(block, std::min(kBlockSize, partLength - m_received));
+        if (n < 0)
+            return fail(TransferFailure::Interrupted);
+        if (file.write(block, n) != n)
+            return fail(TransferFailure::LocalFile);
+        hash.addData(QByteArrayView(block, n));
+        m_received += n;
+        if (sinceEvents.elapsed() >= kEventIntervalMs && !tellWindow())
+            return fail(TransferFailure::LocalFile);
+    }
+    hash.finish();
+    if (!tellWindow())
+        return fail(TransferFailure::LocalFile);
+    // A body longer than announced is a server we do not believe; whatever
+    // has already arrived, or arrives at once, shows it.
+    if (m_socket.bytesAvailable() > 0 || m_socket.waitForReadyRead(20))
+        return fail(TransferFailure::TooManyBytes);
+    return true;
+}
+
+bool FileTransfer::TransferFile(const QString &url, const QString &localPath, const ExpectedFile &expected)
+{
+    m_failure = TransferFailure::None;
+    m_received = 0;
+    if (cancelled())
+        return fail(TransferFailure::Cancelled);
+
+    QFile file(localPath);
+    // Blocks go through the file's buffer, which is flushed whenever the window
+    // is told of the progress: what a kill loses is at most that buffer, and
+    // the file on disk is still a true prefix.
+    if (!file.open(QIODevice::ReadWrite))
+        return fail(TransferFailure::LocalFile);
+    qint64 offset = file.size();
+    if (offset > expected.size) {
+        file.remove();
+        return fail(TransferFailure::LocalTooLong);
+    }
+
+    Sha256 hash;
+    if (!hashFile(localPath, offset, hash))
+        return fail(TransferFailure::LocalFile);
+    if (offset == expected.size) {
+        if (hash.result() == expected.sha256)
+            return true; // complete from an earlier run
+        // Not the signed content: start again from nothing.
+        if (!file.resize(0))
+            return fail(TransferFailure::LocalFile);
+        offset = 0;
+        hash.reset();
+    }
+    if (!file.seek(offset))
+        return fail(TransferFailure::LocalFile);
+
+    const QString host = HostOfUrl(url);
+    const QByteArray hostBytes = gbk::encode(host);
+    const QByteArray path = gbk::encode(PathOfUrl(url));
+    const auto stop = [this] { return cancelled(); };
+
+    // The length of the whole file.
+    if (!connectTo(host))
+        return fail(TransferFailure::Connect);
+    if (!send(headRequest(path, hostBytes)))
+        return fail(TransferFailure::Interrupted);
+    const auto head = readHeader(m_socket, m_timeLimitMs, stop);
+    if (!head)
+        return fail(cancelled() ? TransferFailure::Cancelled : TransferFailure::BadHeader);
+    if (head->isEmpty() || statusCode(head->first()) != 200)
+        return fail(TransferFailure::BadHeader);
+    qint64 total = -1;
+    if (contentLength(*head, total) != HeaderValue::Valid)
+        return fail(TransferFailure::NoLength);
+    if (total != expected.size)
+        return fail(TransferFailure::LengthMismatch);
+
+    // The rest of it, from the local size.
+    if (!connectTo(host))
+        return fail(TransferFailure::Connect);
+    if (!send(rangedGetRequest(path, hostBytes, offset)))
+        return fail(TransferFailure::Interrupted);
+    const auto reply = readHeader(m_socket, m_timeLimitMs, stop);
+    if (!reply)
+        return fail(cancelled() ? TransferFailure::Cancelled : TransferFailure::BadHeader);
+    ContentRange range;
+    if (reply->isEmpty() || contentRange(*reply, range) != HeaderValue::Valid)
+        return fail(TransferFailure::NoRange);
+    if (statusCode(reply->first()) != 206)
+        return fail(TransferFailure::BadHeader);
+    if (range.first != offset || range.total != total || range.last != total - 1)
+        return fail(TransferFailure::RangeMismatch);
+    qint64 partLength = -1;
+    if (contentLength(*reply, partLength) != HeaderValue::Valid)
+        return fail(TransferFailure::NoLength);
+    if (partLength != total - offset)
+        return fail(TransferFailure::LengthMismatch);
+
+    if (!receiveBody(file, hash, partLength)) {
+        if (m_failure == TransferFailure::TooManyBytes)
+            file.resize(offset);
+        return false;
+    }
+    m_socket.abort();
+    if (hash.result() != expected.sha256) {
+        file.remove();
+        return fail(TransferFailure::HashMismatch);
+    }
+    return true;
+}
+
+} // namespace mirulan::update

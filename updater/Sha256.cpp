@@ -1,0 +1,146 @@
+#include "Sha256.h"
+
+#include <QFile>
+#include <openssl/evp.h>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+namespace mirulan::update {
+
+struct Sha256::Context {
+    EVP_MD_CTX *ctx = EVP_MD_CTX_new();
+    ~Context() { EVP_MD_CTX_free(ctx); }
+};
+
+Sha256::Sha256() : m_context(std::make_unique<Context>())
+{
+    reset();
+}
+
+Sha256::~Sha256() = default;
+
+void Sha256::reset()
+{
+    if (!m_context->ctx || EVP_DigestInit_ex(m_context->ctx, EVP_sha256(), nullptr) != 1)
+        throw std::runtime_error("SHA-256 is not available");
+}
+
+void Sha256::addData(QByteArrayView bytes)
+{
+    EVP_DigestUpdate(m_context->ctx, bytes.data(), static_cast<size_t>(bytes.size()));
+}
+
+QByteArray Sha256::result()
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(m_context->ctx, digest, &length);
+    return QByteArray(reinterpret_cast<const char *>(digest), static_cast<qsizetype>(length));
+}
+
+QByteArray Sha256::hash(QByteArrayView bytes)
+{
+    Sha256 h;
+    h.addData(bytes);
+    return h.result();
+}
+
+struct BackgroundSha256::Queue {
+    static constexpr qsizetype kChunk = 1 << 20;
+    static constexpr size_t kMaxQueued = 32; // bounds the memory a slow hash may hold
+
+    explicit Queue(Sha256 &h) : hash(h), worker([this] { run(); }) {}
+
+    void run()
+    {
+        std::unique_lock lock(mutex);
+        while (true) {
+            ready.wait(lock, [this] { return !chunks.empty() || done; });
+            if (chunks.empty())
+                return;
+            QByteArray chunk = std::move(chunks.front());
+            chunks.pop_front();
+            room.notify_one();
+            lock.unlock();
+            hash.addData(chunk);
+            lock.lock();
+        }
+    }
+
+    void push(QByteArray chunk)
+    {
+        std::unique_lock lock(mutex);
+        room.wait(lock, [this] { return chunks.size() < kMaxQueued; });
+        chunks.push_back(std::move(chunk));
+        ready.notify_one();
+    }
+
+    void finish()
+    {
+        if (!worker.joinable())
+            return;
+        if (!pending.isEmpty())
+            push(std::exchange(pending, QByteArray()));
+        {
+            std::lock_guard lock(mutex);
+            done = true;
+        }
+        ready.notify_one();
+        worker.join();
+    }
+
+    Sha256 &hash;
+    QByteArray pending;
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::condition_variable room;
+    std::deque<QByteArray> chunks;
+    bool done = false;
+    std::thread worker;
+};
+
+BackgroundSha256::BackgroundSha256(Sha256 &hash) : m_queue(std::make_unique<Queue>(hash)) {}
+
+BackgroundSha256::~BackgroundSha256()
+{
+    finish();
+}
+
+void BackgroundSha256::addData(QByteArrayView bytes)
+{
+    if (m_queue->pending.isEmpty())
+        m_queue->pending.reserve(Queue::kChunk);
+    m_queue->pending.append(bytes);
+    if (m_queue->pending.size() >= Queue::kChunk)
+        m_queue->push(std::exchange(m_queue->pending, QByteArray()));
+}
+
+void BackgroundSha256::finish()
+{
+    m_queue->finish();
+}
+
+bool hashFile(const QString &path, qint64 length, Sha256 &hash)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (length < 0)
+        length = file.size();
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    qint64 left = length;
+    while (left > 0) {
+        const qint64 n = file.read(buffer.data(), std::min<qint64>(left, buffer.size()));
+        if (n <= 0)
+            return false;
+        hash.addData(QByteArrayView(buffer.constData(), n));
+        left -= n;
+    }
+    return true;
+}
+
+} // namespace mirulan::update

@@ -1,0 +1,281 @@
+#include "UpdateRun.h"
+
+#include "Guard.h"
+#include "HttpClient.h"
+#include "Installation.h"
+#include "Messages.h"
+#include "Platform.h"
+#include "Preferences.h"
+#include "ProgressText.h"
+#include "SettingsFile.h"
+#include "UpdateServers.h"
+#include "UpdaterTexts.h"
+#include "VersionOrder.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace mirulan::update {
+
+namespace {
+
+const QString kClose = QStringLiteral("关闭");
+const QString kCancelTransfer = QStringLiteral("取消下载");
+
+QString refusalText(DescriptorProblem problem)
+{
+    switch (problem) {
+    case DescriptorProblem::None: break;
+    case DescriptorProblem::Unsigned: return kUnsigned;
+    case DescriptorProblem::BadSignature: return kBadSignature;
+    case DescriptorProblem::Malformed: return kMalformed;
+    case DescriptorProblem::OtherProduct: return kOtherProduct;
+    case DescriptorProblem::Expired: return kExpired;
+    case DescriptorProblem::UnsafeName:
+    case DescriptorProblem::UnsafeDirectory: return kUnsafePath;
+    }
+    return {};
+}
+
+ChannelDictionaryCloser &standardCloser()
+{
+    static ChannelDictionaryCloser closer;
+    return closer;
+}
+
+} // namespace
+
+UpdateEnvironment UpdateEnvironment::standard(const QString &programDir, const QByteArray &publicKey)
+{
+    UpdateEnvironment env;
+    env.programDir = programDir;
+    env.servers = updateServers();
+    env.publicKey = publicKey;
+    env.product = kProductName;
+    env.fetch = [](const QString &url, qsizetype maxBytes) -> std::optional<QByteArray> {
+        std::unique_ptr<HttpClient> http = makeHttpClient(kHttpFilesReadTimeLimit);
+        try {
+            QByteArray body = http->getBytes(QUrl(url));
+            http->disconnect();
+            if (body.size() > maxBytes)
+                return std::nullopt;
+            return body;
+        } catch (const HttpError &) {
+            return std::nullopt;
+        }
+    };
+    env.today = [] { return QDate::currentDate(); };
+    env.closer = &standardCloser();
+    return env;
+}
+
+UpdateRun::UpdateRun(UpdateView &view, UpdateEnvironment environment)
+    : m_view(view), m_env(std::move(environment)), m_cancelCaption(kClose)
+{
+    TransferHooks hooks;
+    hooks.cancelRequested = [this] { return m_cancel; };
+    hooks.progress = [this](qint64 part, qint64 received) {
+        m_view.setProgress(progressText(part, received), part > 0 ? static_cast<int>(received * 100 / part) : 0);
+    };
+    hooks.processEvents = [this] { m_view.processEvents(); };
+    m_transfer.setHooks(std::move(hooks));
+    m_transfer.setTimeLimit(m_env.transferTimeLimitMs);
+}
+
+QString UpdateRun::settingsPath() const
+{
+    return m_env.programDir + QStringLiteral("option.ini");
+}
+
+bool UpdateRun::create()
+{
+    const SettingsFile settings(settingsPath());
+    m_currentVersion = readPreference(settings, preference::version, PreferenceReader::Updater);
+    m_cancel = false;
+    m_view.showPage(Page::Servers);
+    m_view.selectServerRow(0);
+    selectServer(0);
+    if (readPreference(settings, preference::autoUpdate, PreferenceReader::Updater) != QLatin1String("true"))
+        return false;
+    int row = -1;
+    const bool ok = guarded([&] { row = readIntPreference(settings, preference::updateServer, PreferenceReader::Updater); });
+    if (!ok)
+        return false;
+    if (row < 0 || row > 2) {
+        reportError(kBadServerIndex.arg(row));
+        return false;
+    }
+    m_view.selectServerRow(row);
+    selectServer(row);
+    return true;
+}
+
+void UpdateRun::selectServer(int row)
+{
+    m_baseAddress.clear();
+    if (row >= 0 && row < m_env.servers.size())
+        m_baseAddress = update::baseAddress(m_env.servers[row]);
+    m_view.setBaseAddress(m_baseAddress);
+}
+
+bool UpdateRun::closeOrCancel()
+{
+    if (m_cancelCaption == kClose)
+        return true;
+    m_cancelCaption = kClose;
+    m_view.setCancelCaption(kClose);
+    m_cancel = true;
+    return false;
+}
+
+void UpdateRun::closeRequested()
+{
+    SettingsFile(settingsPath()).EraseSection(preference::autoUpdate.section.toString());
+}
+
+void UpdateRun::refuse(const QString &message)
+{
+    showMessage({message, QStringLiteral("错误"), MessageIcon::Error});
+    m_view.showPage(Page::Servers);
+}
+
+bool UpdateRun::CheckForUpdate()
+{
+    m_fileList.clear();
+    m_descriptor = {};
+    if (!m_baseAddress.endsWith(QLatin1Char('/'))) {
+        m_baseAddress += QLatin1Char('/');
+        m_view.setBaseAddress(m_baseAddress);
+    }
+    const QString address = descriptorAddress(m_baseAddress, m_currentVersion);
+    const std::optional<QByteArray> body = m_env.fetch(address, kMaxDescriptorBytes);
+    if (!body) {
+        refuse(kFetchFailed);
+        return false;
+    }
+    const QByteArray signature = m_env.fetch(signatureAddress(address), kMaxSignatureBytes).value_or(QByteArray());
+    const DescriptorCheck check = checkDescriptor(*body, signature, m_env.publicKey, m_env.product, m_env.today());
+    if (check.problem != DescriptorProblem::None) {
+        refuse(refusalText(check.problem));
+        return false;
+    }
+
+    // The saved copy, as the dictionary reads it: the reply as received and CR LF.
+    const QString saved = m_env.programDir + QStringLiteral("update/update.ini");
+    QSaveFile file(saved);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*body + "\r\n") != body->size() + 2 || !file.commit()) {
+        refuse(kFetchFailed);
+        return false;
+    }
+
+    m_descriptor = check.descriptor;
+    m_view.showVersions(m_descriptor.latestVersion);
+    if (isNewerVersion(m_descriptor.latestVersion, m_currentVersion)) {
+        m_view.setStepReached(2, true);
+        if (!guarded([&] { SettingsFile(saved).EraseSection(QStringLiteral("Version")); })) {
+            m_view.showPage(Page::Servers);
+            return false;
+        }
+        for (const UpdateFile &f : m_descriptor.files)
+            m_fileList.append(f.name);
+        return true;
+    }
+    showMessage({kNoNewerVersion, QStringLiteral("提示"), MessageIcon::Information});
+    m_view.closeWindow();
+    return false;
+}
+
+void UpdateRun::backToServers()
+{
+    m_view.setStartEnabled(true);
+    m_view.showPage(Page::Servers);
+    m_view.setStepReached(1, false);
+    m_view.setStepReached(2, false);
+    m_cancelCaption = kClose;
+    m_view.setCancelCaption(kClose);
+    m_cancel = false;
+}
+
+void UpdateRun::start()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_running};
+
+    m_view.setStepReached(1, true);
+    m_view.showPage(Page::Progress);
+    m_view.setProgress(QString(), 0);
+    m_view.clearFiles();
+    m_view.addFileRow(QString(), kWaiting);
+    m_view.processEvents();
+
+    if (!CheckForUpdate())
+        return;
+
+    m_view.clearFiles();
+    m_cancelCaption = kCancelTransfer;
+    m_view.setCancelCaption(kCancelTransfer);
+    m_view.setProgress(QString(), 0);
+    for (const QString &name : m_fileList)
+        m_view.addFileRow(name, kWaiting);
+    m_view.setStartEnabled(false);
+    for (int i = 0; i < m_descriptor.files.size(); ++i)
+        m_view.setFileDetails(i, m_descriptor.files[i].datetime, QStringLiteral("更新"));
+
+    bool allDone = true;
+    for (int i = 0; i < m_descriptor.files.size(); ++i) {
+        const UpdateFile &f = m_descriptor.files[i];
+        m_view.setFilePicture(i, kWaiting);
+        const bool ok = m_transfer.TransferFile(m_baseAddress + f.name, m_env.programDir + QStringLiteral("update/") + f.name,
+                                                {f.size, f.sha256});
+        m_view.setFilePicture(i, ok ? kDone : kFailed);
+        allDone = allDone && ok;
+    }
+
+    if (m_cancel) {
+        backToServers();
+        return;
+    }
+    if (!allDone) {
+        // Nothing is installed from an incomplete set; what arrived stays for the next run.
+        showMessage({kIncomplete, QStringLiteral("错误"), MessageIcon::Error});
+        backToServers();
+        return;
+    }
+    install();
+}
+
+void UpdateRun::install()
+{
+    QList<InstallItem> items;
+    for (const UpdateFile &f : m_descriptor.files)
+        if (f.name != kWaitingUpdaterName)
+            items.append({f.name, f.ml});
+
+    const DictionaryCloser::Outcome closed = m_env.closer ? m_env.closer->close() : DictionaryCloser::Outcome::NotRunning;
+    if (closed == DictionaryCloser::Outcome::NoAnswer) {
+        showMessage({kDictionaryNoAnswer, QStringLiteral("错误"), MessageIcon::Error});
+        backToServers();
+        return;
+    }
+
+    const QString dictionary = m_env.programDir + kDictionaryExecutable;
+    if (Installation(m_env.programDir).install(items) != InstallResult::Installed) {
+        showMessage({kInstallFailed, QStringLiteral("错误"), MessageIcon::Error});
+        if (closed == DictionaryCloser::Outcome::Closed)
+            shell().startProgram(dictionary); // the old version again
+        backToServers();
+        return;
+    }
+    showMessage({kInstalledPrefix + m_descriptor.latestVersion + kInstalledSuffix, QStringLiteral("升级"),
+                 MessageIcon::Information});
+    m_view.showInstalled();
+    shell().startProgram(dictionary);
+    m_view.endProgram();
+}
+
+} // namespace mirulan::update

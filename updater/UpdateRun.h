@@ -1,0 +1,108 @@
+#pragma once
+
+#include "DictionaryCloser.h"
+#include "FileTransfer.h"
+#include "UpdateDescriptor.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace mirulan::update {
+
+enum class Page { Servers, Progress }; // "Default" and "nextpage"
+enum FilePicture { kWaiting = 0, kDone = 1, kFailed = 2 };
+
+// What the update run does to the window; the window implements it, tests
+// record it.
+class UpdateView {
+public:
+    virtual ~UpdateView() = default;
+    virtual void showPage(Page page) = 0;
+    virtual void setStepReached(int step, bool reached) = 0; // 1 to 3
+    virtual void selectServerRow(int row) = 0;
+    virtual void setBaseAddress(const QString &address) = 0;
+    virtual void showVersions(const QString &latest) = 0;
+    virtual void clearFiles() = 0;
+    virtual void addFileRow(const QString &name, int picture) = 0;
+    virtual void setFileDetails(int row, const QString &date, const QString &state) = 0;
+    virtual void setFilePicture(int row, int picture) = 0;
+    virtual void setProgress(const QString &text, int percent) = 0;
+    virtual void setCancelCaption(const QString &caption) = 0;
+    virtual void setStartEnabled(bool enabled) = 0;
+    virtual void processEvents() = 0;
+    virtual void closeWindow() = 0;   // through the close handling
+    virtual void showInstalled() = 0; // shorter list, progress hidden, step 3 reached
+    virtual void endProgram() = 0;    // at once, without the close handling
+};
+
+// Everything the run reaches outside the window, so that tests can replace it.
+struct UpdateEnvironment {
+    QString programDir; // with a trailing "/"
+    QStringList servers;
+    QByteArray publicKey;
+    QString product;
+    // Gets a small resource; nothing on any failure.
+    std::function<std::optional<QByteArray>(const QString &url, qsizetype maxBytes)> fetch;
+    std::function<QDate()> today;
+    DictionaryCloser *closer = nullptr;
+    int transferTimeLimitMs = FileTransfer::kDefaultTimeLimitMs;
+
+    // The program's own: the build's servers and key, the real network, the
+    // clock and the close-request channel.
+    static UpdateEnvironment standard(const QString &programDir, const QByteArray &publicKey);
+};
+
+// The updater's behaviour behind its window: start-up from the settings
+// file, the server choice, and the update run from the descriptor to the
+// restarted dictionary.
+class UpdateRun {
+public:
+    UpdateRun(UpdateView &view, UpdateEnvironment environment);
+
+    // Creation: the current version, row 0; true when the settings ask for an
+    // automatic start (then the row of update/updateserver is selected, and
+    // the caller runs start() once the window shows).  A bad server position
+    // is reported and means a start by hand.
+    bool create();
+
+    void selectServer(int row); // -1: no row
+    void start();               // "自动升级"
+    // "关闭"/"取消下载": true when the window is to close.
+    bool closeOrCancel();
+    // Any close of the window by hand.
+    void closeRequested();
+
+    bool CheckForUpdate();
+
+    bool running() const { return m_running; }
+    void requestCancel() { m_cancel = true; }
+    const QString &currentVersion() const { return m_currentVersion; }
+    const QString &baseAddress() const { return m_baseAddress; }
+    const QStringList &fileList() const { return m_fileList; }
+    const QStringList &servers() const { return m_env.servers; }
+    const QString &latestVersion() const { return m_descriptor.latestVersion; }
+    QString cancelCaption() const { return m_cancelCaption; }
+    FileTransfer &transfer() { return m_transfer; }
+
+private:
+    void backToServers();
+    void install();
+    void refuse(const QString &message);
+    QString settingsPath() const;
+
+    UpdateView &m_view;
+    UpdateEnvironment m_env;
+    FileTransfer m_transfer;
+    QString m_currentVersion;
+    QString m_baseAddress;
+    QString m_cancelCaption;
+    QStringList m_fileList;
+    UpdateDescriptor m_descriptor;
+    bool m_cancel = false;
+    bool m_running = false;
+};
+
+} // namespace mirulan::update

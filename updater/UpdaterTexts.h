@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ProductInfo.h"
+
+#include <QString>
+
+// The texts the updater shows.
+namespace mirulan::update {
+
+inline const QString kProductName = product::name();
+inline const QString kUpdaterTitle = product::name() + QStringLiteral("在线升级");
+inline const QString kDictionaryExecutable = product::name();
+
+inline const QString kFetchFailed = QStringLiteral("下载升级文件失败，请检查网络是否连通！");
+inline const QString kNoNewerVersion = QStringLiteral("你现在使用的是最新版本，无需升级！");
+inline const QString kInstallFailed = QStringLiteral("在复制和删除升级文件时出错，请检查是否已关闭update目录文件！");
+inline const QString kInstalledPrefix = QStringLiteral("升级完成，最新版本为：");
+inline const QString kInstalledSuffix = QStringLiteral("\r\n单击确定按钮将运行新版本！");
+
+// Refusals of a descriptor that is not believed; nothing is transferred.
+inline const QString kUnsigned = QStringLiteral("升级信息没有签名，为了安全已拒绝升级！");
+inline const QString kBadSignature = QStringLiteral("升级信息的签名不正确，为了安全已拒绝升级！");
+inline const QString kExpired = QStringLiteral("升级信息已过期，为了安全已拒绝升级！");
+inline const QString kOtherProduct = QStringLiteral("升级信息不是本产品的，已拒绝升级！");
+inline const QString kMalformed = QStringLiteral("升级信息不完整，已拒绝升级！");
+inline const QString kUnsafePath = QStringLiteral("升级信息中的文件名或目录不安全，已拒绝升级！");
+// Transfers that did not all complete: nothing is installed, what arrived stays for the next run.
+inline const QString kIncomplete = QStringLiteral("有升级文件没有下载完整或校验失败，没有安装任何文件，请稍后再试！");
+// The running dictionary did not close when asked.
+inline const QString kDictionaryNoAnswer = product::name() + QStringLiteral("没有响应关闭请求，请先关闭它再升级！");
+
+inline const QString kBadServerIndex = QStringLiteral("List index out of bounds (%1)");
+
+} // namespace mirulan::update

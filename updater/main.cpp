@@ -1,0 +1,6 @@
+#include "TAutoUpdate.h"
+
+int main(int argc, char **argv)
+{
+    return mirulan::update::ui::runUpdater(argc, argv);
+}
