@@ -14,9 +14,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -65,27 +67,46 @@ double helpersMiB()
     return total;
 }
 
+// Runs a real event loop until done() says so (Qt Test's waiting helpers
+// sleep between rounds of events, which slows the engine's many messages to
+// the user-interface thread by seconds).
+template <typename Start>
+bool runUntilQuit(Start start, int timeoutMs)
+{
+    QEventLoop loop;
+    bool finished = false;
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    start([&] {
+        finished = true;
+        loop.quit();
+    });
+    if (!finished)
+        loop.exec();
+    return finished;
+}
+
 // Waits for the page to finish loading and then for the engine to produce
 // a frame of it: two animation frames requested from the page's own script.
 double waitPainted(QWebEngineView *view, QElapsedTimer &clock)
 {
-    bool loaded = false;
-    const QMetaObject::Connection once =
-        QObject::connect(view, &QWebEngineView::loadFinished, view, [&](bool) { loaded = true; });
-    const bool finished = QTest::qWaitFor([&] { return loaded; }, 20000);
+    QMetaObject::Connection once;
+    const bool loaded = runUntilQuit([&](auto quit) {
+        once = QObject::connect(view, &QWebEngineView::loadFinished, view, [quit](bool) { quit(); });
+    }, 20000);
     QObject::disconnect(once);
-    if (!finished)
+    if (!loaded)
         return -1;
-    bool painted = false;
     view->page()->runJavaScript(QStringLiteral(
         "window.__painted = false; requestAnimationFrame(() => requestAnimationFrame(() => window.__painted = true));"));
+    bool painted = false;
     while (!painted && clock.elapsed() < 20000) {
-        bool answered = false;
-        view->page()->runJavaScript(QStringLiteral("window.__painted"), [&](const QVariant &v) {
-            painted = v.toBool();
-            answered = true;
-        });
-        if (!QTest::qWaitFor([&] { return answered; }, 5000))
+        const bool answered = runUntilQuit([&](auto quit) {
+            view->page()->runJavaScript(QStringLiteral("window.__painted"), [&painted, quit](const QVariant &v) {
+                painted = v.toBool();
+                quit();
+            });
+        }, 5000);
+        if (!answered)
             return -1;
     }
     return painted ? clock.nsecsElapsed() / 1e6 : -1;

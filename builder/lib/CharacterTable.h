@@ -44,7 +44,6 @@ struct CharacterChecks {
     int radicalNotComponent = 0;   // a source's radical refused: not a part of the character
     int radicalForms = 0, radicalFormOrdersMended = 0;
     int strokeOrderCompared = 0, strokeOrderAgreeing = 0;
-    int wubiCompared = 0, wubiAgreeing = 0;
     QStringList disagreements;
 };
 

@@ -83,6 +83,16 @@ ui::HelpViewer *showWordTopic(QWidget &owner)
     return owner.findChild<ui::HelpViewer *>();
 }
 
+// The program's help service over the built help file, asked for the word
+// window's topic by owner (shown first).
+ui::HelpViewer *showBuiltWordTopic(QWidget &owner)
+{
+    setProgramDir(QString::fromUtf8(build::programDir));
+    ui::installHelpService();
+    owner.show();
+    return showWordTopic(owner);
+}
+
 // Runs the test body in another working directory and goes back afterwards.
 class WorkingDirectory {
 public:
@@ -403,12 +413,8 @@ void TestHelpEngine::viewerShowsTopicAndFollowsLinks()
     test::RecordingMessages messages;
     QTemporaryDir elsewhere;
     WorkingDirectory cd(elsewhere.path());
-    setProgramDir(QString::fromUtf8(build::programDir));
-    ui::installHelpService();
     QWidget owner;
-    owner.show();
-
-    ui::HelpViewer *viewer = showWordTopic(owner);
+    ui::HelpViewer *viewer = showBuiltWordTopic(owner);
     QVERIFY(viewer);
     QVERIFY(viewer->isVisible());
     QVERIFY(viewer->isWindow());
@@ -479,11 +485,8 @@ void TestHelpEngine::viewerIsUsableOverAModalOwner()
 
 void TestHelpEngine::viewerClosesByItsButtonAndEsc()
 {
-    setProgramDir(QString::fromUtf8(build::programDir));
-    ui::installHelpService();
     QWidget owner;
-    owner.show();
-    ui::HelpViewer *viewer = showWordTopic(owner);
+    ui::HelpViewer *viewer = showBuiltWordTopic(owner);
     QVERIFY(viewer);
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
 
