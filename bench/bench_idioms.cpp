@@ -184,19 +184,26 @@ int main(int argc, char **argv)
         std::printf("no start character gave a 50-step chain\n");
         return 1;
     }
-    // The same statements for the shell.  (The query in its current state is
-    // opened too, "select * from cy", but only its first row is read.)
+    // The same statements for the shell: each step reads the names of the
+    // idioms that begin with its start character.  (The query in its current
+    // state is opened too, "select * from cy", but only its first row is read.)
     QByteArray statements;
     for (const QString &s : starts)
-        statements += "SELECT * FROM cy WHERE name LIKE " + quoted((s + QLatin1Char('%')).toUtf8()) + " ORDER BY rowid;\n";
+        statements += "SELECT rowid AS rowid, name FROM cy WHERE name LIKE " + quoted((s + QLatin1Char('%')).toUtf8()) + ";\n";
     const double chainMs = bench::medianMs(runs, [&] { runChain(path, start); });
     const double shellMs = bench::medianMs(runs, [&] { runShell(path, statements); });
     const double shellFixed = bench::medianMs(runs, [&] { runShell(path, "SELECT count(*) FROM sqlite_master;\n"); });
-    const double chainRatio = chainMs / (shellMs - shellFixed);
     std::printf("50-step chain from %s (%lld statements): %.2f ms; sqlcipher shell, one session: %.2f ms, of which "
                 "%.2f ms start and key derivation\n",
                 qPrintable(start), qlonglong(starts.size()), chainMs, shellMs, shellFixed);
-    std::printf("  ratio %.2f without the shell's start and key derivation (target <= 1.2: %s); %.2f with them\n",
-                chainRatio, chainRatio <= 1.2 ? "met" : "missed", chainMs / shellMs);
+    if (shellMs > shellFixed) {
+        const double chainRatio = chainMs / (shellMs - shellFixed);
+        std::printf("  ratio %.2f without the shell's start and key derivation (target <= 1.2: %s); %.2f with them\n",
+                    chainRatio, chainRatio <= 1.2 ? "met" : "missed", chainMs / shellMs);
+    } else {
+        std::printf("  the shell's statements are within the noise of its start; ratio %.2f with its start and key "
+                    "derivation\n",
+                    chainMs / shellMs);
+    }
     return 0;
 }

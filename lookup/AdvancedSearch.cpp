@@ -37,6 +37,40 @@ QString lastCharacter(const QString &idiom)
     return idiom.right(length);
 }
 
+// The names, without spaces, of the idioms that begin with start, in stored
+// order: as many as the alternatives need (16), and on until one that is not
+// in the chain yet; the chain holds at most 50 idioms, so at most 51 are
+// taken.  Read through the name index, which holds nothing else, and put in
+// stored order by their rowid.
+QStringList firstNames(IdiomQuery &query, const QString &start, const IdiomListModel &chain)
+{
+    query.openNames(Match::Prefix, start);
+    DictQuery &rows = query.rows();
+    std::vector<std::pair<qint64, QByteArray>> found;
+    for (; !rows.eof(); rows.next())
+        found.emplace_back(rows.integer(kRowid), rows.bytes(kName));
+    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList names;
+    bool fresh = false;
+    for (const auto &[rowid, name] : found) {
+        if (names.size() > AdvancedSearch::kAlternatives && fresh)
+            break;
+        names.append(QString::fromUtf8(name).remove(QLatin1Char(' ')));
+        fresh = fresh || !chain.contains(names.back());
+    }
+    return names;
+}
+
+// Where the first of names that the chain does not hold yet is, or -1.
+qsizetype firstNotIn(const QStringList &names, const IdiomListModel &chain)
+{
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (!chain.contains(names[i]))
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 bool AdvancedSearch::startFits(QStringView start)
@@ -215,7 +249,7 @@ AdvancedSearch::Outcome AdvancedSearch::chainSteps(const std::shared_ptr<Run> &r
 {
     IdiomQuery &query = m_idioms->query();
     IdiomListModel *list = m_idioms->model();
-    query.openMatch(Match::Prefix, m_start);
+    query.openNames(Match::Prefix, m_start);
     if (query.rows().isEmpty()) {
         showFailure(QStringLiteral("没有查到以") + m_start + QStringLiteral("开头的成语!"));
         return run->gone ? Outcome::Gone : Outcome::Stopped;
@@ -227,20 +261,9 @@ AdvancedSearch::Outcome AdvancedSearch::chainSteps(const std::shared_ptr<Run> &r
     while (steps < kChainSteps) {
         if (pacer.pace() && run->stopped)
             return run->gone ? Outcome::Gone : Outcome::Stopped;
-        query.openMatch(Match::Prefix, m_start);
-        DictQuery &rows = query.rows();
-        // The first rows, without spaces: as many as the alternatives need,
-        // and on until one that is not in the chain yet.  The chain holds at
-        // most 50 idioms, so at most 51 rows are read.
-        QStringList names;
-        qsizetype fresh = -1;
-        for (; !rows.eof() && (names.size() <= kAlternatives || fresh < 0); rows.next()) {
-            QString name = rows.text(kName).remove(QLatin1Char(' '));
-            if (fresh < 0 && !list->contains(name))
-                fresh = names.size();
-            names.append(std::move(name));
-        }
+        const QStringList names = firstNames(query, m_start, *list);
         const qsizetype n = names.size(); // exact up to 16 rows
+        const qsizetype fresh = firstNotIn(names, *list);
         if (n >= 3 && fresh >= 0) {
             const QString &next = names[fresh];
             setStart(lastCharacter(next));

@@ -33,6 +33,12 @@ void IdiomQuery::openNames()
         query().openColumn(QStringLiteral("name"), std::make_pair(m_statement.match, m_statement.input));
 }
 
+void IdiomQuery::openNames(Match match, const QString &input)
+{
+    m_statement = {false, match, input};
+    openNames();
+}
+
 DictQuery &IdiomQuery::rows()
 {
     return query();

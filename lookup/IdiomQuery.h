@@ -23,6 +23,8 @@ public:
     // The same rows, but only their "rowid" and "name", in the order the
     // engine reads them fastest (DictQuery::openColumn): for the pattern scan.
     void openNames();
+    // Sets the statement as openMatch() does and opens its names alone.
+    void openNames(Match match, const QString &input);
 
     // The open result.  Throws AppError when no connection can be made.
     DictQuery &rows();
