@@ -92,6 +92,16 @@ void EspeakVoice::setRate(int rate)
     m_rate = std::clamp(rate, -10, 10);
 }
 
+void EspeakVoice::setVolume(int volume)
+{
+    m_volume = std::clamp(volume, 0, 100);
+}
+
+void EspeakVoice::setLanguage(const QString &language)
+{
+    m_language = language;
+}
+
 void EspeakVoice::speak(const QString &text)
 {
     connectEngine();
@@ -101,8 +111,9 @@ void EspeakVoice::speak(const QString &text)
     auto *process = new QProcess(this);
     m_process = process;
     process->setStandardErrorFile(QProcess::nullDevice());
-    QStringList args{QStringLiteral("-v"), QStringLiteral("cmn"), QStringLiteral("-s"), QString::number(wordsPerMinute(m_rate)),
-                     QStringLiteral("-b"), QStringLiteral("1"), QStringLiteral("--stdin")};
+    QStringList args{QStringLiteral("-v"), m_language, QStringLiteral("-s"), QString::number(wordsPerMinute(m_rate)),
+                     QStringLiteral("-a"), QString::number(m_volume), QStringLiteral("-b"), QStringLiteral("1"),
+                     QStringLiteral("--stdin")};
     if (m_output == Output::Memory) {
         args << QStringLiteral("--stdout");
         connect(process, &QProcess::readyReadStandardOutput, this, [this, process] { m_wav += process->readAllStandardOutput(); });

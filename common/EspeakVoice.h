@@ -30,6 +30,10 @@ public:
     bool isConnected() const override { return m_connected; }
     void setRate(int rate) override;
     void speak(const QString &text) override;
+    // 0 … 100 (100 normal): espeak-ng's amplitude.
+    void setVolume(int volume);
+    // Another of espeak-ng's voices by its language code ("cmn" by default).
+    void setLanguage(const QString &language);
 
     // Output::Memory: the WAV bytes of the current (or last) utterance so far.
     const QByteArray &wav() const { return m_wav; }
@@ -48,6 +52,8 @@ private:
     Output m_output;
     bool m_connected = false;
     int m_rate = 0;
+    int m_volume = 100;
+    QString m_language = QStringLiteral("cmn");
     QPointer<QProcess> m_process;
     QByteArray m_wav;
     quint64 m_stream = 0; // the text being spoken; ends of older ones are dropped

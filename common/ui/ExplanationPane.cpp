@@ -1,5 +1,6 @@
 #include "ExplanationPane.h"
 
+#include "Colors.h"
 #include "Guard.h"
 
 #include <QAction>
@@ -23,11 +24,6 @@ QAction *addItem(QMenu *menu, const QString &caption, const QKeySequence &shortc
     // The pane dispatches these keys itself (keyPressEvent), after the popup rules.
     action->setShortcutContext(Qt::WidgetShortcut);
     return action;
-}
-
-QColor toQColor(ColorValue value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "Messages.h"
 #include "OtherWindows.h"
 #include "Product.h"
+#include "SettingsDialog.h"
 #include "Splash.h"
 #include "ProgramDir.h"
 #include "StartupReport.h"
@@ -74,6 +75,9 @@ int runDictionary(int &argc, char **argv)
     // open, one entry per class, each folder adding its own.
     addLookupWindows(windows());
     addOtherWindows(windows());
+    Tmain *launcher = main.get();
+    addSettingsWindows(windows(), {[launcher](bool whole) { launcher->setCoversWholeScreen(whole); },
+                                   [launcher](bool shown) { launcher->setReadmeShown(shown); }});
 
     // The dictionary's side of updating: the hand-off by hand, and the check at
     // the first showing, which answers later without holding up the launcher.

@@ -1,5 +1,6 @@
 #include "AppError.h"
 #include "EspeakVoice.h"
+#include "WavPeak.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -19,15 +20,6 @@ QString longText()
     for (int i = 0; i < 12; ++i)
         text += QStringLiteral("中国是一个历史悠久的国家，人民勤劳勇敢。");
     return text;
-}
-
-// Peak amplitude of the 16-bit samples after the WAV header.
-int peak(const QByteArray &wav)
-{
-    int result = 0;
-    for (qsizetype i = 44; i + 1 < wav.size(); i += 2)
-        result = std::max(result, std::abs(int(qFromLittleEndian<qint16>(wav.constData() + i))));
-    return result;
 }
 
 } // namespace
@@ -77,7 +69,7 @@ void TestReadAloudEspeak::speaksAnEntryToTheEnd()
     QVERIFY(ended.wait(20000));
     QCOMPARE(voice.wav().left(4), QByteArray("RIFF"));
     QVERIFY2(voice.wav().size() > 44 + 16000, "less than half a second of speech");
-    QVERIFY(peak(voice.wav()) > 1000);
+    QVERIFY(test::wavPeak(voice.wav()) > 1000);
     QTest::qWait(200);
     QCOMPARE(ended.count(), 1); // exactly one end per text
 }

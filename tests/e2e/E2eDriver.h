@@ -214,6 +214,35 @@ inline QString windowName(const QString &id)
     return QString::fromUtf8(runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}).out);
 }
 
+// The program's visible windows.  Titles are compared here: xdotool's own
+// title match also matches other windows when the title is Chinese.
+inline QStringList visibleWindows(qint64 pid)
+{
+    const ToolResult r = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                             QStringLiteral("--pid"), QString::number(pid),
+                                                             QStringLiteral("--name"), QStringLiteral(".")});
+    QStringList ids;
+    for (const QByteArray &line : r.out.split('\n'))
+        if (!line.trimmed().isEmpty())
+            ids << QString::fromLatin1(line.trimmed());
+    return ids;
+}
+
+// The first of the program's visible windows that fits (by id and title).
+inline QString waitForTitle(qint64 pid, const std::function<bool(const QString &id, const QString &title)> &fits, int timeoutMs)
+{
+    QString found;
+    waitUntil([&] {
+        for (const QString &id : visibleWindows(pid))
+            if (fits(id, windowName(id))) {
+                found = id;
+                return true;
+            }
+        return false;
+    }, timeoutMs, 100);
+    return found;
+}
+
 // The window's position on the screen and its size.
 inline QRect windowGeometry(const QString &id)
 {

@@ -30,28 +30,6 @@ QPoint fullTextHotArea(const QRect &mainWindow)
     return {(mainWindow.width() - 800) / 2 + 48 + 75, (mainWindow.height() - 600) / 2 + 434 + 26};
 }
 
-// The program's visible window with exactly this title.  Titles are compared
-// here: xdotool's own title match also matches other windows when the title
-// is Chinese.
-QString waitForTitle(qint64 pid, const std::function<bool(const QString &id, const QString &title)> &fits, int timeoutMs)
-{
-    QString found;
-    waitUntil([&] {
-        const ToolResult r = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                 QStringLiteral("--pid"), QString::number(pid),
-                                                                 QStringLiteral("--name"), QStringLiteral(".")});
-        for (const QByteArray &line : r.out.split('\n')) {
-            const QString id = QString::fromLatin1(line.trimmed());
-            if (!id.isEmpty() && fits(id, windowName(id))) {
-                found = id;
-                return true;
-            }
-        }
-        return false;
-    }, timeoutMs, 100);
-    return found;
-}
-
 int redPixels(const QImage &image, const QRect &rect)
 {
     int n = 0;

@@ -42,33 +42,6 @@ QPoint otherHotArea(const QRect &mainWindow)
     return {(mainWindow.width() - 800) / 2 + 48 + 75, (mainWindow.height() - 600) / 2 + 500 + 26};
 }
 
-QStringList visibleWindows(qint64 pid)
-{
-    const ToolResult r = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                             QStringLiteral("--pid"), QString::number(pid),
-                                                             QStringLiteral("--name"), QStringLiteral(".")});
-    QStringList ids;
-    for (const QByteArray &line : r.out.split('\n'))
-        if (!line.trimmed().isEmpty())
-            ids << QString::fromLatin1(line.trimmed());
-    return ids;
-}
-
-// Titles are compared here: xdotool's own match also takes other windows when the title is Chinese.
-QString waitForTitle(qint64 pid, const std::function<bool(const QString &id, const QString &title)> &fits, int timeoutMs)
-{
-    QString found;
-    waitUntil([&] {
-        for (const QString &id : visibleWindows(pid))
-            if (fits(id, windowName(id))) {
-                found = id;
-                return true;
-            }
-        return false;
-    }, timeoutMs, 100);
-    return found;
-}
-
 bool doubleClickAt(const QString &id, const QPoint &at)
 {
     return runTool(QStringLiteral("xdotool"),
@@ -95,6 +68,13 @@ private:
     QTemporaryDir m_programDir;
 
     QImage shot(const QString &window, const QString &name) { return windowShot(m_shots, window, name); }
+
+    // Shots of the window until the rectangle shows something (a loaded
+    // machine may paint or capture late).
+    bool showsSomething(const QString &window, const QRect &rect, const QString &name)
+    {
+        return waitUntil([&] { return darkPixels(shot(window, name), rect) > 30; }, 8000, 200);
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -157,20 +137,21 @@ private Q_SLOTS:
         QVERIFY(clickAt(other, kSynonymMode.x(), kSynonymMode.y()));
         QVERIFY(clickAt(other, kWordInput.x(), kWordInput.y()));
         QTest::qWait(300);
-        QVERIFY(typeText(other, QStringLiteral("美丽")));
+        // One character at a time: xdotool remaps a key for each, and a
+        // character typed before the new mapping has spread gets lost.
+        for (const QString &c : {QStringLiteral("美"), QStringLiteral("丽")}) {
+            QVERIFY(typeText(other, c));
+            QTest::qWait(200);
+        }
         QVERIFY(pressKeys(other, {QStringLiteral("Return")}));
-        QTest::qWait(500);
-        const QImage answered = shot(other, QStringLiteral("2-answer"));
-        QVERIFY2(darkPixels(answered, kAnswer) > 30, "no answer shown");
+        QVERIFY2(showsSomething(other, kAnswer, QStringLiteral("2-answer")), "no answer shown");
 
         // A saying, found and copied.
         QVERIFY(clickAt(other, kSayingInput.x(), kSayingInput.y()));
         QTest::qWait(300);
         QVERIFY(typeText(other, QStringLiteral("猫")));
         QVERIFY(clickAt(other, kSayingSearch.x(), kSayingSearch.y()));
-        QTest::qWait(500);
-        const QImage listed = shot(other, QStringLiteral("3-sayings"));
-        QVERIFY2(darkPixels(listed, kSayings) > 30, "no sayings listed");
+        QVERIFY2(showsSomething(other, kSayings, QStringLiteral("3-sayings")), "no sayings listed");
         QVERIFY(doubleClickAt(other, kFirstSaying));
         QTest::qWait(300);
         shot(other, QStringLiteral("3-copied"));
@@ -191,9 +172,7 @@ private Q_SLOTS:
         QVERIFY2(waitUntil([&] { return service.requests().size() == 1; }, 10000), "nothing posted");
         QVERIFY(service.requests().first().endsWith(
             "wl_url=&wl_text=%61%62%63&wl_glossary=gl1&wl_srclang=ZH_CN&wl_trglang=EN&wl_ucp=1"));
-        QTest::qWait(500);
-        const QImage translated = shot(other, QStringLiteral("4-translated"));
-        QVERIFY2(darkPixels(translated, kTarget) > 30, "no translation shown");
+        QVERIFY2(showsSomething(other, kTarget, QStringLiteral("4-translated")), "no translation shown");
     }
 };
 

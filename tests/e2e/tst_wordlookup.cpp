@@ -33,34 +33,6 @@ QPoint wordHotArea(const QRect &mainWindow)
     return {(mainWindow.width() - 800) / 2 + 48 + 75, (mainWindow.height() - 600) / 2 + 236 + 26};
 }
 
-// The program's visible windows.  Titles are compared here: xdotool's own
-// title match also matches other windows when the title is Chinese.
-QStringList visibleWindows(qint64 pid)
-{
-    const ToolResult r = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                             QStringLiteral("--pid"), QString::number(pid),
-                                                             QStringLiteral("--name"), QStringLiteral(".")});
-    QStringList ids;
-    for (const QByteArray &line : r.out.split('\n'))
-        if (!line.trimmed().isEmpty())
-            ids << QString::fromLatin1(line.trimmed());
-    return ids;
-}
-
-QString waitForTitle(qint64 pid, const std::function<bool(const QString &id, const QString &title)> &fits, int timeoutMs)
-{
-    QString found;
-    waitUntil([&] {
-        for (const QString &id : visibleWindows(pid))
-            if (fits(id, windowName(id))) {
-                found = id;
-                return true;
-            }
-        return false;
-    }, timeoutMs, 100);
-    return found;
-}
-
 } // namespace
 
 class TestWordLookup : public QObject {

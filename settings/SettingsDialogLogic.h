@@ -1,0 +1,74 @@
+#pragma once
+
+#include "SettingsFile.h"
+#include "TestVoice.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace mirulan {
+
+// What the settings dialog shows, with the values its controls have before
+// the settings file is read.
+struct SettingsForm {
+    bool automaticUpdate = true; // "自动升级…" (else "手动升级")
+    bool serverListEnabled = true;
+    int server = 0;              // selected entry of the server list; -1: typed text
+    bool taskbarVisible = false; // rwl "任务栏在主界面之前"
+    bool readmeShown = false;    // shuoming
+    QStringList voices;
+    int voice = -1;
+    bool voiceListEnabled = true;
+    int rate = 6;   // 0 … 10
+    int volume = 8; // 0 … 100
+    QString fontName = QStringLiteral("宋体");
+    QString fontSize = QStringLiteral("12");
+    ColorValue fontColor = 0; // black
+    QString testText = QStringLiteral("欢迎您使用Mirulan汉语电子字典。");
+};
+
+// What storing changes at once on the running launcher.
+struct LauncherEffects {
+    std::function<void(bool wholeScreen)> setCoversWholeScreen;
+    std::function<void(bool shown)> setReadmeShown;
+};
+
+// The settings dialog without its widgets: loading every value at creation,
+// the changes the controls make, and storing every value on "关闭".
+class SettingsDialogLogic {
+public:
+    SettingsDialogLogic(SettingsFile file, std::unique_ptr<TestVoice> voice, LauncherEffects effects);
+
+    // Reads the values in their fixed order.  A value that is no number (or
+    // no colour) throws AppError: the values after it keep the form's own.
+    // Without the Mandarin voice an error box says so.
+    void FormCreate();
+
+    void setAutomaticUpdate(bool automatic);
+    // Clamped; the test voice follows when the position changes.
+    void setRate(int rate);
+    void setVolume(int volume);
+    void setFont(const QString &name, int pointSize, ColorValue color);
+    void defautClick(); // 宋体, 12, black
+    void TntSpeedButton1Click(); // speaks the test text
+
+    // "关闭": writes every value in its fixed order, with the launcher's two
+    // changes.  A write that fails throws AppError; the later ones are not made.
+    void store();
+
+    SettingsForm form;
+    TestVoice &voice() { return *m_voice; }
+
+private:
+    SettingsFile m_file;
+    std::unique_ptr<TestVoice> m_voice;
+    QList<TestVoice::Installed> m_installed;
+    LauncherEffects m_effects;
+};
+
+// The message when the Mandarin voice is missing.
+inline const QString kNoChineseVoice = QStringLiteral("系统无法找到中文语音支持库(TTS),请重新安装,否则将无法朗读文本!");
+
+} // namespace mirulan
