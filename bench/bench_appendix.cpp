@@ -149,7 +149,6 @@ double median(QList<double> v)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     prepareWebEngineForRoot();
     QApplication app(argc, argv);
     setProgramDir(QStringLiteral(MIRULAN_PROGRAM_DIR "/"));

@@ -1,6 +1,11 @@
 #include "AppendixBrowser.h"
 
-#include <QWebEngineView>
+#include "AppError.h"
+#include "ProgramDir.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
 
 #include <unistd.h>
 
@@ -8,16 +13,22 @@ namespace mirulan::ui {
 
 namespace {
 
-class WebEngineBrowser : public AppendixBrowser {
-public:
-    explicit WebEngineBrowser(QWidget *parent) : m_view(new QWebEngineView(parent)) {}
-    ~WebEngineBrowser() override { delete m_view; }
-    QWidget *widget() override { return m_view; }
-    void open(const QUrl &address) override { m_view->setUrl(address); }
-
-private:
-    QWebEngineView *m_view;
-};
+// The web engine's browser from its module beside the program, loaded once.
+AppendixBrowser *loadedWebBrowser(QWidget *parent)
+{
+    using Create = AppendixBrowser *(*)(QWidget *);
+    static Create create = nullptr;
+    if (!create) {
+        QString path = programDir() + QStringLiteral(MIRULAN_WEBVIEW_FILE);
+        if (!QFileInfo::exists(path)) // tests and benchmarks run from their own directories
+            path = QCoreApplication::applicationDirPath() + QStringLiteral("/" MIRULAN_WEBVIEW_FILE);
+        QLibrary module(path);
+        create = reinterpret_cast<Create>(module.resolve("mirulanCreateWebBrowser"));
+        if (!create)
+            throw AppError(QStringLiteral("无法载入附录的网页浏览组件：%1").arg(module.errorString()));
+    }
+    return create(parent);
+}
 
 AppendixBrowserFactory &factory()
 {
@@ -39,7 +50,7 @@ std::unique_ptr<AppendixBrowser> makeAppendixBrowser(QWidget *parent)
     if (factory())
         return factory()(parent);
     prepareWebEngineForRoot();
-    return std::make_unique<WebEngineBrowser>(parent);
+    return std::unique_ptr<AppendixBrowser>(loadedWebBrowser(parent));
 }
 
 void prepareWebEngineForRoot()

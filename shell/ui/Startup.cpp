@@ -44,9 +44,8 @@ int runDictionary(int &argc, char **argv)
         return 0;
     }
 
-    // The application object (the appendix's web view, made later, shares
-    // its GL contexts; as root the engine's sandbox has to be off).
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The application object.  The appendix's web view comes from a module
+    // loaded when it is first needed; as root its sandbox has to be off.
     prepareWebEngineForRoot();
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
