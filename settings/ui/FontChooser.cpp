@@ -33,6 +33,7 @@ std::optional<FontChoice> fontAndColourDialog(QWidget *parent, const FontChoice 
     dialog.setWindowTitle(QStringLiteral("字体"));
     auto *layout = new QVBoxLayout(&dialog);
     auto *fonts = new QFontDialog(&dialog);
+    fonts->setWindowFlags(Qt::Widget); // a part of this dialog, not a window of its own
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     QFont font(preset.name);
     font.setPointSize(preset.pointSize);
