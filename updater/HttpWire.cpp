@@ -108,12 +108,12 @@ HeaderValue contentRange(const QList<QByteArray> &header, ContentRange &range)
         const QByteArrayView value = QByteArrayView(line).sliced(14).trimmed();
         if (!startsWithNoCase(value, "bytes "))
             return HeaderValue::Invalid;
-        const QByteArrayView spec = value.sliced(6).trimmed();
-        const qsizetype dash = spec.indexOf('-');
-        const qsizetype slash = spec.indexOf('/');
+        const QByteArrayView span = value.sliced(6).trimmed();
+        const qsizetype dash = span.indexOf('-');
+        const qsizetype slash = span.indexOf('/');
         ContentRange r;
-        if (dash < 0 || slash < dash || !parseCount(spec.first(dash), r.first)
-            || !parseCount(spec.sliced(dash + 1, slash - dash - 1), r.last) || !parseCount(spec.sliced(slash + 1), r.total))
+        if (dash < 0 || slash < dash || !parseCount(span.first(dash), r.first)
+            || !parseCount(span.sliced(dash + 1, slash - dash - 1), r.last) || !parseCount(span.sliced(slash + 1), r.total))
             return HeaderValue::Invalid;
         range = r;
         state = HeaderValue::Valid;

@@ -34,7 +34,7 @@ public:
     virtual void setStartEnabled(bool enabled) = 0;
     virtual void processEvents() = 0;
     virtual void closeWindow() = 0;   // through the close handling
-    virtual void showInstalled() = 0; // shorter list, progress hidden, step 3 reached
+    virtual void showInstalled() = 0; // shorter list, progress hidden, "替换旧版本，运行新版本" lit
     virtual void endProgram() = 0;    // at once, without the close handling
 };
 

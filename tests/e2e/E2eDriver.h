@@ -51,6 +51,22 @@ inline ToolResult runTool(const QString &program, const QStringList &args, int t
     return r;
 }
 
+#if defined(MIRULAN_PROGRAM_DIR) && defined(MIRULAN_EXECUTABLE_NAME)
+// A program directory of the test's own in dir (ending in "/"): the built
+// dictionary copied in and its empty folders; the test writes the data.
+inline bool layOutProgramDir(const QString &dir)
+{
+    const QString exe = QStringLiteral(MIRULAN_EXECUTABLE_NAME);
+    if (!QFile::copy(QStringLiteral(MIRULAN_PROGRAM_DIR "/") + exe, dir + exe))
+        return false;
+    QFile::setPermissions(dir + exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const char *sub : {"data", "fulu", "update", "backup"})
+        if (!QDir(dir).mkpath(QString::fromLatin1(sub)))
+            return false;
+    return true;
+}
+#endif
+
 // Polls pred every stepMs until it holds or timeoutMs have passed.
 inline bool waitUntil(const std::function<bool()> &pred, int timeoutMs, int stepMs = 25)
 {

@@ -92,11 +92,7 @@ private Q_SLOTS:
         qInfo("screenshots in %s", qPrintable(m_shots));
 
         const QString dir = m_programDir.path() + QLatin1Char('/');
-        const QString exe = QStringLiteral(MIRULAN_EXECUTABLE_NAME);
-        QVERIFY(QFile::copy(QStringLiteral(MIRULAN_PROGRAM_DIR "/") + exe, dir + exe));
-        QFile::setPermissions(dir + exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        for (const char *sub : {"data", "fulu", "update", "backup"})
-            QVERIFY(QDir(dir).mkpath(QString::fromLatin1(sub)));
+        QVERIFY(layOutProgramDir(dir));
         data::DatabaseWriter writer(dir + QStringLiteral("data.db"), databasePassword());
         writer.addZi(QStringLiteral("一"), QStringLiteral("【一】数目，最小的正整数。"));
         // 一 begins three idioms; the chain from it runs 一心一意, 意气风发,

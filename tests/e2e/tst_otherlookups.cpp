@@ -84,11 +84,7 @@ private Q_SLOTS:
         qInfo("screenshots in %s", qPrintable(m_shots));
 
         const QString dir = m_programDir.path() + QLatin1Char('/');
-        const QString exe = QStringLiteral(MIRULAN_EXECUTABLE_NAME);
-        QVERIFY(QFile::copy(QStringLiteral(MIRULAN_PROGRAM_DIR "/") + exe, dir + exe));
-        QFile::setPermissions(dir + exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        for (const char *sub : {"data", "fulu", "update", "backup"})
-            QVERIFY(QDir(dir).mkpath(QString::fromLatin1(sub)));
+        QVERIFY(layOutProgramDir(dir));
         data::DatabaseWriter writer(dir + QStringLiteral("data.db"), databasePassword());
         writer.addXhy(QStringLiteral("猫哭老鼠——假慈悲"));
         writer.addXhy(QStringLiteral("老鼠过街——人人喊打"));

@@ -111,11 +111,7 @@ private Q_SLOTS:
         qInfo("screenshots in %s", qPrintable(m_shots));
 
         const QString dir = m_programDir.path() + QLatin1Char('/');
-        const QString exe = QStringLiteral(MIRULAN_EXECUTABLE_NAME);
-        QVERIFY(QFile::copy(QStringLiteral(MIRULAN_PROGRAM_DIR "/") + exe, dir + exe));
-        QFile::setPermissions(dir + exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        for (const char *sub : {"data", "fulu", "update", "backup"})
-            QVERIFY(QDir(dir).mkpath(QString::fromLatin1(sub)));
+        QVERIFY(layOutProgramDir(dir));
         data::DatabaseWriter writer(dir + QStringLiteral("data.db"), databasePassword());
         writer.addCi(QStringLiteral("中国"), QStringLiteral("亚洲东部的国家，首都北京。"));
         writer.addCi(QStringLiteral("中心"), QStringLiteral("跟四周的距离相等的位置；事物的主要部分。"));
