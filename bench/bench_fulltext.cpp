@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,10 +42,13 @@ double median(QList<double> v)
 }
 
 // Runs the event loop until the window's scan is no longer running.
+// An event loop as the program's, idle between events (not one polling).
 void waitForTheEnd(ui::Tqwjs &w)
 {
-    while (w.scan().state() == FullTextScan::State::Scanning)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QEventLoop loop;
+    QObject::connect(&w.scan(), &FullTextScan::ended, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    if (w.scan().state() == FullTextScan::State::Scanning)
+        loop.exec();
 }
 
 struct SearchFigures {
@@ -54,16 +58,21 @@ struct SearchFigures {
 };
 
 // A fresh window (as every request makes), "全部数据", the text typed, Enter.
-SearchFigures search(const QString &needle)
+// probeGaps: a 1 ms timer notes how long the loop is kept from its events
+// (about a millisecond more than the true gap); the timed runs go without
+// it, as a zero timer would keep the window's thread spinning.
+SearchFigures search(const QString &needle, bool probeGaps = false)
 {
     ui::Tqwjs w;
     w.show();
     w.RadioButton3->setChecked(true);
     w.TntEdit1->setText(needle);
+    QCoreApplication::processEvents(); // the window shown before Enter
     QElapsedTimer loopTurn;
     double longest = 0;
-    QTimer probe; // fires whenever the loop turns
-    probe.setInterval(0);
+    QTimer probe;
+    probe.setInterval(1);
+    probe.setTimerType(Qt::PreciseTimer);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         longest = std::max(longest, loopTurn.nsecsElapsed() / 1e6);
         loopTurn.restart();
@@ -71,12 +80,13 @@ SearchFigures search(const QString &needle)
     QElapsedTimer clock;
     clock.start();
     loopTurn.start();
-    probe.start();
+    if (probeGaps)
+        probe.start();
     w.searchClick();
     waitForTheEnd(w);
     SearchFigures f;
     f.ms = clock.nsecsElapsed() / 1e6;
-    f.longestGap = std::max(longest, loopTurn.nsecsElapsed() / 1e6);
+    f.longestGap = probeGaps ? std::max(longest, loopTurn.nsecsElapsed() / 1e6) : 0;
     f.words = w.xgcy->count();
     return f;
 }
@@ -127,8 +137,8 @@ int child(int argc, char **argv)
     for (int i = 0; i < kRuns; ++i) {
         const SearchFigures f = search(kNeedle);
         ms << f.ms;
-        gaps << f.longestGap;
         words = f.words;
+        gaps << search(kNeedle, true).longestGap;
     }
     // The scanner alone with the window's thread count and limit, no window:
     // what the window adds on top of it.

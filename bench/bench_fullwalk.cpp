@@ -16,6 +16,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 using namespace mirulan;
 
@@ -34,8 +36,8 @@ void writeDump(const QString &path, QFile &dump)
     }
 }
 
-// A fresh scan object each time: the figure includes opening and keying
-// every thread's connection, as a new search window does.
+// A fresh scan object each time, as a new search window makes: it takes the
+// connections earlier objects left (their opening and keying is shown apart).
 qsizetype scan(const QString &path, const QString &needle, int threads)
 {
     ExplanationScan scan(Table::Ci, path);
@@ -105,6 +107,18 @@ int main(int argc, char **argv)
                 bench::engineWalkMs(path, "SELECT explanations FROM ci_search ORDER BY rowid", 0, runs, true));
 
     const int defaultThreads = ExplanationScan::defaultThreadCount();
+    // What every fresh scan object pays before its first row: one connection
+    // per thread, opened and keyed at once.
+    for (const int threads : {1, defaultThreads}) {
+        const double ms = bench::medianMs(runs, [&] {
+            std::vector<std::thread> openers;
+            for (int i = 0; i < threads; ++i)
+                openers.emplace_back([&path] { DictQuery(Table::Ci, path).hasTable(searchcopy::kTable); });
+            for (std::thread &t : openers)
+                t.join();
+        });
+        std::printf("opening and keying %d connection%s at once: %.2f ms\n", threads, threads == 1 ? "" : "s", ms);
+    }
     bool countsAgree = true;
     double defaultRatio = 0;
     for (const auto &[name, file] : {std::pair{"blocks", path}, std::pair{"rows  ", rowsPath}}) {

@@ -461,6 +461,12 @@ void DictQuery::close()
     m_anyRow = false;
 }
 
+void DictQuery::releaseMemory()
+{
+    if (m_db)
+        sqlite3_db_release_memory(m_db);
+}
+
 void DictQuery::disconnect()
 {
     close();

@@ -111,6 +111,8 @@ public:
 
     void close();        // the result
     void disconnect();   // the result and the connection
+    // Gives the connection's cached pages back (a kept, idle connection).
+    void releaseMemory();
 
 private:
     void ensureConnected();

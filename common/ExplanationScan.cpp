@@ -46,6 +46,49 @@ bool containsText(QStringView text, QStringView needle)
     return false;
 }
 
+// The connections of scan objects that have gone, for the next one on the
+// same file: a search window is made afresh for every request, and opening
+// and keying eight connections costs it several milliseconds, most of them
+// serialised by the kernel (the engine locks its key memory).  Never
+// destroyed: the engine's crypto library may be torn down first at exit.
+class ConnectionPool {
+public:
+    static ConnectionPool &instance()
+    {
+        static auto *pool = new ConnectionPool;
+        return *pool;
+    }
+    std::unique_ptr<DictQuery> take(Table table, const QString &path)
+    {
+        const std::lock_guard guard(m_lock);
+        for (auto it = m_idle.begin(); it != m_idle.end(); ++it) {
+            if (it->path == path && it->query->table() == table) {
+                std::unique_ptr<DictQuery> query = std::move(it->query);
+                m_idle.erase(it);
+                return query;
+            }
+        }
+        return std::make_unique<DictQuery>(table, path);
+    }
+    void give(std::unique_ptr<DictQuery> query, const QString &path)
+    {
+        query->close();
+        query->releaseMemory();
+        const std::lock_guard guard(m_lock);
+        if (m_idle.size() < kKept)
+            m_idle.push_back({path, std::move(query)});
+    }
+
+private:
+    static constexpr size_t kKept = 2 * kMaxThreads;
+    struct Idle {
+        QString path;
+        std::unique_ptr<DictQuery> query;
+    };
+    std::mutex m_lock;
+    std::vector<Idle> m_idle;
+};
+
 } // namespace
 
 // One parallel walk over parts given as ranges of rowids (of ci's rows, or
@@ -124,7 +167,8 @@ struct ExplanationScan::Pass {
 };
 
 ExplanationScan::ExplanationScan(Table table, QString databasePath)
-    : m_table(table), m_path(std::move(databasePath)), m_masks(jieshiMasks(table))
+    : m_table(table), m_path(databasePath.isEmpty() ? defaultDatabasePath() : std::move(databasePath)),
+      m_masks(jieshiMasks(table))
 {
     switch (table) {
     case Table::Zi: m_headwordColumn = QStringLiteral("hanzi"); break;
@@ -133,7 +177,11 @@ ExplanationScan::ExplanationScan(Table table, QString databasePath)
     }
 }
 
-ExplanationScan::~ExplanationScan() = default;
+ExplanationScan::~ExplanationScan()
+{
+    for (std::unique_ptr<DictQuery> &query : m_connections)
+        ConnectionPool::instance().give(std::move(query), m_path);
+}
 
 int ExplanationScan::defaultThreadCount()
 {
@@ -165,7 +213,7 @@ QStringList ExplanationScan::find(const QString &needle)
 
     const int threads = threadCount();
     while (int(m_connections.size()) < threads)
-        m_connections.push_back(std::make_unique<DictQuery>(m_table, m_path));
+        m_connections.push_back(ConnectionPool::instance().take(m_table, m_path));
     qint64 wanted = m_rowLimit < 0 ? std::numeric_limits<qint64>::max() : m_rowLimit;
     if (m_table == Table::Ci && !m_blocks)
         m_blocks = searchcopy::readPlaces(*m_connections.front());
