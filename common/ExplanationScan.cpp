@@ -237,7 +237,7 @@ QStringList ExplanationScan::find(const QString &needle)
             to = from + (wanted - 1);
         Pass pass(from, to, wanted, needle, threads);
         pass.hitsHandler = &m_hits;
-        runPass(pass, threads, &ExplanationScan::work);
+        runPass(pass, threads, &ExplanationScan::walkRows);
 
         // Merge in stored order up to the first part not tested to its end.
         for (int k = 0; k < int(pass.chunks.size()); ++k) {
@@ -279,7 +279,7 @@ QStringList ExplanationScan::findInBlocks(const QString &needle, qint64 wanted)
     m_maskedNeedle = searchcopy::maskedNeedle(m_masks, needle);
     Pass pass(0, needed - 1, wanted, m_maskedNeedle, threadCount());
     pass.hitsHandler = &m_hits;
-    runPass(pass, threadCount(), &ExplanationScan::workOnBlocks);
+    runPass(pass, threadCount(), &ExplanationScan::walkBlocks);
     for (const Pass::Chunk &chunk : pass.chunks) {
         found += chunk.hits;
         if (!chunk.complete) {
@@ -291,34 +291,32 @@ QStringList ExplanationScan::findInBlocks(const QString &needle, qint64 wanted)
     return found;
 }
 
-void ExplanationScan::runPass(Pass &pass, int threads, void (ExplanationScan::*work)(Pass &, DictQuery &))
+void ExplanationScan::runPass(Pass &pass, int threads, PartWalk walk)
 {
     threads = std::min<int>(threads, int(pass.chunks.size()));
     std::vector<std::thread> helpers;
     helpers.reserve(size_t(threads - 1));
     try {
         for (int i = 1; i < threads; ++i)
-            helpers.emplace_back([this, &pass, i, work] {
+            helpers.emplace_back([this, &pass, i, walk] {
                 if (m_threadSetup)
                     m_threadSetup();
-                (this->*work)(pass, *m_connections[size_t(i)]);
+                work(pass, *m_connections[size_t(i)], walk);
             });
     } catch (const std::system_error &) {
         // Fewer threads than asked for still walk every part.
     }
-    (this->*work)(pass, *m_connections.front());
+    work(pass, *m_connections.front(), walk);
     for (std::thread &helper : helpers)
         helper.join();
     if (pass.failed)
         throw AppError(pass.error);
 }
 
-void ExplanationScan::work(Pass &pass, DictQuery &query)
+// Takes parts until none is left, the pass has stopped or the scan is
+// cancelled; a failure ends the pass for every thread.
+void ExplanationScan::work(Pass &pass, DictQuery &query, PartWalk walk)
 {
-    const QString jieshi = QStringLiteral("jieshi");
-    QString explanation;
-    explanation.reserve(512);
-    qint64 unreported = 0;
     try {
         for (;;) {
             if (pass.stop.load(std::memory_order_relaxed) || m_cancel.load(std::memory_order_relaxed))
@@ -326,25 +324,7 @@ void ExplanationScan::work(Pass &pass, DictQuery &query)
             const int k = pass.nextChunk.fetch_add(1, std::memory_order_relaxed);
             if (k >= int(pass.chunks.size()))
                 break;
-            Pass::Chunk &chunk = pass.chunks[size_t(k)];
-            query.openRowRange(pass.chunkFirst(k), pass.chunkLast(k));
-            for (; !query.eof(); query.next()) {
-                if (pass.stop.load(std::memory_order_relaxed) || m_cancel.load(std::memory_order_relaxed))
-                    break;
-                DecodeJieshiInto(m_masks, query.view(jieshi), explanation);
-                if (containsText(explanation, pass.needle)) {
-                    chunk.hits.append(query.text(m_headwordColumn));
-                    chunk.hitRows.append(chunk.rows);
-                }
-                ++chunk.rows;
-                if (++unreported == kProgressStep) {
-                    report(unreported);
-                    unreported = 0;
-                }
-            }
-            const bool complete = query.eof();
-            query.close();
-            pass.chunkDone(chunk, complete);
+            (this->*walk)(pass, query, k);
         }
     } catch (const AppError &e) {
         query.close();
@@ -353,67 +333,78 @@ void ExplanationScan::work(Pass &pass, DictQuery &query)
         query.close();
         pass.fail(QString::fromLocal8Bit(e.what()));
     }
+}
+
+void ExplanationScan::walkRows(Pass &pass, DictQuery &query, int k)
+{
+    const QString jieshi = QStringLiteral("jieshi");
+    thread_local QString explanation;
+    Pass::Chunk &chunk = pass.chunks[size_t(k)];
+    qint64 unreported = 0;
+    query.openRowRange(pass.chunkFirst(k), pass.chunkLast(k));
+    for (; !query.eof(); query.next()) {
+        if (pass.stop.load(std::memory_order_relaxed) || m_cancel.load(std::memory_order_relaxed))
+            break;
+        DecodeJieshiInto(m_masks, query.view(jieshi), explanation);
+        if (containsText(explanation, pass.needle)) {
+            chunk.hits.append(query.text(m_headwordColumn));
+            chunk.hitRows.append(chunk.rows);
+        }
+        ++chunk.rows;
+        if (++unreported == kProgressStep) {
+            report(unreported);
+            unreported = 0;
+        }
+    }
+    const bool complete = query.eof();
+    query.close();
+    pass.chunkDone(chunk, complete);
     if (unreported > 0)
         report(unreported);
 }
 
 // Blocks are tested whole (a few tens of microseconds each); cancel() and
 // the limit are looked at between them, and the limit cuts the last block.
-void ExplanationScan::workOnBlocks(Pass &pass, DictQuery &query)
+void ExplanationScan::walkBlocks(Pass &pass, DictQuery &query, int k)
 {
     const std::vector<searchcopy::BlockPlace> &blocks = **m_blocks;
-    searchcopy::BlockReader block;
-    std::vector<int> rows;
-    try {
-        for (;;) {
-            if (pass.stop.load(std::memory_order_relaxed) || m_cancel.load(std::memory_order_relaxed))
-                break;
-            const int k = pass.nextChunk.fetch_add(1, std::memory_order_relaxed);
-            if (k >= int(pass.chunks.size()))
-                break;
-            Pass::Chunk &chunk = pass.chunks[size_t(k)];
-            const qint64 firstBlock = pass.chunkFirst(k), lastBlock = pass.chunkLast(k);
-            searchcopy::openBlocks(query, blocks[size_t(firstBlock)].rowid, blocks[size_t(lastBlock)].rowid);
-            bool complete = true;
-            qint64 unreported = 0;
-            for (qint64 place = firstBlock; place <= lastBlock; ++place) {
-                if (place > firstBlock)
-                    query.next();
-                if (pass.stop.load(std::memory_order_relaxed) || m_cancel.load(std::memory_order_relaxed)) {
-                    complete = false;
-                    break;
-                }
-                if (!query.eof())
-                    block.load(query);
-                if (query.eof() || block.firstRow() != blocks[size_t(place)].firstRow)
-                    throw AppError(QStringLiteral("The search copy of the explanations changed during a search."));
-                rows.clear();
-                block.matchingRows(pass.needle, pass.limit - block.firstRow(), rows);
-                for (const int row : rows) {
-                    chunk.hits.append(block.headword(row));
-                    chunk.hitRows.append(chunk.rows + row);
-                }
-                const qint64 tested = std::min(block.rows(), pass.limit - block.firstRow());
-                chunk.rows += tested;
-                if (place < lastBlock)
-                    report(tested);
-                else
-                    unreported = tested;
-            }
-            query.close();
-            // The part's words are handed over before its last rows count as
-            // tested, so that whoever sees the count sees them too.
-            pass.chunkDone(chunk, complete);
-            if (unreported > 0)
-                report(unreported);
+    thread_local searchcopy::BlockReader block;
+    thread_local std::vector<int> rows;
+    Pass::Chunk &chunk = pass.chunks[size_t(k)];
+    const qint64 firstBlock = pass.chunkFirst(k), lastBlock = pass.chunkLast(k);
+    searchcopy::openBlocks(query, blocks[size_t(firstBlock)].rowid, blocks[size_t(lastBlock)].rowid);
+    bool complete = true;
+    qint64 unreported = 0;
+    for (qint64 place = firstBlock; place <= lastBlock; ++place) {
+        if (place > firstBlock)
+            query.next();
+        if (pass.stop.load(std::memory_order_relaxed) || m_cancel.load(std::memory_order_relaxed)) {
+            complete = false;
+            break;
         }
-    } catch (const AppError &e) {
-        query.close();
-        pass.fail(e.message());
-    } catch (const std::exception &e) {
-        query.close();
-        pass.fail(QString::fromLocal8Bit(e.what()));
+        if (!query.eof())
+            block.load(query);
+        if (query.eof() || block.firstRow() != blocks[size_t(place)].firstRow)
+            throw AppError(QStringLiteral("The search copy of the explanations changed during a search."));
+        rows.clear();
+        block.matchingRows(pass.needle, pass.limit - block.firstRow(), rows);
+        for (const int row : rows) {
+            chunk.hits.append(block.headword(row));
+            chunk.hitRows.append(chunk.rows + row);
+        }
+        const qint64 tested = std::min(block.rows(), pass.limit - block.firstRow());
+        chunk.rows += tested;
+        if (place < lastBlock)
+            report(tested);
+        else
+            unreported = tested;
     }
+    query.close();
+    // The part's words are handed over before its last rows count as
+    // tested, so that whoever sees the count sees them too.
+    pass.chunkDone(chunk, complete);
+    if (unreported > 0)
+        report(unreported);
 }
 
 bool ExplanationScan::rowsAfter(qint64 rowid, qint64 lastRowid)

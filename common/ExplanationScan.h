@@ -71,9 +71,12 @@ public:
 
 private:
     struct Pass;
-    void runPass(Pass &pass, int threads, void (ExplanationScan::*work)(Pass &, DictQuery &));
-    void work(Pass &pass, DictQuery &query);
-    void workOnBlocks(Pass &pass, DictQuery &query);
+    // Tests the part k of a pass and hands it over.
+    using PartWalk = void (ExplanationScan::*)(Pass &pass, DictQuery &query, int k);
+    void runPass(Pass &pass, int threads, PartWalk walk);
+    void work(Pass &pass, DictQuery &query, PartWalk walk);
+    void walkRows(Pass &pass, DictQuery &query, int k);
+    void walkBlocks(Pass &pass, DictQuery &query, int k);
     QStringList findInBlocks(const QString &needle, qint64 wanted);
     void report(qint64 rows);
     bool rowsAfter(qint64 rowid, qint64 lastRowid);
