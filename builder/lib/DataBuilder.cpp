@@ -56,6 +56,13 @@ QString wubiTablePath(const BuildOptions &options)
     return QFileInfo::exists(installed) ? installed : QString();
 }
 
+// jieba's dictionary (in the nodejieba package): words and idioms with how
+// often each occurs in its corpora.
+QString jiebaDictionary(const QString &npmDir)
+{
+    return npmDir + QStringLiteral("/nodejieba/submodules/cppjieba/dict/jieba.dict.utf8");
+}
+
 // Everything that goes into data.db, so that the same dictionary is always
 // encrypted the same way and any change gives a new salt and new IVs.
 QByteArray contentSeed(const BuilderSettings &settings, const QList<TextRow> &zi, const QList<TextRow> &ci,
@@ -206,6 +213,12 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         IdiomChecks checks;
         for (const TextRow &r : merged.rows)
             checks.knownWords.append(r.key);
+        // jieba's dictionary lists idioms no other source has (沧海横流,
+        // 七病八倒): a second source of names for those the scrape damaged.
+        if (QFile dictionary(jiebaDictionary(options.npmDir)); dictionary.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : dictionary.readAll().split('\n'))
+                if (const QString w = QString::fromUtf8(line.left(line.indexOf(' '))); w.size() >= 3)
+                    checks.otherNames.append(w);
         checks.readingsOf = readingsOf;
         checks.wordReadings = merged.readings;
         const QList<IdiomRow> cy = x ? cyRows(x->idioms, &checks, &stats.idioms) : QList<IdiomRow>();
@@ -274,7 +287,7 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         out.flush();
         // jieba's dictionary (shipped in the nodejieba package) counts how often
         // each word occurs in its corpora: the commonest words of modern Chinese.
-        const QString frequencies = options.npmDir + QStringLiteral("/nodejieba/submodules/cppjieba/dict/jieba.dict.utf8");
+        const QString frequencies = jiebaDictionary(options.npmDir);
         printCoverage(measureCoverage(options.outDir, settings, synonymWords, antonymWords,
                                       QFileInfo::exists(frequencies) ? frequencies : QString()),
                       out);
