@@ -1,6 +1,7 @@
 // The appendix: time from choosing an entry to its page painted, the first
-// time in a session and later, against the same page in a bare web view made
-// in the same run; and the dictionary process's resident memory after opening
+// time in a session and later (with the closed window's page kept for the
+// next, and with it released before each opening), against the same page and
+// a page of one line in a bare web view made in the same run; and the dictionary process's resident memory after opening
 // the appendix once and after opening and closing it ten times, with the web
 // engine's helper processes reported apart.  Needs an X display (xvfb-run).
 #include "AppendixBrowser.h"
@@ -17,6 +18,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -122,15 +124,15 @@ double chooseInWindow(Tfulu &window)
     return view ? waitPainted(view, clock) : -1;
 }
 
-// The same page in a bare web view of the same size.
-double bareView()
+// A page in a bare web view of the same size.
+double bareView(const QString &file)
 {
     QWebEngineView view;
     view.resize(499, 436);
     view.show();
     QElapsedTimer clock;
     clock.start();
-    view.setUrl(QUrl::fromLocalFile(programDir() + QStringLiteral("fulu/wnl.htm")));
+    view.setUrl(QUrl::fromLocalFile(file));
     return waitPainted(&view, clock);
 }
 
@@ -173,28 +175,50 @@ int main(int argc, char **argv)
     const double first = openChooseClose();
     const double rssOnce = residentMiB(self);
     const double helpersOnce = helpersMiB();
-    QList<double> later;
-    for (int i = 1; i < 10; ++i)
+    // Taking turns, so that both see the same load on the machine.
+    QList<double> later, laterReleased;
+    for (int i = 1; i < 10; ++i) {
         later << openChooseClose();
+        releaseSpareAppendixBrowser();
+        QTest::qWait(300);
+        laterReleased << openChooseClose();
+    }
     QTest::qWait(1000);
-    const double rssTen = residentMiB(self);
-    const double helpersTen = helpersMiB();
+    const double rssAfter = residentMiB(self);
+    const double helpersAfter = helpersMiB();
+    releaseSpareAppendixBrowser();
+    QTest::qWait(1000);
+    const double rssReleased = residentMiB(self);
+    const double helpersReleased = helpersMiB();
 
-    QList<double> bare;
-    for (int i = 0; i < 5; ++i)
-        bare << bareView();
+    QTemporaryDir scratch;
+    const QString oneLine = scratch.filePath(QStringLiteral("line.htm"));
+    QFile line(oneLine);
+    if (!line.open(QIODevice::WriteOnly))
+        return 1;
+    line.write("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>x</title></head><body><p>一行字</p></body></html>");
+    line.close();
+    QList<double> bare, bareLine;
+    for (int i = 0; i < 5; ++i) {
+        bare << bareView(programDir() + QStringLiteral("fulu/wnl.htm"));
+        bareLine << bareView(oneLine);
+    }
 
     std::printf("appendix: choose 万年历 -> page painted (ms)\n");
-    std::printf("  first in session        %8.1f   (target <= 1500)\n", first);
-    std::printf("  later, median of 9      %8.1f   (target <= 200)\n", median(later));
-    std::printf("  baseline: bare web view %8.1f   (median of 5, same page, after the engine is up)\n", median(bare));
-    std::printf("  ratio later / baseline  %8.2f\n", median(bare) > 0 ? median(later) / median(bare) : 0.0);
+    std::printf("  first in session             %8.1f   (target <= 1500)\n", first);
+    std::printf("  later, median of 9           %8.1f   (target <= 200)\n", median(later));
+    std::printf("  later, kept page released    %8.1f   (median of 9, taking turns with the line above)\n", median(laterReleased));
+    std::printf("  baseline: bare web view      %8.1f   (median of 5, same page, after the engine is up)\n", median(bare));
+    std::printf("  baseline: one-line page      %8.1f   (median of 5, bare web view)\n", median(bareLine));
+    std::printf("  ratio later / bare web view  %8.2f\n", median(bare) > 0 ? median(later) / median(bare) : 0.0);
     std::printf("resident memory of the dictionary's process (MiB)\n");
-    std::printf("  before the appendix     %8.1f\n", atStart);
-    std::printf("  after opening it once   %8.1f\n", rssOnce);
-    std::printf("  after ten times         %8.1f   ratio %.3f (target <= 1.2)\n", rssTen, rssTen / rssOnce);
+    std::printf("  before the appendix          %8.1f\n", atStart);
+    std::printf("  after opening it once        %8.1f\n", rssOnce);
+    std::printf("  after 19 times               %8.1f   ratio %.3f (target <= 1.2)\n", rssAfter, rssAfter / rssOnce);
+    std::printf("  kept page released           %8.1f\n", rssReleased);
     std::printf("web engine helper processes (MiB, apart)\n");
-    std::printf("  after once %8.1f   after ten %8.1f\n", helpersOnce, helpersTen);
+    std::printf("  after once %8.1f   after 19 %8.1f   kept page released %8.1f\n", helpersOnce, helpersAfter,
+                helpersReleased);
     windows().clear();
     setModalRunner(nullptr);
     return 0;

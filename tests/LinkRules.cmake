@@ -53,6 +53,11 @@ endfunction()
 set(mirulan_not_in_core "SQLCIPHER" "[Cc][Rr][Yy][Pp][Tt][Oo]" "[Ss][Ss][Ll]" "[Ee][Ss][Pp][Ee][Aa][Kk]"
                         "Qt6?::Gui" "Qt6?::Widgets" "^mirulan_(common|lookup|shell|datawriter)")
 mirulan_link_rule(mirulan_core ${mirulan_not_in_core})
+# The core's widgets piece (the message box both programs show): Qt Widgets,
+# but none of what the core leaves out otherwise.
+set(mirulan_not_in_core_ui ${mirulan_not_in_core})
+list(FILTER mirulan_not_in_core_ui EXCLUDE REGEX "Gui|Widgets")
+mirulan_link_rule(mirulan_core_ui ${mirulan_not_in_core_ui})
 mirulan_link_rule(mirulan_datawriter "^mirulan_lookup")
 mirulan_link_rule(mirulan-databuilder "^mirulan_lookup")
 # The updater links the core alone (with libsodium for signatures and

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <optional>
 
@@ -208,6 +209,12 @@ bool replaceFile(const QString &source, const QString &destination)
     return true;
 }
 
+bool canCreateFilesIn(const QString &directory)
+{
+    QTemporaryFile probe(directory + QStringLiteral("/.mirulan-write-test-XXXXXX"));
+    return probe.open();
+}
+
 Installation::Installation(QString programDir) : m_dir(std::move(programDir)) {}
 
 QString Installation::journalPath(const QString &programDir)
@@ -218,6 +225,20 @@ QString Installation::journalPath(const QString &programDir)
 QString Installation::destinationOf(const InstallItem &item) const
 {
     return destinationPath(m_dir, item);
+}
+
+QString Installation::unwritableDirectory(const QList<InstallItem> &items) const
+{
+    QStringList directories{m_dir + QStringLiteral("update"), m_dir + QStringLiteral("backup")};
+    for (const InstallItem &item : items) {
+        const QString parent = QFileInfo(destinationPath(m_dir, item)).absolutePath();
+        if (!directories.contains(parent))
+            directories.append(parent);
+    }
+    for (const QString &directory : std::as_const(directories))
+        if (QFileInfo(directory).isDir() && !canCreateFilesIn(directory))
+            return QDir::toNativeSeparators(QDir::cleanPath(directory));
+    return {};
 }
 
 InstallResult Installation::install(const QList<InstallItem> &items)

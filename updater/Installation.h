@@ -39,6 +39,13 @@ public:
 
     InstallResult install(const QList<InstallItem> &items);
 
+    // The first directory that installing these items must write in (update/
+    // for the journal, backup/, each destination) and cannot, as a native
+    // path; empty when all of them can be written.  Asked before the running
+    // dictionary is closed, so that a read-only program directory closes
+    // nothing for an installation that cannot happen.
+    QString unwritableDirectory(const QList<InstallItem> &items) const;
+
     // Where a file of the update goes.
     QString destinationOf(const InstallItem &item) const;
 
@@ -58,5 +65,9 @@ bool recoverInterruptedInstallation(const QString &programDir);
 // the file it replaces when it exists).  False on any failure, leaving the
 // destination as it was.
 bool replaceFile(const QString &source, const QString &destination);
+
+// True when a file can be made in the directory (tried, not guessed from the
+// permission bits, which neither a read-only mount nor root follow).
+bool canCreateFilesIn(const QString &directory);
 
 } // namespace mirulan::update

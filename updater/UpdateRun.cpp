@@ -12,7 +12,9 @@
 #include "UpdaterTexts.h"
 #include "VersionOrder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace mirulan::update {
@@ -164,7 +166,10 @@ bool UpdateRun::CheckForUpdate()
     const QString saved = m_env.programDir + QStringLiteral("update/update.ini");
     QSaveFile file(saved);
     if (!file.open(QIODevice::WriteOnly) || file.write(*body + "\r\n") != body->size() + 2 || !file.commit()) {
-        refuse(kFetchFailed);
+        const QString directory = m_env.programDir + QStringLiteral("update");
+        refuse(QFileInfo(directory).isDir() && !canCreateFilesIn(directory)
+                   ? kDirectoryReadOnly.arg(QDir::toNativeSeparators(directory))
+                   : kFetchFailed);
         return false;
     }
 
@@ -215,6 +220,9 @@ void UpdateRun::start()
 
     if (!CheckForUpdate())
         return;
+    // Nothing is transferred for an installation that could not be written.
+    if (refuseUnwritable(installItems()))
+        return;
 
     m_view.clearFiles();
     m_cancelCaption = kCancelTransfer;
@@ -249,12 +257,32 @@ void UpdateRun::start()
     install();
 }
 
-void UpdateRun::install()
+QList<InstallItem> UpdateRun::installItems() const
 {
     QList<InstallItem> items;
     for (const UpdateFile &f : m_descriptor.files)
         if (f.name != kWaitingUpdaterName)
             items.append({f.name, f.ml});
+    return items;
+}
+
+bool UpdateRun::refuseUnwritable(const QList<InstallItem> &items)
+{
+    const QString directory = Installation(m_env.programDir).unwritableDirectory(items);
+    if (directory.isEmpty())
+        return false;
+    showMessage({kDirectoryReadOnly.arg(directory), QStringLiteral("错误"), MessageIcon::Error});
+    backToServers();
+    return true;
+}
+
+void UpdateRun::install()
+{
+    const QList<InstallItem> items = installItems();
+    // Asked again now: the directory may have changed during the transfers,
+    // and the dictionary is not to be closed for nothing.
+    if (refuseUnwritable(items))
+        return;
 
     const DictionaryCloser::Outcome closed = m_env.closer ? m_env.closer->close() : DictionaryCloser::Outcome::NotRunning;
     if (closed == DictionaryCloser::Outcome::NoAnswer) {

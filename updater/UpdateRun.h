@@ -2,6 +2,7 @@
 
 #include "DictionaryCloser.h"
 #include "FileTransfer.h"
+#include "Installation.h"
 #include "UpdateDescriptor.h"
 
 #include <QDate>
@@ -89,6 +90,8 @@ public:
 
 private:
     void backToServers();
+    QList<InstallItem> installItems() const;
+    bool refuseUnwritable(const QList<InstallItem> &items);
     void install();
     void refuse(const QString &message);
     QString settingsPath() const;

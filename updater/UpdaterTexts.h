@@ -26,6 +26,9 @@ inline const QString kMalformed = QStringLiteral("升级信息不完整，已拒
 inline const QString kUnsafePath = QStringLiteral("升级信息中的文件名或目录不安全，已拒绝升级！");
 // Transfers that did not all complete: nothing is installed, what arrived stays for the next run.
 inline const QString kIncomplete = QStringLiteral("有升级文件没有下载完整或校验失败，没有安装任何文件，请稍后再试！");
+// A directory the installation must write in cannot be written (a read-only
+// mount, no permission); %1 is the directory.  Told before anything is closed or replaced.
+inline const QString kDirectoryReadOnly = QStringLiteral("不能写入目录“%1”，没有安装任何文件，请检查程序目录是否只读！");
 // The running dictionary did not close when asked.
 inline const QString kDictionaryNoAnswer = product::name() + QStringLiteral("没有响应关闭请求，请先关闭它再升级！");
 

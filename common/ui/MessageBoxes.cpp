@@ -1,33 +1,14 @@
 #include "MessageBoxes.h"
 
+#include "MessageBoxExec.h"
+
 #include <QApplication>
-#include <QMessageBox>
 
 namespace mirulan::ui {
 
 MessageAnswer WidgetMessageSink::show(const Message &message)
 {
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (message.icon) {
-    case MessageIcon::None: break;
-    case MessageIcon::Information: icon = QMessageBox::Information; break;
-    case MessageIcon::Warning: icon = QMessageBox::Warning; break;
-    case MessageIcon::Error: icon = QMessageBox::Critical; break;
-    case MessageIcon::Question: icon = QMessageBox::Question; break;
-    }
-    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
-    switch (message.buttons) {
-    case MessageButtons::Ok: break;
-    case MessageButtons::OkCancel: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case MessageButtons::YesNo: buttons = QMessageBox::Yes | QMessageBox::No; break;
-    }
-    QMessageBox box(icon, message.title, message.text, buttons, QApplication::activeWindow());
-    switch (box.exec()) {
-    case QMessageBox::Cancel: return MessageAnswer::Cancel;
-    case QMessageBox::Yes: return MessageAnswer::Yes;
-    case QMessageBox::No: return MessageAnswer::No;
-    default: return MessageAnswer::Ok;
-    }
+    return execMessageBox(message, QApplication::activeWindow());
 }
 
 } // namespace mirulan::ui

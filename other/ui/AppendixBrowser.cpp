@@ -13,21 +13,32 @@ namespace mirulan::ui {
 
 namespace {
 
-// The web engine's browser from its module beside the program, loaded once.
+// The web engine's browser module beside the program, loaded once.
+struct WebViewModule {
+    AppendixBrowser *(*create)(QWidget *) = nullptr;
+    void (*releaseSpare)() = nullptr;
+};
+
+WebViewModule &webViewModule()
+{
+    static WebViewModule module;
+    return module;
+}
+
 AppendixBrowser *loadedWebBrowser(QWidget *parent)
 {
-    using Create = AppendixBrowser *(*)(QWidget *);
-    static Create create = nullptr;
-    if (!create) {
+    WebViewModule &loaded = webViewModule();
+    if (!loaded.create) {
         QString path = programDir() + QStringLiteral(MIRULAN_WEBVIEW_FILE);
         if (!QFileInfo::exists(path)) // tests and benchmarks run from their own directories
             path = QCoreApplication::applicationDirPath() + QStringLiteral("/" MIRULAN_WEBVIEW_FILE);
         QLibrary module(path);
-        create = reinterpret_cast<Create>(module.resolve("mirulanCreateWebBrowser"));
-        if (!create)
+        loaded.create = reinterpret_cast<decltype(loaded.create)>(module.resolve("mirulanCreateWebBrowser"));
+        loaded.releaseSpare = reinterpret_cast<decltype(loaded.releaseSpare)>(module.resolve("mirulanReleaseSpareWebBrowser"));
+        if (!loaded.create || !loaded.releaseSpare)
             throw AppError(QStringLiteral("无法载入附录的网页浏览组件：%1").arg(module.errorString()));
     }
-    return create(parent);
+    return loaded.create(parent);
 }
 
 AppendixBrowserFactory &factory()
@@ -51,6 +62,12 @@ std::unique_ptr<AppendixBrowser> makeAppendixBrowser(QWidget *parent)
         return factory()(parent);
     prepareWebEngineForRoot();
     return std::unique_ptr<AppendixBrowser>(loadedWebBrowser(parent));
+}
+
+void releaseSpareAppendixBrowser()
+{
+    if (webViewModule().releaseSpare)
+        webViewModule().releaseSpare();
 }
 
 void prepareWebEngineForRoot()

@@ -25,6 +25,12 @@ using AppendixBrowserFactory = std::function<std::unique_ptr<AppendixBrowser>(QW
 AppendixBrowserFactory setAppendixBrowserFactory(AppendixBrowserFactory factory);
 std::unique_ptr<AppendixBrowser> makeAppendixBrowser(QWidget *parent);
 
+// A closed window's web view is kept, blank and hidden, for the next window
+// for a few idle minutes, and released when the message loop ends; a process
+// that never runs the loop releases it itself, before the application object
+// goes.
+void releaseSpareAppendixBrowser();
+
 // The web engine refuses to start as root unless its sandbox is off; call
 // before the first browser is made.
 void prepareWebEngineForRoot();

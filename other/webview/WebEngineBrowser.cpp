@@ -7,7 +7,13 @@
 
 #include <QCoreApplication>
 #include <QOpenGLContext>
+#include <QTimer>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <chrono>
+#include <utility>
 
 // Exported by Qt Gui; the application object calls it only when the program
 // asked for shared contexts before it was made, which the dictionary does not.
@@ -15,15 +21,109 @@ void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace {
 
+using namespace std::chrono_literals;
+
+// How long a closed window's page is kept for the next window.
+constexpr auto kSpareLifetime = 3min;
+
+// The page of the last closed window, blanked, so that the next window's
+// view shows it instead of starting a new page and renderer process (the
+// larger part of what a later opening costs).  Only a local page is kept, one
+// at most; it is released after some idle minutes and when the message loop
+// ends, before the engine shuts down.
+class SparePage {
+public:
+    // Never destroyed: the page must go before the engine, which shuts down
+    // with the application object, long before static objects are destroyed.
+    static SparePage &instance()
+    {
+        static SparePage *spare = new SparePage;
+        return *spare;
+    }
+
+    // The kept page, if its blank document has replaced the last page.
+    QWebEnginePage *take()
+    {
+        m_expiry.stop();
+        QWebEnginePage *page = std::exchange(m_page, nullptr);
+        if (page && page->url() != blankAddress()) {
+            delete page;
+            return nullptr;
+        }
+        if (page)
+            page->history()->clear();
+        return page;
+    }
+
+    // Keeps a page that showed a local file, or deletes it.
+    void keep(QWebEnginePage *page, bool showedLocalFile)
+    {
+        if (m_page || m_quitting || !showedLocalFile || !page->url().isLocalFile()) {
+            delete page;
+            return;
+        }
+        // Nothing of the last page may show in the next window, and its
+        // scripts stop.  Left from within, the page stays in its renderer
+        // process, which a load asked for from outside would replace.
+        page->runJavaScript(QStringLiteral("location.replace('about:blank')"));
+        m_page = page;
+        m_expiry.start();
+    }
+
+    void release()
+    {
+        m_expiry.stop();
+        delete std::exchange(m_page, nullptr);
+    }
+
+private:
+    static QUrl blankAddress() { return QUrl(QStringLiteral("about:blank")); }
+
+    SparePage()
+    {
+        m_expiry.setSingleShot(true);
+        m_expiry.setInterval(kSpareLifetime);
+        QObject::connect(&m_expiry, &QTimer::timeout, [this] { release(); });
+        // The windows are destroyed after the message loop ends; from then
+        // on a closed window's page is deleted, not kept.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [this] {
+            m_quitting = true;
+            release();
+        });
+    }
+
+    QWebEnginePage *m_page = nullptr;
+    QTimer m_expiry;
+    bool m_quitting = false;
+};
+
+// A view over a page it does not own, so that the page can outlive it.
 class WebEngineBrowser : public mirulan::ui::AppendixBrowser {
 public:
-    explicit WebEngineBrowser(QWidget *parent) : m_view(new QWebEngineView(parent)) {}
-    ~WebEngineBrowser() override { delete m_view; }
+    explicit WebEngineBrowser(QWidget *parent) : m_view(new QWebEngineView(parent))
+    {
+        m_page = SparePage::instance().take();
+        if (!m_page)
+            m_page = new QWebEnginePage;
+        m_view->setPage(m_page);
+        QObject::connect(m_page, &QWebEnginePage::loadFinished, m_view, [this](bool ok) { m_showedLocalFile = ok; });
+    }
+    ~WebEngineBrowser() override
+    {
+        delete m_view;
+        SparePage::instance().keep(m_page, m_showedLocalFile);
+    }
     QWidget *widget() override { return m_view; }
-    void open(const QUrl &address) override { m_view->setUrl(address); }
+    void open(const QUrl &address) override
+    {
+        m_showedLocalFile = false;
+        m_view->setUrl(address);
+    }
 
 private:
     QWebEngineView *m_view;
+    QWebEnginePage *m_page;
+    bool m_showedLocalFile = false;
 };
 
 // The engine draws through a context shared with every other; made here, at
@@ -43,4 +143,9 @@ extern "C" Q_DECL_EXPORT mirulan::ui::AppendixBrowser *mirulanCreateWebBrowser(Q
 {
     ensureSharedGlContext();
     return new WebEngineBrowser(parent);
+}
+
+extern "C" Q_DECL_EXPORT void mirulanReleaseSpareWebBrowser()
+{
+    SparePage::instance().release();
 }

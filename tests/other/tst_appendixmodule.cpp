@@ -41,6 +41,51 @@ private Q_SLOTS:
         std::unique_ptr<AppendixBrowser> second = makeAppendixBrowser(&window);
         QVERIFY(second && second->widget() != browser->widget());
     }
+
+    // A closed window's local page serves the next window, blank; a page that
+    // failed to load is not kept, nor one released.
+    void theNextBrowserGetsTheLastLocalPageBlank_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("release");
+        QTest::addColumn<QUrl>("nextShows");
+        QTest::newRow("a local page") << QStringLiteral("fulu/wnl.htm") << false << QUrl(QStringLiteral("about:blank"));
+        QTest::newRow("a missing file") << QStringLiteral("fulu/none.htm") << false << QUrl();
+        QTest::newRow("released") << QStringLiteral("fulu/wnl.htm") << true << QUrl();
+    }
+
+    void theNextBrowserGetsTheLastLocalPageBlank()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, release);
+        QFETCH(QUrl, nextShows);
+        releaseSpareAppendixBrowser();
+        QWidget window;
+        window.resize(400, 300);
+        window.show();
+        {
+            std::unique_ptr<AppendixBrowser> browser = makeAppendixBrowser(&window);
+            QSignalSpy finished(browser->widget(), SIGNAL(loadFinished(bool)));
+            browser->open(QUrl::fromLocalFile(programDir() + page));
+            QVERIFY(finished.wait(30000));
+        }
+        QTest::qWait(1000); // the blank document replaces the page
+        if (release)
+            releaseSpareAppendixBrowser();
+
+        std::unique_ptr<AppendixBrowser> next = makeAppendixBrowser(&window);
+        QCOMPARE(next->widget()->property("url").toUrl(), nextShows);
+        QCOMPARE(next->widget()->property("title").toString(), nextShows.toString());
+
+        // And it opens what it is asked for.
+        QSignalSpy finished(next->widget(), SIGNAL(loadFinished(bool)));
+        next->open(QUrl::fromLocalFile(programDir() + QStringLiteral("fulu/yl.htm")));
+        QVERIFY(finished.wait(30000));
+        QVERIFY(finished.first().first().toBool());
+        QCOMPARE(next->widget()->property("url").toUrl(), QUrl::fromLocalFile(programDir() + QStringLiteral("fulu/yl.htm")));
+    }
+
+    void cleanupTestCase() { releaseSpareAppendixBrowser(); }
 };
 
 int main(int argc, char **argv)
