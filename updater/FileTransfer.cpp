@@ -59,7 +59,6 @@ bool FileTransfer::send(const QByteArray &request)
 
 bool FileTransfer::receiveBody(QFile &file, Sha256 &digest, qint64 partLength)
 {
-    char block[kBlockSize];
     BackgroundSha256 hash(digest);
     // The window hears of the progress, and handles its events (a click on
     // "取消下载"), about every 16 ms rather than after each of the blocks.
@@ -80,12 +79,14 @@ bool FileTransfer::receiveBody(QFile &file, Sha256 &digest, qint64 partLength)
             return fail(TransferFailure::Cancelled);
         if (m_socket.bytesAvailable() == 0 && !m_socket.waitForReadyRead(m_timeLimitMs))
             return fail(TransferFailure::Interrupted);
-        const qint64 n = m_socket.read(block, std::min(kBlockSize, partLength - m_received));
+        const qint64 wanted = std::min(kBlockSize, partLength - m_received);
+        char *block = hash.room(wanted);
+        const qint64 n = m_socket.read(block, wanted);
         if (n < 0)
             return fail(TransferFailure::Interrupted);
         if (file.write(block, n) != n)
             return fail(TransferFailure::LocalFile);
-        hash.addData(QByteArrayView(block, n));
+        hash.commit(n);
         m_received += n;
         if (sinceEvents.elapsed() >= kEventIntervalMs && !tellWindow())
             return fail(TransferFailure::LocalFile);

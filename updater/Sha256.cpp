@@ -50,8 +50,8 @@ QByteArray Sha256::hash(QByteArrayView bytes)
 }
 
 struct BackgroundSha256::Queue {
-    static constexpr qsizetype kChunk = 1 << 20;
     static constexpr size_t kMaxQueued = 32; // bounds the memory a slow hash may hold
+    static constexpr size_t kMaxSpare = 4;
 
     explicit Queue(Sha256 &h) : hash(h), worker([this] { run(); }) {}
 
@@ -68,23 +68,34 @@ struct BackgroundSha256::Queue {
             lock.unlock();
             hash.addData(chunk);
             lock.lock();
+            // Hashed chunks are filled again: fresh memory costs a page fault per page.
+            if (spare.size() < kMaxSpare)
+                spare.push_back(std::move(chunk));
         }
     }
 
-    void push(QByteArray chunk)
+    void push()
     {
+        filling.resize(used);
         std::unique_lock lock(mutex);
         room.wait(lock, [this] { return chunks.size() < kMaxQueued; });
-        chunks.push_back(std::move(chunk));
+        chunks.push_back(std::move(filling));
         ready.notify_one();
+        if (!spare.empty()) {
+            filling = std::move(spare.back());
+            spare.pop_back();
+        }
+        lock.unlock();
+        filling.resize(kChunk);
+        used = 0;
     }
 
     void finish()
     {
         if (!worker.joinable())
             return;
-        if (!pending.isEmpty())
-            push(std::exchange(pending, QByteArray()));
+        if (used > 0)
+            push();
         {
             std::lock_guard lock(mutex);
             done = true;
@@ -94,11 +105,13 @@ struct BackgroundSha256::Queue {
     }
 
     Sha256 &hash;
-    QByteArray pending;
+    QByteArray filling{kChunk, Qt::Uninitialized};
+    qsizetype used = 0;
     std::mutex mutex;
     std::condition_variable ready;
     std::condition_variable room;
     std::deque<QByteArray> chunks;
+    std::deque<QByteArray> spare;
     bool done = false;
     std::thread worker;
 };
@@ -110,13 +123,18 @@ BackgroundSha256::~BackgroundSha256()
     finish();
 }
 
-void BackgroundSha256::addData(QByteArrayView bytes)
+char *BackgroundSha256::room(qsizetype n)
 {
-    if (m_queue->pending.isEmpty())
-        m_queue->pending.reserve(Queue::kChunk);
-    m_queue->pending.append(bytes);
-    if (m_queue->pending.size() >= Queue::kChunk)
-        m_queue->push(std::exchange(m_queue->pending, QByteArray()));
+    if (m_queue->used + n > kChunk)
+        m_queue->push();
+    return m_queue->filling.data() + m_queue->used;
+}
+
+void BackgroundSha256::commit(qsizetype n)
+{
+    m_queue->used += n;
+    if (m_queue->used == kChunk)
+        m_queue->push();
 }
 
 void BackgroundSha256::finish()

@@ -28,15 +28,22 @@ private:
 };
 
 // Feeds a hash on a thread of its own, in chunks of 1 MiB, so that hashing a
-// transfer overlaps with receiving it.  finish() waits for the last chunk.
+// transfer overlaps with receiving it.  The caller reads each block straight
+// into the chunk being filled (room, then commit what arrived), which saves
+// copying every byte once more.  finish() waits for the last chunk.
 class BackgroundSha256 {
 public:
+    static constexpr qsizetype kChunk = 1 << 20;
+
     explicit BackgroundSha256(Sha256 &hash);
     ~BackgroundSha256(); // finishes
     BackgroundSha256(const BackgroundSha256 &) = delete;
     BackgroundSha256 &operator=(const BackgroundSha256 &) = delete;
 
-    void addData(QByteArrayView bytes);
+    // Space for the next n bytes (at most kChunk); valid until commit.
+    char *room(qsizetype n);
+    // The first n bytes of that space are data to hash.
+    void commit(qsizetype n);
     void finish();
 
 private:

@@ -4,10 +4,12 @@
 #include "Gbk.h"
 #include "HttpWire.h"
 #include "ProgressText.h"
+#include "Sha256.h"
 #include "UpdateFixture.h"
 #include "UpdateUrl.h"
 
 #include <QCryptographicHash>
+#include <cstring>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -49,6 +51,8 @@ private Q_SLOTS:
     void hashMismatchDeletesTheFile();
     void cancelKeepsThePartialFile();
     void readLineBounds();
+    void backgroundHashAcrossChunks_data();
+    void backgroundHashAcrossChunks();
 };
 
 void TransferTest::addressParts_data()
@@ -319,6 +323,39 @@ void TransferTest::readLineBounds()
     clock.start();
     QCOMPARE(ReadLine(client, 200), QByteArray()); // nothing more: the time limit
     QVERIFY(clock.elapsed() >= 150);
+}
+
+void TransferTest::backgroundHashAcrossChunks_data()
+{
+    // Blocks as a socket hands them out: whole, short, one that ends exactly
+    // at a chunk's end, and sizes that straddle chunk boundaries.
+    QTest::addColumn<QList<qint64>>("blocks");
+    QTest::addColumn<qint64>("total");
+    QTest::newRow("whole blocks") << QList<qint64>{4096} << qint64(3 << 20);
+    QTest::newRow("short reads") << QList<qint64>{4096, 1000, 4095, 1, 3000} << qint64((3 << 20) + 777);
+    QTest::newRow("less than a chunk") << QList<qint64>{4096, 17} << qint64(5000);
+    QTest::newRow("nothing") << QList<qint64>{4096} << qint64(0);
+}
+
+void TransferTest::backgroundHashAcrossChunks()
+{
+    QFETCH(QList<qint64>, blocks);
+    QFETCH(qint64, total);
+    const QByteArray content = patternBytes(total, 12);
+    Sha256 digest;
+    {
+        BackgroundSha256 hash(digest);
+        qint64 at = 0;
+        for (int i = 0; at < total; ++i) {
+            const qint64 n = std::min(blocks[i % blocks.size()], total - at);
+            char *room = hash.room(4096);
+            std::memcpy(room, content.constData() + at, static_cast<size_t>(n));
+            hash.commit(n);
+            at += n;
+        }
+        hash.finish();
+    }
+    QCOMPARE(digest.result(), QCryptographicHash::hash(content, QCryptographicHash::Sha256));
 }
 
 QTEST_GUILESS_MAIN(TransferTest)
