@@ -267,13 +267,33 @@ void DictQuery::openAll()
 
 void DictQuery::openRowRange(qint64 firstRowid, qint64 lastRowid)
 {
+    openRowRangeOf(tableName(m_table).toLatin1(), "*", firstRowid, lastRowid);
+}
+
+void DictQuery::openRowRangeOf(const QByteArray &table, const QByteArray &columns, qint64 firstRowid, qint64 lastRowid)
+{
     // "AS rowid" keeps the column's name whatever the table calls its key.
-    prepare("SELECT rowid AS rowid, * FROM " + tableName(m_table).toLatin1()
-                + " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid",
+    prepare("SELECT rowid AS rowid, " + columns + " FROM " + table + " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid",
             [firstRowid, lastRowid](sqlite3_stmt *stmt) {
                 const int rc = sqlite3_bind_int64(stmt, 1, firstRowid);
                 return rc != SQLITE_OK ? rc : sqlite3_bind_int64(stmt, 2, lastRowid);
             });
+}
+
+bool DictQuery::hasTable(const QByteArray &name)
+{
+    ensureConnected();
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &stmt, nullptr)
+        != SQLITE_OK)
+        throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(stmt);
+    const QString message = rc == SQLITE_ROW || rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_finalize(stmt);
+    if (!message.isEmpty())
+        throw AppError(message);
+    return rc == SQLITE_ROW;
 }
 
 void DictQuery::openColumn(const QString &column, std::optional<std::pair<Match, QString>> match)
@@ -439,6 +459,12 @@ void DictQuery::close()
     m_buffered = false;
     m_onRow = false;
     m_anyRow = false;
+}
+
+void DictQuery::releaseMemory()
+{
+    if (m_db)
+        sqlite3_db_release_memory(m_db);
 }
 
 void DictQuery::disconnect()

@@ -75,6 +75,11 @@ public:
     // the columns are "rowid" followed by all columns of the table.  Lets
     // several connections share one walk, each over its own part.
     void openRowRange(qint64 firstRowid, qint64 lastRowid);
+    // The same over another table of the file and only the given columns
+    // (names the program gives, never the user's): "rowid" first.
+    void openRowRangeOf(const QByteArray &table, const QByteArray &columns, qint64 firstRowid, qint64 lastRowid);
+    // Whether the file holds a table of that name.
+    bool hasTable(const QByteArray &name);
     // The columns "rowid" and `column` of every row (of the rows the match
     // selects, when given), in the order the engine finds cheapest: through
     // the column's index where it has one, which holds nothing else and so
@@ -106,6 +111,8 @@ public:
 
     void close();        // the result
     void disconnect();   // the result and the connection
+    // Gives the connection's cached pages back (a kept, idle connection).
+    void releaseMemory();
 
 private:
     void ensureConnected();
