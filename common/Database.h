@@ -85,7 +85,12 @@ public:
     // the column's index where it has one, which holds nothing else and so
     // reads a fraction of the table.  For walks that need only that column;
     // they put the rows back in stored order by their rowid.
-    void openColumn(const QString &column, std::optional<std::pair<Match, QString>> match = {});
+    // keep, when given, runs inside the engine on the column's stored bytes
+    // of every selected row, and only the rows it keeps come out: a walk that
+    // wants few of the rows then pays little for the others.  It must not
+    // touch this query.
+    using RowFilter = std::function<bool(QByteArrayView value)>;
+    void openColumn(const QString &column, std::optional<std::pair<Match, QString>> match = {}, RowFilter keep = {});
 
     struct RowidBounds {
         qint64 first;
@@ -138,6 +143,8 @@ private:
     qsizetype m_current = 0;     // row in m_rows (buffered)
     mutable qsizetype m_lastColumn = -1;
     mutable QString m_lastColumnName;
+    RowFilter m_keep;             // openColumn's filter, called by the engine
+    bool m_keepDefined = false;   // the engine knows the filter's function
 };
 
 QString tableName(Table table);
