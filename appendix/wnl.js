@@ -24,14 +24,44 @@
     return lunar.getFestivals().concat(solar.getFestivals());
   }
 
-  // What a day cell shows under the day: a festival, else a solar term,
-  // else the lunar day (the month's name on its first day).
-  function cellLabel(solar, lunar) {
-    var fest = festivalsOf(solar, lunar);
-    if (fest.length) return { text: fest[0], cls: 'fest' };
-    if (lunar.getJieQi()) return { text: lunar.getJieQi(), cls: 'term' };
-    if (lunar.getDay() === 1) return { text: lunarMonthName(lunar), cls: '' };
-    return { text: lunar.getDayInChinese(), cls: '' };
+  // What each day cell of a month shows under the day: a festival, else a
+  // solar term, else the lunar day (the month's name on its first day).  A
+  // full lunar date costs a table of solar terms; a month needs only the
+  // lunar months around it, and full dates for its first and last day (whose
+  // tables hold every term of the month) and for the days of a term.
+  function monthLabels(y, m, days) {
+    var lunarMonths = LunarYear.fromYear(y).getMonths();
+    var termDays = {};
+    [1, days].forEach(function (d) {
+      var table = Solar.fromYmd(y, m, d).getLunar().getJieQiTable();
+      for (var key in table) {
+        var t = table[key];
+        if (t.getYear() === y && t.getMonth() === m) termDays[t.getDay()] = true;
+      }
+    });
+    var labels = [];
+    var k = 0;
+    for (var day = 1; day <= days; day++) {
+      var solar = Solar.fromYmd(y, m, day);
+      var lm, offset;
+      for (;; k++) {
+        lm = lunarMonths[k];
+        offset = solar.subtract(Solar.fromJulianDay(lm.getFirstJulianDay()));
+        if (offset < lm.getDayCount()) break;
+      }
+      var month = lm.getMonth(), lunarDay = offset + 1;
+      var fest = [];
+      if (LunarUtil.FESTIVAL[month + '-' + lunarDay]) fest.push(LunarUtil.FESTIVAL[month + '-' + lunarDay]);
+      var next = lunarMonths[k + 1];
+      if (lunarDay === lm.getDayCount() && next && next.getYear() !== lm.getYear()) fest.push('除夕');
+      fest = fest.concat(solar.getFestivals());
+      var term = termDays[day] ? solar.getLunar().getJieQi() : '';
+      if (fest.length) labels.push({ text: fest[0], cls: 'fest' });
+      else if (term) labels.push({ text: term, cls: 'term' });
+      else if (lunarDay === 1) labels.push({ text: (month < 0 ? '闰' : '') + LunarUtil.MONTH[Math.abs(month)] + '月', cls: '' });
+      else labels.push({ text: LunarUtil.DAY[lunarDay], cls: '' });
+    }
+    return labels;
   }
 
   function describe(y, m, d) {
@@ -76,13 +106,14 @@
     grid.innerHTML = '';
     var first = Solar.fromYmd(y, m, 1).getWeek();
     var days = SolarUtil.getDaysOfMonth(y, m);
+    var labels = monthLabels(y, m, days);
     var now = new Date();
     var row = grid.insertRow();
     for (var i = 0; i < first; i++) row.insertCell().className = 'other';
     for (var day = 1; day <= days; day++) {
       if (row.cells.length === 7) row = grid.insertRow();
       var solar = Solar.fromYmd(y, m, day);
-      var label = cellLabel(solar, solar.getLunar());
+      var label = labels[day - 1];
       var td = row.insertCell();
       td.dataset.day = String(day);
       var wk = solar.getWeek();

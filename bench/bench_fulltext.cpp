@@ -5,7 +5,9 @@
 // longest time the window's event loop is kept from its events during a scan;
 // and the time from "中止" to the scan's end.
 #include "Database.h"
+#include "DatabaseKey.h"
 #include "ExplanationScan.h"
+#include "ExplanationSearchCopy.h"
 #include "FullTextWindow.h"
 #include "Modal.h"
 #include "ProgramDir.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,10 +42,13 @@ double median(QList<double> v)
 }
 
 // Runs the event loop until the window's scan is no longer running.
+// An event loop as the program's, idle between events (not one polling).
 void waitForTheEnd(ui::Tqwjs &w)
 {
-    while (w.scan().state() == FullTextScan::State::Scanning)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QEventLoop loop;
+    QObject::connect(&w.scan(), &FullTextScan::ended, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    if (w.scan().state() == FullTextScan::State::Scanning)
+        loop.exec();
 }
 
 struct SearchFigures {
@@ -52,16 +58,21 @@ struct SearchFigures {
 };
 
 // A fresh window (as every request makes), "全部数据", the text typed, Enter.
-SearchFigures search(const QString &needle)
+// probeGaps: a 1 ms timer notes how long the loop is kept from its events
+// (about a millisecond more than the true gap); the timed runs go without
+// it, as a zero timer would keep the window's thread spinning.
+SearchFigures search(const QString &needle, bool probeGaps = false)
 {
     ui::Tqwjs w;
     w.show();
     w.RadioButton3->setChecked(true);
     w.TntEdit1->setText(needle);
+    QCoreApplication::processEvents(); // the window shown before Enter
     QElapsedTimer loopTurn;
     double longest = 0;
-    QTimer probe; // fires whenever the loop turns
-    probe.setInterval(0);
+    QTimer probe;
+    probe.setInterval(1);
+    probe.setTimerType(Qt::PreciseTimer);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         longest = std::max(longest, loopTurn.nsecsElapsed() / 1e6);
         loopTurn.restart();
@@ -69,12 +80,13 @@ SearchFigures search(const QString &needle)
     QElapsedTimer clock;
     clock.start();
     loopTurn.start();
-    probe.start();
+    if (probeGaps)
+        probe.start();
     w.searchClick();
     waitForTheEnd(w);
     SearchFigures f;
     f.ms = clock.nsecsElapsed() / 1e6;
-    f.longestGap = std::max(longest, loopTurn.nsecsElapsed() / 1e6);
+    f.longestGap = probeGaps ? std::max(longest, loopTurn.nsecsElapsed() / 1e6) : 0;
     f.words = w.xgcy->count();
     return f;
 }
@@ -107,12 +119,15 @@ void setUp()
 }
 
 // One process: "--child N" prints the median of N searches after a warm-up;
-// "--first" prints the first search of the process.
+// "--first" prints the first search of the process; "--first-keyed" the
+// same after the key has been derived (as grep pays for none).
 int child(int argc, char **argv)
 {
     QApplication app(argc, argv);
     setUp();
-    if (qstrcmp(argv[1], "--first") == 0) {
+    if (qstrcmp(argv[1], "--first-keyed") == 0)
+        rawDatabaseKey(defaultDatabasePath(), databasePassword());
+    if (qstrncmp(argv[1], "--first", 7) == 0) {
         std::printf("%.3f\n", search(kNeedle).ms);
         return 0;
     }
@@ -122,8 +137,8 @@ int child(int argc, char **argv)
     for (int i = 0; i < kRuns; ++i) {
         const SearchFigures f = search(kNeedle);
         ms << f.ms;
-        gaps << f.longestGap;
         words = f.words;
+        gaps << search(kNeedle, true).longestGap;
     }
     // The scanner alone with the window's thread count and limit, no window:
     // what the window adds on top of it.
@@ -185,7 +200,8 @@ double grepMs(const QStringList &prefix, const QString &dump, int &hits)
 
 int main(int argc, char **argv)
 {
-    if (argc == 2 && (qstrcmp(argv[1], "--child") == 0 || qstrcmp(argv[1], "--first") == 0))
+    if (argc == 2
+        && (qstrcmp(argv[1], "--child") == 0 || qstrcmp(argv[1], "--first") == 0 || qstrcmp(argv[1], "--first-keyed") == 0))
         return child(argc, argv);
     QCoreApplication app(argc, argv);
     if (!QFile::exists(QStringLiteral(MIRULAN_PROGRAM_DIR "/data.db"))) {
@@ -210,8 +226,11 @@ int main(int argc, char **argv)
         }
     }
     dump.close();
-    std::printf("full-text window, \"全部数据\" (%lld rows), text \"%s\", medians of %d\n", qlonglong(rows),
-                qPrintable(kNeedle), kRuns);
+    std::printf("full-text window, \"全部数据\" (%lld rows), text \"%s\", medians of %d; %s\n", qlonglong(rows),
+                qPrintable(kNeedle), kRuns,
+                DictQuery(Table::Ci, QStringLiteral("data.db")).hasTable(searchcopy::kTable)
+                    ? "data.db has the packed search copy"
+                    : "data.db has no search copy: the rows are walked");
 
     const QStringList twoCores{QStringLiteral("taskset"), QStringLiteral("-c"), QStringLiteral("0,1")};
     for (const QStringList &prefix : {QStringList(), twoCores}) {
@@ -236,11 +255,14 @@ int main(int argc, char **argv)
             std::printf("  中止 2 ms into a scan of \"%s\" to the scan's end: %.2f ms at worst (%d of %d scans had "
                         "ended before) (target: at most 16 ms)\n",
                         qPrintable(kCommonText), f[4].toDouble(), f[5].toInt(), kRuns);
-        QList<double> firsts;
-        for (int i = 0; i < kRuns; ++i)
+        QList<double> firsts, keyed;
+        for (int i = 0; i < kRuns; ++i) {
             firsts << runSelf(prefix, QStringLiteral("--first")).toDouble();
-        std::printf("  first search of a process (key derivation included): %.2f ms, ratio to grep %.2f\n",
-                    median(firsts), median(firsts) / grep);
+            keyed << runSelf(prefix, QStringLiteral("--first-keyed")).toDouble();
+        }
+        std::printf("  first search of a process: %.2f ms with the key derivation (ratio to grep %.2f), %.2f ms "
+                    "with the key derived before (ratio %.2f)\n",
+                    median(firsts), median(firsts) / grep, median(keyed), median(keyed) / grep);
     }
     return 0;
 }

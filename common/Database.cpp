@@ -8,6 +8,7 @@
 #include "ProgramDir.h"
 #include "buildsettings.h"
 
+#include <QByteArrayList>
 #include <QDir>
 #include <QFileInfo>
 #include <QThreadPool>
@@ -239,7 +240,14 @@ void DictQuery::restart()
     m_onRow = step();
 }
 
-void DictQuery::openMatch(const QString &column, Match match, const QString &input)
+namespace {
+// The WHERE condition of a match on a column, its parameter ?1 the pattern.
+struct MatchCondition {
+    QByteArray sql;
+    QByteArray pattern;
+};
+
+MatchCondition matchCondition(const QString &column, Match match, const QString &input)
 {
     const QByteArray op = match == Match::Exact ? "=" : "LIKE";
     // LIKE ends its pattern at a NUL, so "中", NUL, "国" would find 中.  Such a
@@ -252,12 +260,20 @@ void DictQuery::openMatch(const QString &column, Match match, const QString &inp
         whole.replace(QChar(0), QString::fromUcs4(&kNulStandIn, 1));
         subject = "replace(" + subject + ", char(0), char(" + QByteArray::number(kNulStandIn) + "))";
     }
-    const QByteArray sql = "SELECT * FROM " + tableName(m_table).toLatin1() + " WHERE " + subject + ' ' + op
-                           + " ?1 ORDER BY rowid";
-    const QByteArray pattern = whole.toUtf8();
-    prepare(sql, [&pattern](sqlite3_stmt *stmt) {
-        return sqlite3_bind_text(stmt, 1, pattern.constData(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
-    });
+    return {subject + ' ' + op + " ?1", whole.toUtf8()};
+}
+
+int bindPattern(sqlite3_stmt *stmt, const QByteArray &pattern)
+{
+    return sqlite3_bind_text(stmt, 1, pattern.constData(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
+}
+} // namespace
+
+void DictQuery::openMatch(const QString &column, Match match, const QString &input)
+{
+    const MatchCondition condition = matchCondition(column, match, input);
+    prepare("SELECT * FROM " + tableName(m_table).toLatin1() + " WHERE " + condition.sql + " ORDER BY rowid",
+            [&condition](sqlite3_stmt *stmt) { return bindPattern(stmt, condition.pattern); });
 }
 
 void DictQuery::openAll()
@@ -267,28 +283,82 @@ void DictQuery::openAll()
 
 void DictQuery::openRowRange(qint64 firstRowid, qint64 lastRowid)
 {
+    openRowRangeOf(tableName(m_table).toLatin1(), "*", firstRowid, lastRowid);
+}
+
+void DictQuery::openRowRangeOf(const QByteArray &table, const QByteArray &columns, qint64 firstRowid, qint64 lastRowid)
+{
     // "AS rowid" keeps the column's name whatever the table calls its key.
-    prepare("SELECT rowid AS rowid, * FROM " + tableName(m_table).toLatin1()
-                + " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid",
+    prepare("SELECT rowid AS rowid, " + columns + " FROM " + table + " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid",
             [firstRowid, lastRowid](sqlite3_stmt *stmt) {
                 const int rc = sqlite3_bind_int64(stmt, 1, firstRowid);
                 return rc != SQLITE_OK ? rc : sqlite3_bind_int64(stmt, 2, lastRowid);
             });
 }
 
-void DictQuery::openColumn(const QString &column, std::optional<std::pair<Match, QString>> match)
+bool DictQuery::hasTable(const QByteArray &name)
+{
+    ensureConnected();
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &stmt, nullptr)
+        != SQLITE_OK)
+        throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(stmt);
+    const QString message = rc == SQLITE_ROW || rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_finalize(stmt);
+    if (!message.isEmpty())
+        throw AppError(message);
+    return rc == SQLITE_ROW;
+}
+
+namespace {
+// The SQL function "mirulan_keep" of openColumn(): the query's filter on one value.
+void keepRow(sqlite3_context *context, int, sqlite3_value **values)
+{
+    const auto &keep = *static_cast<const DictQuery::RowFilter *>(sqlite3_user_data(context));
+    const void *data = sqlite3_value_blob(values[0]);
+    const QByteArrayView value(static_cast<const char *>(data), data ? sqlite3_value_bytes(values[0]) : 0);
+    try {
+        sqlite3_result_int(context, !keep || keep(value) ? 1 : 0);
+    } catch (...) {
+        // Nothing may unwind through the engine.
+        sqlite3_result_error(context, "row filter failed", -1);
+    }
+}
+} // namespace
+
+void DictQuery::openColumn(const QString &column, std::optional<std::pair<Match, QString>> match, RowFilter keep)
 {
     // The column name comes from the program, never from the user.
-    QByteArray sql = "SELECT rowid AS rowid, " + column.toLatin1() + " FROM " + tableName(m_table).toLatin1();
-    if (!match) {
+    const QByteArray name = column.toLatin1();
+    QByteArray sql = "SELECT rowid AS rowid, " + name + " FROM " + tableName(m_table).toLatin1();
+    // The same condition as openMatch(): the same rows.
+    const std::optional<MatchCondition> condition =
+        match ? std::optional(matchCondition(column, match->first, match->second)) : std::nullopt;
+    QByteArrayList conditions;
+    if (condition)
+        conditions << condition->sql;
+    close();
+    m_keep = std::move(keep);
+    if (m_keep) {
+        ensureConnected();
+        if (!m_keepDefined) {
+            if (sqlite3_create_function_v2(m_db, "mirulan_keep", 1, SQLITE_UTF8, &m_keep, keepRow, nullptr, nullptr,
+                                           nullptr)
+                != SQLITE_OK)
+                throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+            m_keepDefined = true;
+        }
+        conditions << "mirulan_keep(" + name + ')';
+    }
+    if (!conditions.isEmpty())
+        sql += " WHERE " + conditions.join(" AND ");
+    if (!condition) {
         prepare(sql);
         return;
     }
-    sql += " WHERE " + column.toLatin1() + (match->first == Match::Exact ? " = ?1" : " LIKE ?1");
-    const QByteArray pattern = matchPattern(match->first, match->second).toUtf8();
-    prepare(sql, [&pattern](sqlite3_stmt *stmt) {
-        return sqlite3_bind_text(stmt, 1, pattern.constData(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
-    });
+    prepare(sql, [&condition](sqlite3_stmt *stmt) { return bindPattern(stmt, condition->pattern); });
 }
 
 void prepareDatabaseAhead(const QString &path)
@@ -441,12 +511,19 @@ void DictQuery::close()
     m_anyRow = false;
 }
 
+void DictQuery::releaseMemory()
+{
+    if (m_db)
+        sqlite3_db_release_memory(m_db);
+}
+
 void DictQuery::disconnect()
 {
     close();
     if (m_db)
         sqlite3_close(m_db);
     m_db = nullptr;
+    m_keepDefined = false;
 }
 
 } // namespace mirulan

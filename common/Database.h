@@ -75,12 +75,22 @@ public:
     // the columns are "rowid" followed by all columns of the table.  Lets
     // several connections share one walk, each over its own part.
     void openRowRange(qint64 firstRowid, qint64 lastRowid);
+    // The same over another table of the file and only the given columns
+    // (names the program gives, never the user's): "rowid" first.
+    void openRowRangeOf(const QByteArray &table, const QByteArray &columns, qint64 firstRowid, qint64 lastRowid);
+    // Whether the file holds a table of that name.
+    bool hasTable(const QByteArray &name);
     // The columns "rowid" and `column` of every row (of the rows the match
     // selects, when given), in the order the engine finds cheapest: through
     // the column's index where it has one, which holds nothing else and so
     // reads a fraction of the table.  For walks that need only that column;
     // they put the rows back in stored order by their rowid.
-    void openColumn(const QString &column, std::optional<std::pair<Match, QString>> match = {});
+    // keep, when given, runs inside the engine on the column's stored bytes
+    // of every selected row, and only the rows it keeps come out: a walk that
+    // wants few of the rows then pays little for the others.  It must not
+    // touch this query.
+    using RowFilter = std::function<bool(QByteArrayView value)>;
+    void openColumn(const QString &column, std::optional<std::pair<Match, QString>> match = {}, RowFilter keep = {});
 
     struct RowidBounds {
         qint64 first;
@@ -106,6 +116,8 @@ public:
 
     void close();        // the result
     void disconnect();   // the result and the connection
+    // Gives the connection's cached pages back (a kept, idle connection).
+    void releaseMemory();
 
 private:
     void ensureConnected();
@@ -131,6 +143,8 @@ private:
     qsizetype m_current = 0;     // row in m_rows (buffered)
     mutable qsizetype m_lastColumn = -1;
     mutable QString m_lastColumnName;
+    RowFilter m_keep;             // openColumn's filter, called by the engine
+    bool m_keepDefined = false;   // the engine knows the filter's function
 };
 
 QString tableName(Table table);

@@ -46,9 +46,53 @@ bool containsText(QStringView text, QStringView needle)
     return false;
 }
 
+// The connections of scan objects that have gone, for the next one on the
+// same file: a search window is made afresh for every request, and opening
+// and keying eight connections costs it several milliseconds, most of them
+// serialised by the kernel (the engine locks its key memory).  Never
+// destroyed: the engine's crypto library may be torn down first at exit.
+class ConnectionPool {
+public:
+    static ConnectionPool &instance()
+    {
+        static auto *pool = new ConnectionPool;
+        return *pool;
+    }
+    std::unique_ptr<DictQuery> take(Table table, const QString &path)
+    {
+        const std::lock_guard guard(m_lock);
+        for (auto it = m_idle.begin(); it != m_idle.end(); ++it) {
+            if (it->path == path && it->query->table() == table) {
+                std::unique_ptr<DictQuery> query = std::move(it->query);
+                m_idle.erase(it);
+                return query;
+            }
+        }
+        return std::make_unique<DictQuery>(table, path);
+    }
+    void give(std::unique_ptr<DictQuery> query, const QString &path)
+    {
+        query->close();
+        query->releaseMemory();
+        const std::lock_guard guard(m_lock);
+        if (m_idle.size() < kKept)
+            m_idle.push_back({path, std::move(query)});
+    }
+
+private:
+    static constexpr size_t kKept = 2 * kMaxThreads;
+    struct Idle {
+        QString path;
+        std::unique_ptr<DictQuery> query;
+    };
+    std::mutex m_lock;
+    std::vector<Idle> m_idle;
+};
+
 } // namespace
 
-// One parallel walk over the rowids [first, last], wanting at most `limit` rows.
+// One parallel walk over parts given as ranges of rowids (of ci's rows, or
+// of the search copy's blocks), wanting at most `limit` rows.
 struct ExplanationScan::Pass {
     struct Chunk {
         qint64 rows = 0;       // rows tested, a prefix of the chunk
@@ -57,9 +101,7 @@ struct ExplanationScan::Pass {
         QList<qint64> hitRows; // index in the chunk of each hit
     };
 
-    qint64 first = 0;
-    qint64 last = 0;
-    quint64 chunkSpan = 1;
+    std::vector<std::pair<qint64, qint64>> ranges; // each chunk's first and last rowid
     qint64 limit = 0;
     QStringView needle;
     const std::function<void(const QStringList &)> *hitsHandler = nullptr;
@@ -75,21 +117,24 @@ struct ExplanationScan::Pass {
     QString error;
     bool failed = false;
 
-    Pass(qint64 firstRowid, qint64 lastRowid, qint64 rowLimit, QStringView text, int threads)
-        : first(firstRowid), last(lastRowid), limit(rowLimit), needle(text)
+    // The rowids [first, last] in about threads * kChunksPerThread parts.
+    Pass(qint64 first, qint64 last, qint64 rowLimit, QStringView text, int threads) : limit(rowLimit), needle(text)
     {
         // Unsigned, so that no span of rowids overflows.
-        const quint64 width = quint64(lastRowid) - quint64(firstRowid);
+        const quint64 width = quint64(last) - quint64(first);
         const quint64 wanted = quint64(threads) * kChunksPerThread;
-        chunkSpan = width / std::min(wanted, width + 1) + 1;
-        chunks.resize(static_cast<size_t>(width / chunkSpan + 1));
+        const quint64 span = width / std::min(wanted, width + 1) + 1;
+        for (quint64 from = quint64(first);; from += span) {
+            const bool lastPart = quint64(last) - from < span;
+            ranges.emplace_back(qint64(from), lastPart ? last : qint64(from + span - 1));
+            if (lastPart)
+                break;
+        }
+        chunks.resize(ranges.size());
     }
 
-    qint64 chunkFirst(int k) const { return static_cast<qint64>(quint64(first) + quint64(k) * chunkSpan); }
-    qint64 chunkLast(int k) const
-    {
-        return k + 1 == int(chunks.size()) ? last : static_cast<qint64>(quint64(chunkFirst(k)) + chunkSpan - 1);
-    }
+    qint64 chunkFirst(int k) const { return ranges[size_t(k)].first; }
+    qint64 chunkLast(int k) const { return ranges[size_t(k)].second; }
 
     // Set under the lock: other threads read it here while the owner works.
     void chunkDone(Chunk &chunk, bool complete)
@@ -122,7 +167,8 @@ struct ExplanationScan::Pass {
 };
 
 ExplanationScan::ExplanationScan(Table table, QString databasePath)
-    : m_table(table), m_path(std::move(databasePath)), m_masks(jieshiMasks(table))
+    : m_table(table), m_path(databasePath.isEmpty() ? defaultDatabasePath() : std::move(databasePath)),
+      m_masks(jieshiMasks(table))
 {
     switch (table) {
     case Table::Zi: m_headwordColumn = QStringLiteral("hanzi"); break;
@@ -131,7 +177,11 @@ ExplanationScan::ExplanationScan(Table table, QString databasePath)
     }
 }
 
-ExplanationScan::~ExplanationScan() = default;
+ExplanationScan::~ExplanationScan()
+{
+    for (std::unique_ptr<DictQuery> &query : m_connections)
+        ConnectionPool::instance().give(std::move(query), m_path);
+}
 
 int ExplanationScan::defaultThreadCount()
 {
@@ -159,14 +209,21 @@ QStringList ExplanationScan::find(const QString &needle)
     m_rowsTested.store(0);
     m_cancelled = false;
     m_stoppedAtLimit = false;
+    m_usedSearchCopy = false;
 
     const int threads = threadCount();
     while (int(m_connections.size()) < threads)
-        m_connections.push_back(std::make_unique<DictQuery>(m_table, m_path));
+        m_connections.push_back(ConnectionPool::instance().take(m_table, m_path));
+    qint64 wanted = m_rowLimit < 0 ? std::numeric_limits<qint64>::max() : m_rowLimit;
+    if (m_table == Table::Ci && !m_blocks)
+        m_blocks = searchcopy::readPlaces(*m_connections.front());
+    if (m_blocks && *m_blocks && !(*m_blocks)->empty()) {
+        m_usedSearchCopy = true;
+        return findInBlocks(needle, wanted);
+    }
     const auto bounds = m_connections.front()->rowidBounds();
 
     QStringList found;
-    qint64 wanted = m_rowLimit < 0 ? std::numeric_limits<qint64>::max() : m_rowLimit;
     if (!bounds || wanted == 0)
         return found;
     qint64 from = bounds->first;
@@ -180,7 +237,7 @@ QStringList ExplanationScan::find(const QString &needle)
             to = from + (wanted - 1);
         Pass pass(from, to, wanted, needle, threads);
         pass.hitsHandler = &m_hits;
-        runPass(pass, threads);
+        runPass(pass, threads, &ExplanationScan::walkRows);
 
         // Merge in stored order up to the first part not tested to its end.
         for (int k = 0; k < int(pass.chunks.size()); ++k) {
@@ -204,30 +261,62 @@ QStringList ExplanationScan::find(const QString &needle)
     }
 }
 
-void ExplanationScan::runPass(Pass &pass, int threads)
+QStringList ExplanationScan::findInBlocks(const QString &needle, qint64 wanted)
+{
+    const std::vector<searchcopy::BlockPlace> &blocks = **m_blocks;
+    const searchcopy::BlockPlace &last = blocks.back();
+    const qint64 total = last.firstRow + last.rows;
+    QStringList found;
+    if (wanted == 0) {
+        m_stoppedAtLimit = total > 0;
+        return found;
+    }
+    // The blocks that hold any of the first `wanted` rows; the parts are
+    // ranges of their places, which the workers turn into rowids.
+    const auto after = std::lower_bound(blocks.begin(), blocks.end(), wanted,
+                                        [](const searchcopy::BlockPlace &b, qint64 row) { return b.firstRow < row; });
+    const qint64 needed = after - blocks.begin();
+    m_maskedNeedle = searchcopy::maskedNeedle(m_masks, needle);
+    Pass pass(0, needed - 1, wanted, m_maskedNeedle, threadCount());
+    pass.hitsHandler = &m_hits;
+    runPass(pass, threadCount(), &ExplanationScan::walkBlocks);
+    for (const Pass::Chunk &chunk : pass.chunks) {
+        found += chunk.hits;
+        if (!chunk.complete) {
+            m_cancelled = true;
+            return found;
+        }
+    }
+    m_stoppedAtLimit = wanted < total;
+    return found;
+}
+
+void ExplanationScan::runPass(Pass &pass, int threads, PartWalk walk)
 {
     threads = std::min<int>(threads, int(pass.chunks.size()));
     std::vector<std::thread> helpers;
     helpers.reserve(size_t(threads - 1));
     try {
         for (int i = 1; i < threads; ++i)
-            helpers.emplace_back([this, &pass, i] { work(pass, *m_connections[size_t(i)]); });
+            helpers.emplace_back([this, &pass, i, walk] {
+                if (m_threadSetup)
+                    m_threadSetup();
+                work(pass, *m_connections[size_t(i)], walk);
+            });
     } catch (const std::system_error &) {
         // Fewer threads than asked for still walk every part.
     }
-    work(pass, *m_connections.front());
+    work(pass, *m_connections.front(), walk);
     for (std::thread &helper : helpers)
         helper.join();
     if (pass.failed)
         throw AppError(pass.error);
 }
 
-void ExplanationScan::work(Pass &pass, DictQuery &query)
+// Takes parts until none is left, the pass has stopped or the scan is
+// cancelled; a failure ends the pass for every thread.
+void ExplanationScan::work(Pass &pass, DictQuery &query, PartWalk walk)
 {
-    const QString jieshi = QStringLiteral("jieshi");
-    QString explanation;
-    explanation.reserve(512);
-    qint64 unreported = 0;
     try {
         for (;;) {
             if (pass.stop.load(std::memory_order_relaxed) || m_cancel.load(std::memory_order_relaxed))
@@ -235,25 +324,7 @@ void ExplanationScan::work(Pass &pass, DictQuery &query)
             const int k = pass.nextChunk.fetch_add(1, std::memory_order_relaxed);
             if (k >= int(pass.chunks.size()))
                 break;
-            Pass::Chunk &chunk = pass.chunks[size_t(k)];
-            query.openRowRange(pass.chunkFirst(k), pass.chunkLast(k));
-            for (; !query.eof(); query.next()) {
-                if (pass.stop.load(std::memory_order_relaxed) || m_cancel.load(std::memory_order_relaxed))
-                    break;
-                DecodeJieshiInto(m_masks, query.view(jieshi), explanation);
-                if (containsText(explanation, pass.needle)) {
-                    chunk.hits.append(query.text(m_headwordColumn));
-                    chunk.hitRows.append(chunk.rows);
-                }
-                ++chunk.rows;
-                if (++unreported == kProgressStep) {
-                    report(unreported);
-                    unreported = 0;
-                }
-            }
-            const bool complete = query.eof();
-            query.close();
-            pass.chunkDone(chunk, complete);
+            (this->*walk)(pass, query, k);
         }
     } catch (const AppError &e) {
         query.close();
@@ -262,6 +333,76 @@ void ExplanationScan::work(Pass &pass, DictQuery &query)
         query.close();
         pass.fail(QString::fromLocal8Bit(e.what()));
     }
+}
+
+void ExplanationScan::walkRows(Pass &pass, DictQuery &query, int k)
+{
+    const QString jieshi = QStringLiteral("jieshi");
+    thread_local QString explanation;
+    Pass::Chunk &chunk = pass.chunks[size_t(k)];
+    qint64 unreported = 0;
+    query.openRowRange(pass.chunkFirst(k), pass.chunkLast(k));
+    for (; !query.eof(); query.next()) {
+        if (pass.stop.load(std::memory_order_relaxed) || m_cancel.load(std::memory_order_relaxed))
+            break;
+        DecodeJieshiInto(m_masks, query.view(jieshi), explanation);
+        if (containsText(explanation, pass.needle)) {
+            chunk.hits.append(query.text(m_headwordColumn));
+            chunk.hitRows.append(chunk.rows);
+        }
+        ++chunk.rows;
+        if (++unreported == kProgressStep) {
+            report(unreported);
+            unreported = 0;
+        }
+    }
+    const bool complete = query.eof();
+    query.close();
+    pass.chunkDone(chunk, complete);
+    if (unreported > 0)
+        report(unreported);
+}
+
+// Blocks are tested whole (a few tens of microseconds each); cancel() and
+// the limit are looked at between them, and the limit cuts the last block.
+void ExplanationScan::walkBlocks(Pass &pass, DictQuery &query, int k)
+{
+    const std::vector<searchcopy::BlockPlace> &blocks = **m_blocks;
+    thread_local searchcopy::BlockReader block;
+    thread_local std::vector<int> rows;
+    Pass::Chunk &chunk = pass.chunks[size_t(k)];
+    const qint64 firstBlock = pass.chunkFirst(k), lastBlock = pass.chunkLast(k);
+    searchcopy::openBlocks(query, blocks[size_t(firstBlock)].rowid, blocks[size_t(lastBlock)].rowid);
+    bool complete = true;
+    qint64 unreported = 0;
+    for (qint64 place = firstBlock; place <= lastBlock; ++place) {
+        if (place > firstBlock)
+            query.next();
+        if (pass.stop.load(std::memory_order_relaxed) || m_cancel.load(std::memory_order_relaxed)) {
+            complete = false;
+            break;
+        }
+        if (!query.eof())
+            block.load(query);
+        if (query.eof() || block.firstRow() != blocks[size_t(place)].firstRow)
+            throw AppError(QStringLiteral("The search copy of the explanations changed during a search."));
+        rows.clear();
+        block.matchingRows(pass.needle, pass.limit - block.firstRow(), rows);
+        for (const int row : rows) {
+            chunk.hits.append(block.headword(row));
+            chunk.hitRows.append(chunk.rows + row);
+        }
+        const qint64 tested = std::min(block.rows(), pass.limit - block.firstRow());
+        chunk.rows += tested;
+        if (place < lastBlock)
+            report(tested);
+        else
+            unreported = tested;
+    }
+    query.close();
+    // The part's words are handed over before its last rows count as
+    // tested, so that whoever sees the count sees them too.
+    pass.chunkDone(chunk, complete);
     if (unreported > 0)
         report(unreported);
 }

@@ -1,21 +1,25 @@
 #pragma once
 
 #include "Database.h"
+#include "ExplanationSearchCopy.h"
 
 #include <QString>
 #include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace mirulan {
 
 // Finds the rows of zi or ci whose decoded explanation contains a text.
-// Every explanation is stored encoded, so the whole table is read and
-// decoded; the walk is split over several threads, each with a connection of
-// its own, and the results come back in stored order as one walk would give
-// them.  One find() at a time per object; cancel() and rowsTested() may be
+// Every explanation is stored encoded.  For ci the file's packed search copy
+// is read where it has one (see ExplanationSearchCopy.h), its blocks searched
+// still masked; otherwise, and for zi, the whole table is read and decoded
+// row by row.  Either walk is split over several threads, each with a
+// connection of its own, and the results come back in stored order as one
+// walk over the table would give them.  One find() at a time per object; cancel() and rowsTested() may be
 // called from any thread while it runs.
 class ExplanationScan {
 public:
@@ -56,14 +60,24 @@ public:
     // scanning threads one call at a time, under a lock that the scan's
     // threads wait for: it must be short and must not throw.
     void setHitsHandler(std::function<void(const QStringList &hits)> handler) { m_hits = std::move(handler); }
+    // Called first on every thread the scan starts (not on the caller's), e.g.
+    // to lower its priority.
+    void setThreadSetup(std::function<void()> setup) { m_threadSetup = std::move(setup); }
+    // Whether the last find() read the packed search copy.
+    bool usedSearchCopy() const { return m_usedSearchCopy; }
     // Whether the last find() ended at the row limit with rows left after it
     // (not when the table held exactly as many rows as the limit).
     bool stoppedAtLimit() const { return m_stoppedAtLimit; }
 
 private:
     struct Pass;
-    void runPass(Pass &pass, int threads);
-    void work(Pass &pass, DictQuery &query);
+    // Tests the part k of a pass and hands it over.
+    using PartWalk = void (ExplanationScan::*)(Pass &pass, DictQuery &query, int k);
+    void runPass(Pass &pass, int threads, PartWalk walk);
+    void work(Pass &pass, DictQuery &query, PartWalk walk);
+    void walkRows(Pass &pass, DictQuery &query, int k);
+    void walkBlocks(Pass &pass, DictQuery &query, int k);
+    QStringList findInBlocks(const QString &needle, qint64 wanted);
     void report(qint64 rows);
     bool rowsAfter(qint64 rowid, qint64 lastRowid);
 
@@ -80,6 +94,11 @@ private:
     std::atomic<qint64> m_rowsTested = 0;
     std::function<void(qint64)> m_progress;
     std::function<void(const QStringList &)> m_hits;
+    std::function<void()> m_threadSetup;
+    // The search copy's blocks, read once per object (none: walk the rows).
+    std::optional<std::optional<std::vector<searchcopy::BlockPlace>>> m_blocks;
+    QString m_maskedNeedle;
+    bool m_usedSearchCopy = false;
     bool m_cancelled = false;
     bool m_stoppedAtLimit = false;
 };

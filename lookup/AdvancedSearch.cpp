@@ -167,20 +167,17 @@ AdvancedSearch::Outcome AdvancedSearch::runOnce(const std::shared_ptr<Run> &run)
             return run->gone ? Outcome::Gone : Outcome::Done;
         }
     }
-    // The scan needs only the names; the chain reads the first row alone.
-    if (m_mode == AdvancedMode::Chain)
-        query.reopen();
-    else
-        query.openNames();
+    if (m_mode != AdvancedMode::Chain)
+        return scan(patternOf(m_mode), run);
+    // The chain reads the first row alone.
+    query.reopen();
     m_idioms->model()->clear();
-    if (m_mode == AdvancedMode::Chain)
-        return chain(run);
-    return scan(patternOf(m_mode), run);
+    return chain(run);
 }
 
 AdvancedSearch::Outcome AdvancedSearch::scan(IdiomPattern pattern, const std::shared_ptr<Run> &run)
 {
-    DictQuery &rows = m_idioms->query().rows();
+    IdiomQuery &query = m_idioms->query();
     IdiomListModel *list = m_idioms->model();
     // The names come in the order of the name index; the list shows the
     // found ones in stored order, brought up to date whenever the events
@@ -202,15 +199,33 @@ AdvancedSearch::Outcome AdvancedSearch::scan(IdiomPattern pattern, const std::sh
         list->setNames(names);
         shown = qsizetype(found.size());
     };
-    EventPacer pacer(m_handEvents, show, 64);
-    pacer.setSliceMs(m_sliceMs);
+    // The engine tests the names itself and lets out the matching ones, and
+    // one whenever the slice has run out, so that the events get in.  What
+    // the filter uses is shared with it: the query keeps the filter after
+    // this call, until it opens something else.
+    struct Filter {
+        EventPacer pacer;
+        bool match = false;
+        bool due = false;
+    };
+    const auto filter = std::make_shared<Filter>(Filter{EventPacer(m_handEvents, show, 64)});
+    filter->pacer.setSliceMs(m_sliceMs);
+    query.openNames([filter, pattern](QByteArrayView name) {
+        filter->match = matchesPattern(pattern, name);
+        filter->due = filter->pacer.due();
+        return filter->match || filter->due;
+    });
+    DictQuery &rows = query.rows();
+    list->clear();
     try {
         for (; !rows.eof(); rows.next()) {
-            if (pacer.pace() && run->stopped)
-                return run->gone ? Outcome::Gone : Outcome::Stopped;
-            const QByteArrayView name = rows.view(kName);
-            if (matchesPattern(pattern, name))
-                found.push_back({rows.integer(kRowid), QString::fromUtf8(name)});
+            if (filter->match)
+                found.push_back({rows.integer(kRowid), rows.text(kName)});
+            if (filter->due) {
+                filter->pacer.handOver();
+                if (run->stopped)
+                    return run->gone ? Outcome::Gone : Outcome::Stopped;
+            }
         }
     } catch (const AppError &) {
         show();

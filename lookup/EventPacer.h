@@ -27,13 +27,20 @@ public:
     // when the slice has run out.  Returns whether it did.
     bool pace()
     {
-        if (m_sliceMs > 0 && ++m_calls < m_callsPerClockRead)
-            return false;
-        m_calls = 0;
-        if (m_clock.elapsed() < m_sliceMs)
+        if (!due())
             return false;
         handOver();
         return true;
+    }
+    // Whether the slice has run out, without handing over: for work that
+    // finds out inside a call it cannot leave (a row filter in the engine)
+    // and hands over once it is back.  Counts as a call of pace().
+    bool due()
+    {
+        if (m_sliceMs > 0 && ++m_calls < m_callsPerClockRead)
+            return false;
+        m_calls = 0;
+        return m_clock.elapsed() >= m_sliceMs;
     }
     void handOver();
 

@@ -2,13 +2,30 @@
 
 #include "AppError.h"
 
-#include <QThread>
 #include <algorithm>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace mirulan {
 
 namespace {
 constexpr int kTickMs = 16;
+
+// A little nicer than the window's thread: on a machine with as many
+// scanning threads as cores the scheduler still runs the window first when
+// an event arrives.  Linux gives each thread a nice value of its own.
+void lowerThisThreadsPriority()
+{
+#ifdef Q_OS_LINUX
+    constexpr int kNice = 5;
+    const auto self = id_t(syscall(SYS_gettid));
+    setpriority(PRIO_PROCESS, self, getpriority(PRIO_PROCESS, self) + kNice);
+#endif
+}
 } // namespace
 
 FullTextScan::FullTextScan(QString databasePath, QObject *parent) : QObject(parent), m_path(std::move(databasePath))
@@ -24,7 +41,7 @@ FullTextScan::~FullTextScan()
 
 int FullTextScan::defaultThreadCount()
 {
-    return std::max(1, QThread::idealThreadCount() - 1);
+    return ExplanationScan::defaultThreadCount();
 }
 
 qint64 FullTextScan::rowsTested() const
@@ -71,6 +88,7 @@ void FullTextScan::start(const QString &needle, qint64 rowLimit)
     m_scan->setThreadCount(m_threads > 0 ? m_threads : defaultThreadCount());
     m_scan->setRowLimit(rowLimit);
     m_scan->setProgressHandler(m_observer);
+    m_scan->setThreadSetup(lowerThisThreadsPriority);
 
     quint64 generation = 0;
     {
@@ -89,6 +107,7 @@ void FullTextScan::start(const QString &needle, qint64 rowLimit)
     m_state = State::Scanning;
     m_ticker.start();
     m_worker = std::thread([this, needle, generation] {
+        lowerThisThreadsPriority();
         QStringList result;
         QString error;
         try {

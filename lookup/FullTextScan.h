@@ -28,8 +28,9 @@ public:
     explicit FullTextScan(QString databasePath = {}, QObject *parent = nullptr);
     ~FullTextScan() override;
 
-    // One thread fewer than the machine has cores (at least one), so that
-    // the window keeps a core while it scans.
+    // One thread per core (up to the scanner's cap): the window's thread is
+    // all but idle during a scan, and the scanning threads run at a lower
+    // priority, so that the window's events still come first.
     static int defaultThreadCount();
     void setThreadCount(int threads) { m_threads = threads; }
     // Called on the scanning threads as rows are tested (see

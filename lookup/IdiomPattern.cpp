@@ -2,6 +2,7 @@
 
 #include "Gbk.h"
 
+#include <algorithm>
 #include <array>
 
 namespace mirulan {
@@ -61,6 +62,34 @@ bool basicCjkSlices(QByteArrayView utf8, std::array<char16_t, 4> &slices)
     return true;
 }
 
+// The general case, through the GBK form.  The four slices lie within the
+// first eight characters, however long each is, so only those are encoded.
+bool gbkSlicesHold(IdiomPattern pattern, QStringView name)
+{
+    qsizetype end = 0;
+    for (int characters = 0; characters < 8 && end < name.size(); ++characters)
+        end += name[end].isHighSurrogate() && end + 1 < name.size() && name[end + 1].isLowSurrogate() ? 2 : 1;
+    const QByteArray bytes = gbk::encode(name.first(end));
+    std::array<QByteArrayView, 4> slices;
+    for (qsizetype i = 0; i < 4; ++i)
+        slices[i] = QByteArrayView(bytes).sliced(std::min(2 * i, bytes.size())).first(
+            std::clamp<qsizetype>(bytes.size() - 2 * i, 0, 2)); // short or empty past the end
+    return holds(pattern, slices);
+}
+
+// The UTF-8 bytes of the first eight characters (a character starts at every
+// byte that does not continue one), which decode as the whole name's first
+// eight do.
+QByteArrayView firstEightCharacters(QByteArrayView utf8)
+{
+    int starts = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && ++starts > 8)
+            return utf8.first(i);
+    }
+    return utf8;
+}
+
 } // namespace
 
 bool matchesPattern(IdiomPattern pattern, QByteArrayView utf8Name)
@@ -68,7 +97,7 @@ bool matchesPattern(IdiomPattern pattern, QByteArrayView utf8Name)
     std::array<char16_t, 4> characters;
     if (basicCjkSlices(utf8Name, characters))
         return holds(pattern, characters);
-    return matchesPattern(pattern, QString::fromUtf8(utf8Name));
+    return gbkSlicesHold(pattern, QString::fromUtf8(firstEightCharacters(utf8Name)));
 }
 
 bool matchesPattern(IdiomPattern pattern, QStringView name)
@@ -76,11 +105,7 @@ bool matchesPattern(IdiomPattern pattern, QStringView name)
     std::array<char16_t, 4> characters;
     if (basicCjkSlices(name, characters))
         return holds(pattern, characters);
-    const QByteArray bytes = gbk::encode(name);
-    std::array<QByteArray, 4> slices;
-    for (qsizetype i = 0; i < 4; ++i)
-        slices[i] = bytes.mid(2 * i, 2); // short or empty past the end
-    return holds(pattern, slices);
+    return gbkSlicesHold(pattern, name);
 }
 
 } // namespace mirulan

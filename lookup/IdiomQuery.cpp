@@ -25,12 +25,12 @@ void IdiomQuery::reopen()
         query().openMatch(QStringLiteral("name"), m_statement.match, m_statement.input);
 }
 
-void IdiomQuery::openNames()
+void IdiomQuery::openNames(DictQuery::RowFilter keep)
 {
-    if (m_statement.everyIdiom)
-        query().openColumn(QStringLiteral("name"));
-    else
-        query().openColumn(QStringLiteral("name"), std::make_pair(m_statement.match, m_statement.input));
+    std::optional<std::pair<Match, QString>> condition;
+    if (!m_statement.everyIdiom)
+        condition = std::make_pair(m_statement.match, m_statement.input);
+    query().openColumn(QStringLiteral("name"), condition, std::move(keep));
 }
 
 void IdiomQuery::openNames(Match match, const QString &input)

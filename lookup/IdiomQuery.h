@@ -21,8 +21,9 @@ public:
     // Runs the statement in its current state again, from its first row.
     void reopen();
     // The same rows, but only their "rowid" and "name", in the order the
-    // engine reads them fastest (DictQuery::openColumn): for the pattern scan.
-    void openNames();
+    // engine reads them fastest (DictQuery::openColumn): for the pattern scan,
+    // which lets only the names it keeps out of the engine.
+    void openNames(DictQuery::RowFilter keep = {});
     // Sets the statement as openMatch() does and opens its names alone.
     void openNames(Match match, const QString &input);
 

@@ -16,7 +16,7 @@ packages=(
   fonts-noto-cjk
   unicode-data rime-data-wubi rime-data-stroke rime-data-terra-pinyin
   zlib1g-dev libbz2-dev
-  xvfb xauth xdotool x11-utils imagemagick libxcb1-dev
+  xvfb xauth xdotool xsel x11-utils imagemagick libxcb1-dev
   qt6-webengine-dev
   python3-lunardate python3-ephem python3-phonenumbers units
 )

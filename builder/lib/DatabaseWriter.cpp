@@ -5,6 +5,7 @@
 
 #include "AppError.h"
 #include "DatabaseKey.h"
+#include "ExplanationSearchCopy.h"
 #include "ListFile.h"
 
 #include <QDir>
@@ -112,6 +113,7 @@ void DatabaseWriter::addXhy(const QString &xhy)
 
 void DatabaseWriter::finish()
 {
+    searchcopy::write(m_db);
     exec("COMMIT");
     exec(kIndexes);
     exec("ANALYZE");

@@ -51,6 +51,17 @@ void readDatabase(const QString &path, const QByteArray &password, Coverage &c, 
         sqlite3_finalize(st);
     }
     sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT count(*), total(length(headword_ends) + length(headwords) + length(explanation_ends) "
+                           "+ length(explanations)) FROM ci_search",
+                           -1, &st, nullptr)
+            == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW) {
+        c.searchCopyBlocks = sqlite3_column_int64(st, 0);
+        c.searchCopyBytes = qint64(sqlite3_column_double(st, 1));
+    }
+    sqlite3_finalize(st);
+    st = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT hanzi FROM zi", -1, &st, nullptr) == SQLITE_OK)
         while (sqlite3_step(st) == SQLITE_ROW)
             ziKeys.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
@@ -240,6 +251,8 @@ void printCoverage(const Coverage &c, QTextStream &out)
 {
     out << "report: rows zi " << c.rows[0] << ", ci " << c.rows[1] << ", cy " << c.rows[2] << ", xhy " << c.rows[3]
         << "\n";
+    out << "report: full-text search copy ci_search: " << c.searchCopyBlocks << " blocks, " << c.searchCopyBytes
+        << " bytes\n";
     out << "report: of the " << c.gb2312 << " GB2312 characters: zi row " << percent(c.zi, c.gb2312) << ", radical "
         << percent(c.radical, c.gb2312) << ", stroke count " << percent(c.strokes, c.gb2312) << ", stroke order "
         << percent(c.strokeOrder, c.gb2312) << ", Wubi " << percent(c.wubi, c.gb2312) << ", pinyin "

@@ -16,6 +16,7 @@ namespace mirulan::data {
 // own readers and their byte windows.
 struct Coverage {
     qint64 rows[4] = {0, 0, 0, 0}; // zi, ci, cy, xhy
+    qint64 searchCopyBlocks = 0, searchCopyBytes = 0; // ci_search, the packed copy for full-text search
     int gb2312 = 0;
     int zi = 0, radical = 0, strokes = 0, strokeOrder = 0, wubi = 0, pinyin = 0;
     int syllables = 0, syllablesListed = 0, toned = 0, tonedListed = 0;

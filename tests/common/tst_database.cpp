@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <stdexcept>
+
 using namespace mirulan;
 using mirulan::test::errorOf;
 
@@ -35,6 +38,19 @@ QStringList readAll(DictQuery &query, const QString &column)
     if (rows.size() != count)
         qFatal("row count %d, rows read %lld", count, qlonglong(rows.size()));
     return rows;
+}
+
+// The column walk's rows, put in stored order by their rowid.
+QStringList columnRows(DictQuery &query, const QString &column)
+{
+    QList<std::pair<qint64, QString>> rows;
+    for (; !query.eof(); query.next())
+        rows.append({query.integer(QStringLiteral("rowid")), query.text(column)});
+    std::sort(rows.begin(), rows.end());
+    QStringList names;
+    for (const auto &row : rows)
+        names.append(row.second);
+    return names;
 }
 
 } // namespace
@@ -134,6 +150,28 @@ private Q_SLOTS:
         query.openMatch(QStringLiteral("ciyu"), Match(match), input);
         QCOMPARE(query.isEmpty(), rows.isEmpty());
         QCOMPARE(readAll(query, QStringLiteral("ciyu")), rows);
+        // The column alone selects the same rows, and a filter in the engine
+        // lets out only the ones it keeps.
+        const auto condition = std::make_pair(Match(match), input);
+        query.openColumn(QStringLiteral("ciyu"), condition);
+        QCOMPARE(columnRows(query, QStringLiteral("ciyu")), rows);
+        const auto withoutGuo = [](QByteArrayView value) { return !value.contains(QByteArrayView("国")); };
+        query.openColumn(QStringLiteral("ciyu"), condition, withoutGuo);
+        QStringList kept;
+        for (const QString &row : rows)
+            if (!row.contains(QStringLiteral("国")))
+                kept.append(row);
+        QCOMPARE(columnRows(query, QStringLiteral("ciyu")), kept);
+    }
+
+    void columnFilterFailing()
+    {
+        DictQuery query(Table::Ci, m_path);
+        const auto failing = [](QByteArrayView) -> bool { throw std::runtime_error("filter"); };
+        QCOMPARE(errorOf([&] { query.openColumn(QStringLiteral("ciyu"), std::nullopt, failing); }),
+                 QStringLiteral("row filter failed"));
+        query.openColumn(QStringLiteral("ciyu"));
+        QCOMPARE(columnRows(query, QStringLiteral("ciyu")), kWords);
     }
 
     void explanationsFollowTheirRows()

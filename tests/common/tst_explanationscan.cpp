@@ -6,6 +6,7 @@
 #include "DatabaseKey.h"
 #include "DatabaseWriter.h"
 #include "ExplanationScan.h"
+#include "ExplanationSearchCopy.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -55,8 +56,11 @@ void exec(sqlite3 *db, const char *sql)
         qFatal("%s: %s", sql, error);
 }
 
-// Changes the written file the way the writer never would.
-void alter(const QString &path)
+// Blocks of the search copy in the fixture: far fewer rows than the
+// builder's, so that many block ends fall among the cases.
+constexpr int kRowsPerBlock = 97;
+
+sqlite3 *openForWriting(const QString &path)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
@@ -64,6 +68,14 @@ void alter(const QString &path)
     const QByteArray password = databasePassword();
     sqlite3_key(db, password.constData(), int(password.size()));
     exec(db, QByteArray("PRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize)).constData());
+    return db;
+}
+
+// Changes the written file the way the writer never would, then writes the
+// search copy afresh from what ci now holds.
+void alter(const QString &path)
+{
+    sqlite3 *db = openForWriting(path);
     exec(db, QByteArray("DELETE FROM ci WHERE rowid BETWEEN " + QByteArray::number(kGapFirst) + " AND "
                         + QByteArray::number(kGapLast) + " OR rowid <= " + QByteArray::number(kLeadingGap))
                  .constData());
@@ -76,8 +88,22 @@ void alter(const QString &path)
     if (sqlite3_step(stmt) != SQLITE_DONE || sqlite3_changes(db) != 1)
         qFatal("cannot store the odd value");
     sqlite3_finalize(stmt);
+    searchcopy::write(db, kRowsPerBlock);
     sqlite3_close(db);
 }
+
+// A copy of the file as an older builder wrote it: no search copy.
+void copyWithoutSearchCopy(const QString &from, const QString &to)
+{
+    if (!QFile::copy(from, to))
+        qFatal("cannot copy the fixture");
+    sqlite3 *db = openForWriting(to);
+    exec(db, "DROP TABLE ci_search");
+    sqlite3_close(db);
+}
+
+// The two ways of reading ci, each on a file of its own.
+enum Walk { Rows, Blocks };
 
 // The answer of one plain walk over the table, the way a single query reads it.
 QStringList walkedHeadwords(const QString &path, Table table, const QString &needle, qint64 limit)
@@ -99,7 +125,11 @@ class TestExplanationScan : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QString m_path;
+    QString m_path;     // with the search copy
+    QString m_rowsPath; // the same rows, without it
+
+    QString pathOf(int walk) const { return walk == Blocks ? m_path : m_rowsPath; }
+    static const char *nameOf(int walk) { return walk == Blocks ? "blocks, " : "rows, "; }
 
 private Q_SLOTS:
     void initTestCase()
@@ -113,6 +143,8 @@ private Q_SLOTS:
         writer.addZi(QStringLiteral("水"), QStringLiteral("【水】无色的液体。"));
         writer.finish();
         alter(m_path);
+        m_rowsPath = m_dir.filePath(QStringLiteral("rows.db"));
+        copyWithoutSearchCopy(m_path, m_rowsPath);
     }
 
     void decodeIntoAgreesWithDecode_data()
@@ -189,29 +221,36 @@ private Q_SLOTS:
 
     void findGivesTheWalksAnswer_data()
     {
+        QTest::addColumn<int>("walk");
         QTest::addColumn<int>("threads");
         QTest::addColumn<QString>("needle");
         QTest::addColumn<qint64>("limit");
-        for (const int threads : {1, 2, 7}) {
-            const QByteArray t = QByteArray::number(threads) + " threads, ";
-            QTest::newRow(t + "all rows") << threads << QStringLiteral("比喻") << qint64(-1);
-            // The limits fall inside the gap, past it mid-part, and beyond the table.
-            QTest::newRow(t + "limit inside the dense start") << threads << QStringLiteral("比喻") << qint64(300);
-            QTest::newRow(t + "limit past the gap") << threads << QStringLiteral("比喻") << qint64(1234);
-            QTest::newRow(t + "limit beyond the table") << threads << QStringLiteral("比喻") << qint64(340000);
-            QTest::newRow(t + "limit exactly the table's rows") << threads << QStringLiteral("比喻") << kPresentRows;
-            QTest::newRow(t + "limit 1") << threads << QStringLiteral("第6条") << qint64(1);
-            QTest::newRow(t + "empty needle") << threads << QString() << qint64(-1);
-            QTest::newRow(t + "needle found nowhere") << threads << QStringLiteral("无此文字") << qint64(-1);
-            QTest::newRow(t + "needle across two rows") << threads << QStringLiteral("比喻第") << qint64(-1);
+        for (const int walk : {Rows, Blocks}) {
+            for (const int threads : {1, 2, 7}) {
+                const QByteArray t = nameOf(walk) + QByteArray::number(threads) + " threads, ";
+                QTest::newRow(t + "all rows") << walk << threads << QStringLiteral("比喻") << qint64(-1);
+                // The limits fall inside the gap, past it mid-part, and beyond the table.
+                QTest::newRow(t + "limit inside the dense start") << walk << threads << QStringLiteral("比喻") << qint64(300);
+                QTest::newRow(t + "limit past the gap") << walk << threads << QStringLiteral("比喻") << qint64(1234);
+                QTest::newRow(t + "limit beyond the table") << walk << threads << QStringLiteral("比喻") << qint64(340000);
+                QTest::newRow(t + "limit exactly the table's rows") << walk << threads << QStringLiteral("比喻") << kPresentRows;
+                QTest::newRow(t + "limit 1") << walk << threads << QStringLiteral("第6条") << qint64(1);
+                QTest::newRow(t + "empty needle") << walk << threads << QString() << qint64(-1);
+                QTest::newRow(t + "needle found nowhere") << walk << threads << QStringLiteral("无此文字") << qint64(-1);
+                QTest::newRow(t + "needle across two rows") << walk << threads << QStringLiteral("比喻第") << qint64(-1);
+                // Row 96 is the last of the first block, row 97 the first of the next.
+                QTest::newRow(t + "limit at a block's end") << walk << threads << QStringLiteral("条") << qint64(97);
+                QTest::newRow(t + "limit one row into a block") << walk << threads << QStringLiteral("条") << qint64(98);
+            }
         }
     }
     void findGivesTheWalksAnswer()
     {
+        QFETCH(int, walk);
         QFETCH(int, threads);
         QFETCH(QString, needle);
         QFETCH(qint64, limit);
-        ExplanationScan scan(Table::Ci, m_path);
+        ExplanationScan scan(Table::Ci, pathOf(walk));
         scan.setThreadCount(threads);
         scan.setRowLimit(limit);
         QStringList streamed;
@@ -221,6 +260,7 @@ private Q_SLOTS:
         QCOMPARE(streamed, found); // while it ran, in stored order
         QVERIFY(!scan.wasCancelled());
         QCOMPARE(scan.stoppedAtLimit(), limit >= 0 && limit < kPresentRows);
+        QCOMPARE(scan.usedSearchCopy(), walk == Blocks);
         // The same object again, connections kept: the same answer.
         QCOMPARE(scan.find(needle), found);
     }
@@ -253,17 +293,26 @@ private Q_SLOTS:
         QFETCH(QString, needle);
         QFETCH(qint64, limit);
         QFETCH(QStringList, expected);
-        for (const int threads : {1, 7}) {
-            ExplanationScan scan(Table::Ci, m_path);
-            scan.setThreadCount(threads);
-            scan.setRowLimit(limit);
-            QCOMPARE(scan.find(needle), expected);
+        for (const int walk : {Rows, Blocks}) {
+            for (const int threads : {1, 7}) {
+                ExplanationScan scan(Table::Ci, pathOf(walk));
+                scan.setThreadCount(threads);
+                scan.setRowLimit(limit);
+                QCOMPARE(scan.find(needle), expected);
+            }
         }
     }
 
+    void duplicatesKeepTheirPlaces_data()
+    {
+        QTest::addColumn<int>("walk");
+        QTest::newRow("rows") << int(Rows);
+        QTest::newRow("blocks") << int(Blocks);
+    }
     void duplicatesKeepTheirPlaces()
     {
-        ExplanationScan scan(Table::Ci, m_path);
+        QFETCH(int, walk);
+        ExplanationScan scan(Table::Ci, pathOf(walk));
         scan.setThreadCount(7);
         const QStringList found = scan.find(QStringLiteral("，比喻，"));
         // Rows 17, 1017, 1517, 2017 and 2517 hold 重复 (517 lies in the gap),
@@ -278,19 +327,24 @@ private Q_SLOTS:
         ExplanationScan scan(Table::Zi, m_path);
         scan.setThreadCount(2);
         QCOMPARE(scan.find(QStringLiteral("【汉】")), (QStringList{"汉", "漢"}));
+        QVERIFY(!scan.usedSearchCopy()); // the copy is of ci alone
     }
 
     void cancelStopsEarly_data()
     {
+        QTest::addColumn<int>("walk");
         QTest::addColumn<int>("threads");
-        QTest::newRow("1 thread") << 1;
-        QTest::newRow("2 threads") << 2;
-        QTest::newRow("7 threads") << 7;
+        for (const int walk : {Rows, Blocks}) {
+            QTest::newRow(nameOf(walk) + QByteArray("1 thread")) << walk << 1;
+            QTest::newRow(nameOf(walk) + QByteArray("2 threads")) << walk << 2;
+            QTest::newRow(nameOf(walk) + QByteArray("7 threads")) << walk << 7;
+        }
     }
     void cancelStopsEarly()
     {
+        QFETCH(int, walk);
         QFETCH(int, threads);
-        ExplanationScan scan(Table::Ci, m_path);
+        ExplanationScan scan(Table::Ci, pathOf(walk));
         scan.setThreadCount(threads);
         // Cancel as soon as the first rows are reported, as a stop button would.
         scan.setProgressHandler([&scan](qint64) { scan.cancel(); });
@@ -313,6 +367,53 @@ private Q_SLOTS:
         QCOMPARE(scan.rowsTested(), kPresentRows);
     }
 
+    // The copy holds ci's stored bytes as they are, still masked, row after
+    // row (an odd trailing byte left out, as reading ignores it).
+    void searchCopyHoldsTheStoredBytes()
+    {
+        QByteArray fromRows;
+        QByteArray headwords;
+        {
+            DictQuery query(Table::Ci, m_path);
+            for (query.openAll(); !query.eof(); query.next()) {
+                const QByteArrayView stored = query.view(QStringLiteral("jieshi"));
+                fromRows += stored.first(stored.size() & ~1);
+                headwords += query.text(QStringLiteral("ciyu")).toUtf8();
+            }
+        }
+        QByteArray fromBlocks, blockHeadwords;
+        qint64 rows = 0;
+        DictQuery query(Table::Ci, m_path);
+        const auto places = searchcopy::readPlaces(query);
+        QVERIFY(places.has_value());
+        QCOMPARE(qint64(places->size()), (kPresentRows + kRowsPerBlock - 1) / kRowsPerBlock);
+        searchcopy::openBlocks(query, places->front().rowid, places->back().rowid);
+        for (; !query.eof(); query.next()) {
+            QCOMPARE(query.integer(QStringLiteral("first_row")), rows);
+            rows += query.integer(QStringLiteral("rows"));
+            fromBlocks += query.view(QStringLiteral("explanations"));
+            blockHeadwords += query.view(QStringLiteral("headwords"));
+        }
+        QCOMPARE(rows, kPresentRows);
+        QCOMPARE(fromBlocks, fromRows);
+        QCOMPARE(blockHeadwords, headwords);
+    }
+
+    // An older file, or a copy whose blocks do not follow each other, is
+    // searched row by row with the same answer.
+    void searchCopyThatDoesNotFitIsPassedBy()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("data.db"));
+        QVERIFY(QFile::copy(m_path, path));
+        sqlite3 *db = openForWriting(path);
+        exec(db, "DELETE FROM ci_search WHERE rowid = 2");
+        sqlite3_close(db);
+        ExplanationScan scan(Table::Ci, path);
+        QCOMPARE(scan.find(QStringLiteral("比喻")), walkedHeadwords(m_path, Table::Ci, QStringLiteral("比喻"), -1));
+        QVERIFY(!scan.usedSearchCopy());
+    }
+
     void failuresReachTheCaller_data()
     {
         QTest::addColumn<QString>("kind");
@@ -321,7 +422,9 @@ private Q_SLOTS:
             const QByteArray t = ", " + QByteArray::number(threads) + " threads";
             QTest::newRow("missing file" + t) << "missing" << threads;
             QTest::newRow("wrong password" + t) << "password" << threads;
-            QTest::newRow("damaged page in the middle" + t) << "damaged" << threads;
+            QTest::newRow("damaged page of the rows" + t) << "damaged" << threads;
+            QTest::newRow("damaged page of the search copy" + t) << "damaged copy" << threads;
+            QTest::newRow("block whose parts disagree" + t) << "inconsistent block" << threads;
         }
     }
     void failuresReachTheCaller()
@@ -335,13 +438,32 @@ private Q_SLOTS:
             writer.addCi(QStringLiteral("中国"), QStringLiteral("国家"));
             writer.finish();
         } else if (kind == QLatin1String("damaged")) {
-            QVERIFY(QFile::copy(m_path, path));
+            QVERIFY(QFile::copy(m_rowsPath, path));
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
             // A page of ci's rows (past the root, before the indexes written last).
             QVERIFY(file.size() > 12 * databaseCipherPageSize);
             file.seek(8 * databaseCipherPageSize + 200);
             file.write(QByteArray(64, '\x5A'));
+        } else if (kind == QLatin1String("damaged copy")) {
+            QVERIFY(QFile::copy(m_path, path));
+            sqlite3 *db = openForWriting(path);
+            sqlite3_stmt *stmt = nullptr;
+            sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'ci_search'", -1, &stmt, nullptr);
+            QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
+            const qint64 root = sqlite3_column_int64(stmt, 0);
+            sqlite3_finalize(stmt);
+            sqlite3_close(db);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            // The copy's root page, which every search reads first.
+            file.seek((root - 1) * databaseCipherPageSize + 200);
+            file.write(QByteArray(64, '\x5A'));
+        } else if (kind == QLatin1String("inconsistent block")) {
+            QVERIFY(QFile::copy(m_path, path));
+            sqlite3 *db = openForWriting(path);
+            exec(db, "UPDATE ci_search SET explanation_ends = substr(explanation_ends, 5) WHERE rowid = 3");
+            sqlite3_close(db);
         }
         ExplanationScan scan(Table::Ci, path);
         scan.setThreadCount(threads);

@@ -2,14 +2,24 @@
 
 // Drives the real programs on the X display as a person would: starts them,
 // finds their windows by title, clicks, types, reads geometry and takes
-// screenshots.  Uses xdotool and ImageMagick's import; header-only so that
-// every end-to-end test can include it.
+// screenshots.  Uses xdotool, xsel and ImageMagick's import; header-only so
+// that every end-to-end test can include it.
+//
+// Every step waits for what it leads to (a window, a text in a field, a
+// list on the screen) until a deadline, never for a fixed time: a busy
+// two-core machine paints late and now and then loses a typed key.
+
+#include "DatabaseWriter.h"
+#include "Gbk.h"
+#include "ListFile.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -66,6 +76,28 @@ inline bool layOutProgramDir(const QString &dir)
     return true;
 }
 #endif
+
+// How long a step waits for its effect to show: far beyond what a busy
+// two-core machine takes, so that only a fault runs into it.
+constexpr int kStepTimeoutMs = 10000;
+
+// The folder for a test's screenshots (in the temporary folder), made and told.
+inline QString shotsDir(const QString &test)
+{
+    const QString dir = QDir::temp().filePath(QStringLiteral("mirulan-e2e-") + test);
+    QDir().mkpath(dir);
+    qInfo("screenshots in %s", qPrintable(dir));
+    return dir;
+}
+
+// The eight list files of a program directory (ending in "/"), each with
+// its text (data7 the pinyin table), empty where none is given.
+inline void writeListFiles(const QString &dir, const QMap<int, QString> &texts)
+{
+    for (int n = 1; n <= 8; ++n)
+        data::writeListFile(dir + QStringLiteral("data/data%1.dat").arg(n), gbk::encode(texts.value(n)),
+                            n == 7 ? pinyinTableKey() : listKey());
+}
 
 // Polls pred every stepMs until it holds or timeoutMs have passed.
 inline bool waitUntil(const std::function<bool()> &pred, int timeoutMs, int stepMs = 25)
@@ -230,13 +262,16 @@ inline QString windowName(const QString &id)
     return QString::fromUtf8(runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}).out);
 }
 
-// The program's visible windows.  Titles are compared here: xdotool's own
-// title match also matches other windows when the title is Chinese.
+// The program's visible windows (every program's where pid is 0).  Titles
+// are compared here: xdotool's own title match also matches other windows
+// when the title is Chinese.
 inline QStringList visibleWindows(qint64 pid)
 {
-    const ToolResult r = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                             QStringLiteral("--pid"), QString::number(pid),
-                                                             QStringLiteral("--name"), QStringLiteral(".")});
+    QStringList args{QStringLiteral("search"), QStringLiteral("--onlyvisible")};
+    if (pid > 0)
+        args << QStringLiteral("--pid") << QString::number(pid);
+    args << QStringLiteral("--name") << QStringLiteral(".");
+    const ToolResult r = runTool(QStringLiteral("xdotool"), args);
     QStringList ids;
     for (const QByteArray &line : r.out.split('\n'))
         if (!line.trimmed().isEmpty())
@@ -257,6 +292,23 @@ inline QString waitForTitle(qint64 pid, const std::function<bool(const QString &
         return false;
     }, timeoutMs, 100);
     return found;
+}
+
+// The program's visible window titled exactly title (any program's where pid is 0).
+inline QString waitForTitled(qint64 pid, const QString &title, int timeoutMs = kStepTimeoutMs)
+{
+    return waitForTitle(pid, [&](const QString &, const QString &t) { return t == title; }, timeoutMs);
+}
+
+// True once none of the program's visible windows has this title.
+inline bool waitForNoneTitled(qint64 pid, const QString &title, int timeoutMs = kStepTimeoutMs)
+{
+    return waitUntil([&] {
+        for (const QString &id : visibleWindows(pid))
+            if (windowName(id) == title)
+                return false;
+        return true;
+    }, timeoutMs, 100);
 }
 
 // The window's position on the screen and its size.
@@ -318,6 +370,87 @@ inline QImage windowShot(const QString &dir, const QString &windowId, const QStr
     return QImage(path);
 }
 
+// Shots of the window (dir/name.png) until fits holds for one: that shot, or
+// the last one taken by the deadline (for the test to report on).
+inline QImage waitForShot(const QString &dir, const QString &windowId, const QString &name,
+                          const std::function<bool(const QImage &)> &fits, int timeoutMs = kStepTimeoutMs)
+{
+    QImage image;
+    waitUntil([&] {
+        image = windowShot(dir, windowId, name);
+        return !image.isNull() && fits(image);
+    }, timeoutMs, 100);
+    return image;
+}
+
+// Shots of the window until two in a row are the same: it has painted and
+// holds still.  The last shot.
+inline QImage waitForSettled(const QString &dir, const QString &windowId, const QString &name,
+                             int timeoutMs = kStepTimeoutMs)
+{
+    QImage previous;
+    return waitForShot(dir, windowId, name, [&](const QImage &image) {
+        const bool same = image == previous;
+        previous = image;
+        return same;
+    }, timeoutMs);
+}
+
+// Presses keys in the window until its picture changes from before (a key
+// now and then gets lost on the way), then waits for it to hold still: that
+// picture, or before where nothing changed.
+inline QImage pressUntilChanged(const QString &dir, const QString &windowId, const QString &name, const QImage &before,
+                                const QStringList &keys)
+{
+    for (int tries = 0; tries < 3; ++tries) {
+        pressKeys(windowId, keys);
+        if (waitForShot(dir, windowId, name, [&](const QImage &image) { return image != before; }) != before)
+            return waitForSettled(dir, windowId, name);
+    }
+    return before;
+}
+
+// What the focused control holds, read back as a person checks it: all of
+// it selected and copied, then the caret back at its end.  Empty when
+// nothing was copied.
+inline QString controlText(const QString &id)
+{
+    // An older copy must not pass for this one.
+    runTool(QStringLiteral("xsel"), {QStringLiteral("--clipboard"), QStringLiteral("--clear")});
+    QString text;
+    if (pressKeys(id, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}))
+        waitUntil([&] {
+            text = QString::fromUtf8(runTool(QStringLiteral("xsel"), {QStringLiteral("--clipboard"), QStringLiteral("--output")}).out);
+            return !text.isEmpty();
+        }, 2000, 50);
+    pressKeys(id, {QStringLiteral("End")});
+    return text;
+}
+
+// Makes the focused control hold text: types it over what it held and reads
+// it back, typing again while it shows anything else.  xdotool remaps a
+// spare key for each character it types that the keyboard lacks (every
+// Chinese one), and a busy X server now and then delivers a key before its
+// mapping has spread, or not at all.  focus, when given, runs before each try.
+inline bool replaceText(const QString &id, const QString &text, const std::function<bool()> &focus = {})
+{
+    for (int tries = 0; tries < 5; ++tries) {
+        if (focus && !focus())
+            return false;
+        pressKeys(id, {QStringLiteral("ctrl+a")});
+        typeText(id, text);
+        if (controlText(id) == text)
+            return true;
+    }
+    return false;
+}
+
+// Clicks into the field at a point of the window and makes it hold text.
+inline bool typeInto(const QString &id, const QPoint &field, const QString &text)
+{
+    return replaceText(id, text, [&] { return clickAt(id, field.x(), field.y()); });
+}
+
 // Dark pixels (text and lines) inside rect of a picture: how a test sees that
 // a control shows something.
 inline int darkPixels(const QImage &image, const QRect &rect)
@@ -327,6 +460,51 @@ inline int darkPixels(const QImage &image, const QRect &rect)
         for (int x = rect.left(); x <= rect.right() && x < image.width(); ++x)
             n += qGray(image.pixel(x, y)) < 110;
     return n;
+}
+
+// The launcher: the program's big window whose title begins with the
+// application title (the splash and the error boxes carry it too).
+inline QString waitForLauncher(qint64 pid, int timeoutMs = 15000)
+{
+    return waitForTitle(pid, [](const QString &id, const QString &title) {
+        return title.startsWith(QStringLiteral("Mirulan汉语电子字典")) && windowGeometry(id).width() >= 800;
+    }, timeoutMs);
+}
+
+// Starts the program and waits for its launcher; without one, a picture of
+// the screen as dir/0-no-launcher.png.
+inline QString startToLauncher(Program &program, const QString &dir)
+{
+    const QString launcher = program.start() ? waitForLauncher(program.pid()) : QString();
+    if (launcher.isEmpty())
+        screenshot(dir + QStringLiteral("/0-no-launcher.png"));
+    return launcher;
+}
+
+// The labels down the launcher picture, top to bottom.
+enum class LauncherLabel { Character = 0, Word = 1, Idiom = 2, FullText = 4, Other = 5 };
+
+// The middle of a label of the launcher picture (800 × 600, centred in the window).
+inline QPoint launcherLabel(const QRect &launcher, LauncherLabel label)
+{
+    return {(launcher.width() - 800) / 2 + 48 + 75, (launcher.height() - 600) / 2 + 170 + 66 * int(label) + 26};
+}
+
+// Clicks a launcher label and waits for the window it opens, titled title,
+// to show and hold still.  Without one, a picture of the screen as
+// dir/name-none.png.
+inline QString openFromLauncher(const Program &program, const QString &launcher, LauncherLabel label,
+                                const QString &title, const QString &dir, const QString &name)
+{
+    const QPoint at = launcherLabel(windowGeometry(launcher), label);
+    if (!clickAt(launcher, at.x(), at.y()))
+        return {};
+    const QString window = waitForTitled(program.pid(), title);
+    if (window.isEmpty())
+        screenshot(dir + QLatin1Char('/') + name + QStringLiteral("-none.png"));
+    else
+        waitForSettled(dir, window, name);
+    return window;
 }
 
 } // namespace mirulan::e2e

@@ -16,7 +16,6 @@ using namespace mirulan::e2e;
 
 namespace {
 
-const QString kMain = QStringLiteral("Mirulan汉语电子字典");
 const QString kIdiom = QStringLiteral("成语查询");
 const QString kAdvanced = QStringLiteral("高级搜索");
 const QString kCharacter = QStringLiteral("单字查询");
@@ -45,26 +44,14 @@ QRect listRow(int r)
     return QRect(kList.left(), kList.top() + 20 * r + 3, 120, 14);
 }
 
-// The labels down the launcher picture (800 × 600, centred in the window): 单字 is 0, 成语 2.
-QPoint launcherLabel(const QRect &mainWindow, int index)
+// The first rows of the list show an idiom each (and the count shows), the
+// next row none.
+bool listsRows(const QImage &image, int rows)
 {
-    return {(mainWindow.width() - 800) / 2 + 48 + 75, (mainWindow.height() - 600) / 2 + 170 + 66 * index + 26};
-}
-
-// The launcher is the big window whose title begins with the application title.
-QString waitForLauncher(qint64 pid)
-{
-    QString main;
-    waitUntil([&] {
-        const ToolResult r = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                 QStringLiteral("--pid"), QString::number(pid),
-                                                                 QStringLiteral("--name"), QLatin1Char('^') + kMain});
-        for (const QByteArray &id : r.out.split('\n'))
-            if (!id.trimmed().isEmpty() && windowGeometry(QString::fromLatin1(id.trimmed())).width() >= 800)
-                main = QString::fromLatin1(id.trimmed());
-        return !main.isEmpty();
-    }, 15000, 100);
-    return main;
+    for (int r = 0; r < rows; ++r)
+        if (darkPixels(image, listRow(r)) <= 20)
+            return false;
+    return darkPixels(image, listRow(rows)) == 0 && darkPixels(image, kCount) > 5;
 }
 
 } // namespace
@@ -78,18 +65,10 @@ private:
 
     QImage shot(const QString &window, const QString &name) { return windowShot(m_shots, window, name); }
 
-    // Replaces what the focused field holds.
-    static bool retype(const QString &window, const QPoint &field, const QString &text)
-    {
-        return clickAt(window, field.x(), field.y()) && pressKeys(window, {QStringLiteral("ctrl+a")}) && typeText(window, text);
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
-        m_shots = QDir::temp().filePath(QStringLiteral("mirulan-e2e-idiomlookup"));
-        QDir().mkpath(m_shots);
-        qInfo("screenshots in %s", qPrintable(m_shots));
+        m_shots = shotsDir(QStringLiteral("idiomlookup"));
 
         const QString dir = m_programDir.path() + QLatin1Char('/');
         QVERIFY(layOutProgramDir(dir));
@@ -115,35 +94,22 @@ private Q_SLOTS:
         for (const QStringList &i : idioms)
             writer.addCy(i[0], i[1], i[2], i[3], i[4]);
         writer.finish();
-        for (int n = 1; n <= 8; ++n) {
-            const QByteArray plain = n == 7 ? gbk::encode(u" 一yī 心xīn 意yì ") : QByteArray();
-            data::writeListFile(dir + QStringLiteral("data/data%1.dat").arg(n), plain, n == 7 ? pinyinTableKey() : listKey());
-        }
+        writeListFiles(dir, {{7, QStringLiteral(" 一yī 心xīn 意yì ")}});
     }
 
     void launcherToIdiomsAndTheAdvancedSearch()
     {
         Session session;
         Program program(m_programDir.path(), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
-        QVERIFY(program.start());
-        const QString main = waitForLauncher(program.pid());
-        if (main.isEmpty())
-            shot(QStringLiteral("root"), QStringLiteral("0-no-launcher"));
+        const QString main = startToLauncher(program, m_shots);
         QVERIFY2(!main.isEmpty(), "no launcher window");
-        QTest::qWait(500);
-
-        const QPoint hot = launcherLabel(windowGeometry(main), 2);
-        QVERIFY(clickAt(main, hot.x(), hot.y()));
-        const QString idiom = waitForWindow(kIdiom, 10000, program.pid());
+        const QString idiom = openFromLauncher(program, main, LauncherLabel::Idiom, kIdiom, m_shots, QStringLiteral("0-idiom"));
         QVERIFY2(!idiom.isEmpty(), "the 成语 hot area opened no idiom window");
         QCOMPARE(windowGeometry(idiom).size(), QSize(695, 504));
-        QTest::qWait(300);
 
-        QVERIFY(clickAt(idiom, kInput.x(), kInput.y()));
-        QVERIFY(typeText(idiom, QStringLiteral("一")));
+        QVERIFY(typeInto(idiom, kInput, QStringLiteral("一")));
         QVERIFY(pressKeys(idiom, {QStringLiteral("Return")}));
-        QTest::qWait(500);
-        const QImage listed = shot(idiom, QStringLiteral("1-listed"));
+        const QImage listed = waitForShot(m_shots, idiom, QStringLiteral("1-listed"), [](const QImage &image) { return listsRows(image, 3); });
         for (int r = 0; r < 3; ++r)
             QVERIFY2(darkPixels(listed, listRow(r)) > 20, "an idiom of 一 is missing from the list");
         QCOMPARE(darkPixels(listed, listRow(3)), 0);
@@ -151,33 +117,31 @@ private Q_SLOTS:
         QCOMPARE(darkPixels(listed, kPane), 0);
 
         QVERIFY(clickAt(idiom, kFirstIdiom.x(), kFirstIdiom.y()));
-        QTest::qWait(500);
-        const QImage shown = shot(idiom, QStringLiteral("2-entry"));
         // 【成语】, 【拼音】, 【解释】, 【出处】 and 【示例】, an empty line between each.
+        const QImage shown = waitForShot(m_shots, idiom, QStringLiteral("2-entry"), [](const QImage &image) { return darkPixels(image, kPane) > 400; });
         QVERIFY2(darkPixels(shown, kPane) > 400, "no entry in the pane");
 
         // The pattern search on the idiom window's own condition: idioms that begin with 高.
-        QVERIFY(retype(idiom, kInput, QStringLiteral("高")));
+        QVERIFY(typeInto(idiom, kInput, QStringLiteral("高")));
         QVERIFY(clickAt(idiom, kAdvancedButton.x(), kAdvancedButton.y()));
-        const QString advanced = waitForWindow(kAdvanced, 10000, program.pid());
+        const QString advanced = waitForTitled(program.pid(), kAdvanced);
         QVERIFY2(!advanced.isEmpty(), "高级搜索 opened no window");
         // Both windows are centred: the small one goes aside so that the list shows.
-        runTool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), advanced, QStringLiteral("0"), QStringLiteral("0")});
-        QTest::qWait(300);
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), advanced, QStringLiteral("0"), QStringLiteral("0")});
+        QVERIFY(waitUntil([&] { return windowGeometry(advanced).topLeft() == QPoint(0, 0); }, kStepTimeoutMs));
+        waitForSettled(m_shots, advanced, QStringLiteral("3-advanced"));
         QVERIFY(clickAt(advanced, kConditionRange.x(), kConditionRange.y()));
         QVERIFY(clickAt(advanced, kAabb.x(), kAabb.y()));
         QVERIFY(clickAt(advanced, kSearch.x(), kSearch.y()));
-        QTest::qWait(500);
-        const QImage aabb = shot(idiom, QStringLiteral("3-aabb"));
+        const QImage aabb = waitForShot(m_shots, idiom, QStringLiteral("3-aabb"), [](const QImage &image) { return listsRows(image, 1); });
         QVERIFY2(darkPixels(aabb, listRow(0)) > 20, "no AABB idiom listed");
         QCOMPARE(darkPixels(aabb, listRow(1)), 0); // 高高兴兴 alone
         QVERIFY(!findWindows(kAdvanced, program.pid()).isEmpty()); // a scan leaves it open
 
         // The chain from 一: clicking into the start field chooses 成语接龙.
-        QVERIFY(retype(advanced, kStartField, QStringLiteral("一")));
+        QVERIFY(typeInto(advanced, kStartField, QStringLiteral("一")));
         QVERIFY(clickAt(advanced, kSearch.x(), kSearch.y()));
-        QTest::qWait(700);
-        const QImage chain = shot(idiom, QStringLiteral("4-chain"));
+        const QImage chain = waitForShot(m_shots, idiom, QStringLiteral("4-chain"), [](const QImage &image) { return listsRows(image, 3); });
         for (int r = 0; r < 3; ++r)
             QVERIFY2(darkPixels(chain, listRow(r)) > 20, "a link of the chain is missing");
         QCOMPARE(darkPixels(chain, listRow(3)), 0);
@@ -187,23 +151,15 @@ private Q_SLOTS:
     {
         Session session;
         Program program(m_programDir.path(), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
-        QVERIFY(program.start());
-        const QString main = waitForLauncher(program.pid());
+        const QString main = startToLauncher(program, m_shots);
         QVERIFY2(!main.isEmpty(), "no launcher window");
-        QTest::qWait(500);
-
-        const QPoint hot = launcherLabel(windowGeometry(main), 0);
-        QVERIFY(clickAt(main, hot.x(), hot.y()));
-        const QString character = waitForWindow(kCharacter, 10000, program.pid());
+        const QString character = openFromLauncher(program, main, LauncherLabel::Character, kCharacter, m_shots, QStringLiteral("5-character"));
         QVERIFY2(!character.isEmpty(), "the 单字 hot area opened no character window");
-        QTest::qWait(300);
-        QVERIFY(clickAt(character, kCharacterInput.x(), kCharacterInput.y()));
-        QVERIFY(typeText(character, QStringLiteral("一")));
+        QVERIFY(typeInto(character, kCharacterInput, QStringLiteral("一")));
         QVERIFY(clickAt(character, kRelatedIdioms.x(), kRelatedIdioms.y()));
-        const QString idiom = waitForWindow(kIdiom, 10000, program.pid());
+        const QString idiom = waitForTitled(program.pid(), kIdiom);
         QVERIFY2(!idiom.isEmpty(), "相关成语 opened no idiom window");
-        QTest::qWait(500);
-        const QImage listed = shot(idiom, QStringLiteral("5-related"));
+        const QImage listed = waitForShot(m_shots, idiom, QStringLiteral("5-related"), [](const QImage &image) { return listsRows(image, 3); });
         for (int r = 0; r < 3; ++r)
             QVERIFY2(darkPixels(listed, listRow(r)) > 20, "an idiom of 一 is missing from the list");
         QCOMPARE(darkPixels(listed, listRow(3)), 0);

@@ -111,12 +111,20 @@ void OnlineUpdateTest::updateByHandInstallsAndRestarts()
 
     QVERIFY(clickAt(updater, 300 + 45, 298 + 14)); // 自动升级
     QVERIFY2(dictionary->waitForExit(30000), "the dictionary was not closed over its channel");
-    const QString done = waitForWindow(QStringLiteral("升级"), 30000);
+    const QString done = waitForTitled(0, QStringLiteral("升级"), 30000);
     QVERIFY2(!done.isEmpty(), "no 升级 box");
-    pressKeys(done, {QStringLiteral("Return")});
+    // Return until the box goes: a key now and then gets lost on a busy machine.
+    QVERIFY2(waitUntil([&] {
+                 pressKeys(done, {QStringLiteral("Return")});
+                 return waitForNoneTitled(0, QStringLiteral("升级"));
+             }, 3 * kStepTimeoutMs, 0),
+             "the 升级 box stayed");
 
     // The dictionary again, from the installed files.
-    QVERIFY2(!waitForWindow(kCaption, 30000).isEmpty(), "the dictionary was not started again");
+    const QString restarted = waitForTitled(0, kCaption, 30000);
+    if (restarted.isEmpty())
+        screenshot(QDir::temp().filePath(QStringLiteral("mirulan-e2e-onlineupdate-not-restarted.png")));
+    QVERIFY2(!restarted.isEmpty(), "the dictionary was not started again");
     QCOMPARE(readAll(dir + QStringLiteral("/fulu/版本.txt")), page);
     QCOMPARE(readAll(dir + QLatin1Char('/') + kProgram), program);
     QVERIFY(QFileInfo::exists(dir + QStringLiteral("/backup/") + kProgram + QStringLiteral(".bak")));

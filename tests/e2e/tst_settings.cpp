@@ -18,7 +18,6 @@ using namespace mirulan::e2e;
 
 namespace {
 
-const QString kMain = QStringLiteral("Mirulan汉语电子字典");
 const QString kSettings = QStringLiteral("设置");
 const QString kFonts = QStringLiteral("字体");
 const QString kWord = QStringLiteral("词语查询");
@@ -31,16 +30,11 @@ const QPoint kClose(380, 350);
 // Places on the word window.
 const QPoint kInput(220, 59);
 const QPoint kSecondWord(28 + 65, 150 + 30); // 中心
+const QRect kList(28, 150, 394, 304);
 const QRect kPane(448, 58, 205, 392);
 
 const int kNewSize = 26;
 const int kNewRate = 7;
-
-// The 词语 label of the launcher picture (800 × 600, centred in the window).
-QPoint wordHotArea(const QRect &mainWindow)
-{
-    return {(mainWindow.width() - 800) / 2 + 48 + 75, (mainWindow.height() - 600) / 2 + 236 + 26};
-}
 
 // The settings tool button, the third of the icons at the top right of the picture.
 QPoint settingsButton(const QRect &mainWindow)
@@ -80,18 +74,6 @@ int tallestInkRun(const QImage &image, const QRect &rect)
     return best;
 }
 
-// True once none of the program's visible windows has this title (compared
-// here: xdotool's own match is loose for Chinese titles).
-bool noWindowTitled(qint64 pid, const QString &title, int timeoutMs)
-{
-    return waitUntil([&] {
-        for (const QString &id : visibleWindows(pid))
-            if (windowName(id) == title)
-                return false;
-        return true;
-    }, timeoutMs, 100);
-}
-
 } // namespace
 
 class TestSettings : public QObject {
@@ -106,9 +88,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        m_shots = QDir::temp().filePath(QStringLiteral("mirulan-e2e-settings"));
-        QDir().mkpath(m_shots);
-        qInfo("screenshots in %s", qPrintable(m_shots));
+        m_shots = shotsDir(QStringLiteral("settings"));
 
         const QString dir = m_programDir.path() + QLatin1Char('/');
         QVERIFY(layOutProgramDir(dir));
@@ -116,10 +96,7 @@ private Q_SLOTS:
         writer.addCi(QStringLiteral("中国"), QStringLiteral("亚洲东部的国家，首都北京。"));
         writer.addCi(QStringLiteral("中心"), QStringLiteral("跟四周的距离相等的位置；事物的主要部分。"));
         writer.finish();
-        for (int n = 1; n <= 8; ++n) {
-            const QByteArray plain = n == 7 ? gbk::encode(u" 中zhōng 国guó 心xīn ") : QByteArray();
-            data::writeListFile(dir + QStringLiteral("data/data%1.dat").arg(n), plain, n == 7 ? pinyinTableKey() : listKey());
-        }
+        writeListFiles(dir, {{7, QStringLiteral(" 中zhōng 国guó 心xīn ")}});
         // Start-up checks for updates only when asked to.
         QFile ini(dir + QStringLiteral("option.ini"));
         QVERIFY(ini.open(QIODevice::WriteOnly));
@@ -131,62 +108,52 @@ private Q_SLOTS:
         const QString iniPath = m_programDir.filePath(QStringLiteral("option.ini"));
         Session session;
         Program program(m_programDir.path(), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
-        QVERIFY(program.start());
-        const QString main = waitForTitle(program.pid(), [](const QString &id, const QString &title) {
-            return title.startsWith(kMain) && windowGeometry(id).width() >= 800;
-        }, 15000);
-        if (main.isEmpty())
-            shot(QStringLiteral("root"), QStringLiteral("0-no-launcher"));
+        const QString main = startToLauncher(program, m_shots);
         QVERIFY2(!main.isEmpty(), "no launcher window");
-        QTest::qWait(500);
 
         // 设置 on the launcher.
         const QPoint gear = settingsButton(windowGeometry(main));
         QVERIFY(clickAt(main, gear.x(), gear.y()));
-        const QString dialog =
-            waitForTitle(program.pid(), [](const QString &, const QString &title) { return title == kSettings; }, 10000);
+        const QString dialog = waitForTitled(program.pid(), kSettings);
         if (dialog.isEmpty())
             shot(QStringLiteral("root"), QStringLiteral("1-no-dialog"));
         QVERIFY2(!dialog.isEmpty(), "the settings button opened no settings dialog");
-        QTest::qWait(300);
-        shot(dialog, QStringLiteral("1-dialog"));
+        waitForSettled(m_shots, dialog, QStringLiteral("1-dialog"));
 
         // The font chooser: the size typed into its size field, then OK.
         QVERIFY(clickAt(dialog, kFontButton.x(), kFontButton.y()));
-        const QString fonts =
-            waitForTitle(program.pid(), [](const QString &, const QString &title) { return title == kFonts; }, 10000);
+        const QString fonts = waitForTitled(program.pid(), kFonts);
         if (fonts.isEmpty())
             shot(QStringLiteral("root"), QStringLiteral("2-no-font-chooser"));
         QVERIFY2(!fonts.isEmpty(), "设置 opened no font chooser");
-        QTest::qWait(300);
-        QVERIFY(pressKeys(fonts, {QStringLiteral("alt+s")}));
-        QVERIFY(pressKeys(fonts, {QStringLiteral("ctrl+a")}));
-        QVERIFY(typeText(fonts, QString::number(kNewSize)));
-        QTest::qWait(200);
+        waitForSettled(m_shots, fonts, QStringLiteral("2-font-chooser"));
+        QVERIFY(replaceText(fonts, QString::number(kNewSize), [&] { return pressKeys(fonts, {QStringLiteral("alt+s")}); }));
         shot(fonts, QStringLiteral("2-font-chooser"));
         // OK, the first of the two buttons at the bottom right.
         const QRect chooser = windowGeometry(fonts);
         QVERIFY(clickAt(fonts, chooser.width() - 137, chooser.height() - 24));
-        if (!noWindowTitled(program.pid(), kFonts, 5000))
+        if (!waitForNoneTitled(program.pid(), kFonts))
             shot(QStringLiteral("root"), QStringLiteral("3-font-chooser-open"));
-        QVERIFY2(noWindowTitled(program.pid(), kFonts, 0), "the font chooser did not close");
-        QTest::qWait(300);
+        QVERIFY2(waitForNoneTitled(program.pid(), kFonts, 0), "the font chooser did not close");
+        const QImage lookPage = waitForSettled(m_shots, dialog, QStringLiteral("3-dialog"));
 
-        // 文本朗读: the speed slider from its left end, by keyboard.
+        // 文本朗读: the speed slider from its left end, by keyboard, a key at
+        // a time: each moves the handle a step.
         QVERIFY(pressKeys(dialog, {QStringLiteral("ctrl+Tab")}));
-        QTest::qWait(300);
+        QVERIFY2(waitForShot(m_shots, dialog, QStringLiteral("4-speech"), [&](const QImage &image) { return image != lookPage; })
+                     != lookPage, "ctrl+Tab showed no other page");
         QVERIFY(clickAt(dialog, kSpeedSlider.x(), kSpeedSlider.y()));
-        QTest::qWait(200);
-        QStringList keys{QStringLiteral("Home")};
-        for (int i = 0; i < kNewRate; ++i)
-            keys << QStringLiteral("Right");
-        QVERIFY(pressKeys(dialog, keys));
-        QTest::qWait(300);
-        shot(dialog, QStringLiteral("4-speed"));
+        QVERIFY(pressKeys(dialog, {QStringLiteral("Home")}));
+        QImage speed = waitForSettled(m_shots, dialog, QStringLiteral("4-speed"));
+        for (int i = 0; i < kNewRate; ++i) {
+            const QImage before = speed;
+            speed = pressUntilChanged(m_shots, dialog, QStringLiteral("4-speed"), before, {QStringLiteral("Right")});
+            QVERIFY2(speed != before, "the slider did not move");
+        }
 
         // 关闭 stores the values beside the program, in GBK.
         QVERIFY(clickAt(dialog, kClose.x(), kClose.y()));
-        QVERIFY2(noWindowTitled(program.pid(), kSettings, 5000), "关闭 left the settings dialog open");
+        QVERIFY2(waitForNoneTitled(program.pid(), kSettings), "关闭 left the settings dialog open");
         QFile ini(iniPath);
         QVERIFY(ini.open(QIODevice::ReadOnly));
         const QByteArray bytes = ini.readAll();
@@ -198,21 +165,18 @@ private Q_SLOTS:
         QVERIFY(!iniValue(text, preference::fontName.section, preference::fontName.key).isEmpty());
 
         // A word window opened now shows its explanation at the new size.
-        const QPoint hot = wordHotArea(windowGeometry(main));
-        QVERIFY(clickAt(main, hot.x(), hot.y()));
-        const QString word = waitForTitle(program.pid(), [](const QString &, const QString &title) { return title == kWord; }, 10000);
+        const QString word = openFromLauncher(program, main, LauncherLabel::Word, kWord, m_shots, QStringLiteral("5-word"));
         QVERIFY2(!word.isEmpty(), "the 词语 hot area opened no word window");
-        QTest::qWait(300);
-        QVERIFY(clickAt(word, kInput.x(), kInput.y()));
-        QVERIFY(typeText(word, QStringLiteral("中")));
+        QVERIFY(typeInto(word, kInput, QStringLiteral("中")));
         QVERIFY(pressKeys(word, {QStringLiteral("Return")}));
-        QTest::qWait(500);
+        QVERIFY2(darkPixels(waitForShot(m_shots, word, QStringLiteral("5-listed"), [](const QImage &image) { return darkPixels(image, kList) > 100; }), kList) > 100,
+                 "no words listed");
         QVERIFY(clickAt(word, kSecondWord.x(), kSecondWord.y()));
         int lineHeight = 0;
-        waitUntil([&] {
-            lineHeight = tallestInkRun(shot(word, QStringLiteral("5-entry")), kPane);
+        waitForShot(m_shots, word, QStringLiteral("5-entry"), [&](const QImage &image) {
+            lineHeight = tallestInkRun(image, kPane);
             return lineHeight >= 24;
-        }, 8000, 200);
+        });
         // 12 points (16 pixels) leave lines of ink under 20 pixels; 26 points about 30.
         QVERIFY2(lineHeight >= 24, qPrintable(QStringLiteral("explanation lines %1 pixels high").arg(lineHeight)));
         QVERIFY2(lineHeight <= 45, qPrintable(QStringLiteral("explanation lines %1 pixels high").arg(lineHeight)));

@@ -119,6 +119,8 @@ class TestStartup : public QObject {
                 launcher = mains.first();
             return !launcher.isEmpty();
         }, 20000);
+        if (launcher.isEmpty())
+            screenshot(QDir::temp().filePath(QStringLiteral("mirulan-e2e-startup-no-launcher.png")));
         return launcher;
     }
 
@@ -224,6 +226,11 @@ private Q_SLOTS:
 
         auto next = program(session);
         const QString launcher = startLauncher(*next);
+        if (launcher.isEmpty()) {
+            for (const QString &id : visibleWindows(next->pid()))
+                qInfo("a window of the new copy: %s", qPrintable(windowName(id)));
+            qInfo("the new copy %s; its errors: %s", next->isRunning() ? "runs" : "has ended", next->standardError().constData());
+        }
         QVERIFY2(!launcher.isEmpty(), "no launcher after the first copy was killed");
         QVERIFY(findWindows(kHint, next->pid()).isEmpty());
     }

@@ -69,6 +69,8 @@ class TestAdvancedSearch : public QObject {
 private Q_SLOTS:
     void patterns_data();
     void patterns();
+    void patternOnGbkSlices_data();
+    void patternOnGbkSlices();
     void rangeIsTheQueryInItsCurrentState();
     void rangeOfTheIdiomWindowsCondition();
     void fiftyStepChainClosesTheWindow();
@@ -111,6 +113,43 @@ void TestAdvancedSearch::patterns()
     QVERIFY(!w.advanced.progressVisible());
 }
 
+void TestAdvancedSearch::patternOnGbkSlices_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("holds"); // the patterns that hold, of AABB ABCB ABAC AABC ABCC
+    QTest::newRow("basic characters") << "高高兴兴" << "AABB AABC ABCC";
+    QTest::newRow("a space shifts what follows") << "天天 向上" << "AABC";
+    QTest::newRow("one-byte characters, empty slices") << "abab" << "AABB AABC ABCC";
+    QTest::newRow("one-byte start shifts every slice") << "a一一一一" << "ABCB ABCC";
+    QTest::newRow("only the first eight bytes count") << "ababcdcd之乎者也" << "AABB AABC ABCC";
+    QTest::newRow("a two-byte sign beyond the basic block") << "高高，低低" << "AABC";
+    // Each character GBK lacks is one byte, "?": the slices fall within the
+    // first eight characters, not the first eight UTF-16 units.
+    QTest::newRow("characters GBK lacks") << QString::fromUcs4(U"\U00020000\U00020001\U00020002\U00020003\U00020004\U00020005一一")
+                                          << "ABAC AABC";
+    QTest::newRow("empty") << "" << "AABB ABCB ABAC AABC ABCC";
+}
+
+void TestAdvancedSearch::patternOnGbkSlices()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, holds);
+    const std::pair<const char *, IdiomPattern> patterns[] = {{"AABB", IdiomPattern::Aabb},
+                                                              {"ABCB", IdiomPattern::Abcb},
+                                                              {"ABAC", IdiomPattern::Abac},
+                                                              {"AABC", IdiomPattern::Aabc},
+                                                              {"ABCC", IdiomPattern::Abcc}};
+    QStringList found;
+    for (const auto &[label, pattern] : patterns) {
+        const bool onText = matchesPattern(pattern, QStringView(name));
+        // The database's UTF-8 form gives the same answer.
+        QCOMPARE(matchesPattern(pattern, QByteArrayView(name.toUtf8())), onText);
+        if (onText)
+            found << label;
+    }
+    QCOMPARE(found.join(' '), holds);
+}
+
 void TestAdvancedSearch::rangeIsTheQueryInItsCurrentState()
 {
     test::IdiomFixture db(test::patternRows());
@@ -145,6 +184,11 @@ void TestAdvancedSearch::rangeOfTheIdiomWindowsCondition()
     w.condition = {"无此成语", Match::Exact};
     QCOMPARE(w.run(AdvancedMode::Abcc, SearchRange::IdiomCondition), QStringList({"忠心耿耿"}));
     QCOMPARE(messages.messages, QList<Message>({{"没有你要查找的成语!", "错误", MessageIcon::Error}}));
+    // "_" and "%" in the input stay wildcards; stored order, duplicates kept.
+    w.condition = {"一_一", Match::Prefix};
+    QCOMPARE(w.run(AdvancedMode::Abac, SearchRange::IdiomCondition), QStringList({"一心一意", "一五一十", "一心一意"}));
+    w.condition = {"%兴", Match::Suffix};
+    QCOMPARE(w.run(AdvancedMode::Aabb, SearchRange::IdiomCondition), QStringList({"高高兴兴"}));
 }
 
 void TestAdvancedSearch::fiftyStepChainClosesTheWindow()

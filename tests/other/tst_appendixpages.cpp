@@ -5,6 +5,7 @@
 #include "buildsettings.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QFont>
 #include <QFontMetrics>
 #include <QSignalSpy>
@@ -123,6 +124,46 @@ private Q_SLOTS:
         const QString result = evaluate(script).toString();
         for (const QString &part : expected)
             QVERIFY2(result.contains(part), qPrintable(result));
+        QCOMPARE(m_page->errors, QStringList());
+    }
+
+    // The calendar grid works a month out from its lunar months; each day
+    // must read as the library's full lunar date of that day says: a
+    // festival, else the solar term, else the month's name on its first day,
+    // else the lunar day.
+    void calendarGridAgreesWithFullLunarDates_data()
+    {
+        QTest::addColumn<QString>("month");
+        QTest::newRow("1901-01, the first month") << QStringLiteral("1901-01");
+        QTest::newRow("2020-06, the end of 闰四月") << QStringLiteral("2020-06");
+        QTest::newRow("2023-03, 闰二月 begins") << QStringLiteral("2023-03");
+        QTest::newRow("2024-02, 除夕 on the 29th") << QStringLiteral("2024-02");
+        QTest::newRow("2025-01, 除夕 and two terms") << QStringLiteral("2025-01");
+        QTest::newRow("2033-12, 闰十一月") << QStringLiteral("2033-12");
+        QTest::newRow("2099-12, the last month") << QStringLiteral("2099-12");
+    }
+    void calendarGridAgreesWithFullLunarDates()
+    {
+        QFETCH(QString, month);
+        load(QStringLiteral("fulu/wnl.htm"));
+        const QString script = QStringLiteral(R"(
+            (function (y, m) {
+              showDate(y + '-' + m + '-1');
+              var shown = Array.prototype.map.call(document.querySelectorAll('#grid td:not(.other) .l'),
+                                                   function (e) { return e.textContent; });
+              var wrong = [];
+              for (var d = 1; d <= SolarUtil.getDaysOfMonth(y, m); d++) {
+                var solar = Solar.fromYmd(y, m, d), lunar = solar.getLunar();
+                var fest = lunar.getFestivals().concat(solar.getFestivals());
+                var want = fest.length ? fest[0] : lunar.getJieQi() ? lunar.getJieQi()
+                         : lunar.getDay() === 1 ? lunar.getMonthInChinese() + '月' : lunar.getDayInChinese();
+                if (shown[d - 1] !== want) wrong.push(d + ': ' + shown[d - 1] + ' not ' + want);
+              }
+              return shown.length + ' days; ' + wrong.join(', ');
+            })(%1, %2))").arg(month.left(4), QString::number(month.mid(5).toInt()));
+        const QString result = evaluate(script).toString();
+        const int days = QDate::fromString(month + QStringLiteral("-01"), Qt::ISODate).daysInMonth();
+        QCOMPARE(result, QStringLiteral("%1 days; ").arg(days));
         QCOMPARE(m_page->errors, QStringList());
     }
 
