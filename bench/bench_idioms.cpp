@@ -1,7 +1,8 @@
 // The advanced idiom search on the whole cy table, through the window's logic
 // with the event loop let in every slice of time:
 // - the AABB scan against `grep -c -P '^(.)\1(.)\2'` (UTF-8 locale) over a
-//   plain dump of the names; target ratio <= 1.5;
+//   plain dump of the names; target ratio <= 1.5 (grep's time for one dump is
+//   also taken from a file of many copies, steadier on a busy machine);
 // - a 50-step idiom chain against the same statements run by the sqlcipher
 //   shell in one session; target ratio <= 1.2;
 // - the longest gap between two handled events during the scan; target <= 16 ms.
@@ -136,7 +137,7 @@ int main(int argc, char **argv)
         std::printf("no %s: build the program directory first\n", qPrintable(path));
         return 1;
     }
-    const int runs = 9;
+    const int runs = 15;
 
     QTemporaryDir dir;
     const QString dumpPath = dir.filePath(QStringLiteral("names.txt"));
@@ -145,14 +146,30 @@ int main(int argc, char **argv)
         qFatal("cannot write the dump");
     writeNames(path, dump);
     dump.close();
+    // grep's work on one dump, measured on many copies in one file: on a busy
+    // machine the noise of a process start is as large as the work itself.
+    const int copies = 16;
+    const QString copiesPath = dir.filePath(QStringLiteral("copies.txt"));
+    QFile many(copiesPath);
+    if (!dump.open(QIODevice::ReadOnly) || !many.open(QIODevice::WriteOnly))
+        qFatal("cannot write the copies");
+    const QByteArray names = dump.readAll();
+    for (int i = 0; i < copies; ++i)
+        many.write(names);
+    many.close();
 
     // The pattern scan.  The first scan also derives the key, once per process.
     scanAabb(path);
     grepCount(dumpPath);
     int grepHits = 0;
     qsizetype hits = 0;
+    int copiesHits = 0;
     const double grepMs = bench::medianMs(runs, [&] { grepHits = grepCount(dumpPath); });
     const double grepStart = bench::medianMs(runs, [&] { grepCount(QStringLiteral("/dev/null")); });
+    const double grepCopiesMs = bench::medianMs(runs, [&] { copiesHits = grepCount(copiesPath); });
+    const double grepWorkMs = (grepCopiesMs - grepStart) / copies;
+    if (copiesHits != copies * grepHits)
+        qFatal("grep counted %d lines in %d copies of %d", copiesHits, copies, grepHits);
     const double scanMs = medianScanMs(path, runs, EventPacer::kSliceMs, true, &hits);
     const double withConnectionMs = medianScanMs(path, runs, EventPacer::kSliceMs, false);
     const double quietMs = medianScanMs(path, runs, 1000 * 1000);
@@ -160,13 +177,16 @@ int main(int argc, char **argv)
     Windows kept(path);
     kept.advanced.SpeedButton1Click();
     const double keptMs = bench::medianMs(runs, [&] { kept.advanced.SpeedButton1Click(); });
-    const double scanRatio = scanMs / (grepMs - grepStart);
+    const double scanRatio = scanMs / grepWorkMs;
     std::printf("AABB scan over cy (%lld bytes of names), a fresh window with its connection open: %lld idioms in "
-                "%.2f ms;\n  grep -c -P: %d lines in %.2f ms, of which %.2f ms process start\n",
-                qlonglong(QFile(dumpPath).size()), qlonglong(hits), scanMs, grepHits, grepMs, grepStart);
-    std::printf("  ratio %.2f, neither's start counted (target <= 1.5: %s); the scan with the connection opening "
-                "%.2f ms, ratio %.2f against grep with its start\n",
-                scanRatio, scanRatio <= 1.5 ? "met" : "missed", withConnectionMs, withConnectionMs / grepMs);
+                "%.2f ms;\n  grep -c -P: %d lines in %.2f ms, of which %.2f ms process start; over %d copies %.2f ms, "
+                "%.2f ms a copy without the start\n",
+                qlonglong(QFile(dumpPath).size()), qlonglong(hits), scanMs, grepHits, grepMs, grepStart, copies,
+                grepCopiesMs, grepWorkMs);
+    std::printf("  ratio %.2f, neither's start counted, against a copy (target <= 1.5: %s); %.2f against one dump;\n"
+                "  the scan with the connection opening %.2f ms, ratio %.2f against grep over one dump with its start\n",
+                scanRatio, scanRatio <= 1.5 ? "met" : "missed", scanMs / (grepMs - grepStart), withConnectionMs,
+                withConnectionMs / grepMs);
     std::printf("  the same scan letting no events in: %.2f ms; letting them in at every row: %.2f ms\n", quietMs,
                 everyRowMs);
     std::printf("  a second scan in the same window (the names' pages cached): %.2f ms;\n"

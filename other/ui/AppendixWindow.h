@@ -14,8 +14,9 @@ class AppendixBrowser;
 
 // 附录: the list of reference pages and the embedded browser that shows the
 // chosen one.  A fresh window per request, its browser empty and made only
-// when a page is first opened; hiding the window releases the browser and its
-// page, so the hidden instances that stay until the program ends cost little.
+// when a page is first opened; hiding the window releases the browser, so the
+// hidden instances that stay until the program ends cost little (the web view
+// module may keep the page, blank, for the next window a few minutes).
 class Tfulu : public LookupFrame {
 public:
     explicit Tfulu(QWidget *parent = nullptr);

@@ -336,7 +336,8 @@ void TestAdvancedSearch::closingEndsTheRun()
         if (++rounds == 2)
             scanned.advanced.stop();
     });
-    // Stopped after the first name read (the names come in index order).
+    // Stopped at the second round of events, after the second name read (the
+    // names come in index order: "abab", then one that does not match).
     const QStringList kept = scanned.run(AdvancedMode::Aabb);
     QCOMPARE(kept.size(), 1);
     QVERIFY(QStringList({"高高兴兴", "abab", "一一"}).contains(kept.first()));
@@ -393,7 +394,7 @@ void TestAdvancedSearch::eventsAreHandedOverWithWhatWasFound()
     QVERIFY(seen.isEmpty());
     w.advanced.setSliceMs(0);
     const QStringList all = w.run(AdvancedMode::Aabb);
-    QCOMPARE(seen.size(), 14); // once before each row
+    QCOMPARE(seen.size(), 14); // once after each row
     // Whenever the events run, the list holds what was found so far, in
     // stored order, though the names are read in the order of their index.
     qsizetype before = 0;
