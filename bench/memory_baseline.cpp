@@ -1,11 +1,14 @@
 // The baseline of bench_memory: a minimal Qt Widgets window that shows the
 // launcher's Chinese text (its six captions and the read-me) in the same
-// fonts, maximised, and then idles like the launcher does.
+// fonts, over the screen's work area as the launcher covers it (set by hand,
+// as the launcher does: without a window manager "maximised" alone leaves a
+// window its own size), and then idles like the launcher does.
 #include "Fonts.h"
 #include "ReadmeText.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cstdio>
@@ -54,6 +57,8 @@ int main(int argc, char **argv)
         label->setFont(title ? face("黑体", 18, true) : face("宋体", 15, false));
         column->addWidget(label);
     }
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
     window.setWindowState(Qt::WindowMaximized);
     window.show();
     return QApplication::exec();

@@ -1,8 +1,6 @@
 #include "Platform.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QNetworkInformation>
 #include <QNetworkInterface>
 #include <QProcess>
 
@@ -23,8 +21,14 @@ public:
 DesktopShell g_desktopShell;
 Shell *g_shell = &g_desktopShell;
 
-// Online when a default route leaves through an interface that is up and not loopback.
-bool routedOnline()
+// Online when a default route leaves through an interface that is up and
+// not loopback: a connection is configured, which is all the system can say
+// without sending anything.  Read from the routing table rather than through
+// Qt's network information, whose backends (GLib's monitor among them) are
+// all loaded into the process on first use, several megabytes of libraries
+// kept for the rest of the session to answer one question that GLib answers
+// from the same table.
+bool systemOnline()
 {
     QFile routes(QStringLiteral("/proc/net/route"));
     if (!routes.open(QIODevice::ReadOnly))
@@ -41,21 +45,6 @@ bool routedOnline()
             return true;
     }
     return false;
-}
-
-// The platform's own view (NetworkManager, GLib's monitor); where it has none
-// or does not know, the routing table decides.
-bool systemOnline()
-{
-    if (QCoreApplication::instance()
-        && (QNetworkInformation::instance() || QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))) {
-        switch (QNetworkInformation::instance()->reachability()) {
-        case QNetworkInformation::Reachability::Online: return true;
-        case QNetworkInformation::Reachability::Unknown: break;
-        default: return false;
-        }
-    }
-    return routedOnline();
 }
 
 OnlineProbe g_probe = &systemOnline;

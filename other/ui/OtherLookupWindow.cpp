@@ -81,9 +81,19 @@ Tqt::~Tqt()
     m_translation->cancel();
 }
 
-void Tqt::buildControls()
+// The picture is painted at the first showing: the window is made at
+// start-up, and most sessions never show it.
+void Tqt::showEvent(QShowEvent *event)
 {
-    background()->setObjectName(QStringLiteral("Image1"));
+    LookupFrame::showEvent(event);
+    guarded([this] { paintBackground(); });
+}
+
+void Tqt::paintBackground()
+{
+    if (m_backgroundPainted)
+        return;
+    m_backgroundPainted = true;
     setBackground(lookupBackground(windowTitle(), {
                                                       {kSynonymFrame, QStringLiteral("近义词、反义词"), true},
                                                       {kXhyFrame, QStringLiteral("歇后语"), true},
@@ -97,6 +107,11 @@ void Tqt::buildControls()
                                                       {kTargetFrame, QStringLiteral("译文"), true},
                                                       {kOnlineNote, QStringLiteral("（此功能需在线使用）")},
                                                   }));
+}
+
+void Tqt::buildControls()
+{
+    background()->setObjectName(QStringLiteral("Image1"));
     closeButton()->setObjectName(QStringLiteral("SpeedButton1"));
 
     QFont controlFont(QStringLiteral("宋体"));

@@ -59,17 +59,20 @@ public:
     void TntSpeedButton1Click();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
     void buildTranslationControls();
+    void paintBackground();
 
     SynonymLookup m_synonyms;
     XiehouyuSearch m_xiehouyu;
     std::unique_ptr<TranslationHttp> m_http;
     std::unique_ptr<TranslationForm> m_translation;
+    bool m_backgroundPainted = false;
 };
 
 } // namespace mirulan::ui

@@ -2,6 +2,7 @@
 
 #include "ContactLinks.h"
 #include "Database.h"
+#include "FirstSearchPreparation.h"
 #include "Guard.h"
 #include "Help.h"
 #include "HotArea.h"
@@ -195,7 +196,11 @@ void Tmain::TntFormShow()
         callHook(updateActions.autoUpdateCheck);
         if (m_splash && m_splash->isVisible()) {
             m_splash->close();
-            m_splash->deleteLater();
+            // At once: a deferred deletion asked for inside the first show
+            // event, which comes before the message loop runs, would wait for
+            // that loop to return, and keep the splash's picture and backing
+            // store for the whole session.
+            delete m_splash.data();
         }
         m_splash = nullptr;
     });
@@ -328,13 +333,14 @@ void Tmain::paintEvent(QPaintEvent *)
             m_painted = true;
             // Noted once the whole first frame, the children's paint included,
             // is done; then the database is opened once off this thread (key
-            // derivation included), so that neither the start nor the first
-            // search waits for it.
+            // derivation included) while this one lays out a first explanation,
+            // so that neither the start nor the first search waits for them.
             QMetaObject::invokeMethod(
                 this,
                 [] {
                     launcher::reportMilestone(launcher::Milestone::FirstPaint);
                     prepareDatabaseAhead(defaultDatabasePath());
+                    prepareFirstSearch();
                 },
                 Qt::QueuedConnection);
         }

@@ -15,11 +15,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -185,8 +187,13 @@ private Q_SLOTS:
         QPointer<QWidget> splash = new QWidget;
         splash->show();
         l.window->setSplash(splash);
+        // Shown before the message loop runs, as the program does; then the
+        // loop runs without the test's own flush of deferred deletions.
         l.window->show();
-        QTRY_VERIFY(splash.isNull());
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+        QVERIFY(splash.isNull());
     }
 
     void splashHiddenEarlierStaysUntilTheEnd()

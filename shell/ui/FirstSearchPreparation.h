@@ -1,0 +1,11 @@
+#pragma once
+
+namespace mirulan::ui {
+
+// Pays, on this thread and while the launcher idles, what the first search of
+// a session would otherwise pay once: its first explanation laid out in the
+// pane's font and the first GBK conversion of this thread.  Nothing is kept
+// but those caches.
+void prepareFirstSearch();
+
+} // namespace mirulan::ui
