@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace mirulan;
 
@@ -54,8 +55,16 @@ void waitForTheEnd(ui::Tqwjs &w)
 struct SearchFigures {
     double ms = 0;      // Enter to the last word listed
     double longestGap = 0; // the longest stretch without the event loop turning
+    double windowBusy = 0; // processor time of the window's thread from Enter to the end
     int words = 0;
 };
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 // A fresh window (as every request makes), "全部数据", the text typed, Enter.
 // probeGaps: a 1 ms timer notes how long the loop is kept from its events
@@ -79,6 +88,7 @@ SearchFigures search(const QString &needle, bool probeGaps = false)
     });
     QElapsedTimer clock;
     clock.start();
+    const double busyBefore = threadCpuMs();
     loopTurn.start();
     if (probeGaps)
         probe.start();
@@ -86,14 +96,16 @@ SearchFigures search(const QString &needle, bool probeGaps = false)
     waitForTheEnd(w);
     SearchFigures f;
     f.ms = clock.nsecsElapsed() / 1e6;
+    f.windowBusy = threadCpuMs() - busyBefore;
     f.longestGap = probeGaps ? std::max(longest, loopTurn.nsecsElapsed() / 1e6) : 0;
     f.words = w.xgcy->count();
     return f;
 }
 
-// "中止" a moment after Enter: the time stop takes until the scan has ended.
-// Returns -1 when the scan was over before the button was pressed.
-double stopTime(int afterMs)
+// "中止" a moment after Enter: the time until the window shows the scan
+// stopped, and until its last thread has ended.  Returns -1 when the scan
+// was over before the button was pressed.
+double stopTime(int afterMs, double &threadsEnded)
 {
     ui::Tqwjs w;
     w.show();
@@ -109,7 +121,10 @@ double stopTime(int afterMs)
     QElapsedTimer clock;
     clock.start();
     w.stopClick();
-    return clock.nsecsElapsed() / 1e6;
+    const double stopped = clock.nsecsElapsed() / 1e6;
+    w.scan().waitForThreads();
+    threadsEnded = clock.nsecsElapsed() / 1e6;
+    return stopped;
 }
 
 void setUp()
@@ -132,11 +147,12 @@ int child(int argc, char **argv)
         return 0;
     }
     search(kNeedle);
-    QList<double> ms, gaps;
+    QList<double> ms, gaps, busy;
     int words = 0;
     for (int i = 0; i < kRuns; ++i) {
         const SearchFigures f = search(kNeedle);
         ms << f.ms;
+        busy << f.windowBusy;
         words = f.words;
         gaps << search(kNeedle, true).longestGap;
     }
@@ -152,17 +168,21 @@ int child(int argc, char **argv)
         scan.find(kNeedle);
         bare << clock.nsecsElapsed() / 1e6;
     }
-    QList<double> stops;
+    QList<double> stops, ends;
     int missed = 0;
     for (int i = 0; i < kRuns; ++i) {
-        const double t = stopTime(2);
-        if (t < 0)
+        double ended = 0;
+        const double t = stopTime(2, ended);
+        if (t < 0) {
             ++missed;
-        else
+        } else {
             stops << t;
+            ends << ended;
+        }
     }
-    std::printf("%.3f %.3f %.3f %d %.3f %d %.3f\n", median(ms), *std::max_element(gaps.begin(), gaps.end()), median(gaps),
-                words, stops.isEmpty() ? -1.0 : *std::max_element(stops.begin(), stops.end()), missed, median(bare));
+    const auto worst = [](const QList<double> &v) { return v.isEmpty() ? -1.0 : *std::max_element(v.begin(), v.end()); };
+    std::printf("%.3f %.3f %.3f %d %.3f %d %.3f %.3f %.3f %.3f\n", median(ms), worst(gaps), median(gaps), words,
+                worst(stops), missed, median(bare), median(busy), worst(ends), median(ends));
     return 0;
 }
 
@@ -245,6 +265,8 @@ int main(int argc, char **argv)
                     ms, f[3].constData(), hits, grep, ms / grep, target);
         std::printf("  the scanner alone, same threads and rows, no window: %.2f ms (window / scanner %.2f)\n",
                     f[6].toDouble(), ms / f[6].toDouble());
+        std::printf("  the window's own thread meanwhile: %.2f ms of processor time (list appends, progress, end)\n",
+                    f[7].toDouble());
         std::printf("  longest time the event loop waited during a scan: %.2f ms at worst, median %.2f ms "
                     "(target: at most 16 ms)\n",
                     f[1].toDouble(), f[2].toDouble());
@@ -252,9 +274,11 @@ int main(int argc, char **argv)
             std::printf("  中止: every scan of \"%s\" had ended before the button was pressed 2 ms after Enter\n",
                         qPrintable(kCommonText));
         else
-            std::printf("  中止 2 ms into a scan of \"%s\" to the scan's end: %.2f ms at worst (%d of %d scans had "
-                        "ended before) (target: at most 16 ms)\n",
-                        qPrintable(kCommonText), f[4].toDouble(), f[5].toInt(), kRuns);
+            std::printf("  中止 2 ms into a scan of \"%s\" to the window showing it stopped: %.2f ms at worst (%d of %d "
+                        "scans had ended before) (target: at most 16 ms); to its last thread's end: %.2f ms at "
+                        "worst, median %.2f ms\n",
+                        qPrintable(kCommonText), f[4].toDouble(), f[5].toInt(), kRuns, f[8].toDouble(),
+                        f[9].toDouble());
         QList<double> firsts, keyed;
         for (int i = 0; i < kRuns; ++i) {
             firsts << runSelf(prefix, QStringLiteral("--first")).toDouble();

@@ -36,6 +36,7 @@ FullTextScan::FullTextScan(QString databasePath, QObject *parent) : QObject(pare
 
 FullTextScan::~FullTextScan()
 {
+    halt();
     join();
 }
 
@@ -58,14 +59,25 @@ void FullTextScan::join()
     m_ticker.stop();
 }
 
+void FullTextScan::waitForThreads()
+{
+    join();
+}
+
+// The running scan is told to stop and whatever it still hands over is
+// dropped; its threads end within a block of rows, and are joined before
+// anything they use is touched again (start(), the object's end).  So 中止
+// does not wait for a scanning thread that a busy machine has not run yet.
 void FullTextScan::halt()
 {
     {
         const std::lock_guard guard(m_lock);
-        ++m_generation; // whatever the scan still hands over is dropped
+        ++m_generation;
         m_pending.clear();
     }
-    join();
+    if (m_scan)
+        m_scan->cancel();
+    m_ticker.stop();
 }
 
 void FullTextScan::stop()
@@ -80,6 +92,7 @@ void FullTextScan::stop()
 void FullTextScan::start(const QString &needle, qint64 rowLimit)
 {
     halt();
+    join();
     m_words.clear();
     m_limit = rowLimit;
     m_shownRows = -1;

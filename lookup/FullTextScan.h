@@ -40,8 +40,11 @@ public:
     // Starts a scan of at most rowLimit rows for needle; a running one ends
     // first.  The list empties and the count starts afresh.
     void start(const QString &needle, qint64 rowLimit);
-    // Ends a running scan at once; the words found so far stay.
+    // Ends a running scan at once; the words found so far stay, nothing of
+    // it arrives afterwards.  Its threads wind down on their own.
     void stop();
+    // Waits until the threads of a stopped scan have ended.
+    void waitForThreads();
 
     State state() const { return m_state; }
     const QStringList &words() const { return m_words; }

@@ -1,7 +1,9 @@
 #include "CharacterTable.h"
 
+#include "ComponentOrders.h"
 #include "Gbk.h"
 #include "Readings.h"
+#include "WubiCheck.h"
 #include "ZiText.h"
 
 #include <QHash>
@@ -81,6 +83,92 @@ bool encloses(const QString &radical)
     return radical.size() == 1 && QStringLiteral("囗匚冂凵勹门辶廴鬥").contains(radical);
 }
 } // namespace
+
+void CharacterTable::checkAgainstParts(const SourceSet &src, const std::map<char32_t, QStringList> &candidates)
+{
+    if (!src.npm || src.npm->compositions.isEmpty())
+        return;
+    // Parts are radical forms or GB2312 characters: the orders of rarer
+    // parts (尃 夋 尞) are themselves often wrong.
+    const auto orderOf = [this](const QString &part) {
+        if (const QString form = radicalFormStrokeOrder(part); !form.isEmpty())
+            return form;
+        const auto it = m_chars.find(singleCodePoint(part));
+        return it != m_chars.end() && isGb2312(it->second.gbk) ? it->second.strokeOrder : QString();
+    };
+    // Judged on the orders as chosen so far, then changed, so that the
+    // outcome does not hang on the order the characters are visited in.
+    std::vector<std::pair<CharacterFacts *, QString>> taken;
+    for (auto &[cp, c] : m_chars) {
+        if (!isGb2312(c.gbk) || c.strokeOrder.isEmpty() || !radicalFormStrokeOrder(c.ch).isEmpty())
+            continue;
+        const auto composition = src.npm->compositions.constFind(c.ch);
+        if (composition == src.npm->compositions.constEnd())
+            continue;
+        const QString fromParts = orderFromParts(*composition, orderOf);
+        if (fromParts.isEmpty())
+            continue;
+        ++m_checks.partsCompared;
+        if (fromParts == c.strokeOrder) {
+            ++m_checks.partsAgreeing;
+            continue;
+        }
+        // Where the sources disagree, the one that agrees with the parts wins.
+        const auto others = candidates.find(cp);
+        const bool another = others != candidates.end() && others->second.contains(fromParts)
+                             && fromParts.size() == c.strokes;
+        if (another)
+            taken.push_back({&c, fromParts});
+        m_checks.disagreements.append(QStringLiteral("stroke order against parts\t%1\t%2: %3\tparts %4: %5\tchosen: %6")
+                                          .arg(c.ch, composition->kind == QLatin1String("a") ? QStringLiteral("side by side")
+                                                                                              : QStringLiteral("one above the other"),
+                                               c.strokeOrder, composition->parts.join(QLatin1Char('+')), fromParts,
+                                               another ? fromParts : c.strokeOrder));
+    }
+    m_checks.partsDecided = static_cast<int>(taken.size());
+    for (const auto &[c, order] : taken)
+        c->strokeOrder = order;
+}
+
+void CharacterTable::chooseWubiCodes(const SourceSet &src)
+{
+    static const QStringList none;
+    for (auto &[cp, c] : m_chars) {
+        const auto first = src.rime->wubiCodes.find(cp);
+        const QStringList &a = first != src.rime->wubiCodes.end() ? first->second : none;
+        const QStringList *b = &none;
+        if (src.secondWubi)
+            if (const auto it = src.secondWubi->find(cp); it != src.secondWubi->end())
+                b = &it->second;
+        if (a.isEmpty() && b->isEmpty())
+            continue;
+        // A code of fewer than four roots ends with the identification letter
+        // of the last stroke and the shape; 力 刀 九 匕 count as ending in 折.
+        QChar identification;
+        if (src.npm && !c.strokeOrder.isEmpty()) {
+            const auto structure = src.npm->structure.find(cp);
+            const int last = endsWithHookedPart(c.ch, src.npm->compositions) ? 5 : c.strokeOrder.back().digitValue();
+            if (structure != src.npm->structure.end())
+                identification = identificationLetter(last, wubiShape(structure->second));
+        }
+        const WubiChoice choice = chooseWubi(a, *b, identification);
+        if (!choice.code.isEmpty())
+            c.wubi = choice.code;
+        if (!isGb2312(c.gbk) || choice.outcome == WubiChoice::OneTable)
+            continue;
+        ++m_checks.wubiCompared;
+        m_checks.wubiAgreeing += choice.outcome == WubiChoice::Agree;
+        m_checks.wubiShorterOnly += choice.outcome == WubiChoice::ShorterOnly;
+        if (choice.outcome == WubiChoice::Disagree) {
+            ++m_checks.wubiDisagreeing;
+            m_checks.wubiSecondChosen += choice.secondChosen;
+            m_checks.disagreements.append(QStringLiteral("Wubi\t%1\trime: %2\tHaifeng: %3\tidentification letter: %4\tchosen: %5")
+                                              .arg(c.ch, a.join(QLatin1Char(' ')), b->join(QLatin1Char(' ')),
+                                                   identification.isNull() ? QStringLiteral("-") : QString(identification),
+                                                   choice.code));
+        }
+    }
+}
 
 void CharacterTable::addReadings(CharacterFacts &c, const QStringList &more)
 {
@@ -204,6 +292,7 @@ CharacterTable::CharacterTable(const SourceSet &src)
         }
         return false;
     };
+    std::map<char32_t, QStringList> orderCandidates; // every source's order, for the check against the parts
     for (auto &[cp, c] : m_chars) {
         // Stroke orders in the mainland convention first, rime's other
         // convention only as the last resort; of those, the first whose length
@@ -229,6 +318,8 @@ CharacterTable::CharacterTable(const SourceSet &src)
                     break;
                 }
         }
+        if (orders.size() > 1)
+            orderCandidates.emplace(cp, orders);
         if (orders.size() > 1) {
             ++m_checks.strokeOrderCompared;
             if (orders[0] == orders[1])
@@ -289,9 +380,6 @@ CharacterTable::CharacterTable(const SourceSet &src)
             c.confirmed.removeDuplicates();
         }
 
-        const auto w = src.rime->wubiFull.find(cp);
-        if (w != src.rime->wubiFull.end())
-            c.wubi = w->second;
         if (c.strokes <= 0)
             c.strokes = static_cast<int>(c.strokeOrder.size());
 
@@ -371,6 +459,9 @@ CharacterTable::CharacterTable(const SourceSet &src)
         }
         c.residualStrokes = qMax(0, residual);
     }
+
+    checkAgainstParts(src, orderCandidates);
+    chooseWubiCodes(src);
 
     // Readings that no source writes as a pinyin syllable: the old compound
     // units read as two syllables and the syllabic nasal of 嗯.

@@ -33,6 +33,8 @@ struct SourceSet {
     const RadicalFiling *radicals = nullptr;
     // pinyin-pro's readings (current mainland standard); null or empty without it.
     const std::map<char32_t, QStringList> *standardReadings = nullptr;
+    // A second Wubi 86 table (all codes of each character); null or empty without it.
+    const std::map<char32_t, QStringList> *secondWubi = nullptr;
 };
 
 // How the sources agreed on the characters' fields, and where they did not
@@ -44,6 +46,10 @@ struct CharacterChecks {
     int radicalNotComponent = 0;   // a source's radical refused: not a part of the character
     int radicalForms = 0, radicalFormOrdersMended = 0;
     int strokeOrderCompared = 0, strokeOrderAgreeing = 0;
+    // GB2312 characters of two parts side by side or one above the other.
+    int partsCompared = 0, partsAgreeing = 0, partsDecided = 0; // decided: another source's order taken
+    // GB2312 characters both Wubi tables have.
+    int wubiCompared = 0, wubiAgreeing = 0, wubiShorterOnly = 0, wubiDisagreeing = 0, wubiSecondChosen = 0;
     QStringList disagreements;
 };
 
@@ -75,6 +81,11 @@ public:
 private:
     CharacterChecks m_checks;
     void addReadings(CharacterFacts &c, const QStringList &more);
+    // A character of two parts takes, of its sources' orders, the one its
+    // parts give; every other difference is reported.
+    void checkAgainstParts(const SourceSet &src, const std::map<char32_t, QStringList> &candidates);
+    // The full Wubi code, from the two tables by agreement.
+    void chooseWubiCodes(const SourceSet &src);
     std::map<char32_t, CharacterFacts> m_chars;
 };
 

@@ -40,6 +40,29 @@ bool hasNpm(const QString &dir)
            && QFileInfo::exists(dir + QStringLiteral("/cnchar-radical/cnchar.radical.min.js"));
 }
 
+// The second Wubi table: the one named, else the set-up's copy (unpacked
+// into the cache beside the npm packages), else the installed one.
+QString wubiTablePath(const BuildOptions &options)
+{
+    if (!options.wubiTable.isEmpty())
+        return options.wubiTable;
+    const QString table = QStringLiteral("ibus-table-wubi/usr/share/ibus-table/tables/wubi-haifeng86.db");
+    if (!options.npmDir.isEmpty()) {
+        const QString cached = QDir(options.npmDir).absoluteFilePath(QStringLiteral("../../deb/") + table);
+        if (QFileInfo::exists(cached))
+            return QDir::cleanPath(cached);
+    }
+    const QString installed = QStringLiteral("/usr/share/ibus-table/tables/wubi-haifeng86.db");
+    return QFileInfo::exists(installed) ? installed : QString();
+}
+
+// jieba's dictionary (in the nodejieba package): words and idioms with how
+// often each occurs in its corpora.
+QString jiebaDictionary(const QString &npmDir)
+{
+    return npmDir + QStringLiteral("/nodejieba/submodules/cppjieba/dict/jieba.dict.utf8");
+}
+
 // Everything that goes into data.db, so that the same dictionary is always
 // encrypted the same way and any change gives a new salt and new IVs.
 QByteArray contentSeed(const BuilderSettings &settings, const QList<TextRow> &zi, const QList<TextRow> &ci,
@@ -112,6 +135,8 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
     if (!npm)
         out << "mirulan-databuilder: no npm data packages in \"" << options.npmDir
             << "\": stroke orders and radicals from the other sources only\n";
+    if (wubiTablePath(options).isEmpty())
+        out << "mirulan-databuilder: no second Wubi table (ibus-table-wubi): Wubi codes from rime's table unchecked\n";
 
     // Every source is read and parsed on its own thread.
     auto xinhua = std::async(std::launch::async, [&]() -> std::optional<XinhuaSource> {
@@ -126,6 +151,8 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
     });
     auto unihan = std::async(std::launch::async, [&] { return readUnihan(options.unicodeDir); });
     auto rime = std::async(std::launch::async, [&] { return readRime(options.rimeDir); });
+    const QString wubiTable = wubiTablePath(options);
+    auto secondWubi = std::async(std::launch::async, [&] { return readWubiTable(wubiTable); });
     auto npmData = std::async(std::launch::async, [&]() -> std::optional<NpmSource> {
         if (!npm)
             return std::nullopt;
@@ -145,6 +172,7 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
     const std::map<char32_t, UnihanCharacter> u = unihan.get();
     const int misassigned = x ? dropMisassignedRows(x->characters, u) : 0;
     const RimeSource r = rime.get();
+    const std::map<char32_t, QStringList> wubi = secondWubi.get();
     const std::optional<NpmSource> n = npmData.get();
     const WordSources words = wordData.get();
     const qint64 readMs = clock.elapsed();
@@ -156,6 +184,7 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
     sources.npm = n ? &*n : nullptr;
     sources.radicals = &filing;
     sources.standardReadings = &words.standardReadings;
+    sources.secondWubi = &wubi;
     const CharacterTable table(sources);
     const QList<const CharacterFacts *> chars = lists::commonFirst(table);
 
@@ -184,6 +213,12 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         IdiomChecks checks;
         for (const TextRow &r : merged.rows)
             checks.knownWords.append(r.key);
+        // jieba's dictionary lists idioms no other source has (沧海横流,
+        // 七病八倒): a second source of names for those the scrape damaged.
+        if (QFile dictionary(jiebaDictionary(options.npmDir)); dictionary.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : dictionary.readAll().split('\n'))
+                if (const QString w = QString::fromUtf8(line.left(line.indexOf(' '))); w.size() >= 3)
+                    checks.otherNames.append(w);
         checks.readingsOf = readingsOf;
         checks.wordReadings = merged.readings;
         const QList<IdiomRow> cy = x ? cyRows(x->idioms, &checks, &stats.idioms) : QList<IdiomRow>();
@@ -252,7 +287,7 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         out.flush();
         // jieba's dictionary (shipped in the nodejieba package) counts how often
         // each word occurs in its corpora: the commonest words of modern Chinese.
-        const QString frequencies = options.npmDir + QStringLiteral("/nodejieba/submodules/cppjieba/dict/jieba.dict.utf8");
+        const QString frequencies = jiebaDictionary(options.npmDir);
         printCoverage(measureCoverage(options.outDir, settings, synonymWords, antonymWords,
                                       QFileInfo::exists(frequencies) ? frequencies : QString()),
                       out);

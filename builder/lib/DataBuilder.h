@@ -11,6 +11,9 @@ struct BuildOptions {
     QString npmDir;        // node_modules with cnchar-order and cnchar-radical; may be missing
     QString unicodeDir = QStringLiteral("/usr/share/unicode");
     QString rimeDir = QStringLiteral("/usr/share/rime-data");
+    // ibus-table-wubi's Haifeng table, the second Wubi source; empty: the
+    // set-up's unpacked copy beside the npm cache, else the installed one.
+    QString wubiTable;
     QString outDir;        // the program directory
     bool report = false;
 };

@@ -151,11 +151,15 @@ QList<IdiomRow> cyRows(const QList<IdiomEntry> &idioms, const IdiomChecks *check
 {
     IdiomStats local;
     IdiomStats &st = stats ? *stats : local;
-    QHash<qsizetype, QStringList> byLength;
-    if (checks)
+    QHash<qsizetype, QStringList> byLength, othersByLength;
+    if (checks) {
         for (const QString &w : checks->knownWords)
             if (w == hanOnly(w))
                 byLength[w.size()].append(w);
+        for (const QString &w : checks->otherNames)
+            if (w == hanOnly(w))
+                othersByLength[w.size()].append(w);
+    }
     QList<IdiomRow> rows;
     QHash<QString, int> seen;
     for (const IdiomEntry &i : idioms) {
@@ -171,7 +175,9 @@ QList<IdiomRow> cyRows(const QList<IdiomEntry> &idioms, const IdiomChecks *check
             if (syllables.size() == characters) {
                 ++st.pinyinAgreeing;
             } else if (syllables.size() > characters && name == hanOnly(name)) {
-                const QString repaired = repairedName(name, syllables, *checks, byLength);
+                QString repaired = repairedName(name, syllables, *checks, byLength);
+                if (repaired.isEmpty())
+                    repaired = repairedName(name, syllables, *checks, othersByLength);
                 st.disagreements.append(QStringLiteral("idiom name\t%1\t%2\t%3")
                                             .arg(name, py, repaired.isEmpty() ? QStringLiteral("dropped") : repaired));
                 if (repaired.isEmpty()) {

@@ -34,6 +34,9 @@ struct IdiomRow {
 // lost characters is looked up there) and the readings of characters and words.
 struct IdiomChecks {
     QStringList knownWords;
+    // Further names (another word list), tried only where the known words
+    // give no repair.
+    QStringList otherNames;
     std::function<QStringList(const QString &ch)> readingsOf;
     QHash<QString, QStringList> wordReadings;
 };

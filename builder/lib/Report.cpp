@@ -220,6 +220,14 @@ void printContentStats(const ContentStats &s, QTextStream &out)
     out << "  check stroke order (the first two sources that have one): " << c.strokeOrderAgreeing << "/"
         << c.strokeOrderCompared << " (" << percent(c.strokeOrderAgreeing, c.strokeOrderCompared) << "); radical forms "
         << c.radicalForms << ", of which " << c.radicalFormOrdersMended << " had an order not their own\n";
+    out << "  check stroke order against the parts (GB2312 characters of two parts side by side or one above the other, "
+           "hanzi's cjk-decomp): "
+        << c.partsAgreeing << "/" << c.partsCompared << " (" << percent(c.partsAgreeing, c.partsCompared) << ") agree; "
+        << c.partsDecided << " took another source's order that the parts confirm\n";
+    out << "  check Wubi 86 full code (rime's table against ibus-table-wubi's Haifeng table, GB2312): " << c.wubiAgreeing
+        << "/" << c.wubiCompared << " (" << percent(c.wubiAgreeing, c.wubiCompared) << ") the same; " << c.wubiShorterOnly
+        << " where one table gives only a shorter code whose letters agree; " << c.wubiDisagreeing
+        << " differ, of which " << c.wubiSecondChosen << " decided for the second table by the identification letter\n";
     const MergeStats &w = s.words;
     const int rows = w.fromWordList + w.fromMore + w.fromCedict;
     out << "  words by source: word list " << w.fromWordList << ", detailed dictionaries " << w.fromMore

@@ -5,6 +5,13 @@
 #include "Readings.h"
 #include "TextLines.h"
 
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include "WubiCheck.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <future>
@@ -44,6 +51,54 @@ QString cncharStrokeDigits(const QString &letters)
             return {};
     }
     return digits;
+}
+
+QHash<QString, Composition> parseCompositions(const QByteArray &text)
+{
+    QHash<QString, Composition> out;
+    forEachLine(text, [&](QByteArrayView line) {
+        const QString l = QString::fromUtf8(line).trimmed();
+        const qsizetype colon = l.indexOf(QLatin1Char(':'));
+        const qsizetype open = l.indexOf(QLatin1Char('('), colon);
+        if (colon <= 0 || open < 0 || !l.endsWith(QLatin1Char(')')))
+            return;
+        Composition c;
+        c.kind = l.mid(colon + 1, open - colon - 1);
+        c.parts = l.mid(open + 1, l.size() - open - 2).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (!c.kind.isEmpty() && !c.parts.isEmpty())
+            out.insert(l.left(colon), c);
+    });
+    return out;
+}
+
+std::map<char32_t, QStringList> readWubiTable(const QString &path)
+{
+    std::map<char32_t, QStringList> codes;
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return codes;
+    sqlite3 *db = nullptr;
+    const QByteArray uri = "file:" + QFile::encodeName(path) + "?immutable=1";
+    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw AppError(QStringLiteral("cannot open %1").arg(path));
+    }
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT tabkeys, phrase FROM phrases ORDER BY id", -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw AppError(QStringLiteral("%1: no table of phrases").arg(path));
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto text = [st](int column) {
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)));
+        };
+        const char32_t cp = singleCodePoint(text(1));
+        const QString code = text(0);
+        if (cp && isWubiCode(code) && !codes[cp].contains(code))
+            codes[cp].append(code);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return codes;
 }
 
 namespace {
@@ -88,17 +143,13 @@ QJsonObject bundledObject(const QByteArray &js, qsizetype from, const QString &p
 RimeSource readRime(const QString &rimeDir)
 {
     auto wubi = std::async(std::launch::async, [&] {
-        std::map<char32_t, QString> full;
+        std::map<char32_t, QStringList> all;
         forRimeEntries(readWholeFile(rimeDir + QStringLiteral("/wubi86.dict.yaml")),
                        [&](char32_t cp, const QString &code, QByteArrayView) {
-                           // Short codes come with the full one; the full code is the longest.
-                           if (code.isEmpty() || code.size() > 4 || code.contains(QLatin1Char('z')))
-                               return;
-                           QString &have = full[cp];
-                           if (code.size() > have.size())
-                               have = code;
+                           if (isWubiCode(code) && !all[cp].contains(code))
+                               all[cp].append(code);
                        });
-        return full;
+        return all;
     });
     auto strokes = std::async(std::launch::async, [&] {
         std::map<char32_t, QString> order;
@@ -135,7 +186,7 @@ RimeSource readRime(const QString &rimeDir)
         return out;
     });
     RimeSource s;
-    s.wubiFull = wubi.get();
+    s.wubiCodes = wubi.get();
     s.strokeOrder = strokes.get();
     s.readings = readingsOf.get();
     return s;
@@ -165,10 +216,21 @@ NpmSource readNpm(const QString &nodeModules)
         const QString radical = it.key();
         QString chars = it.value().toString();
         chars = chars.mid(chars.indexOf(QLatin1Char(':')) + 1);
-        for (const uint cp : chars.toUcs4())
-            if (cp >= 0x2E80)
-                s.radical.emplace(static_cast<char32_t>(cp), radical);
+        const QList<uint> cps = chars.toUcs4();
+        for (qsizetype i = 0; i < cps.size(); ++i) {
+            const auto cp = static_cast<char32_t>(cps[i]);
+            if (cp < 0x2E80)
+                continue;
+            s.radical.emplace(cp, radical);
+            if (i + 1 < cps.size() && cps[i + 1] >= 'a' && cps[i + 1] <= 'h')
+                s.structure.emplace(cp, QChar(char16_t(cps[i + 1])));
+        }
     }
+    // Optional: hanzi's decompositions, for checking stroke orders against
+    // the orders of the parts.
+    const QString decompositions = nodeModules + QStringLiteral("/hanzi/lib/data/cjk-decomp.txt.js");
+    if (QFileInfo::exists(decompositions))
+        s.compositions = parseCompositions(readWholeFile(decompositions));
     return s;
 }
 

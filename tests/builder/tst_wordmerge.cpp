@@ -46,7 +46,9 @@ QStringList readingsOf(const QString &ch)
 {
     static const QHash<QString, QStringList> table{
         {"地", {"dì", "de"}}, {"道", {"dào"}}, {"区", {"qū", "ōu"}}, {"学", {"xué"}}, {"校", {"xiào", "jiào"}},
-        {"沧", {"cāng"}},     {"海", {"hǎi"}}, {"横", {"héng"}},     {"流", {"liú"}}, {"生", {"shēng"}}};
+        {"沧", {"cāng"}},     {"海", {"hǎi"}}, {"横", {"héng"}},     {"流", {"liú"}}, {"生", {"shēng"}},
+        {"血", {"xuè", "xiě"}}, {"肉", {"ròu"}}, {"模", {"mó", "mú"}}, {"糊", {"hú", "hu"}}, {"胡", {"hú", "hu"}},
+        {"七", {"qī"}},       {"病", {"bìng"}}, {"八", {"bā"}},       {"倒", {"dǎo", "dào"}}};
     return table.value(ch);
 }
 } // namespace
@@ -190,6 +192,27 @@ private Q_SLOTS:
         QCOMPARE(stats.namesRepaired, 1);
         QCOMPARE(stats.namesDropped, 1);
         QCOMPARE(stats.pinyinRebuilt, 1);
+    }
+
+    // Names the dictionaries lack come from another word list, but the
+    // dictionaries' words go first: the other list has 血肉模糊 and 血肉模胡,
+    // which alone would leave the name ambiguous.
+    void idiomNamesFromOtherWords()
+    {
+        IdiomChecks checks;
+        checks.knownWords = {"血肉模糊"};
+        checks.otherNames = {"血肉模胡", "七病八倒", "血肉模糊"};
+        checks.readingsOf = readingsOf;
+        IdiomStats stats;
+        const QList<IdiomRow> rows = cyRows({{"血肉凝", "xuè ròu mó hu", "", "", ""},
+                                            {"七菜倒", "qī bìng bā dǎo", "", "", ""},
+                                            {"肉凝", "ròu mó hu", "", "", ""}},
+                                           &checks, &stats);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].name, QString("血肉模糊"));
+        QCOMPARE(rows[1].name, QString("七病八倒"));
+        QCOMPARE(stats.namesRepaired, 2);
+        QCOMPARE(stats.namesDropped, 1);
     }
 
     // The rules the builder chooses a character's fields by.

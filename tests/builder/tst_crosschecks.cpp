@@ -1,0 +1,233 @@
+// The cross-checks of Wubi codes (two tables, the identification letter
+// deciding) and of stroke orders against the orders of a character's parts.
+#include "CharacterTable.h"
+#include "ComponentOrders.h"
+#include "Sources.h"
+#include "WubiCheck.h"
+
+#include <QtTest>
+
+using namespace mirulan::data;
+
+Q_DECLARE_METATYPE(WubiChoice::Outcome)
+Q_DECLARE_METATYPE(mirulan::data::Composition)
+
+namespace {
+Composition parts(const char *kind, const QStringList &p)
+{
+    return Composition{QString::fromLatin1(kind), p};
+}
+
+// The orders of the parts the cases use, as the sources give them.
+QString orderOf(const QString &part)
+{
+    static const QHash<QString, QString> orders = {
+        {"女", "531"}, {"子", "521"}, {"木", "1234"}, {"牛", "3121"}, {"寺", "121124"}, {"雨", "1452444"},
+        {"彐", "511"}, {"火", "4334"}, {"只", "25134"}, {"车", "1512"}, {"仑", "3435"}, {"王", "1121"}, {"又", "54"},
+    };
+    if (const QString form = radicalFormStrokeOrder(part); !form.isEmpty())
+        return form;
+    return orders.value(part);
+}
+} // namespace
+
+class TestCrossChecks : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void wubiCode_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("full code") << "khk" << true;
+        QTest::newRow("level-1 code") << "g" << true;
+        QTest::newRow("the wildcard key") << "zhk" << false;
+        QTest::newRow("five letters") << "kbskk" << false;
+        QTest::newRow("upper case") << "KHK" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void wubiCode()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, valid);
+        QCOMPARE(isWubiCode(code), valid);
+    }
+
+    void identification_data()
+    {
+        QTest::addColumn<int>("lastStroke");
+        QTest::addColumn<QChar>("structure");
+        QTest::addColumn<QChar>("letter");
+        QTest::newRow("纽: 横, side by side") << 1 << QChar(u'a') << QChar(u'g');
+        QTest::newRow("旁: 撇, one above the other") << 3 << QChar(u'b') << QChar(u'r');
+        QTest::newRow("劳: 力 counts as 折, one above the other") << 5 << QChar(u'b') << QChar(u'b');
+        QTest::newRow("丑: 横, a single body") << 1 << QChar(u'c') << QChar(u'd');
+        QTest::newRow("店: 横, half enclosed") << 1 << QChar(u'd') << QChar(u'd');
+        QTest::newRow("unknown structure") << 1 << QChar(u'z') << QChar();
+        QTest::newRow("unknown stroke") << 0 << QChar(u'a') << QChar();
+    }
+    void identification()
+    {
+        QFETCH(int, lastStroke);
+        QFETCH(QChar, structure);
+        QFETCH(QChar, letter);
+        QCOMPARE(identificationLetter(lastStroke, wubiShape(structure)), letter);
+    }
+
+    void hookedLastPart()
+    {
+        QHash<QString, Composition> c;
+        c.insert("劳", parts("d", {"艹", "37807"}));
+        c.insert("37807", parts("d", {"冖", "力"}));
+        c.insert("力", parts("lock", {"㇆", "丿"}));
+        c.insert("旁", parts("d", {"37490", "方"}));
+        c.insert("券", parts("d", {"龹", "刀"}));
+        QVERIFY(endsWithHookedPart("劳", c));
+        QVERIFY(endsWithHookedPart("券", c));
+        QVERIFY(!endsWithHookedPart("旁", c));
+        QVERIFY(!endsWithHookedPart("中", c));
+    }
+
+    // Real characters' codes from rime's table and the Haifeng table.
+    void wubiChoice_data()
+    {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<QChar>("identification");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<WubiChoice::Outcome>("outcome");
+        QTest::addColumn<bool>("secondChosen");
+        QTest::newRow("中: the same") << QStringList{"k", "kh", "khk"} << QStringList{"k", "kh", "khk"} << QChar()
+                                      << "khk" << WubiChoice::Agree << false;
+        QTest::newRow("我: one of two full codes shared") << QStringList{"q", "trn", "trnt", "trny"}
+                                                         << QStringList{"q", "trn", "trny"} << QChar() << "trny"
+                                                         << WubiChoice::Agree << false;
+        QTest::newRow("啊: the second only gives the short code") << QStringList{"kbs", "kbsk"} << QStringList{"kbs"}
+                                                                  << QChar(u'k') << "kbsk" << WubiChoice::ShorterOnly
+                                                                  << false;
+        QTest::newRow("劳: 力 ends in 折, the first fits") << QStringList{"apl", "aplb"} << QStringList{"apl", "aplr"}
+                                                          << QChar(u'b') << "aplb" << WubiChoice::Disagree << false;
+        QTest::newRow("旁: the second fits") << QStringList{"upy", "upyb"} << QStringList{"upy", "upyr"} << QChar(u'r')
+                                            << "upyr" << WubiChoice::Disagree << true;
+        QTest::newRow("麸: neither fits, the first stays") << QStringList{"gtfw"} << QStringList{"gqfw"} << QChar(u'y')
+                                                          << "gtfw" << WubiChoice::Disagree << false;
+        QTest::newRow("no identification letter") << QStringList{"upyb"} << QStringList{"upyr"} << QChar() << "upyb"
+                                                  << WubiChoice::Disagree << false;
+        QTest::newRow("only the second table") << QStringList{} << QStringList{"iag"} << QChar() << "iag"
+                                              << WubiChoice::OneTable << true;
+        QTest::newRow("only the first table") << QStringList{"iag"} << QStringList{} << QChar() << "iag"
+                                             << WubiChoice::OneTable << false;
+    }
+    void wubiChoice()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(QChar, identification);
+        QFETCH(QString, code);
+        QFETCH(WubiChoice::Outcome, outcome);
+        QFETCH(bool, secondChosen);
+        const WubiChoice c = chooseWubi(first, second, identification);
+        QCOMPARE(c.code, code);
+        QCOMPARE(c.outcome, outcome);
+        QCOMPARE(c.secondChosen, secondChosen);
+    }
+
+    void orderFromParts_data()
+    {
+        QTest::addColumn<Composition>("composition");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("好 = 女 + 子 (子 narrowed: 提 counts as 横)") << parts("a", {"女", "子"}) << "531521";
+        QTest::newRow("林 = 木 + 木 (点 for 捺)") << parts("a", {"木", "木"}) << "12341234";
+        QTest::newRow("特: 牛 on the left is 3121") << parts("a", {"牛", "寺"}) << "3121121124";
+        QTest::newRow("轮: 车 on the left is 1521") << parts("a", {"车", "仑"}) << "15213435";
+        QTest::newRow("雪: 雨 on top") << parts("d", {"雨", "彐"}) << "14524444511";
+        QTest::newRow("弄: 艹 below is written 132") << parts("d", {"王", "艹"}) << "1121132";
+        QTest::newRow("炽 = 火 + 只") << parts("a", {"火", "只"}) << "433425134";
+        QTest::newRow("汉: 氵 as a radical form") << parts("a", {"氵", "又"}) << "44154";
+        QTest::newRow("a part without an order") << parts("a", {"氵", "圣"}) << "";
+        QTest::newRow("enclosing: not checked") << parts("s", {"囗", "玉"}) << "";
+        QTest::newRow("a part without a code point") << parts("d", {"艹", "37807"}) << "";
+        QTest::newRow("three parts") << parts("a", {"木", "木", "木"}) << "";
+    }
+    void orderFromParts()
+    {
+        QFETCH(Composition, composition);
+        QFETCH(QString, order);
+        QCOMPARE(mirulan::data::orderFromParts(composition, orderOf), order);
+    }
+
+    // The whole check on a few characters: agreeing ones, one whose sources
+    // differ and whose parts decide (炽), one only reported (奕: its 亦 is
+    // written in full, the top form would be 412234).
+    void characterTable()
+    {
+        XinhuaSource x;
+        auto addChar = [&x](const char *ch, const char *order) {
+            XinhuaCharacter c;
+            c.ch = QString::fromUtf8(ch);
+            c.moreStrokeOrder = QString::fromLatin1(order);
+            c.moreStrokes = static_cast<int>(c.moreStrokeOrder.size());
+            x.characters.append(c);
+        };
+        addChar("炽", "433425134");
+        addChar("奕", "413234134");
+        addChar("好", "531521");
+        for (const char *part : {"火", "只", "亦", "大", "女", "子", "旁"})
+            addChar(part, "");
+        std::map<char32_t, UnihanCharacter> unihan;
+        RimeSource rime;
+        rime.wubiCodes[U'炽'] = {"okw", "okwy"};
+        rime.wubiCodes[U'旁'] = {"upy", "upyb"};
+        const std::map<char32_t, QStringList> haifeng = {{U'炽', {"okw"}}, {U'旁', {"upy", "upyr"}}};
+        NpmSource npm;
+        npm.strokeOrder = {{U'炽', "433425144"}, {U'火', "4334"}, {U'只', "25134"}, {U'奕', "413234134"},
+                           {U'亦', "413234"},   {U'大', "134"},   {U'好', "531521"}, {U'女', "531"},
+                           {U'子', "521"},      {U'旁', "4145434153"}};
+        npm.structure = {{U'旁', QChar(u'b')}, {U'炽', QChar(u'a')}};
+        npm.compositions.insert("炽", parts("a", {"火", "只"}));
+        npm.compositions.insert("奕", parts("d", {"亦", "大"}));
+        npm.compositions.insert("好", parts("a", {"女", "子"}));
+        npm.compositions.insert("旁", parts("d", {"37490", "方"}));
+        const RadicalFiling filing({}, {});
+        SourceSet src;
+        src.xinhua = &x;
+        src.unihan = &unihan;
+        src.rime = &rime;
+        src.npm = &npm;
+        src.radicals = &filing;
+        src.secondWubi = &haifeng;
+        const CharacterTable table(src);
+
+        QCOMPARE(table.find("炽")->strokeOrder, QString("433425134"));
+        QCOMPARE(table.find("奕")->strokeOrder, QString("413234134"));
+        const CharacterChecks &c = table.checks();
+        QCOMPARE(c.partsCompared, 3);
+        QCOMPARE(c.partsAgreeing, 1);
+        QCOMPARE(c.partsDecided, 1);
+        const QStringList reported = c.disagreements.filter("stroke order against parts");
+        QCOMPARE(reported.size(), 2);
+        QVERIFY(reported.filter("炽").first().endsWith("chosen: 433425134"));
+        QVERIFY(reported.filter("奕").first().endsWith("chosen: 413234134"));
+
+        QCOMPARE(table.find("炽")->wubi, QString("okwy"));
+        QCOMPARE(table.find("旁")->wubi, QString("upyr"));
+        QCOMPARE(c.wubiCompared, 2);
+        QCOMPARE(c.wubiShorterOnly, 1);
+        QCOMPARE(c.wubiDisagreeing, 1);
+        QCOMPARE(c.wubiSecondChosen, 1);
+        QCOMPARE(c.disagreements.filter("Wubi\t旁").size(), 1);
+    }
+
+    void compositionLines()
+    {
+        const QHash<QString, Composition> c =
+            parseCompositions("好:a(女,子)\n劳:d(艹,37807)\n我:a/m(手,戈)\n一:c\nbroken line\n");
+        QCOMPARE(c.size(), 3);
+        QCOMPARE(c.value("好").kind, QString("a"));
+        QCOMPARE(c.value("好").parts, QStringList({"女", "子"}));
+        QCOMPARE(c.value("劳").parts.last(), QString("37807"));
+        QCOMPARE(c.value("我").kind, QString("a/m"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCrossChecks)
+#include "tst_crosschecks.moc"
