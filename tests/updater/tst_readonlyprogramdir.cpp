@@ -1,8 +1,9 @@
-// The updater in a program directory that cannot be written.  Tests run as
-// root, who ignores permission bits, so the directory is made read-only for
-// real: a read-only bind mount in a mount namespace of this test's own, which
-// nothing outside the test sees.  Where the machine allows no namespace (a
-// container without CAP_SYS_ADMIN, a user without privileges) the test skips.
+// The updater in a program directory that cannot be written, for real.  As
+// root, who ignores permission bits, the directory becomes a read-only bind
+// mount in a mount namespace of this test's own, which nothing outside it
+// sees; where no namespace may be made (a container without CAP_SYS_ADMIN)
+// each case runs again in a child of this test as the user nobody, for whom
+// taking away the write bits is enough.  Without either the test skips.
 #include "TestSupport.h"
 #include "UpdateFixture.h"
 #include "UpdateRun.h"
@@ -10,12 +11,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <cerrno>
 #include <cstring>
 #include <sched.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 using namespace mirulan;
 using namespace mirulan::update;
@@ -84,6 +89,44 @@ private:
     QList<QByteArray> m_points;
 };
 
+// The same for a user who is not root: the write bits of the directory and
+// of every directory below it, but those that stay writable, taken away and
+// given back at the end.
+class WriteBits {
+public:
+    WriteBits() = default;
+    WriteBits(const WriteBits &) = delete;
+    WriteBits &operator=(const WriteBits &) = delete;
+    ~WriteBits()
+    {
+        for (const QString &dir : std::as_const(m_taken))
+            QFile::setPermissions(dir, QFile::permissions(dir) | QFile::WriteOwner);
+    }
+
+    QString makeReadOnly(const QString &dir, const QStringList &writable)
+    {
+        QStringList dirs{QDir::cleanPath(dir)};
+        QDirIterator it(dir, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            dirs.append(QDir::cleanPath(it.next()));
+        for (const QString &d : std::as_const(dirs)) {
+            const bool kept = std::any_of(writable.cbegin(), writable.cend(), [&](const QString &w) {
+                return d == w || d.startsWith(w + QLatin1Char('/'));
+            });
+            if (kept)
+                continue;
+            if (!QFile::setPermissions(d, QFile::permissions(d) & ~(QFile::WriteOwner | QFile::WriteGroup
+                                                                      | QFile::WriteOther | QFile::WriteUser)))
+                return QStringLiteral("chmod a-w ") + d;
+            m_taken.append(d);
+        }
+        return {};
+    }
+
+private:
+    QStringList m_taken;
+};
+
 QMap<QString, QByteArray> outsideUpdateDirectory(QMap<QString, QByteArray> files)
 {
     files.removeIf([](const auto &file) { return file.key().startsWith(QStringLiteral("update/")); });
@@ -98,7 +141,32 @@ class ReadOnlyProgramDirectoryTest : public QObject {
 private Q_SLOTS:
     void refusedBeforeAnythingIsClosedOrReplaced_data();
     void refusedBeforeAnythingIsClosedOrReplaced();
+
+private:
+    void runAsNobody();
 };
+
+// The current case again, in a child as the user nobody.
+void ReadOnlyProgramDirectoryTest::runAsNobody()
+{
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("a read-only program directory needs a private mount namespace (") + g_noMounts
+                         + QStringLiteral(") or setpriv to run as another user; neither is here")));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(setpriv, {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                          QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                          QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char(':')
+                              + QString::fromLatin1(QTest::currentDataTag())});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    if (child.exitCode() != 0 && output.startsWith("setpriv:")) // not allowed to change user
+        QSKIP(qPrintable(QStringLiteral("neither a private mount namespace (") + g_noMounts
+                         + QStringLiteral(") nor another user may be had here")));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    QVERIFY2(!output.contains("SKIP"), output.constData());
+}
 
 void ReadOnlyProgramDirectoryTest::refusedBeforeAnythingIsClosedOrReplaced_data()
 {
@@ -121,10 +189,11 @@ void ReadOnlyProgramDirectoryTest::refusedBeforeAnythingIsClosedOrReplaced_data(
 
 void ReadOnlyProgramDirectoryTest::refusedBeforeAnythingIsClosedOrReplaced()
 {
-    if (!g_noMounts.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("a read-only program directory needs a private mount namespace, which this "
-                                        "machine does not allow (")
-                         + g_noMounts + QStringLiteral(")")));
+    const bool root = ::geteuid() == 0;
+    if (root && !g_noMounts.isEmpty()) {
+        runAsNobody();
+        return;
+    }
     QFETCH(QString, readOnly);
     QFETCH(QStringList, writable);
     QFETCH(bool, duringTransfers);
@@ -140,13 +209,24 @@ void ReadOnlyProgramDirectoryTest::refusedBeforeAnythingIsClosedOrReplaced()
               {{kProgram, program}, {QStringLiteral("附录.htm"), "new page", QStringLiteral("fulu")}});
     const QMap<QString, QByteArray> before = f.snapshot();
 
-    Mounts mounts; // undone before the fixture's directory goes
+    // Undone before the fixture's directory goes.
+    Mounts mounts;
+    WriteBits bits;
     const auto mount = [&] {
-        for (const QString &dir : std::as_const(writable)) {
-            const QString error = mounts.keepWritable(f.path(dir));
+        const QString dir = readOnly.isEmpty() ? f.programDir() : f.path(readOnly);
+        if (!root) {
+            QStringList kept;
+            for (const QString &w : std::as_const(writable))
+                kept.append(QDir::cleanPath(f.path(w)));
+            const QString error = bits.makeReadOnly(dir, kept);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            return;
+        }
+        for (const QString &w : std::as_const(writable)) {
+            const QString error = mounts.keepWritable(f.path(w));
             QVERIFY2(error.isEmpty(), qPrintable(error));
         }
-        const QString error = mounts.makeReadOnly(readOnly.isEmpty() ? f.programDir() : f.path(readOnly));
+        const QString error = mounts.makeReadOnly(dir);
         QVERIFY2(error.isEmpty(), qPrintable(error));
     };
 
@@ -189,7 +269,8 @@ void ReadOnlyProgramDirectoryTest::refusedBeforeAnythingIsClosedOrReplaced()
 
 int main(int argc, char **argv)
 {
-    g_noMounts = enterPrivateMountNamespace();
+    if (::geteuid() == 0)
+        g_noMounts = enterPrivateMountNamespace();
     QCoreApplication app(argc, argv);
     ReadOnlyProgramDirectoryTest test;
     QTEST_SET_MAIN_SOURCE_PATH
