@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <signal.h>
+#include <sys/prctl.h>
 
 namespace mirulan::e2e {
 
@@ -112,6 +113,25 @@ inline bool waitUntil(const std::function<bool()> &pred, int timeoutMs, int step
     }
 }
 
+// Keeps one connection to the X display open for the rest of the test, in
+// an xdotool that tells the screen's size and then sleeps (and dies with
+// the test).  A server left without clients resets itself, and a program
+// that connects meanwhile (one started right after another ended) is
+// turned away.
+inline void holdDisplay()
+{
+    static QProcess *holder = nullptr; // left running to the end
+    if (holder && holder->state() == QProcess::Running)
+        return;
+    waitUntil([] {
+        delete holder;
+        holder = new QProcess;
+        holder->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        holder->start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry"), QStringLiteral("sleep"), QStringLiteral("1000000")});
+        return holder->waitForReadyRead(2000) && holder->state() == QProcess::Running;
+    }, kStepTimeoutMs, 100);
+}
+
 // A desktop session of its own for one test: a private runtime directory, so
 // that the programs' single-instance guards and sockets never meet a copy the
 // developer is running.  The display is the one the test runs on.
@@ -119,6 +139,7 @@ class Session {
 public:
     Session()
     {
+        holdDisplay();
         QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     QString runtimeDir() const { return m_runtime.path(); }
@@ -221,6 +242,16 @@ inline QString exactTitlePattern(const QString &title)
     return QLatin1Char('^') + escaped + QLatin1Char('$');
 }
 
+// The window ids (decimal) that an xdotool search finds.
+inline QStringList searchWindows(const QStringList &args)
+{
+    QStringList ids;
+    for (const QByteArray &line : runTool(QStringLiteral("xdotool"), args).out.split('\n'))
+        if (!line.trimmed().isEmpty())
+            ids << QString::fromLatin1(line.trimmed());
+    return ids;
+}
+
 // Window ids (decimal) of the mapped windows with exactly this title; of one
 // process only when pid is given.
 inline QStringList findWindows(const QString &title, qint64 pid = 0, bool visibleOnly = true)
@@ -231,12 +262,7 @@ inline QStringList findWindows(const QString &title, qint64 pid = 0, bool visibl
     if (pid > 0)
         args << QStringLiteral("--pid") << QString::number(pid);
     args << QStringLiteral("--name") << exactTitlePattern(title);
-    const ToolResult r = runTool(QStringLiteral("xdotool"), args);
-    QStringList ids;
-    for (const QByteArray &line : r.out.split('\n'))
-        if (!line.trimmed().isEmpty())
-            ids << QString::fromLatin1(line.trimmed());
-    return ids;
+    return searchWindows(args);
 }
 
 inline QString waitForWindow(const QString &title, int timeoutMs, qint64 pid = 0)
@@ -271,12 +297,7 @@ inline QStringList visibleWindows(qint64 pid)
     if (pid > 0)
         args << QStringLiteral("--pid") << QString::number(pid);
     args << QStringLiteral("--name") << QStringLiteral(".");
-    const ToolResult r = runTool(QStringLiteral("xdotool"), args);
-    QStringList ids;
-    for (const QByteArray &line : r.out.split('\n'))
-        if (!line.trimmed().isEmpty())
-            ids << QString::fromLatin1(line.trimmed());
-    return ids;
+    return searchWindows(args);
 }
 
 // The first of the program's visible windows that fits (by id and title).
@@ -490,21 +511,27 @@ inline QPoint launcherLabel(const QRect &launcher, LauncherLabel label)
     return {(launcher.width() - 800) / 2 + 48 + 75, (launcher.height() - 600) / 2 + 170 + 66 * int(label) + 26};
 }
 
-// Clicks a launcher label and waits for the window it opens, titled title,
-// to show and hold still.  Without one, a picture of the screen as
+// Clicks at a point of a window and waits for the window that opens, titled
+// title, to show and hold still.  Without one, a picture of the screen as
 // dir/name-none.png.
+inline QString openByClick(qint64 pid, const QString &window, const QPoint &at, const QString &title, const QString &dir,
+                           const QString &name)
+{
+    if (!clickAt(window, at.x(), at.y()))
+        return {};
+    const QString opened = waitForTitled(pid, title);
+    if (opened.isEmpty())
+        screenshot(dir + QLatin1Char('/') + name + QStringLiteral("-none.png"));
+    else
+        waitForSettled(dir, opened, name);
+    return opened;
+}
+
+// The same for a launcher label.
 inline QString openFromLauncher(const Program &program, const QString &launcher, LauncherLabel label,
                                 const QString &title, const QString &dir, const QString &name)
 {
-    const QPoint at = launcherLabel(windowGeometry(launcher), label);
-    if (!clickAt(launcher, at.x(), at.y()))
-        return {};
-    const QString window = waitForTitled(program.pid(), title);
-    if (window.isEmpty())
-        screenshot(dir + QLatin1Char('/') + name + QStringLiteral("-none.png"));
-    else
-        waitForSettled(dir, window, name);
-    return window;
+    return openByClick(program.pid(), launcher, launcherLabel(windowGeometry(launcher), label), title, dir, name);
 }
 
 } // namespace mirulan::e2e

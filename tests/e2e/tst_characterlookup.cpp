@@ -64,10 +64,9 @@ private Q_SLOTS:
         // Pinyin: the letter a, its syllable a, the toned ā, then the first
         // character.  Each step opens the next level of the tree and shows
         // its characters: the window changes.
-        QVERIFY(clickAt(character, kPinyinButton.x(), kPinyinButton.y()));
-        const QString pinyin = waitForTitled(program.pid(), kPinyin);
+        const QString pinyin = openByClick(program.pid(), character, kPinyinButton, kPinyin, m_shots, QStringLiteral("2-pinyin-window"));
         QVERIFY2(!pinyin.isEmpty(), "拼音查字 did not open the pinyin window");
-        QImage tree = waitForSettled(m_shots, pinyin, QStringLiteral("2-pinyin-window"));
+        QImage tree = shot(pinyin, QStringLiteral("2-pinyin-window"));
         QVERIFY(clickAt(pinyin, kFirstTreeRow.x(), kFirstTreeRow.y()));
         const QImage letter = tree;
         QVERIFY2((tree = waitForShot(m_shots, pinyin, QStringLiteral("2-pinyin-window"), [&](const QImage &image) { return image != letter; }))
@@ -89,10 +88,9 @@ private Q_SLOTS:
                                 .arg(darkPixels(byPinyin, kPane)).arg(byPinyin.width()).arg(byPinyin.height())));
 
         // Radical: 一 under the heading 一画, then the first cell of its grid.
-        QVERIFY(clickAt(character, kRadicalButton.x(), kRadicalButton.y()));
-        const QString radical = waitForTitled(program.pid(), kRadical);
+        const QString radical = openByClick(program.pid(), character, kRadicalButton, kRadical, m_shots, QStringLiteral("4-radical-window"));
         QVERIFY2(!radical.isEmpty(), "部首查字 did not open a radical window");
-        const QImage radicals = waitForSettled(m_shots, radical, QStringLiteral("4-radical-window"));
+        const QImage radicals = shot(radical, QStringLiteral("4-radical-window"));
         QVERIFY(clickAt(radical, kSecondRadical.x(), kSecondRadical.y()));
         QVERIFY2(waitForShot(m_shots, radical, QStringLiteral("4-radical-window"), [&](const QImage &image) { return image != radicals; })
                      != radicals, "the radical showed no characters");

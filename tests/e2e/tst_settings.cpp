@@ -112,21 +112,13 @@ private Q_SLOTS:
         QVERIFY2(!main.isEmpty(), "no launcher window");
 
         // 设置 on the launcher.
-        const QPoint gear = settingsButton(windowGeometry(main));
-        QVERIFY(clickAt(main, gear.x(), gear.y()));
-        const QString dialog = waitForTitled(program.pid(), kSettings);
-        if (dialog.isEmpty())
-            shot(QStringLiteral("root"), QStringLiteral("1-no-dialog"));
+        const QString dialog = openByClick(program.pid(), main, settingsButton(windowGeometry(main)), kSettings, m_shots,
+                                           QStringLiteral("1-dialog"));
         QVERIFY2(!dialog.isEmpty(), "the settings button opened no settings dialog");
-        waitForSettled(m_shots, dialog, QStringLiteral("1-dialog"));
 
         // The font chooser: the size typed into its size field, then OK.
-        QVERIFY(clickAt(dialog, kFontButton.x(), kFontButton.y()));
-        const QString fonts = waitForTitled(program.pid(), kFonts);
-        if (fonts.isEmpty())
-            shot(QStringLiteral("root"), QStringLiteral("2-no-font-chooser"));
+        const QString fonts = openByClick(program.pid(), dialog, kFontButton, kFonts, m_shots, QStringLiteral("2-font-chooser"));
         QVERIFY2(!fonts.isEmpty(), "设置 opened no font chooser");
-        waitForSettled(m_shots, fonts, QStringLiteral("2-font-chooser"));
         QVERIFY(replaceText(fonts, QString::number(kNewSize), [&] { return pressKeys(fonts, {QStringLiteral("alt+s")}); }));
         shot(fonts, QStringLiteral("2-font-chooser"));
         // OK, the first of the two buttons at the bottom right.

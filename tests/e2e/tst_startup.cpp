@@ -119,8 +119,14 @@ class TestStartup : public QObject {
                 launcher = mains.first();
             return !launcher.isEmpty();
         }, 20000);
-        if (launcher.isEmpty())
+        if (launcher.isEmpty()) {
             screenshot(QDir::temp().filePath(QStringLiteral("mirulan-e2e-startup-no-launcher.png")));
+            for (const QString &id : visibleWindows(p.pid()))
+                qInfo("a window of the copy: %s", qPrintable(windowName(id)));
+            const bool ended = p.waitForExit(2000);
+            qInfo("the copy %s (%s, code %d); its errors: %s", ended ? "has ended" : "runs",
+                  p.exitedNormally() ? "normally" : "crashed", p.exitCode(), p.standardError().constData());
+        }
         return launcher;
     }
 
@@ -226,11 +232,6 @@ private Q_SLOTS:
 
         auto next = program(session);
         const QString launcher = startLauncher(*next);
-        if (launcher.isEmpty()) {
-            for (const QString &id : visibleWindows(next->pid()))
-                qInfo("a window of the new copy: %s", qPrintable(windowName(id)));
-            qInfo("the new copy %s; its errors: %s", next->isRunning() ? "runs" : "has ended", next->standardError().constData());
-        }
         QVERIFY2(!launcher.isEmpty(), "no launcher after the first copy was killed");
         QVERIFY(findWindows(kHint, next->pid()).isEmpty());
     }
