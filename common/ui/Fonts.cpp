@@ -14,13 +14,14 @@ void installFontSubstitutions()
     QFont::insertSubstitutions(QStringLiteral("宋体"), QStringList() << serif << sans);
     QFont::insertSubstitutions(QStringLiteral("黑体"), QStringList() << sans << serif);
 
-    // Chinese text in the controls' default font is drawn in 黑体, named
-    // after the face the default one resolves to: otherwise the first such
-    // text asks the font configuration for a fallback list, milliseconds
-    // that the first search of a session paid, and may get the Japanese or
-    // Korean forms of the characters, as the locale decides.
+    // Chinese text in the controls' default font is drawn in 宋体, as on the
+    // Chinese desktops the program was made for, where it is the controls'
+    // face: named after the face the default one resolves to, so that Latin
+    // text keeps it.  Without a face of its own for Chinese, the first such
+    // text (a search's first fields) loaded a fallback face, milliseconds and
+    // megabytes, of whatever forms the locale prefers.
     QFont controls = QGuiApplication::font();
-    controls.setFamilies({QFontInfo(controls).family(), QStringLiteral("黑体")});
+    controls.setFamilies({QFontInfo(controls).family(), QStringLiteral("宋体")});
     QGuiApplication::setFont(controls);
 }
 

@@ -5,6 +5,8 @@
 #include "Gbk.h"
 #include "SettingsFile.h"
 
+#include <QLineEdit>
+
 namespace mirulan::ui {
 
 void prepareFirstSearch()
@@ -20,6 +22,8 @@ void prepareFirstSearch()
         // The character window reports a bad font setting when it is made.
     }
     pane.setPlainText(sample);
+    QLineEdit field; // the fields beside the pane, in the controls' font
+    field.setText(sample);
 }
 
 } // namespace mirulan::ui
