@@ -219,6 +219,11 @@ AdvancedSearch::Outcome AdvancedSearch::scan(IdiomPattern pattern, const std::sh
     list->clear();
     try {
         for (; !rows.eof(); rows.next()) {
+            // Every row of the walk passed the filter: one that did not comes
+            // from a statement that the events opened on the idiom window's
+            // query (a search, an idiom shown), and the scan ends.
+            if (!filter->match && !filter->due)
+                return Outcome::Stopped;
             if (filter->match)
                 found.push_back({rows.integer(kRowid), rows.text(kName)});
             if (filter->due) {
@@ -226,6 +231,7 @@ AdvancedSearch::Outcome AdvancedSearch::scan(IdiomPattern pattern, const std::sh
                 if (run->stopped)
                     return run->gone ? Outcome::Gone : Outcome::Stopped;
             }
+            filter->match = filter->due = false;
         }
     } catch (const AppError &) {
         show();

@@ -37,7 +37,9 @@ struct IdiomCondition {
 //   a fresh one with the buttons as they are now;
 // - closing this window ends the run where it is (the list keeps what it got);
 // - the idiom window going away ends the run before anything of it is used
-//   again (detach()).
+//   again (detach());
+// - the idiom window opening another statement on its query (a search, an
+//   idiom shown) ends a pattern scan where it is.
 class AdvancedSearch : public QObject {
     Q_OBJECT
 public:

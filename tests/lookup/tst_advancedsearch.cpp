@@ -82,6 +82,7 @@ private Q_SLOTS:
     void pressingSearchAgainRestarts();
     void closingEndsTheRun();
     void idiomWindowGoingEndsTheRun();
+    void idiomWindowSearchingEndsTheScan();
     void windowGoingDuringItsRun();
     void eventsAreHandedOverWithWhatWasFound();
     void startField();
@@ -365,6 +366,43 @@ void TestAdvancedSearch::idiomWindowGoingEndsTheRun()
     QVERIFY(!advanced.isAttached());
     advanced.SpeedButton1Click(); // nothing to work on: nothing happens
     QCOMPARE(rounds, 2);
+}
+
+void TestAdvancedSearch::idiomWindowSearchingEndsTheScan()
+{
+    test::IdiomFixture db(test::patternRows());
+    test::RecordingMessages messages;
+    int rounds = 0;
+    // The idiom window searches, or shows an idiom, while the events are in
+    // (after the first name, a match): its query now holds another statement,
+    // which the scan leaves alone.  一心一意 is stored twice, so its statement
+    // is left part way.
+    const std::function<void(IdiomSearch &)> actions[] = {
+        [](IdiomSearch &idioms) { idioms.searchClick("一", Match::Prefix); },
+        [](IdiomSearch &idioms) { idioms.entryText("一心一意"); }};
+    for (const auto &action : actions) {
+        Opener w(db.path);
+        w.advanced.setSliceMs(0);
+        rounds = 0;
+        w.advanced.setEventHandler([&] {
+            if (++rounds == 1)
+                action(w.idioms);
+        });
+        QVERIFY(test::errorOf([&] { w.run(AdvancedMode::Aabb); }).isEmpty());
+        QCOMPARE(rounds, 1);
+        QVERIFY(!w.advanced.isRunning());
+    }
+    // The search's list stands as it made it: the scan added nothing after.
+    Opener fresh(db.path);
+    fresh.advanced.setSliceMs(0);
+    rounds = 0;
+    fresh.advanced.setEventHandler([&] {
+        if (++rounds == 2)
+            fresh.idioms.searchClick("一", Match::Prefix);
+    });
+    fresh.run(AdvancedMode::Aabb);
+    QCOMPARE(fresh.idioms.model()->names(), QStringList({"一心一意", "一五一十", "一一", "一心一意", "一举两得", "一_之见"}));
+    QVERIFY(messages.messages.isEmpty());
 }
 
 void TestAdvancedSearch::windowGoingDuringItsRun()
