@@ -18,7 +18,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -98,7 +98,7 @@ SearchFigures search(const QString &needle, bool probeGaps = false)
     f.ms = clock.nsecsElapsed() / 1e6;
     f.windowBusy = threadCpuMs() - busyBefore;
     f.longestGap = probeGaps ? std::max(longest, loopTurn.nsecsElapsed() / 1e6) : 0;
-    f.words = w.xgcy->count();
+    f.words = w.xgcy->model()->rowCount();
     return f;
 }
 

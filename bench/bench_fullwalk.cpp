@@ -66,8 +66,9 @@ void writeWithoutSearchCopy(const QString &from, const QString &to)
     sqlite3_key(db, key.constData(), int(key.size()));
     sqlite3_exec(db, "PRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize), nullptr, nullptr,
                  nullptr);
-    if (sqlite3_exec(db, QByteArray("DROP TABLE IF EXISTS ") + searchcopy::kTable, nullptr, nullptr, nullptr)
-        != SQLITE_OK)
+    const QByteArray drop = QByteArray("DROP TABLE IF EXISTS ") + searchcopy::kTable + "; DROP TABLE IF EXISTS "
+                            + searchcopy::kPlacesTable;
+    if (sqlite3_exec(db, drop.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
         qFatal("cannot drop the search copy: %s", sqlite3_errmsg(db));
     sqlite3_close(db);
 }

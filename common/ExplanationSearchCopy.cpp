@@ -16,8 +16,6 @@ namespace {
 
 constexpr qsizetype kBlockBytes = 64 * 1024;
 
-// The count and first row come first, so that reading the places stays on
-// the b-tree's leaves and never follows a block's overflow pages.
 constexpr char kColumns[] = "first_row, rows, headword_ends, headwords, explanation_ends, explanations";
 
 void check(sqlite3 *db, int rc)
@@ -73,11 +71,14 @@ void write(sqlite3 *db, int maxRowsPerBlock)
     exec(db, "SAVEPOINT search_copy");
     try {
         exec(db, QByteArray("DROP TABLE IF EXISTS ") + kTable);
+        exec(db, QByteArray("DROP TABLE IF EXISTS ") + kPlacesTable);
         exec(db, QByteArray("CREATE TABLE ") + kTable
                      + " (first_row INTEGER, rows INTEGER, headword_ends BLOB, headwords BLOB, explanation_ends BLOB, "
                        "explanations BLOB)");
+        exec(db, QByteArray("CREATE TABLE ") + kPlacesTable + " (first_row INTEGER, rows INTEGER)");
         Statement rows(db, "SELECT ciyu, jieshi FROM ci ORDER BY rowid");
         Statement insert(db, QByteArray("INSERT INTO ") + kTable + " (" + kColumns + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        Statement place(db, QByteArray("INSERT INTO ") + kPlacesTable + " (rowid, first_row, rows) VALUES (?1, ?2, ?3)");
         QByteArray headwords, headwordEnds, texts, textEnds;
         qint64 firstRow = 0, count = 0;
         const auto flush = [&] {
@@ -90,6 +91,11 @@ void write(sqlite3 *db, int maxRowsPerBlock)
                 sqlite3_bind_blob(insert.stmt, i++, part->constData(), int(part->size()), SQLITE_STATIC);
             check(db, sqlite3_step(insert.stmt));
             sqlite3_reset(insert.stmt);
+            sqlite3_bind_int64(place.stmt, 1, sqlite3_last_insert_rowid(db));
+            sqlite3_bind_int64(place.stmt, 2, firstRow);
+            sqlite3_bind_int64(place.stmt, 3, count);
+            check(db, sqlite3_step(place.stmt));
+            sqlite3_reset(place.stmt);
             firstRow += count;
             count = 0;
             for (QByteArray *part : {&headwordEnds, &headwords, &textEnds, &texts})
@@ -118,11 +124,11 @@ void write(sqlite3 *db, int maxRowsPerBlock)
 
 std::optional<std::vector<BlockPlace>> readPlaces(DictQuery &query)
 {
-    if (!query.hasTable(kTable))
+    if (!query.hasTable(kTable) || !query.hasTable(kPlacesTable))
         return std::nullopt;
     std::vector<BlockPlace> places;
     qint64 next = 0;
-    query.openRowRangeOf(kTable, "first_row, rows", std::numeric_limits<qint64>::min(),
+    query.openRowRangeOf(kPlacesTable, "first_row, rows", std::numeric_limits<qint64>::min(),
                          std::numeric_limits<qint64>::max());
     for (; !query.eof(); query.next()) {
         const BlockPlace place{query.integer(QStringLiteral("rowid")), query.integer(QStringLiteral("first_row")),

@@ -19,9 +19,13 @@ namespace mirulan {
 // end of every row's part as a little-endian 32-bit offset (bytes for the
 // headwords, code units for the explanations).  A walk over a few hundred
 // blocks of 64 KB costs the engine a fraction of one over every row.
+// Beside it, ci_search_places holds each block's rowid, count and first row
+// alone: a block's leaf holds much of its contents, so reading the places
+// from the blocks themselves would decrypt megabytes before every search.
 namespace searchcopy {
 
 inline constexpr char kTable[] = "ci_search";
+inline constexpr char kPlacesTable[] = "ci_search_places";
 
 // (Re)writes the copy from the ci table on an open, keyed, writable
 // connection; a block ends after maxRowsPerBlock rows or 64 KB of
@@ -35,8 +39,8 @@ struct BlockPlace {
     qint64 rows;
 };
 // The blocks in stored order, read with the query's connection; none when
-// the file has no copy or one whose blocks do not follow each other row
-// after row (the caller then walks ci itself).
+// the file has no copy (or no places) or places that do not follow each
+// other row after row (the caller then walks ci itself).
 std::optional<std::vector<BlockPlace>> readPlaces(DictQuery &query);
 // Opens the blocks [firstRowid, lastRowid] for BlockReader::load().
 void openBlocks(DictQuery &query, qint64 firstRowid, qint64 lastRowid);

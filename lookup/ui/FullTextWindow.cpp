@@ -8,7 +8,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -43,7 +43,7 @@ Tqwjs::Tqwjs(QWidget *parent) : LookupFrame({QStringLiteral("全文检索"), QSt
 {
     setObjectName(QStringLiteral("Tqwjs"));
     buildControls();
-    connect(&m_scan, &FullTextScan::wordsFound, this, [this](qsizetype first, qsizetype count) { wordsFound(first, count); });
+    connect(&m_scan, &FullTextScan::wordsFound, &m_words, &FoundWordsModel::grown);
     connect(&m_scan, &FullTextScan::progressed, this, [this](qint64 rows) { jdt->setValue(int(rows)); });
     connect(&m_scan, &FullTextScan::failed, this, [](const QString &message) { reportError(message); });
     connect(&m_scan, &FullTextScan::ended, this, [this](FullTextScan::State state) { scanEnded(state); });
@@ -123,7 +123,9 @@ void Tqwjs::buildControls()
     js->setFont(song(14));
     js->setGeometry(kPane.adjusted(8, 14, -8, -8));
 
-    xgcy = new QListWidget(this);
+    xgcy = new QListView(this);
+    xgcy->setModel(&m_words);
+    xgcy->setEditTriggers(QAbstractItemView::NoEditTriggers);
     xgcy->setObjectName(QStringLiteral("xgcy"));
     xgcy->setFrameShape(QFrame::NoFrame);
     xgcy->setFont(song(13));
@@ -143,7 +145,7 @@ void Tqwjs::buildControls()
     connect(search, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { searchClick(); }));
     connect(TntEdit1, &QLineEdit::returnPressed, this, guardedSlot([this](auto &&...) { searchClick(); }));
     connect(stop, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { stopClick(); }));
-    connect(xgcy, &QListWidget::itemClicked, this, guardedSlot([this](auto &&...) { xgcyClick(); }));
+    connect(xgcy, &QListView::clicked, this, guardedSlot([this](auto &&...) { xgcyClick(); }));
 }
 
 qint64 Tqwjs::rowLimit() const
@@ -171,22 +173,17 @@ void Tqwjs::searchClick()
         showHint(QStringLiteral("请输入要查询的内容!"));
         return;
     }
-    xgcy->clear();
     const qint64 limit = rowLimit();
     jdt->setRange(0, int(limit));
     jdt->setValue(0);
     showScanning(true);
     m_scan.start(needle, limit);
+    m_words.restarted();
 }
 
 void Tqwjs::stopClick()
 {
     m_scan.stop();
-}
-
-void Tqwjs::wordsFound(qsizetype first, qsizetype count)
-{
-    xgcy->addItems(m_scan.words().mid(first, count));
 }
 
 void Tqwjs::scanEnded(FullTextScan::State state)
@@ -199,11 +196,11 @@ void Tqwjs::scanEnded(FullTextScan::State state)
 
 void Tqwjs::xgcyClick()
 {
-    const QListWidgetItem *item = xgcy->currentItem();
-    if (!item || !item->isSelected())
+    const QModelIndex item = xgcy->currentIndex();
+    if (!item.isValid() || !xgcy->selectionModel()->isSelected(item))
         return;
     js->clear();
-    js->setPlainText(fullTextExplanation(item->text()));
+    js->setPlainText(fullTextExplanation(item.data().toString()));
     const qsizetype at = firstOccurrence(js->toPlainText(), TntEdit1->text());
     if (at < 0)
         return;

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "FoundWordsModel.h"
 #include "FullTextScan.h"
 #include "LookupFrame.h"
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QProgressBar;
 class QRadioButton;
 class QTextEdit;
@@ -36,7 +37,7 @@ public:
     QProgressBar *jdt = nullptr;
     QToolButton *stop = nullptr;
     QTextEdit *js = nullptr;
-    QListWidget *xgcy = nullptr;
+    QListView *xgcy = nullptr; // the found words, in stored order
 
     void searchClick();
     void stopClick();
@@ -50,10 +51,10 @@ private:
     void buildControls();
     qint64 rowLimit() const;
     void showScanning(bool scanning);
-    void wordsFound(qsizetype first, qsizetype count);
     void scanEnded(FullTextScan::State state);
 
     FullTextScan m_scan;
+    FoundWordsModel m_words{&m_scan.words()};
 };
 
 } // namespace mirulan::ui

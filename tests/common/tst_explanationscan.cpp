@@ -99,6 +99,7 @@ void copyWithoutSearchCopy(const QString &from, const QString &to)
         qFatal("cannot copy the fixture");
     sqlite3 *db = openForWriting(to);
     exec(db, "DROP TABLE ci_search");
+    exec(db, "DROP TABLE ci_search_places");
     sqlite3_close(db);
 }
 
@@ -399,15 +400,22 @@ private Q_SLOTS:
         QCOMPARE(blockHeadwords, headwords);
     }
 
-    // An older file, or a copy whose blocks do not follow each other, is
-    // searched row by row with the same answer.
+    // A copy without its places, or places that do not follow each other,
+    // is searched row by row with the same answer.
+    void searchCopyThatDoesNotFitIsPassedBy_data()
+    {
+        QTest::addColumn<QByteArray>("change");
+        QTest::newRow("a block's place missing") << QByteArray("DELETE FROM ci_search_places WHERE rowid = 2");
+        QTest::newRow("no places") << QByteArray("DROP TABLE ci_search_places");
+    }
     void searchCopyThatDoesNotFitIsPassedBy()
     {
+        QFETCH(QByteArray, change);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("data.db"));
         QVERIFY(QFile::copy(m_path, path));
         sqlite3 *db = openForWriting(path);
-        exec(db, "DELETE FROM ci_search WHERE rowid = 2");
+        exec(db, change.constData());
         sqlite3_close(db);
         ExplanationScan scan(Table::Ci, path);
         QCOMPARE(scan.find(QStringLiteral("比喻")), walkedHeadwords(m_path, Table::Ci, QStringLiteral("比喻"), -1));
@@ -425,6 +433,7 @@ private Q_SLOTS:
             QTest::newRow("damaged page of the rows" + t) << "damaged" << threads;
             QTest::newRow("damaged page of the search copy" + t) << "damaged copy" << threads;
             QTest::newRow("block whose parts disagree" + t) << "inconsistent block" << threads;
+            QTest::newRow("block missing where its place says" + t) << "missing block" << threads;
         }
     }
     void failuresReachTheCaller()
@@ -463,6 +472,11 @@ private Q_SLOTS:
             QVERIFY(QFile::copy(m_path, path));
             sqlite3 *db = openForWriting(path);
             exec(db, "UPDATE ci_search SET explanation_ends = substr(explanation_ends, 5) WHERE rowid = 3");
+            sqlite3_close(db);
+        } else if (kind == QLatin1String("missing block")) {
+            QVERIFY(QFile::copy(m_path, path));
+            sqlite3 *db = openForWriting(path);
+            exec(db, "DELETE FROM ci_search WHERE rowid = 2");
             sqlite3_close(db);
         }
         ExplanationScan scan(Table::Ci, path);

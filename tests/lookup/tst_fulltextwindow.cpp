@@ -8,7 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -84,11 +84,11 @@ private:
     std::thread m_releaser;
 };
 
-QStringList listed(const QListWidget *list)
+QStringList listed(const QListView *list)
 {
     QStringList words;
-    for (int i = 0; i < list->count(); ++i)
-        words << list->item(i)->text();
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        words << list->model()->index(i, 0).data().toString();
     return words;
 }
 
@@ -110,7 +110,7 @@ class TestFullTextWindow : public QObject {
         w.scan().setThreadCount(1);
         w.scan().setRowObserver(gate.observer());
         type(w, needle);
-        QTRY_VERIFY(gate.held() && w.xgcy->count() > 0);
+        QTRY_VERIFY(gate.held() && w.xgcy->model()->rowCount() > 0);
     }
     static bool idleShown(const Tqwjs &w) { return w.Label1->isVisible() && w.jdt->isHidden() && w.stop->isHidden(); }
     static bool finishedShown(const Tqwjs &w) { return w.Label1->isHidden() && w.jdt->isVisible() && w.stop->isVisible(); }
@@ -263,9 +263,9 @@ private Q_SLOTS:
         type(w, QStringLiteral("比喻"));
         QTRY_VERIFY(w.scan().state() == FullTextScan::State::Finished);
         w.TntEdit1->setText(inputAtClick);
-        QListWidgetItem *first = w.xgcy->item(0); // 词2: "第2条。多用于比喻，也作比喻义。"
-        QCOMPARE(first->text(), QStringLiteral("词2"));
-        QTest::mouseClick(w.xgcy->viewport(), Qt::LeftButton, {}, w.xgcy->visualItemRect(first).center());
+        const QModelIndex first = w.xgcy->model()->index(0, 0); // 词2: "第2条。多用于比喻，也作比喻义。"
+        QCOMPARE(first.data().toString(), QStringLiteral("词2"));
+        QTest::mouseClick(w.xgcy->viewport(), Qt::LeftButton, {}, w.xgcy->visualRect(first).center());
         QCOMPARE(w.js->toPlainText(), explanationOf(2));
         QTextCursor probe(w.js->document());
         QList<int> red;
