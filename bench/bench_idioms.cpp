@@ -3,8 +3,8 @@
 // - the AABB scan against `grep -c -P '^(.)\1(.)\2'` (UTF-8 locale) over a
 //   plain dump of the names; target ratio <= 1.5 (grep's time for one dump is
 //   also taken from a file of many copies, steadier on a busy machine);
-// - a 50-step idiom chain against the same statements run by the sqlcipher
-//   shell in one session; target ratio <= 1.2;
+// - a 50-step idiom chain in an open window against the same statements run
+//   by the sqlcipher shell, many copies in one session; target ratio <= 1.2;
 // - the longest gap between two handled events during the scan; target <= 16 ms.
 // Fixed costs are left out of both sides of the headline ratios: grep's and
 // the shell's process start, the shell's key derivation (the program derives
@@ -236,20 +236,44 @@ int main(int argc, char **argv)
     QByteArray statements;
     for (const QString &s : starts)
         statements += "SELECT rowid AS rowid, name FROM cy WHERE name LIKE " + quoted((s + QLatin1Char('%')).toUtf8()) + ";\n";
-    const double chainMs = bench::medianMs(runs, [&] { runChain(path, start); });
+    // Both sides warm and without their fixed costs: the shell runs the same
+    // statements `chainCopies` times in one session and a copy's share is
+    // (t(copies) - t(start and key derivation)) / copies, so its later copies
+    // read cached pages; the chain runs again and again in one window whose
+    // connection stays open, its pages cached the same way.  One copy in a
+    // session would leave a few milliseconds of work in the noise of a
+    // ~100 ms start.
+    const int chainCopies = 20;
+    QByteArray copiesOfStatements;
+    for (int i = 0; i < chainCopies; ++i)
+        copiesOfStatements += statements;
+    Windows open(path);
+    open.advanced.setMode(AdvancedMode::Chain);
+    const auto chainInOpenWindow = [&open, &start] {
+        open.advanced.setStart(start);
+        open.advanced.SpeedButton1Click();
+        return open.idioms.model()->names();
+    };
+    const QStringList firstChain = chainInOpenWindow();
+    if (firstChain != runChain(path, start))
+        qFatal("the chain in an open window differs from a fresh window's");
+    const double chainMs = bench::medianMs(runs, [&] {
+        if (chainInOpenWindow().size() != AdvancedSearch::kChainSteps)
+            qFatal("the chain came out short");
+    });
+    const double freshChainMs = bench::medianMs(runs, [&] { runChain(path, start); });
     const double shellMs = bench::medianMs(runs, [&] { runShell(path, statements); });
+    const double shellCopiesMs = bench::medianMs(runs, [&] { runShell(path, copiesOfStatements); });
     const double shellFixed = bench::medianMs(runs, [&] { runShell(path, "SELECT count(*) FROM sqlite_master;\n"); });
-    std::printf("50-step chain from %s (%lld statements): %.2f ms; sqlcipher shell, one session: %.2f ms, of which "
-                "%.2f ms start and key derivation\n",
-                qPrintable(start), qlonglong(starts.size()), chainMs, shellMs, shellFixed);
-    if (shellMs > shellFixed) {
-        const double chainRatio = chainMs / (shellMs - shellFixed);
-        std::printf("  ratio %.2f without the shell's start and key derivation (target <= 1.2: %s); %.2f with them\n",
-                    chainRatio, chainRatio <= 1.2 ? "met" : "missed", chainMs / shellMs);
-    } else {
-        std::printf("  the shell's statements are within the noise of its start; ratio %.2f with its start and key "
-                    "derivation\n",
-                    chainMs / shellMs);
-    }
+    const double shellChainMs = (shellCopiesMs - shellFixed) / chainCopies;
+    std::printf("50-step chain from %s (%lld statements), the window open: %.2f ms (a fresh window, connection opened: "
+                "%.2f ms);\n  sqlcipher shell, one session: %.2f ms for one copy of the statements, %.2f ms for %d "
+                "copies, %.2f ms start and key derivation: %.2f ms a copy\n",
+                qPrintable(start), qlonglong(starts.size()), chainMs, freshChainMs, shellMs, shellCopiesMs, chainCopies,
+                shellFixed, shellChainMs);
+    const double chainRatio = chainMs / shellChainMs;
+    std::printf("  ratio %.2f, both warm and without fixed costs (target <= 1.2: %s); a fresh window against one copy "
+                "with the shell's start and key derivation: %.2f\n",
+                chainRatio, chainRatio > 0 && chainRatio <= 1.2 ? "met" : "missed", freshChainMs / shellMs);
     return 0;
 }

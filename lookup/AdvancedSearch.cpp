@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Gbk.h"
+#include "IdiomNameCopy.h"
 #include "IdiomSearch.h"
 #include "Messages.h"
 
@@ -178,6 +179,10 @@ AdvancedSearch::Outcome AdvancedSearch::runOnce(const std::shared_ptr<Run> &run)
 AdvancedSearch::Outcome AdvancedSearch::scan(IdiomPattern pattern, const std::shared_ptr<Run> &run)
 {
     IdiomQuery &query = m_idioms->query();
+    // Over every idiom the packed copy of the names is read instead, where
+    // the file has one.
+    if (query.selectsEveryIdiom() && namecopy::openBlocks(query.rows()))
+        return scanNameCopy(pattern, run);
     IdiomListModel *list = m_idioms->model();
     // The names come in the order of the name index; the list shows the
     // found ones in stored order, brought up to date whenever the events
@@ -237,6 +242,53 @@ AdvancedSearch::Outcome AdvancedSearch::scan(IdiomPattern pattern, const std::sh
         show();
         throw;
     }
+    show();
+    return Outcome::Done;
+}
+
+AdvancedSearch::Outcome AdvancedSearch::scanNameCopy(IdiomPattern pattern, const std::shared_ptr<Run> &run)
+{
+    IdiomQuery &query = m_idioms->query();
+    DictQuery &blocks = query.rows();
+    const quint64 opened = query.openings();
+    IdiomListModel *list = m_idioms->model();
+    // The names come in stored order, so the list takes them as they come.
+    QStringList found;
+    qsizetype shown = 0;
+    const auto show = [&found, &shown, list] {
+        if (found.size() == shown)
+            return;
+        list->setNames(found);
+        shown = found.size();
+    };
+    EventPacer pacer(m_handEvents, show, 64);
+    pacer.setSliceMs(m_sliceMs);
+    list->clear();
+    namecopy::Block block;
+    qint64 firstRow = 0;
+    try {
+        for (; !blocks.eof(); blocks.next()) {
+            block.load(blocks, firstRow);
+            firstRow += block.rows();
+            for (qint64 row = 0; row < block.rows(); ++row) {
+                if (matchesGbkPattern(pattern, block.gbk(row)))
+                    found.append(block.name(row));
+                if (!pacer.pace())
+                    continue;
+                if (run->stopped)
+                    return run->gone ? Outcome::Gone : Outcome::Stopped;
+                // The events opened another statement on the idiom window's
+                // query (a search, an idiom shown): the scan ends, and leaves
+                // the list as that made it.
+                if (query.openings() != opened)
+                    return Outcome::Stopped;
+            }
+        }
+    } catch (const AppError &) {
+        show();
+        throw;
+    }
+    blocks.close();
     show();
     return Outcome::Done;
 }

@@ -98,6 +98,7 @@ private:
 
     Outcome runOnce(const std::shared_ptr<Run> &run);
     Outcome scan(IdiomPattern pattern, const std::shared_ptr<Run> &run);
+    Outcome scanNameCopy(IdiomPattern pattern, const std::shared_ptr<Run> &run);
     Outcome chain(const std::shared_ptr<Run> &run);
     Outcome chainSteps(const std::shared_ptr<Run> &run);
     void setProgress(int value, bool visible);

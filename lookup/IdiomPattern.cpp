@@ -69,12 +69,7 @@ bool gbkSlicesHold(IdiomPattern pattern, QStringView name)
     qsizetype end = 0;
     for (int characters = 0; characters < 8 && end < name.size(); ++characters)
         end += name[end].isHighSurrogate() && end + 1 < name.size() && name[end + 1].isLowSurrogate() ? 2 : 1;
-    const QByteArray bytes = gbk::encode(name.first(end));
-    std::array<QByteArrayView, 4> slices;
-    for (qsizetype i = 0; i < 4; ++i)
-        slices[i] = QByteArrayView(bytes).sliced(std::min(2 * i, bytes.size())).first(
-            std::clamp<qsizetype>(bytes.size() - 2 * i, 0, 2)); // short or empty past the end
-    return holds(pattern, slices);
+    return matchesGbkPattern(pattern, gbk::encode(name.first(end)));
 }
 
 // The UTF-8 bytes of the first eight characters (a character starts at every
@@ -91,6 +86,21 @@ QByteArrayView firstEightCharacters(QByteArrayView utf8)
 }
 
 } // namespace
+
+bool matchesGbkPattern(IdiomPattern pattern, QByteArrayView gbkName)
+{
+    // Each slice as one number: its length (a slice past the end is short or
+    // empty) above its bytes, so that slices are equal exactly when these are.
+    const auto *b = reinterpret_cast<const unsigned char *>(gbkName.data());
+    const qsizetype n = gbkName.size();
+    std::array<quint32, 4> slices;
+    for (qsizetype i = 0; i < 4; ++i) {
+        const qsizetype at = 2 * i;
+        const quint32 length = quint32(std::clamp<qsizetype>(n - at, 0, 2));
+        slices[i] = length << 16 | (length > 0 ? quint32(b[at]) << 8 : 0) | (length > 1 ? b[at + 1] : 0);
+    }
+    return holds(pattern, slices);
+}
 
 bool matchesPattern(IdiomPattern pattern, QByteArrayView utf8Name)
 {

@@ -22,5 +22,7 @@ enum class IdiomPattern {
 bool matchesPattern(IdiomPattern pattern, QStringView name);
 // The same on the name as the database holds it, UTF-8.
 bool matchesPattern(IdiomPattern pattern, QByteArrayView utf8Name);
+// The same on the name's GBK form (only its first eight bytes are read).
+bool matchesGbkPattern(IdiomPattern pattern, QByteArrayView gbkName);
 
 } // namespace mirulan

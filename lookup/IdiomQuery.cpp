@@ -14,11 +14,13 @@ DictQuery &IdiomQuery::query()
 void IdiomQuery::openMatch(Match match, const QString &input)
 {
     m_statement = {false, match, input};
+    ++m_openings;
     query().openMatch(QStringLiteral("name"), match, input);
 }
 
 void IdiomQuery::reopen()
 {
+    ++m_openings;
     if (m_statement.everyIdiom)
         query().openAll();
     else
@@ -30,6 +32,7 @@ void IdiomQuery::openNames(DictQuery::RowFilter keep)
     std::optional<std::pair<Match, QString>> condition;
     if (!m_statement.everyIdiom)
         condition = std::make_pair(m_statement.match, m_statement.input);
+    ++m_openings;
     query().openColumn(QStringLiteral("name"), condition, std::move(keep));
 }
 
@@ -46,6 +49,7 @@ DictQuery &IdiomQuery::rows()
 
 void IdiomQuery::release()
 {
+    ++m_openings;
     m_query.reset();
 }
 

@@ -30,6 +30,14 @@ public:
     // The open result.  Throws AppError when no connection can be made.
     DictQuery &rows();
 
+    // Whether the statement in its current state is the initial one, which
+    // selects every idiom.
+    bool selectsEveryIdiom() const { return m_statement.everyIdiom; }
+    // Counts the statements opened through this object (and its release),
+    // so that work reading rows() can tell that something else has opened
+    // another statement on it in the meantime.
+    quint64 openings() const { return m_openings; }
+
     // The close button: the result and the connection go.
     void release();
 
@@ -45,6 +53,7 @@ private:
     QString m_path;
     std::unique_ptr<DictQuery> m_query;
     Statement m_statement;
+    quint64 m_openings = 0;
 };
 
 } // namespace mirulan

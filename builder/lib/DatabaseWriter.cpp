@@ -6,6 +6,7 @@
 #include "AppError.h"
 #include "DatabaseKey.h"
 #include "ExplanationSearchCopy.h"
+#include "IdiomNameCopy.h"
 #include "ListFile.h"
 
 #include <QDir>
@@ -114,6 +115,7 @@ void DatabaseWriter::addXhy(const QString &xhy)
 void DatabaseWriter::finish()
 {
     searchcopy::write(m_db);
+    namecopy::write(m_db);
     exec("COMMIT");
     exec(kIndexes);
     exec("ANALYZE");

@@ -3,9 +3,17 @@
 // A data.db with a cy table made for the idiom tests, in a temporary program
 // directory.
 
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
 #include "Database.h"
+#include "DatabaseKey.h"
 #include "DatabaseWriter.h"
+#include "IdiomNameCopy.h"
 #include "TestSupport.h"
+
+#include <QFile>
+#include <functional>
 
 #include <QList>
 #include <QString>
@@ -25,14 +33,37 @@ struct IdiomRow {
     QString lz;
 };
 
+// The packed copy of the names: as the builder writes it, in blocks of a few
+// rows (so that block ends fall among the cases), or none (an older file).
+enum class NameCopy { AsBuilt, SmallBlocks, Absent };
+
 class IdiomFixture {
 public:
-    explicit IdiomFixture(const QList<IdiomRow> &rows) : path(dir.path() + "data.db")
+    explicit IdiomFixture(const QList<IdiomRow> &rows, NameCopy copy = NameCopy::AsBuilt) : path(dir.path() + "data.db")
     {
-        data::DatabaseWriter writer(path, databasePassword());
-        for (const IdiomRow &row : rows)
-            writer.addCy(row.name, row.py, row.nr, row.cc, row.lz);
-        writer.finish();
+        {
+            data::DatabaseWriter writer(path, databasePassword());
+            for (const IdiomRow &row : rows)
+                writer.addCy(row.name, row.py, row.nr, row.cc, row.lz);
+            writer.finish();
+        }
+        if (copy == NameCopy::SmallBlocks)
+            change([](sqlite3 *db) { namecopy::write(db, 3); });
+        else if (copy == NameCopy::Absent)
+            change([](sqlite3 *db) { sqlite3_exec(db, "DROP TABLE cy_names", nullptr, nullptr, nullptr); });
+    }
+    // Runs SQL on the written file, as the program never does.
+    void change(const std::function<void(sqlite3 *)> &what) const
+    {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            qFatal("cannot open the fixture");
+        const QByteArray password = databasePassword();
+        sqlite3_key(db, password.constData(), int(password.size()));
+        const QByteArray pageSize = "PRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize);
+        sqlite3_exec(db, pageSize.constData(), nullptr, nullptr, nullptr);
+        what(db);
+        sqlite3_close(db);
     }
     ProgramDirFixture dir;
     QString path;

@@ -1,4 +1,5 @@
 #include "AdvancedSearch.h"
+#include "Gbk.h"
 #include "IdiomFixture.h"
 #include "IdiomSearch.h"
 
@@ -69,6 +70,7 @@ class TestAdvancedSearch : public QObject {
 private Q_SLOTS:
     void patterns_data();
     void patterns();
+    void damagedNameCopyFails();
     void patternOnGbkSlices_data();
     void patternOnGbkSlices();
     void rangeIsTheQueryInItsCurrentState();
@@ -88,22 +90,43 @@ private Q_SLOTS:
     void startField();
 };
 
+// The pattern rows and two more: one whose GBK form is not its stored text,
+// and one longer than a short length can say.
+QList<test::IdiomRow> patternRowsAndOddNames()
+{
+    return test::patternRows() << test::IdiomRow{QString::fromUcs4(U"\U00020000\U00020000\U00020001\U00020001")}
+                               << test::IdiomRow{"长长话说" + QString(200, QChar(u'话'))};
+}
+
 void TestAdvancedSearch::patterns_data()
 {
+    QTest::addColumn<int>("copy");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("AABB") << int(AdvancedMode::Aabb) << QStringList{"高高兴兴", "abab", "一一"};
-    QTest::newRow("ABCB") << int(AdvancedMode::Abcb) << QStringList{"得过且过"};
-    QTest::newRow("ABAC") << int(AdvancedMode::Abac) << QStringList{"一心一意", "一五一十", "一心一意"};
-    QTest::newRow("AABC") << int(AdvancedMode::Aabc) << QStringList{"高高兴兴", "井井有条", "天天 向上", "abab", "一一"};
-    QTest::newRow("ABCC") << int(AdvancedMode::Abcc) << QStringList{"高高兴兴", "忠心耿耿", "abab", "一一"};
+    // Each character GBK lacks is one byte "?", so the first of the odd
+    // names reads as AABB and must be listed as stored all the same.
+    const QString odd = QString::fromUcs4(U"\U00020000\U00020000\U00020001\U00020001");
+    const QString longName = "长长话说" + QString(200, QChar(u'话'));
+    const std::pair<const char *, test::NameCopy> copies[] = {{"packed names", test::NameCopy::AsBuilt},
+                                                              {"small blocks", test::NameCopy::SmallBlocks},
+                                                              {"older file", test::NameCopy::Absent}};
+    for (const auto &[label, copy] : copies) {
+        const auto row = [label](const char *pattern) -> QTestData & { return QTest::addRow("%s, %s", pattern, label); };
+        row("AABB") << int(copy) << int(AdvancedMode::Aabb) << QStringList{"高高兴兴", "abab", "一一", odd};
+        row("ABCB") << int(copy) << int(AdvancedMode::Abcb) << QStringList{"得过且过"};
+        row("ABAC") << int(copy) << int(AdvancedMode::Abac) << QStringList{"一心一意", "一五一十", "一心一意"};
+        row("AABC") << int(copy) << int(AdvancedMode::Aabc)
+                    << QStringList{"高高兴兴", "井井有条", "天天 向上", "abab", "一一", odd, longName};
+        row("ABCC") << int(copy) << int(AdvancedMode::Abcc) << QStringList{"高高兴兴", "忠心耿耿", "abab", "一一", odd};
+    }
 }
 
 void TestAdvancedSearch::patterns()
 {
+    QFETCH(int, copy);
     QFETCH(int, mode);
     QFETCH(QStringList, names);
-    test::IdiomFixture db(test::patternRows());
+    test::IdiomFixture db(patternRowsAndOddNames(), test::NameCopy(copy));
     test::RecordingMessages messages;
     Opener w(db.path);
     w.idioms.model()->setNames({"旧的一项"});
@@ -112,6 +135,28 @@ void TestAdvancedSearch::patterns()
     QVERIFY(messages.messages.isEmpty());
     QVERIFY(w.idioms.countText().isEmpty());
     QVERIFY(!w.advanced.progressVisible());
+    // Once the window has searched, only the rows of its search are scanned,
+    // the same way whether the file has the packed copy or not.
+    w.idioms.searchClick("一", Match::Prefix);
+    const QStringList searched = w.idioms.model()->names();
+    QStringList inSearch;
+    for (const QString &name : names) {
+        if (searched.contains(name))
+            inSearch << name;
+    }
+    QCOMPARE(w.run(AdvancedMode(mode)), inSearch);
+}
+
+void TestAdvancedSearch::damagedNameCopyFails()
+{
+    test::IdiomFixture db(test::patternRows());
+    db.change([](sqlite3 *sql) {
+        sqlite3_exec(sql, "UPDATE cy_names SET names = substr(names, 1, 5)", nullptr, nullptr, nullptr);
+    });
+    test::RecordingMessages messages;
+    Opener w(db.path);
+    QVERIFY(test::errorOf([&] { w.run(AdvancedMode::Aabb); }).contains("damaged"));
+    QVERIFY(!w.advanced.isRunning());
 }
 
 void TestAdvancedSearch::patternOnGbkSlices_data()
@@ -143,8 +188,9 @@ void TestAdvancedSearch::patternOnGbkSlices()
     QStringList found;
     for (const auto &[label, pattern] : patterns) {
         const bool onText = matchesPattern(pattern, QStringView(name));
-        // The database's UTF-8 form gives the same answer.
+        // The database's UTF-8 form and the GBK form give the same answer.
         QCOMPARE(matchesPattern(pattern, QByteArrayView(name.toUtf8())), onText);
+        QCOMPARE(matchesGbkPattern(pattern, gbk::encode(name)), onText);
         if (onText)
             found << label;
     }
