@@ -1,14 +1,17 @@
 // The full-text window on the built data: from Enter to the last word in
 // the list with "全部数据" against `grep -c -F` over a plain dump of the same
 // explanations (the rows that choice scans), on all cores and on two
-// (taskset); the first search of a process, key derivation included; the
+// (taskset); the first search of a session, as a user meets it after the
+// launcher has come up (and, apart, with the key derived by the search); the
 // longest time the window's event loop is kept from its events during a scan;
 // and the time from "中止" to the scan's end.
 #include "Database.h"
 #include "DatabaseKey.h"
 #include "ExplanationScan.h"
 #include "ExplanationSearchCopy.h"
+#include "Fonts.h"
 #include "FullTextWindow.h"
+#include "MainWindow.h"
 #include "Modal.h"
 #include "ProgramDir.h"
 
@@ -35,6 +38,7 @@ const QString kNeedle = QStringLiteral("比喻");
 const QString kCommonText = QStringLiteral("的");
 constexpr qint64 kAllRows = 340000; // what "全部数据" scans
 constexpr int kRuns = 9;
+constexpr int kUserDelayMs = 150; // to reach a window, or to type into it: faster than any user
 
 double median(QList<double> v)
 {
@@ -70,13 +74,17 @@ double threadCpuMs()
 // probeGaps: a 1 ms timer notes how long the loop is kept from its events
 // (about a millisecond more than the true gap); the timed runs go without
 // it, as a zero timer would keep the window's thread spinning.
-SearchFigures search(const QString &needle, bool probeGaps = false)
+SearchFigures search(const QString &needle, bool probeGaps = false, int typingMs = 0)
 {
     ui::Tqwjs w;
     w.show();
     w.RadioButton3->setChecked(true);
     w.TntEdit1->setText(needle);
     QCoreApplication::processEvents(); // the window shown before Enter
+    QElapsedTimer typing;
+    typing.start();
+    while (typing.elapsed() < typingMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QElapsedTimer loopTurn;
     double longest = 0;
     QTimer probe;
@@ -133,16 +141,44 @@ void setUp()
     QDir::setCurrent(QStringLiteral(MIRULAN_PROGRAM_DIR));
 }
 
-// One process: "--child N" prints the median of N searches after a warm-up;
-// "--first" prints the first search of the process; "--first-keyed" the
-// same after the key has been derived (as grep pays for none).
+// The program's start up to the launcher's first paint (which sets off the
+// key's derivation and the first search's preparation off the user's way),
+// then a quick user's reaction, the full-text window, a quick user's typing
+// and the first full-text search.
+double firstSearchAfterTheLauncher(QApplication &app)
+{
+    ui::installFontSubstitutions();
+    Tmain main;
+    main.show();
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < 50)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    double ms = 0;
+    QTimer::singleShot(kUserDelayMs, &app, [&ms] {
+        ms = search(kNeedle, false, kUserDelayMs).ms;
+        QCoreApplication::quit();
+    });
+    QApplication::exec();
+    return ms;
+}
+
+// One process: "--child" prints the medians of searches after a warm-up;
+// "--first" the first search of a session after the launcher came up;
+// "--first-bare" the first search of a process that shows no launcher, so
+// that the search derives the key itself; "--first-keyed" the same with the
+// key derived before (nothing else done ahead).
 int child(int argc, char **argv)
 {
     QApplication app(argc, argv);
     setUp();
+    if (qstrcmp(argv[1], "--first") == 0) {
+        std::printf("%.3f\n", firstSearchAfterTheLauncher(app));
+        return 0;
+    }
     if (qstrcmp(argv[1], "--first-keyed") == 0)
         rawDatabaseKey(defaultDatabasePath(), databasePassword());
-    if (qstrncmp(argv[1], "--first", 7) == 0) {
+    if (qstrncmp(argv[1], "--first-", 8) == 0) {
         std::printf("%.3f\n", search(kNeedle).ms);
         return 0;
     }
@@ -221,7 +257,7 @@ double grepMs(const QStringList &prefix, const QString &dump, int &hits)
 int main(int argc, char **argv)
 {
     if (argc == 2
-        && (qstrcmp(argv[1], "--child") == 0 || qstrcmp(argv[1], "--first") == 0 || qstrcmp(argv[1], "--first-keyed") == 0))
+        && (qstrcmp(argv[1], "--child") == 0 || qstrncmp(argv[1], "--first", 7) == 0))
         return child(argc, argv);
     QCoreApplication app(argc, argv);
     if (!QFile::exists(QStringLiteral(MIRULAN_PROGRAM_DIR "/data.db"))) {
@@ -279,14 +315,18 @@ int main(int argc, char **argv)
                         "worst, median %.2f ms\n",
                         qPrintable(kCommonText), f[4].toDouble(), f[5].toInt(), kRuns, f[8].toDouble(),
                         f[9].toDouble());
-        QList<double> firsts, keyed;
+        QList<double> firsts, bare, keyed;
         for (int i = 0; i < kRuns; ++i) {
             firsts << runSelf(prefix, QStringLiteral("--first")).toDouble();
+            bare << runSelf(prefix, QStringLiteral("--first-bare")).toDouble();
             keyed << runSelf(prefix, QStringLiteral("--first-keyed")).toDouble();
         }
-        std::printf("  first search of a process: %.2f ms with the key derivation (ratio to grep %.2f), %.2f ms "
-                    "with the key derived before (ratio %.2f)\n",
-                    median(firsts), median(firsts) / grep, median(keyed), median(keyed) / grep);
+        std::printf("  first search of a session, %d ms after the launcher's first paint: %.2f ms, ratio %.2f "
+                    "(target: at most %.1f)\n",
+                    kUserDelayMs, median(firsts), median(firsts) / grep, target);
+        std::printf("  first search of a process without the launcher: %.2f ms with the key derivation (ratio %.2f), "
+                    "%.2f ms with the key derived before (ratio %.2f)\n",
+                    median(bare), median(bare) / grep, median(keyed), median(keyed) / grep);
     }
     return 0;
 }
