@@ -116,6 +116,9 @@ public:
 
     void close();        // the result
     void disconnect();   // the result and the connection
+    // Connects and keys now rather than at the first statement: a walk
+    // opens its connections ahead of the user's request.
+    void open() { ensureConnected(); }
     // Gives the connection's cached pages back (a kept, idle connection).
     void releaseMemory();
     // Caps the connection's page cache (now, or once it connects): a walk

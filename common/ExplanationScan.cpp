@@ -206,6 +206,43 @@ void ExplanationScan::setRowLimit(qint64 rows)
     m_rowLimit = rows;
 }
 
+void ExplanationScan::takeConnections(int threads)
+{
+    while (int(m_connections.size()) < threads) {
+        m_connections.push_back(ConnectionPool::instance().take(m_table, m_path));
+        m_connections.back()->setPageCacheLimit(kPageCacheKiB);
+    }
+}
+
+void ExplanationScan::prepare()
+{
+    const int threads = threadCount();
+    takeConnections(threads);
+    std::vector<std::thread> openers;
+    try {
+        for (int i = 1; i < threads; ++i)
+            openers.emplace_back([this, query = m_connections[size_t(i)].get()] {
+                if (m_threadSetup)
+                    m_threadSetup();
+                try {
+                    query->open();
+                } catch (const AppError &) {
+                }
+            });
+    } catch (const std::system_error &) {
+        // The rest open when find() first uses them.
+    }
+    try {
+        if (m_table == Table::Ci && !m_blocks)
+            m_blocks = searchcopy::readPlaces(*m_connections.front());
+        else
+            m_connections.front()->open();
+    } catch (const AppError &) {
+    }
+    for (std::thread &opener : openers)
+        opener.join();
+}
+
 QStringList ExplanationScan::find(const QString &needle)
 {
     m_cancel.store(false);
@@ -215,10 +252,7 @@ QStringList ExplanationScan::find(const QString &needle)
     m_usedSearchCopy = false;
 
     const int threads = threadCount();
-    while (int(m_connections.size()) < threads) {
-        m_connections.push_back(ConnectionPool::instance().take(m_table, m_path));
-        m_connections.back()->setPageCacheLimit(kPageCacheKiB);
-    }
+    takeConnections(threads);
     qint64 wanted = m_rowLimit < 0 ? std::numeric_limits<qint64>::max() : m_rowLimit;
     if (m_table == Table::Ci && !m_blocks)
         m_blocks = searchcopy::readPlaces(*m_connections.front());

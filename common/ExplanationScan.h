@@ -37,6 +37,12 @@ public:
     void setRowLimit(qint64 rows);
     qint64 rowLimit() const { return m_rowLimit; }
 
+    // Opens and keys the next find()'s connections, each on a thread of its
+    // own as find() would, and reads where the search copy's blocks lie, so
+    // that a first search need not wait for them.  Failures are left for
+    // find() to report.
+    void prepare();
+
     // The headword of every matching row, in stored order, once per row (a
     // word stored twice is listed twice).  An empty needle matches every row,
     // as a substring test does.  After cancel() only the rows before the
@@ -73,6 +79,7 @@ private:
     struct Pass;
     // Tests the part k of a pass and hands it over.
     using PartWalk = void (ExplanationScan::*)(Pass &pass, DictQuery &query, int k);
+    void takeConnections(int threads);
     void runPass(Pass &pass, int threads, PartWalk walk);
     void work(Pass &pass, DictQuery &query, PartWalk walk);
     void walkRows(Pass &pass, DictQuery &query, int k);

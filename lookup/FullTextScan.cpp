@@ -3,6 +3,7 @@
 #include "AppError.h"
 
 #include <algorithm>
+#include <system_error>
 
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
@@ -89,6 +90,29 @@ void FullTextScan::stop()
     Q_EMIT ended(m_state);
 }
 
+void FullTextScan::makeScan()
+{
+    if (!m_scan)
+        m_scan = std::make_unique<ExplanationScan>(Table::Ci, m_path);
+    m_scan->setThreadCount(m_threads > 0 ? m_threads : defaultThreadCount());
+    m_scan->setThreadSetup(lowerThisThreadsPriority);
+}
+
+void FullTextScan::prepare()
+{
+    if (m_worker.joinable())
+        return;
+    makeScan();
+    try {
+        m_worker = std::thread([scan = m_scan.get()] {
+            lowerThisThreadsPriority();
+            scan->prepare();
+        });
+    } catch (const std::system_error &) {
+        // The first search opens them itself.
+    }
+}
+
 void FullTextScan::start(const QString &needle, qint64 rowLimit)
 {
     halt();
@@ -96,12 +120,9 @@ void FullTextScan::start(const QString &needle, qint64 rowLimit)
     m_words.clear();
     m_limit = rowLimit;
     m_shownRows = -1;
-    if (!m_scan)
-        m_scan = std::make_unique<ExplanationScan>(Table::Ci, m_path);
-    m_scan->setThreadCount(m_threads > 0 ? m_threads : defaultThreadCount());
+    makeScan();
     m_scan->setRowLimit(rowLimit);
     m_scan->setProgressHandler(m_observer);
-    m_scan->setThreadSetup(lowerThisThreadsPriority);
 
     quint64 generation = 0;
     {

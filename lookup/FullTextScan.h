@@ -37,6 +37,10 @@ public:
     // ExplanationScan::setProgressHandler): tests hold a scan there.
     void setRowObserver(std::function<void(qint64 rowsTested)> observer) { m_observer = std::move(observer); }
 
+    // Opens the scan's connections in the background ahead of the first
+    // search (the window asks for it when it opens, while the user types);
+    // start() waits for it to end.
+    void prepare();
     // Starts a scan of at most rowLimit rows for needle; a running one ends
     // first.  The list empties and the count starts afresh.
     void start(const QString &needle, qint64 rowLimit);
@@ -59,6 +63,7 @@ Q_SIGNALS:
     void failed(const QString &message); // before ended(Finished)
 
 private:
+    void makeScan();
     void join();
     void halt();
     void deliver();

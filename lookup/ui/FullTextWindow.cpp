@@ -47,6 +47,7 @@ Tqwjs::Tqwjs(QWidget *parent) : LookupFrame({QStringLiteral("全文检索"), QSt
     connect(&m_scan, &FullTextScan::progressed, this, [this](qint64 rows) { jdt->setValue(int(rows)); });
     connect(&m_scan, &FullTextScan::failed, this, [](const QString &message) { reportError(message); });
     connect(&m_scan, &FullTextScan::ended, this, [this](FullTextScan::State state) { scanEnded(state); });
+    m_scan.prepare();
 }
 
 Tqwjs::~Tqwjs() = default;

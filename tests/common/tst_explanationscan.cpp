@@ -226,22 +226,25 @@ private Q_SLOTS:
         QTest::addColumn<int>("threads");
         QTest::addColumn<QString>("needle");
         QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("prepared");
         for (const int walk : {Rows, Blocks}) {
             for (const int threads : {1, 2, 7}) {
                 const QByteArray t = nameOf(walk) + QByteArray::number(threads) + " threads, ";
-                QTest::newRow(t + "all rows") << walk << threads << QStringLiteral("比喻") << qint64(-1);
+                QTest::newRow(t + "all rows") << walk << threads << QStringLiteral("比喻") << qint64(-1) << false;
+                QTest::newRow(t + "all rows, connections opened ahead")
+                    << walk << threads << QStringLiteral("比喻") << qint64(-1) << true;
                 // The limits fall inside the gap, past it mid-part, and beyond the table.
-                QTest::newRow(t + "limit inside the dense start") << walk << threads << QStringLiteral("比喻") << qint64(300);
-                QTest::newRow(t + "limit past the gap") << walk << threads << QStringLiteral("比喻") << qint64(1234);
-                QTest::newRow(t + "limit beyond the table") << walk << threads << QStringLiteral("比喻") << qint64(340000);
-                QTest::newRow(t + "limit exactly the table's rows") << walk << threads << QStringLiteral("比喻") << kPresentRows;
-                QTest::newRow(t + "limit 1") << walk << threads << QStringLiteral("第6条") << qint64(1);
-                QTest::newRow(t + "empty needle") << walk << threads << QString() << qint64(-1);
-                QTest::newRow(t + "needle found nowhere") << walk << threads << QStringLiteral("无此文字") << qint64(-1);
-                QTest::newRow(t + "needle across two rows") << walk << threads << QStringLiteral("比喻第") << qint64(-1);
+                QTest::newRow(t + "limit inside the dense start") << walk << threads << QStringLiteral("比喻") << qint64(300) << false;
+                QTest::newRow(t + "limit past the gap") << walk << threads << QStringLiteral("比喻") << qint64(1234) << false;
+                QTest::newRow(t + "limit beyond the table") << walk << threads << QStringLiteral("比喻") << qint64(340000) << false;
+                QTest::newRow(t + "limit exactly the table's rows") << walk << threads << QStringLiteral("比喻") << kPresentRows << false;
+                QTest::newRow(t + "limit 1") << walk << threads << QStringLiteral("第6条") << qint64(1) << false;
+                QTest::newRow(t + "empty needle") << walk << threads << QString() << qint64(-1) << false;
+                QTest::newRow(t + "needle found nowhere") << walk << threads << QStringLiteral("无此文字") << qint64(-1) << false;
+                QTest::newRow(t + "needle across two rows") << walk << threads << QStringLiteral("比喻第") << qint64(-1) << false;
                 // Row 96 is the last of the first block, row 97 the first of the next.
-                QTest::newRow(t + "limit at a block's end") << walk << threads << QStringLiteral("条") << qint64(97);
-                QTest::newRow(t + "limit one row into a block") << walk << threads << QStringLiteral("条") << qint64(98);
+                QTest::newRow(t + "limit at a block's end") << walk << threads << QStringLiteral("条") << qint64(97) << false;
+                QTest::newRow(t + "limit one row into a block") << walk << threads << QStringLiteral("条") << qint64(98) << false;
             }
         }
     }
@@ -251,9 +254,12 @@ private Q_SLOTS:
         QFETCH(int, threads);
         QFETCH(QString, needle);
         QFETCH(qint64, limit);
+        QFETCH(bool, prepared);
         ExplanationScan scan(Table::Ci, pathOf(walk));
         scan.setThreadCount(threads);
         scan.setRowLimit(limit);
+        if (prepared)
+            scan.prepare();
         QStringList streamed;
         scan.setHitsHandler([&streamed](const QStringList &hits) { streamed += hits; });
         const QStringList found = scan.find(needle);
@@ -426,20 +432,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("threads");
+        QTest::addColumn<bool>("prepared");
         for (const int threads : {1, 7}) {
             const QByteArray t = ", " + QByteArray::number(threads) + " threads";
-            QTest::newRow("missing file" + t) << "missing" << threads;
-            QTest::newRow("wrong password" + t) << "password" << threads;
-            QTest::newRow("damaged page of the rows" + t) << "damaged" << threads;
-            QTest::newRow("damaged page of the search copy" + t) << "damaged copy" << threads;
-            QTest::newRow("block whose parts disagree" + t) << "inconsistent block" << threads;
-            QTest::newRow("block missing where its place says" + t) << "missing block" << threads;
+            QTest::newRow("missing file, opened ahead" + t) << "missing" << threads << true;
+            QTest::newRow("wrong password, opened ahead" + t) << "password" << threads << true;
+            QTest::newRow("damaged page of the search copy, opened ahead" + t) << "damaged copy" << threads << true;
+            QTest::newRow("missing file" + t) << "missing" << threads << false;
+            QTest::newRow("wrong password" + t) << "password" << threads << false;
+            QTest::newRow("damaged page of the rows" + t) << "damaged" << threads << false;
+            QTest::newRow("damaged page of the search copy" + t) << "damaged copy" << threads << false;
+            QTest::newRow("block whose parts disagree" + t) << "inconsistent block" << threads << false;
+            QTest::newRow("block missing where its place says" + t) << "missing block" << threads << false;
         }
     }
     void failuresReachTheCaller()
     {
         QFETCH(QString, kind);
         QFETCH(int, threads);
+        QFETCH(bool, prepared);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("data.db"));
         if (kind == QLatin1String("password")) {
@@ -481,6 +492,8 @@ private Q_SLOTS:
         }
         ExplanationScan scan(Table::Ci, path);
         scan.setThreadCount(threads);
+        if (prepared)
+            scan.prepare(); // quietly: the search reports what failed
         QVERIFY(!errorOf([&] { scan.find(QStringLiteral("比喻")); }).isEmpty());
         QCOMPARE(QFile::exists(path), kind != QLatin1String("missing")); // never created
         // The object stays usable: the same failure again, not a hang or a crash.
