@@ -81,6 +81,8 @@ private Q_SLOTS:
     void backtrackAndLeftoverAlternatives();
     void chainNeverRepeatsAnIdiom();
     void chainMessages();
+    void chainLeavesTheFileFree_data();
+    void chainLeavesTheFileFree();
     void pressingSearchAgainRestarts();
     void closingEndsTheRun();
     void idiomWindowGoingEndsTheRun();
@@ -334,6 +336,39 @@ void TestAdvancedSearch::chainMessages()
     QVERIFY(!test::errorOf([&] { missing.chain("起"); }).isEmpty()); // opening the query
     QVERIFY(!test::errorOf([&] { missing.run(AdvancedMode::Aabb); }).isEmpty());
     QCOMPARE(messages.messages.size(), 2);
+}
+
+void TestAdvancedSearch::chainLeavesTheFileFree_data()
+{
+    QTest::addColumn<bool>("longChain"); // else the backtrack rows
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("stopAt"); // the round of events that closes the window, 0 = none
+    QTest::addColumn<int>("length");
+    QTest::newRow("complete") << true << link(0) << 0 << AdvancedSearch::kChainSteps;
+    QTest::newRow("closed part way") << true << link(0) << 6 << 5;
+    QTest::newRow("a dead end") << false << QString("起") << 0 << 1;
+    QTest::newRow("no idiom for the start") << false << QString("龙") << 0 << 0;
+}
+
+// The chain reads the file in one go; when it ends, however it ends, a
+// writer (the updater) can change the file again.
+void TestAdvancedSearch::chainLeavesTheFileFree()
+{
+    QFETCH(bool, longChain);
+    QFETCH(QString, start);
+    QFETCH(int, stopAt);
+    QFETCH(int, length);
+    test::IdiomFixture db(longChain ? longChainRows() : backtrackRows());
+    test::RecordingMessages messages;
+    Opener w(db.path);
+    int rounds = 0;
+    w.advanced.setSliceMs(0);
+    w.advanced.setEventHandler([&] {
+        if (++rounds == stopAt)
+            w.advanced.stop();
+    });
+    QCOMPARE(w.chain(start).size(), length);
+    QVERIFY(test::canWrite(db.path));
 }
 
 void TestAdvancedSearch::pressingSearchAgainRestarts()
