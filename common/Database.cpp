@@ -186,6 +186,7 @@ void DictQuery::ensureConnected()
     if (!raw.isEmpty()) {
         if (keyConnection(db, raw)) {
             m_db = db;
+            applyPageCacheLimit();
             return;
         }
         sqlite3_close(db);
@@ -199,6 +200,22 @@ void DictQuery::ensureConnected()
     if (!raw.isEmpty())
         rawKeysRejected = true; // the password works where the derived key did not
     m_db = db;
+    applyPageCacheLimit();
+}
+
+void DictQuery::setPageCacheLimit(int kibibytes)
+{
+    m_pageCacheKiB = kibibytes;
+    applyPageCacheLimit();
+}
+
+void DictQuery::applyPageCacheLimit()
+{
+    if (!m_db || m_pageCacheKiB <= 0)
+        return;
+    // A negative size counts kibibytes, not pages.
+    const QByteArray pragma = "PRAGMA cache_size = -" + QByteArray::number(m_pageCacheKiB);
+    sqlite3_exec(m_db, pragma.constData(), nullptr, nullptr, nullptr);
 }
 
 void DictQuery::prepare(const QByteArray &sql, const std::function<int(sqlite3_stmt *)> &bind)

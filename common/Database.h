@@ -124,9 +124,15 @@ public:
     void disconnect();   // the result and the connection
     // Gives the connection's cached pages back (a kept, idle connection).
     void releaseMemory();
+    // Caps the connection's page cache (now, or once it connects): a walk
+    // that reads each page once gains nothing from the engine's default of
+    // 2 MB, and filling it with fresh memory on eight threads at once slows
+    // a first search.
+    void setPageCacheLimit(int kibibytes);
 
 private:
     void ensureConnected();
+    void applyPageCacheLimit();
     // bind sets the statement's parameters; it returns the engine's code.
     void prepare(const QByteArray &sql, const std::function<int(sqlite3_stmt *)> &bind = {});
     bool step();
@@ -152,6 +158,7 @@ private:
     mutable QString m_lastColumnName;
     RowFilter m_keep;             // openColumn's filter, called by the engine
     bool m_keepDefined = false;   // the engine knows the filter's function
+    int m_pageCacheKiB = 0;       // 0: the engine's default
 };
 
 QString tableName(Table table);

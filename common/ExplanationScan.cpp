@@ -24,6 +24,9 @@ constexpr int kChunksPerThread = 8;
 // The progress counter is shared by all threads: adding to it on every row
 // would make them queue on one cache line.
 constexpr qint64 kProgressStep = 256;
+// Enough for a block's pages and the b-tree above them: a walk reads every
+// other page once.
+constexpr int kPageCacheKiB = 128;
 
 // QStringView::contains() with less set-up per call: explanations are short
 // and a walk tests a quarter of a million of them.  The first code unit is
@@ -212,8 +215,10 @@ QStringList ExplanationScan::find(const QString &needle)
     m_usedSearchCopy = false;
 
     const int threads = threadCount();
-    while (int(m_connections.size()) < threads)
+    while (int(m_connections.size()) < threads) {
         m_connections.push_back(ConnectionPool::instance().take(m_table, m_path));
+        m_connections.back()->setPageCacheLimit(kPageCacheKiB);
+    }
     qint64 wanted = m_rowLimit < 0 ? std::numeric_limits<qint64>::max() : m_rowLimit;
     if (m_table == Table::Ci && !m_blocks)
         m_blocks = searchcopy::readPlaces(*m_connections.front());
