@@ -13,6 +13,7 @@
 #include "AdvancedSearch.h"
 #include "DatabaseKey.h"
 #include "EngineWalk.h"
+#include "IdiomNameCopy.h"
 #include "IdiomSearch.h"
 #include "LargeDictionary.h"
 
@@ -59,8 +60,8 @@ struct Windows {
 
 // The AABB scan in a fresh idiom window.  With connectFirst its connection
 // is opened and keyed beforehand, as grep's process start is left out on the
-// other side: the scan still reads and decrypts every page of the names it
-// needs (the b-tree ends of cy, which the opening touches, are not among them).
+// other side: the scan still reads and decrypts every page of the packed
+// names (cy_names; the opening touches only the b-tree ends of cy).
 struct Scan {
     double ms;
     qsizetype hits;
@@ -187,6 +188,8 @@ int main(int argc, char **argv)
                 "  the scan with the connection opening %.2f ms, ratio %.2f against grep over one dump with its start\n",
                 scanRatio, scanRatio <= 1.5 ? "met" : "missed", scanMs / (grepMs - grepStart), withConnectionMs,
                 withConnectionMs / grepMs);
+    if (!DictQuery(Table::Cy, path).hasTable(namecopy::kTable))
+        std::printf("  (this data.db has no packed copy of the names: the scan walked the name index)\n");
     std::printf("  the same scan letting no events in: %.2f ms; letting them in at every row: %.2f ms\n", quietMs,
                 everyRowMs);
     std::printf("  a second scan in the same window (the names' pages cached): %.2f ms;\n"

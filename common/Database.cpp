@@ -220,21 +220,38 @@ void DictQuery::applyPageCacheLimit()
 
 void DictQuery::prepare(const QByteArray &sql, const std::function<int(sqlite3_stmt *)> &bind)
 {
+    // The same statement again (a chain's steps, a search repeated) runs the
+    // compiled one with its new parameters instead of compiling it afresh.
+    sqlite3_stmt *same = nullptr;
+    if (m_stmt && m_sql == sql) {
+        same = m_stmt;
+        m_stmt = nullptr;
+        sqlite3_reset(same);
+        sqlite3_clear_bindings(same);
+    }
     close();
     ensureConnected();
-    if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
-        m_stmt = nullptr;
-        throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    if (same) {
+        m_stmt = same;
+    } else {
+        m_sql.clear();
+        if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
+            m_stmt = nullptr;
+            throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        }
     }
     if (bind && bind(m_stmt) != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
         close();
         throw AppError(message);
     }
-    m_columns.clear();
-    for (int i = 0; i < sqlite3_column_count(m_stmt); ++i)
-        m_columns.append(QString::fromUtf8(sqlite3_column_name(m_stmt, i)));
-    m_lastColumn = -1;
+    if (!same) {
+        m_sql = sql;
+        m_columns.clear();
+        for (int i = 0; i < sqlite3_column_count(m_stmt); ++i)
+            m_columns.append(QString::fromUtf8(sqlite3_column_name(m_stmt, i)));
+        m_lastColumn = -1;
+    }
     m_onRow = step();
     m_anyRow = m_onRow;
 }
@@ -356,7 +373,6 @@ void DictQuery::openColumn(const QString &column, std::optional<std::pair<Match,
     QByteArrayList conditions;
     if (condition)
         conditions << condition->sql;
-    close();
     m_keep = std::move(keep);
     if (m_keep) {
         ensureConnected();
@@ -526,6 +542,19 @@ void DictQuery::close()
     m_buffered = false;
     m_onRow = false;
     m_anyRow = false;
+}
+
+void DictQuery::beginRead()
+{
+    ensureConnected();
+    if (sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+}
+
+void DictQuery::endRead()
+{
+    if (m_db && !sqlite3_get_autocommit(m_db) && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void DictQuery::releaseMemory()

@@ -115,6 +115,12 @@ public:
     qint64 integer(const QString &column) const; // a number column, e.g. "rowid"
 
     void close();        // the result
+    // One read of the file over many short statements, until endRead(): each
+    // statement then no longer takes and checks the file's lock afresh.
+    // Nothing writes data.db while the program runs, so what they read is
+    // the same either way.
+    void beginRead();
+    void endRead();
     void disconnect();   // the result and the connection
     // Connects and keys now rather than at the first statement: a walk
     // opens its connections ahead of the user's request.
@@ -141,6 +147,7 @@ private:
     QString m_path;
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
+    QByteArray m_sql; // what m_stmt was compiled from
     QStringList m_columns;
     bool m_anyRow = false;
     // A forward walk reads each row straight from the statement; row counting

@@ -6,6 +6,7 @@
 #include "IdiomSearch.h"
 #include "Messages.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <vector>
 
@@ -42,25 +43,43 @@ QString lastCharacter(const QString &idiom)
 // order: as many as the alternatives need (16), and on until one that is not
 // in the chain yet; the chain holds at most 50 idioms, so at most 51 are
 // taken.  Read through the name index, which holds nothing else, and put in
-// stored order by their rowid.
-QStringList firstNames(IdiomQuery &query, const QString &start, const IdiomListModel &chain)
-{
-    query.openNames(Match::Prefix, start);
-    DictQuery &rows = query.rows();
-    std::vector<std::pair<qint64, QByteArray>> found;
-    for (; !rows.eof(); rows.next())
-        found.emplace_back(rows.integer(kRowid), rows.bytes(kName));
-    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    QStringList names;
-    bool fresh = false;
-    for (const auto &[rowid, name] : found) {
-        if (names.size() > AdvancedSearch::kAlternatives && fresh)
-            break;
-        names.append(QString::fromUtf8(name).remove(QLatin1Char(' ')));
-        fresh = fresh || !chain.contains(names.back());
+// stored order by their rowid.  A step of a chain reads every idiom of its
+// start character (hundreds for the common ones) but keeps few, so the rows
+// are gathered into buffers kept from step to step, not a string each.
+class FirstNames {
+public:
+    QStringList read(IdiomQuery &query, const QString &start, const IdiomListModel &chain)
+    {
+        query.openNames(Match::Prefix, start);
+        DictQuery &rows = query.rows();
+        m_bytes.clear();
+        m_rows.clear();
+        for (; !rows.eof(); rows.next()) {
+            const QByteArrayView name = rows.view(kName);
+            m_rows.push_back({rows.integer(kRowid), m_bytes.size(), name.size()});
+            m_bytes.append(name);
+        }
+        std::sort(m_rows.begin(), m_rows.end(), [](const Row &a, const Row &b) { return a.rowid < b.rowid; });
+        QStringList names;
+        bool fresh = false;
+        for (const Row &row : m_rows) {
+            if (names.size() > AdvancedSearch::kAlternatives && fresh)
+                break;
+            names.append(QString::fromUtf8(QByteArrayView(m_bytes).sliced(row.begin, row.size)).remove(QLatin1Char(' ')));
+            fresh = fresh || !chain.contains(names.back());
+        }
+        return names;
     }
-    return names;
-}
+
+private:
+    struct Row {
+        qint64 rowid;
+        qsizetype begin;
+        qsizetype size;
+    };
+    QByteArray m_bytes;
+    std::vector<Row> m_rows;
+};
 
 // Where the first of names that the chain does not hold yet is, or -1.
 qsizetype firstNotIn(const QStringList &names, const IdiomListModel &chain)
@@ -301,12 +320,23 @@ AdvancedSearch::Outcome AdvancedSearch::chain(const std::shared_ptr<Run> &run)
     }
     setProgress(0, true);
     Outcome outcome = Outcome::Done;
-    try {
-        outcome = chainSteps(run);
-    } catch (const AppError &) {
-        // A failure, an alternative beyond the last one among them, ends
-        // the chain quietly; the list keeps the chain so far.
-        outcome = Outcome::Stopped;
+    {
+        // The steps' statements are many and short: one read of the file
+        // for all of them.  Ended on the query it began on, unless that has
+        // gone with its window.
+        IdiomSearch *idioms = m_idioms;
+        idioms->query().beginRead();
+        const auto endRead = qScopeGuard([&] {
+            if (!run->gone && m_idioms == idioms)
+                idioms->query().endRead();
+        });
+        try {
+            outcome = chainSteps(run);
+        } catch (const AppError &) {
+            // A failure, an alternative beyond the last one among them, ends
+            // the chain quietly; the list keeps the chain so far.
+            outcome = Outcome::Stopped;
+        }
     }
     if (outcome == Outcome::Gone)
         return outcome;
@@ -331,10 +361,11 @@ AdvancedSearch::Outcome AdvancedSearch::chainSteps(const std::shared_ptr<Run> &r
     pacer.setSliceMs(m_sliceMs);
     int steps = 0;
     qsizetype backtrack = 0;
+    FirstNames firstNames;
     while (steps < kChainSteps) {
         if (pacer.pace() && run->stopped)
             return run->gone ? Outcome::Gone : Outcome::Stopped;
-        const QStringList names = firstNames(query, m_start, *list);
+        const QStringList names = firstNames.read(query, m_start, *list);
         const qsizetype n = names.size(); // exact up to 16 rows
         const qsizetype fresh = firstNotIn(names, *list);
         if (n >= 3 && fresh >= 0) {

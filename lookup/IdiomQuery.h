@@ -38,6 +38,15 @@ public:
     // another statement on it in the meantime.
     quint64 openings() const { return m_openings; }
 
+    // Many short statements to come (a chain): see DictQuery::beginRead().
+    // endRead() leaves a released query released.
+    void beginRead() { query().beginRead(); }
+    void endRead()
+    {
+        if (m_query)
+            m_query->endRead();
+    }
+
     // The close button: the result and the connection go.
     void release();
 

@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "DatabaseWriter.h"
 #include "TestSupport.h"
+#include "WritableDatabase.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -162,6 +163,60 @@ private Q_SLOTS:
             if (!row.contains(QStringLiteral("国")))
                 kept.append(row);
         QCOMPARE(columnRows(query, QStringLiteral("ciyu")), kept);
+    }
+
+    // One query object running the same statement again and again with other
+    // input, left part way, counted, or with another filter: each run gives
+    // its own rows, never the last run's.
+    void statementsInSequence()
+    {
+        DictQuery query(Table::Ci, m_path);
+        const QString ciyu = QStringLiteral("ciyu");
+        query.openMatch(ciyu, Match::Prefix, QStringLiteral("中"));
+        QCOMPARE(query.text(ciyu), QStringLiteral("中国人")); // left on its first row
+        query.openMatch(ciyu, Match::Prefix, QStringLiteral("美"));
+        QCOMPARE(readAll(query, ciyu), QStringList{"美国"}); // counted: the rows kept
+        query.openMatch(ciyu, Match::Prefix, QStringLiteral("国"));
+        QCOMPARE(readAll(query, ciyu), QStringList{"国中"});
+        query.openMatch(ciyu, Match::Prefix, QStringLiteral("无"));
+        QVERIFY(query.isEmpty());
+        QVERIFY(query.eof());
+        query.openMatch(ciyu, Match::Exact, QStringLiteral("中国"));
+        QCOMPARE(readAll(query, ciyu), (QStringList{"中国", "中国"}));
+
+        const auto prefixOf = [&](const QString &input, DictQuery::RowFilter keep) {
+            query.openColumn(ciyu, std::make_pair(Match::Prefix, input), std::move(keep));
+            return columnRows(query, ciyu);
+        };
+        const auto without = [](const char *text) {
+            return [text](QByteArrayView value) { return !value.contains(QByteArrayView(text)); };
+        };
+        QCOMPARE(prefixOf(QStringLiteral("中"), without("国")), (QStringList{"中%", "中_x", "中"}));
+        QCOMPARE(prefixOf(QStringLiteral("中"), without("%")), (QStringList{"中国人", "中国", "中_x", "中", "中国"}));
+        QCOMPARE(prefixOf(QStringLiteral("国"), without("%")), QStringList{"国中"});
+        QCOMPARE(prefixOf(QStringLiteral("中国"), {}), (QStringList{"中国人", "中国", "中国"}));
+    }
+
+    // A read held over many statements ends with endRead(), and the file is
+    // free for a writer again.
+    void heldRead()
+    {
+        const QString copy = m_dir.filePath(QStringLiteral("held.db"));
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(m_path, copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        DictQuery query(Table::Ci, copy);
+        query.beginRead();
+        query.openMatch(QStringLiteral("ciyu"), Match::Exact, QStringLiteral("美国"));
+        query.openMatch(QStringLiteral("ciyu"), Match::Exact, QStringLiteral("中国"));
+        QCOMPARE(readAll(query, QStringLiteral("ciyu")), (QStringList{"中国", "中国"}));
+        QVERIFY(!test::canWrite(copy));
+        query.endRead();
+        QVERIFY(test::canWrite(copy));
+        query.endRead(); // nothing held: nothing happens
+        query.openAll();
+        QCOMPARE(readAll(query, QStringLiteral("ciyu")), kWords);
+        QVERIFY(test::canWrite(copy));
     }
 
     void columnFilterFailing()

@@ -3,16 +3,12 @@
 // A data.db with a cy table made for the idiom tests, in a temporary program
 // directory.
 
-#define SQLITE_HAS_CODEC 1
-#include <sqlcipher/sqlite3.h>
-
 #include "Database.h"
-#include "DatabaseKey.h"
 #include "DatabaseWriter.h"
 #include "IdiomNameCopy.h"
 #include "TestSupport.h"
+#include "WritableDatabase.h"
 
-#include <QFile>
 #include <functional>
 
 #include <QList>
@@ -55,13 +51,7 @@ public:
     // Runs SQL on the written file, as the program never does.
     void change(const std::function<void(sqlite3 *)> &what) const
     {
-        sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            qFatal("cannot open the fixture");
-        const QByteArray password = databasePassword();
-        sqlite3_key(db, password.constData(), int(password.size()));
-        const QByteArray pageSize = "PRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize);
-        sqlite3_exec(db, pageSize.constData(), nullptr, nullptr, nullptr);
+        sqlite3 *db = openForWriting(path);
         what(db);
         sqlite3_close(db);
     }

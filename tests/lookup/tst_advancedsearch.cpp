@@ -67,6 +67,14 @@ QList<test::IdiomRow> cycleRows()
 
 class TestAdvancedSearch : public QObject {
     Q_OBJECT
+    // A scan over every idiom reads the packed names, or the name index of a
+    // file without them.
+    static void bothWaysOfReading()
+    {
+        QTest::addColumn<int>("copy");
+        QTest::newRow("packed names") << int(test::NameCopy::AsBuilt);
+        QTest::newRow("older file") << int(test::NameCopy::Absent);
+    }
 private Q_SLOTS:
     void patterns_data();
     void patterns();
@@ -81,11 +89,15 @@ private Q_SLOTS:
     void backtrackAndLeftoverAlternatives();
     void chainNeverRepeatsAnIdiom();
     void chainMessages();
+    void chainLeavesTheFileFree_data();
+    void chainLeavesTheFileFree();
     void pressingSearchAgainRestarts();
     void closingEndsTheRun();
     void idiomWindowGoingEndsTheRun();
+    void idiomWindowSearchingEndsTheScan_data() { bothWaysOfReading(); }
     void idiomWindowSearchingEndsTheScan();
     void windowGoingDuringItsRun();
+    void eventsAreHandedOverWithWhatWasFound_data() { bothWaysOfReading(); }
     void eventsAreHandedOverWithWhatWasFound();
     void startField();
 };
@@ -336,6 +348,39 @@ void TestAdvancedSearch::chainMessages()
     QCOMPARE(messages.messages.size(), 2);
 }
 
+void TestAdvancedSearch::chainLeavesTheFileFree_data()
+{
+    QTest::addColumn<bool>("longChain"); // else the backtrack rows
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("stopAt"); // the round of events that closes the window, 0 = none
+    QTest::addColumn<int>("length");
+    QTest::newRow("complete") << true << link(0) << 0 << AdvancedSearch::kChainSteps;
+    QTest::newRow("closed part way") << true << link(0) << 6 << 5;
+    QTest::newRow("a dead end") << false << QString("起") << 0 << 1;
+    QTest::newRow("no idiom for the start") << false << QString("龙") << 0 << 0;
+}
+
+// The chain reads the file in one go; when it ends, however it ends, a
+// writer (the updater) can change the file again.
+void TestAdvancedSearch::chainLeavesTheFileFree()
+{
+    QFETCH(bool, longChain);
+    QFETCH(QString, start);
+    QFETCH(int, stopAt);
+    QFETCH(int, length);
+    test::IdiomFixture db(longChain ? longChainRows() : backtrackRows());
+    test::RecordingMessages messages;
+    Opener w(db.path);
+    int rounds = 0;
+    w.advanced.setSliceMs(0);
+    w.advanced.setEventHandler([&] {
+        if (++rounds == stopAt)
+            w.advanced.stop();
+    });
+    QCOMPARE(w.chain(start).size(), length);
+    QVERIFY(test::canWrite(db.path));
+}
+
 void TestAdvancedSearch::pressingSearchAgainRestarts()
 {
     test::IdiomFixture db(test::patternRows());
@@ -383,8 +428,9 @@ void TestAdvancedSearch::closingEndsTheRun()
         if (++rounds == 2)
             scanned.advanced.stop();
     });
-    // Stopped at the second round of events, after the second name read (the
-    // names come in index order: "abab", then one that does not match).
+    // Stopped at the second round of events, after the second name read (in
+    // stored order 高高兴兴, then one that does not match; a file without
+    // the packed names is read in index order, "abab" first).
     const QStringList kept = scanned.run(AdvancedMode::Aabb);
     QCOMPARE(kept.size(), 1);
     QVERIFY(QStringList({"高高兴兴", "abab", "一一"}).contains(kept.first()));
@@ -416,7 +462,8 @@ void TestAdvancedSearch::idiomWindowGoingEndsTheRun()
 
 void TestAdvancedSearch::idiomWindowSearchingEndsTheScan()
 {
-    test::IdiomFixture db(test::patternRows());
+    QFETCH(int, copy);
+    test::IdiomFixture db(test::patternRows(), test::NameCopy(copy));
     test::RecordingMessages messages;
     int rounds = 0;
     // The idiom window searches, or shows an idiom, while the events are in
@@ -469,7 +516,8 @@ void TestAdvancedSearch::windowGoingDuringItsRun()
 
 void TestAdvancedSearch::eventsAreHandedOverWithWhatWasFound()
 {
-    test::IdiomFixture db(test::patternRows());
+    QFETCH(int, copy);
+    test::IdiomFixture db(test::patternRows(), test::NameCopy(copy));
     Opener w(db.path);
     QList<QStringList> seen;
     w.advanced.setEventHandler([&] { seen << w.idioms.model()->names(); });
@@ -480,7 +528,7 @@ void TestAdvancedSearch::eventsAreHandedOverWithWhatWasFound()
     const QStringList all = w.run(AdvancedMode::Aabb);
     QCOMPARE(seen.size(), 14); // once after each row
     // Whenever the events run, the list holds what was found so far, in
-    // stored order, though the names are read in the order of their index.
+    // stored order, also when the names are read in the order of their index.
     qsizetype before = 0;
     for (const QStringList &names : seen) {
         QVERIFY(names.size() >= before);
