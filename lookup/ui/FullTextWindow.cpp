@@ -4,6 +4,7 @@
 #include "FullTextEntry.h"
 #include "Guard.h"
 #include "Messages.h"
+#include "WordListDelegate.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -126,6 +127,7 @@ void Tqwjs::buildControls()
 
     xgcy = new QListView(this);
     xgcy->setModel(&m_words);
+    xgcy->setItemDelegate(new WordListDelegate(xgcy));
     xgcy->setEditTriggers(QAbstractItemView::NoEditTriggers);
     xgcy->setObjectName(QStringLiteral("xgcy"));
     xgcy->setFrameShape(QFrame::NoFrame);
