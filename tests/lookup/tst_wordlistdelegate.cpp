@@ -13,12 +13,12 @@ using mirulan::ui::WordListDelegate;
 class TestWordListDelegate : public QObject {
     Q_OBJECT
 
-    static QImage drawn(QStyledItemDelegate *delegate, const QStringList &words, int current, bool enabled)
+    static QImage drawn(bool plain, const QStringList &words, int current, bool enabled)
     {
         QStringListModel model(words);
         QListView view;
-        if (delegate)
-            view.setItemDelegate(delegate);
+        if (plain)
+            view.setItemDelegate(new WordListDelegate(&view));
         view.setModel(&model);
         QFont font(QStringLiteral("宋体"));
         font.setPixelSize(13);
@@ -57,8 +57,8 @@ private Q_SLOTS:
         QFETCH(QStringList, words);
         QFETCH(int, current);
         QFETCH(bool, enabled);
-        const QImage style = drawn(nullptr, words, current, enabled);
-        const QImage plain = drawn(new WordListDelegate, words, current, enabled);
+        const QImage style = drawn(false, words, current, enabled);
+        const QImage plain = drawn(true, words, current, enabled);
         if (plain != style) {
             style.save(QDir::temp().filePath(QStringLiteral("wordlist-style.png")));
             plain.save(QDir::temp().filePath(QStringLiteral("wordlist-plain.png")));
