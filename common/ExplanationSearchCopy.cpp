@@ -4,6 +4,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "AppError.h"
+#include "SqlWriting.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -17,23 +18,6 @@ namespace {
 constexpr qsizetype kBlockBytes = 64 * 1024;
 
 constexpr char kColumns[] = "first_row, rows, headword_ends, headwords, explanation_ends, explanations";
-
-void check(sqlite3 *db, int rc)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw AppError(QString::fromUtf8(sqlite3_errmsg(db)));
-}
-
-void exec(sqlite3 *db, const QByteArray &sql)
-{
-    check(db, sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr));
-}
-
-void appendEnd(QByteArray &ends, qsizetype end)
-{
-    const quint32 le = qToLittleEndian(quint32(end));
-    ends.append(reinterpret_cast<const char *>(&le), sizeof le);
-}
 
 bool readEnds(QByteArrayView stored, qint64 rows, qsizetype size, std::vector<quint32> &ends)
 {
@@ -50,76 +34,60 @@ bool readEnds(QByteArrayView stored, qint64 rows, qsizetype size, std::vector<qu
     return rows == 0 ? size == 0 : before == size;
 }
 
-// A statement that finalises itself.
-struct Statement {
-    sqlite3_stmt *stmt = nullptr;
-    Statement(sqlite3 *db, const QByteArray &sql)
-    {
-        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
-            throw AppError(QString::fromUtf8(sqlite3_errmsg(db)));
-    }
-    ~Statement() { sqlite3_finalize(stmt); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-};
-
 } // namespace
 
 void write(sqlite3 *db, int maxRowsPerBlock)
 {
+    using namespace sqlwriting;
     maxRowsPerBlock = std::max(1, maxRowsPerBlock);
-    exec(db, "SAVEPOINT search_copy");
-    try {
-        exec(db, QByteArray("DROP TABLE IF EXISTS ") + kTable);
-        exec(db, QByteArray("DROP TABLE IF EXISTS ") + kPlacesTable);
-        exec(db, QByteArray("CREATE TABLE ") + kTable
-                     + " (first_row INTEGER, rows INTEGER, headword_ends BLOB, headwords BLOB, explanation_ends BLOB, "
-                       "explanations BLOB)");
-        exec(db, QByteArray("CREATE TABLE ") + kPlacesTable + " (first_row INTEGER, rows INTEGER)");
-        Statement rows(db, "SELECT ciyu, jieshi FROM ci ORDER BY rowid");
-        Statement insert(db, QByteArray("INSERT INTO ") + kTable + " (" + kColumns + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-        Statement place(db, QByteArray("INSERT INTO ") + kPlacesTable + " (rowid, first_row, rows) VALUES (?1, ?2, ?3)");
+    inSavepoint(db, "search_copy", [&] {
+        execute(db, QByteArray("DROP TABLE IF EXISTS ") + kTable);
+        execute(db, QByteArray("DROP TABLE IF EXISTS ") + kPlacesTable);
+        execute(db, QByteArray("CREATE TABLE ") + kTable
+                        + " (first_row INTEGER, rows INTEGER, headword_ends BLOB, headwords BLOB, explanation_ends BLOB, "
+                          "explanations BLOB)");
+        execute(db, QByteArray("CREATE TABLE ") + kPlacesTable + " (first_row INTEGER, rows INTEGER)");
+        const Statement rows = prepare(db, "SELECT ciyu, jieshi FROM ci ORDER BY rowid");
+        const Statement insert =
+            prepare(db, QByteArray("INSERT INTO ") + kTable + " (" + kColumns + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        const Statement place =
+            prepare(db, QByteArray("INSERT INTO ") + kPlacesTable + " (rowid, first_row, rows) VALUES (?1, ?2, ?3)");
         QByteArray headwords, headwordEnds, texts, textEnds;
         qint64 firstRow = 0, count = 0;
         const auto flush = [&] {
             if (count == 0)
                 return;
-            sqlite3_bind_int64(insert.stmt, 1, firstRow);
-            sqlite3_bind_int64(insert.stmt, 2, count);
+            sqlite3_bind_int64(insert.get(), 1, firstRow);
+            sqlite3_bind_int64(insert.get(), 2, count);
             int i = 3;
             for (const QByteArray *part : {&headwordEnds, &headwords, &textEnds, &texts})
-                sqlite3_bind_blob(insert.stmt, i++, part->constData(), int(part->size()), SQLITE_STATIC);
-            check(db, sqlite3_step(insert.stmt));
-            sqlite3_reset(insert.stmt);
-            sqlite3_bind_int64(place.stmt, 1, sqlite3_last_insert_rowid(db));
-            sqlite3_bind_int64(place.stmt, 2, firstRow);
-            sqlite3_bind_int64(place.stmt, 3, count);
-            check(db, sqlite3_step(place.stmt));
-            sqlite3_reset(place.stmt);
+                sqlite3_bind_blob(insert.get(), i++, part->constData(), int(part->size()), SQLITE_STATIC);
+            run(db, insert.get());
+            sqlite3_bind_int64(place.get(), 1, sqlite3_last_insert_rowid(db));
+            sqlite3_bind_int64(place.get(), 2, firstRow);
+            sqlite3_bind_int64(place.get(), 3, count);
+            run(db, place.get());
             firstRow += count;
             count = 0;
             for (QByteArray *part : {&headwordEnds, &headwords, &textEnds, &texts})
                 part->clear();
         };
         int rc;
-        while ((rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
-            headwords.append(reinterpret_cast<const char *>(sqlite3_column_text(rows.stmt, 0)),
-                             sqlite3_column_bytes(rows.stmt, 0));
+        while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+            headwords.append(reinterpret_cast<const char *>(sqlite3_column_text(rows.get(), 0)),
+                             sqlite3_column_bytes(rows.get(), 0));
             // A trailing odd byte holds no code unit and is read as nothing.
-            const auto *text = static_cast<const char *>(sqlite3_column_blob(rows.stmt, 1));
-            texts.append(text, sqlite3_column_bytes(rows.stmt, 1) & ~1);
-            appendEnd(headwordEnds, headwords.size());
-            appendEnd(textEnds, texts.size() / 2);
+            const auto *text = static_cast<const char *>(sqlite3_column_blob(rows.get(), 1));
+            texts.append(text, sqlite3_column_bytes(rows.get(), 1) & ~1);
+            appendUint32(headwordEnds, headwords.size());
+            appendUint32(textEnds, texts.size() / 2);
             if (++count == maxRowsPerBlock || texts.size() >= kBlockBytes)
                 flush();
         }
-        check(db, rc);
+        if (rc != SQLITE_DONE)
+            throw AppError(QString::fromUtf8(sqlite3_errmsg(db)));
         flush();
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK TO search_copy; RELEASE search_copy", nullptr, nullptr, nullptr);
-        throw;
-    }
-    exec(db, "RELEASE search_copy");
+    });
 }
 
 std::optional<std::vector<BlockPlace>> readPlaces(DictQuery &query)

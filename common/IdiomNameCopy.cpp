@@ -5,11 +5,11 @@
 
 #include "AppError.h"
 #include "Gbk.h"
+#include "SqlWriting.h"
 
 #include <QtEndian>
 #include <algorithm>
 #include <limits>
-#include <memory>
 
 namespace mirulan::namecopy {
 
@@ -18,28 +18,6 @@ namespace {
 constexpr qsizetype kBlockBytes = 64 * 1024;
 constexpr unsigned char kLongName = 255;
 constexpr char kColumns[] = "first_row, rows, names, stored";
-
-void run(sqlite3 *db, const char *sql)
-{
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw AppError(QString::fromUtf8(sqlite3_errmsg(db)));
-}
-
-using StatementPtr = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
-
-StatementPtr prepared(sqlite3 *db, const char *sql)
-{
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-        throw AppError(QString::fromUtf8(sqlite3_errmsg(db)));
-    return StatementPtr(stmt, &sqlite3_finalize);
-}
-
-void appendLength32(QByteArray &to, qsizetype length)
-{
-    const quint32 le = qToLittleEndian(quint32(length));
-    to.append(reinterpret_cast<const char *>(&le), sizeof le);
-}
 
 // Reads a little-endian 32-bit length at `at`, moving past it; false past the end.
 bool readLength32(QByteArrayView from, qsizetype &at, quint32 &length)
@@ -61,13 +39,13 @@ void damaged(const DictQuery &query)
 
 void write(sqlite3 *db, int maxRowsPerBlock)
 {
+    using namespace sqlwriting;
     maxRowsPerBlock = std::max(1, maxRowsPerBlock);
-    run(db, "SAVEPOINT idiom_names");
-    try {
-        run(db, "DROP TABLE IF EXISTS cy_names");
-        run(db, "CREATE TABLE cy_names (first_row INTEGER, rows INTEGER, names BLOB, stored BLOB)");
-        const StatementPtr rows = prepared(db, "SELECT name FROM cy ORDER BY rowid");
-        const StatementPtr insert = prepared(db, "INSERT INTO cy_names (first_row, rows, names, stored) VALUES (?1, ?2, ?3, ?4)");
+    inSavepoint(db, "idiom_names", [&] {
+        execute(db, "DROP TABLE IF EXISTS cy_names");
+        execute(db, "CREATE TABLE cy_names (first_row INTEGER, rows INTEGER, names BLOB, stored BLOB)");
+        const Statement rows = prepare(db, "SELECT name FROM cy ORDER BY rowid");
+        const Statement insert = prepare(db, "INSERT INTO cy_names (first_row, rows, names, stored) VALUES (?1, ?2, ?3, ?4)");
         QByteArray names, stored;
         qint64 firstRow = 0;
         int count = 0;
@@ -78,9 +56,7 @@ void write(sqlite3 *db, int maxRowsPerBlock)
             sqlite3_bind_int64(insert.get(), 2, count);
             sqlite3_bind_blob(insert.get(), 3, names.constData(), int(names.size()), SQLITE_STATIC);
             sqlite3_bind_blob(insert.get(), 4, stored.constData(), int(stored.size()), SQLITE_STATIC);
-            if (sqlite3_step(insert.get()) != SQLITE_DONE)
-                throw AppError(QString::fromUtf8(sqlite3_errmsg(db)));
-            sqlite3_reset(insert.get());
+            run(db, insert.get());
             firstRow += count;
             count = 0;
             names.clear();
@@ -96,12 +72,12 @@ void write(sqlite3 *db, int maxRowsPerBlock)
                 names.append(char(gbk.size()));
             } else {
                 names.append(char(kLongName));
-                appendLength32(names, gbk.size());
+                appendUint32(names, gbk.size());
             }
             names.append(gbk);
             if (gbk::decode(gbk) != name) {
-                appendLength32(stored, count);
-                appendLength32(stored, utf8.size());
+                appendUint32(stored, count);
+                appendUint32(stored, utf8.size());
                 stored.append(utf8);
             }
             if (++count == maxRowsPerBlock || names.size() >= kBlockBytes)
@@ -110,11 +86,7 @@ void write(sqlite3 *db, int maxRowsPerBlock)
         if (rc != SQLITE_DONE)
             throw AppError(QString::fromUtf8(sqlite3_errmsg(db)));
         flush();
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK TO idiom_names; RELEASE idiom_names", nullptr, nullptr, nullptr);
-        throw;
-    }
-    run(db, "RELEASE idiom_names");
+    });
 }
 
 bool openBlocks(DictQuery &query)
