@@ -214,6 +214,12 @@ void ExplanationScan::takeConnections(int threads)
     }
 }
 
+void ExplanationScan::readPlacesOnce()
+{
+    if (m_table == Table::Ci && !m_blocks)
+        m_blocks = searchcopy::readPlaces(*m_connections.front());
+}
+
 void ExplanationScan::prepare()
 {
     const int threads = threadCount();
@@ -233,10 +239,8 @@ void ExplanationScan::prepare()
         // The rest open when find() first uses them.
     }
     try {
-        if (m_table == Table::Ci && !m_blocks)
-            m_blocks = searchcopy::readPlaces(*m_connections.front());
-        else
-            m_connections.front()->open();
+        readPlacesOnce();
+        m_connections.front()->open();
     } catch (const AppError &) {
     }
     for (std::thread &opener : openers)
@@ -254,8 +258,7 @@ QStringList ExplanationScan::find(const QString &needle)
     const int threads = threadCount();
     takeConnections(threads);
     qint64 wanted = m_rowLimit < 0 ? std::numeric_limits<qint64>::max() : m_rowLimit;
-    if (m_table == Table::Ci && !m_blocks)
-        m_blocks = searchcopy::readPlaces(*m_connections.front());
+    readPlacesOnce();
     if (m_blocks && *m_blocks && !(*m_blocks)->empty()) {
         m_usedSearchCopy = true;
         return findInBlocks(needle, wanted);

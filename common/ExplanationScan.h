@@ -80,6 +80,8 @@ private:
     // Tests the part k of a pass and hands it over.
     using PartWalk = void (ExplanationScan::*)(Pass &pass, DictQuery &query, int k);
     void takeConnections(int threads);
+    // Where the search copy's blocks lie, read at the first need.
+    void readPlacesOnce();
     void runPass(Pass &pass, int threads, PartWalk walk);
     void work(Pass &pass, DictQuery &query, PartWalk walk);
     void walkRows(Pass &pass, DictQuery &query, int k);
