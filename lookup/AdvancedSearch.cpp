@@ -239,21 +239,22 @@ AdvancedSearch::Outcome AdvancedSearch::scan(IdiomPattern pattern, const std::sh
         filter->due = filter->pacer.due();
         return filter->match || filter->due;
     });
+    const quint64 opened = query.openings();
     DictQuery &rows = query.rows();
     list->clear();
     try {
         for (; !rows.eof(); rows.next()) {
-            // Every row of the walk passed the filter: one that did not comes
-            // from a statement that the events opened on the idiom window's
-            // query (a search, an idiom shown), and the scan ends.
-            if (!filter->match && !filter->due)
-                return Outcome::Stopped;
             if (filter->match)
                 found.push_back({rows.integer(kRowid), rows.text(kName)});
             if (filter->due) {
                 filter->pacer.handOver();
                 if (run->stopped)
                     return run->gone ? Outcome::Gone : Outcome::Stopped;
+                // The events opened another statement on the idiom window's
+                // query (a search, an idiom shown): the scan ends, and leaves
+                // the list as that made it.
+                if (query.openings() != opened)
+                    return Outcome::Stopped;
             }
             filter->match = filter->due = false;
         }
