@@ -404,31 +404,47 @@ inline QImage waitForShot(const QString &dir, const QString &windowId, const QSt
     return image;
 }
 
-// Shots of the window until two in a row are the same: it has painted and
-// holds still.  The last shot.
-inline QImage waitForSettled(const QString &dir, const QString &windowId, const QString &name,
-                             int timeoutMs = kStepTimeoutMs)
+// Shots of the window until two in a row are the same and the last one
+// fits: the window shows that state and has stopped painting.  The last shot.
+inline QImage waitForStill(const QString &dir, const QString &windowId, const QString &name,
+                           const std::function<bool(const QImage &)> &fits, int timeoutMs = kStepTimeoutMs)
 {
     QImage previous;
     return waitForShot(dir, windowId, name, [&](const QImage &image) {
         const bool same = image == previous;
         previous = image;
-        return same;
+        return same && fits(image);
     }, timeoutMs);
 }
 
-// Presses keys in the window until its picture changes from before (a key
-// now and then gets lost on the way), then waits for it to hold still: that
-// picture, or before where nothing changed.
-inline QImage pressUntilChanged(const QString &dir, const QString &windowId, const QString &name, const QImage &before,
-                                const QStringList &keys)
+// Shots of the window until two in a row are the same: it has painted and
+// holds still.  The last shot.
+inline QImage waitForSettled(const QString &dir, const QString &windowId, const QString &name,
+                             int timeoutMs = kStepTimeoutMs)
 {
-    for (int tries = 0; tries < 3; ++tries) {
-        pressKeys(windowId, keys);
-        if (waitForShot(dir, windowId, name, [&](const QImage &image) { return image != before; }) != before)
-            return waitForSettled(dir, windowId, name);
-    }
-    return before;
+    return waitForStill(dir, windowId, name, [](const QImage &) { return true; }, timeoutMs);
+}
+
+// Presses keys in the window once, then shots until the window holds still
+// in the state that fits: that shot, or the last one by the deadline.  No
+// second press: a key that arrives late would then act twice.
+inline QImage pressUntil(const QString &dir, const QString &windowId, const QString &name, const QStringList &keys,
+                         const std::function<bool(const QImage &)> &fits)
+{
+    pressKeys(windowId, keys);
+    return waitForStill(dir, windowId, name, fits);
+}
+
+// Pixels of a selection's highlight (the style's blue) inside rect.
+inline int highlightPixels(const QImage &image, const QRect &rect)
+{
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom() && y < image.height(); ++y)
+        for (int x = rect.left(); x <= rect.right() && x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += qBlue(p) > 150 && qBlue(p) - qRed(p) > 100;
+        }
+    return n;
 }
 
 // What the focused control holds, read back as a person checks it: all of

@@ -21,9 +21,42 @@ const QRect kPane(188, 114, 470, 372); // the pane without its scroll bar
 const QPoint kPinyinButton(91, 132);
 const QPoint kRadicalButton(91, 168);
 const QPoint kFirstTreeRow(60, 82);
+const int kTreeRowHeight = 21;
+const QRect kPinyinCharacters(284, 72, 388, 410); // the characters of the chosen reading
+const QRect kPinyinSecondColumn(356, 72, 80, 410);
 const QPoint kFirstCharacterItem(300, 82);
 const QPoint kSecondRadical(40, 132);  // 一, under the heading 一画
 const QPoint kFirstGridCell(483, 85);
+const QRect kSecondGridCell(502, 73, 26, 24); // drawn dark; the first one is selected
+
+// The pinyin tree's row (from the top) drawn selected.
+QRect treeRow(int row)
+{
+    return QRect(30, kFirstTreeRow.y() - 9 + kTreeRowHeight * row, 200, 18);
+}
+
+// The tree shows row selected among its first rows, opened below it, and
+// beside it the characters of that row: none for the letter a, every reading
+// of the syllable a (more than a column), those read ā (less than a column).
+bool treeChose(const QImage &image, int row)
+{
+    for (int r = 0; r < 4; ++r)
+        if ((highlightPixels(image, treeRow(r)) > 200) != (r == row))
+            return false;
+    if (row < 2) {
+        QRect child = treeRow(row + 1);
+        child.setLeft(child.left() + 22 * (row + 1)); // the child's text, indented a level further
+        if (darkPixels(image, child) <= 10)
+            return false;
+    }
+    const int characters = darkPixels(image, kPinyinCharacters);
+    const int secondColumn = darkPixels(image, kPinyinSecondColumn);
+    switch (row) {
+    case 0: return characters == 0;
+    case 1: return secondColumn > 50;
+    default: return characters > 50 && secondColumn == 0;
+    }
+}
 
 } // namespace
 
@@ -62,20 +95,18 @@ private Q_SLOTS:
         QCOMPARE(darkPixels(empty, kPane), 0);
 
         // Pinyin: the letter a, its syllable a, the toned ā, then the first
-        // character.  Each step opens the next level of the tree and shows
-        // its characters: the window changes.
+        // character.  Each step opens the next level of the tree, selects its
+        // row and shows its characters.
         const QString pinyin = openByClick(program.pid(), character, kPinyinButton, kPinyin, m_shots, QStringLiteral("2-pinyin-window"));
         QVERIFY2(!pinyin.isEmpty(), "拼音查字 did not open the pinyin window");
-        QImage tree = shot(pinyin, QStringLiteral("2-pinyin-window"));
         QVERIFY(clickAt(pinyin, kFirstTreeRow.x(), kFirstTreeRow.y()));
-        const QImage letter = tree;
-        QVERIFY2((tree = waitForShot(m_shots, pinyin, QStringLiteral("2-pinyin-window"), [&](const QImage &image) { return image != letter; }))
-                     != letter, "the letter showed nothing");
-        tree = waitForSettled(m_shots, pinyin, QStringLiteral("2-pinyin-window"));
-        for (int i = 0; i < 2; ++i) {
-            const QImage before = tree;
-            tree = pressUntilChanged(m_shots, pinyin, QStringLiteral("2-pinyin-window"), before, {QStringLiteral("Down")});
-            QVERIFY2(tree != before, "the pinyin tree did not move on");
+        QImage tree = waitForStill(m_shots, pinyin, QStringLiteral("2-pinyin-window"),
+                                   [](const QImage &image) { return treeChose(image, 0); });
+        QVERIFY2(treeChose(tree, 0), "the letter a is not chosen and opened");
+        for (int row = 1; row <= 2; ++row) {
+            tree = pressUntil(m_shots, pinyin, QStringLiteral("2-pinyin-window"), {QStringLiteral("Down")},
+                              [&](const QImage &image) { return treeChose(image, row); });
+            QVERIFY2(treeChose(tree, row), qPrintable(QStringLiteral("Down did not choose row %1 as expected").arg(row)));
         }
         QVERIFY(clickAt(pinyin, kFirstCharacterItem.x(), kFirstCharacterItem.y()));
         QVERIFY2(waitForNoneTitled(program.pid(), kPinyin), "the pinyin window stayed after the choice");
@@ -90,11 +121,11 @@ private Q_SLOTS:
         // Radical: 一 under the heading 一画, then the first cell of its grid.
         const QString radical = openByClick(program.pid(), character, kRadicalButton, kRadical, m_shots, QStringLiteral("4-radical-window"));
         QVERIFY2(!radical.isEmpty(), "部首查字 did not open a radical window");
-        const QImage radicals = shot(radical, QStringLiteral("4-radical-window"));
+        QCOMPARE(darkPixels(shot(radical, QStringLiteral("4-radical-window")), kSecondGridCell), 0);
         QVERIFY(clickAt(radical, kSecondRadical.x(), kSecondRadical.y()));
-        QVERIFY2(waitForShot(m_shots, radical, QStringLiteral("4-radical-window"), [&](const QImage &image) { return image != radicals; })
-                     != radicals, "the radical showed no characters");
-        waitForSettled(m_shots, radical, QStringLiteral("4-radical-window"));
+        const auto listed = [](const QImage &image) { return darkPixels(image, kSecondGridCell) > 20; };
+        QVERIFY2(listed(waitForStill(m_shots, radical, QStringLiteral("4-radical-window"), listed)),
+                 "the radical showed no characters");
         QVERIFY(clickAt(radical, kFirstGridCell.x(), kFirstGridCell.y()));
         QVERIFY2(waitForNoneTitled(program.pid(), kRadical), "the radical window stayed after the choice");
         const QImage byRadical = waitForShot(m_shots, character, QStringLiteral("5-character-from-radical"), [&](const QImage &image) {

@@ -103,6 +103,8 @@ private Q_SLOTS:
         mirulan::ExplanationScan scan(mirulan::Table::Ci, db);
         QCOMPARE(scan.find(QStringLiteral("比喻")).size(), expected);
         qInfo("比喻 in %lld explanations", qlonglong(expected));
+        // The second search is told from the first by its first word.
+        QVERIFY(scan.find(QStringLiteral("的")).value(0) != scan.find(QStringLiteral("比喻")).value(0));
 
         Session session;
         Program program(QStringLiteral(MIRULAN_PROGRAM_DIR), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
@@ -133,12 +135,23 @@ private Q_SLOTS:
         // A common text searched to its end: the whole answer, and the
         // window as a search that ends by itself leaves it (the notice back
         // at the row limit, the bar full where the table ran out first).
+        // The list holds the new answer once its first row shows a word that
+        // is neither the first search's (selected or not) nor highlighted; the
+        // search has ended once the notice or the full bar shows with it, and
+        // the list has been laid out once the window holds still.
         const auto noticeBack = [&](const QImage &image) { return image.copy(kNotice) == fresh.copy(kNotice); };
         QVERIFY(typeInto(window, kInput, QStringLiteral("的")));
+        const QImage firstAnswer = shot(window, QStringLiteral("3-before"));
+        const auto newAnswerShown = [&](const QImage &image) {
+            const QRect first = listCell(0);
+            return darkPixels(image, first) > 0 && highlightPixels(image, first) == 0
+                && image.copy(first) != found.copy(first) && image.copy(first) != firstAnswer.copy(first);
+        };
         QVERIFY(pressKeys(window, {QStringLiteral("Return")}));
-        const QImage whole = waitForShot(m_shots, window, QStringLiteral("3-whole"), [&](const QImage &image) {
-            return image.copy(kList) != shown.copy(kList) && (noticeBack(image) || barFull(image));
+        const QImage whole = waitForStill(m_shots, window, QStringLiteral("3-whole"), [&](const QImage &image) {
+            return newAnswerShown(image) && (noticeBack(image) || barFull(image));
         }, kWholeScanTimeoutMs);
+        QVERIFY2(newAnswerShown(whole), "the list does not show the words of 的");
         QVERIFY2(noticeBack(whole) || barFull(whole), "the search did not end");
         QVERIFY2(darkPixels(whole, kList) > 500, "the list shows no words");
 
@@ -157,12 +170,8 @@ private Q_SLOTS:
         const auto endedWhole = [&](const QImage &image) {
             return image.copy(kNotice) == whole.copy(kNotice) && image.copy(kList) == whole.copy(kList);
         };
-        QImage previous;
-        const QImage stopped = waitForShot(m_shots, window, QStringLiteral("4-stopped"), [&](const QImage &image) {
-            const bool still = image == previous;
-            previous = image;
-            return still && image.copy(kSearchButton) != whole.copy(kSearchButton)
-                && (noticeBack(image) || endedWhole(image));
+        const QImage stopped = waitForStill(m_shots, window, QStringLiteral("4-stopped"), [&](const QImage &image) {
+            return image.copy(kSearchButton) != whole.copy(kSearchButton) && (noticeBack(image) || endedWhole(image));
         });
         QVERIFY2(stopped.copy(kSearchButton) != whole.copy(kSearchButton), "the window did not take the mouse");
         QVERIFY2(noticeBack(stopped) || endedWhole(stopped), "中止 left neither the notice nor the ended search");

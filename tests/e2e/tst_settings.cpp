@@ -25,6 +25,8 @@ const QString kWord = QStringLiteral("词语查询");
 // Places on the settings dialog (440 × 380), relative to its top-left corner.
 const QPoint kFontButton(244, 192);  // 设置 of the font group
 const QPoint kSpeedSlider(112, 133); // the speed slider's left end
+const QRect kSpeedGroove(100, 138, 320, 1); // a line along the slider: filled up to the handle
+const int kLeftEndFill = 8;                 // at most this much filled with the handle at the left end
 const QPoint kClose(380, 350);
 
 // Places on the word window.
@@ -58,6 +60,28 @@ QString iniValue(const QString &text, QStringView section, QStringView key)
             return line.mid(eq + 1).trimmed();
     }
     return {};
+}
+
+// How far the slider's groove is filled, in pixels: where its handle stands.
+int grooveFill(const QImage &image)
+{
+    int n = 0;
+    for (int x = kSpeedGroove.left(); x <= kSpeedGroove.right() && x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, kSpeedGroove.top());
+        n += qBlue(p) - qRed(p) > 100;
+    }
+    return n;
+}
+
+// The speed slider's groove, filled or not, runs along the line.
+bool grooveShown(const QImage &image)
+{
+    int n = 0;
+    for (int x = kSpeedGroove.left(); x <= kSpeedGroove.right() && x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, kSpeedGroove.top());
+        n += qBlue(p) - qRed(p) > 100 || (qAbs(qRed(p) - 217) <= 8 && qRed(p) == qGreen(p) && qGreen(p) == qBlue(p));
+    }
+    return n > 200;
 }
 
 // The tallest run of rows with ink inside rect: the height of a line of text.
@@ -131,16 +155,29 @@ private Q_SLOTS:
 
         // 文本朗读: the speed slider from its left end, by keyboard, a key at
         // a time: each moves the handle a step.
+        QVERIFY(grooveFill(lookPage) == 0);
         QVERIFY(pressKeys(dialog, {QStringLiteral("ctrl+Tab")}));
-        QVERIFY2(waitForShot(m_shots, dialog, QStringLiteral("4-speech"), [&](const QImage &image) { return image != lookPage; })
-                     != lookPage, "ctrl+Tab showed no other page");
+        QVERIFY2(grooveShown(waitForStill(m_shots, dialog, QStringLiteral("4-speech"), grooveShown)),
+                 "ctrl+Tab did not show the speech page");
+        // Home: the handle at the left end, next to nothing of the groove
+        // filled.  Each Right then moves it on by one step.
         QVERIFY(clickAt(dialog, kSpeedSlider.x(), kSpeedSlider.y()));
-        QVERIFY(pressKeys(dialog, {QStringLiteral("Home")}));
-        QImage speed = waitForSettled(m_shots, dialog, QStringLiteral("4-speed"));
-        for (int i = 0; i < kNewRate; ++i) {
-            const QImage before = speed;
-            speed = pressUntilChanged(m_shots, dialog, QStringLiteral("4-speed"), before, {QStringLiteral("Right")});
-            QVERIFY2(speed != before, "the slider did not move");
+        QImage speed = pressUntil(m_shots, dialog, QStringLiteral("4-speed"), {QStringLiteral("Home")},
+                                  [](const QImage &image) { return grooveFill(image) <= kLeftEndFill; });
+        QVERIFY2(grooveFill(speed) <= kLeftEndFill, qPrintable(QStringLiteral("Home left %1 pixels of the groove filled").arg(grooveFill(speed))));
+        int reached = grooveFill(speed);
+        int step = 0;
+        for (int i = 1; i <= kNewRate; ++i) {
+            const int from = reached;
+            // Handle positions are rounded to whole pixels: a step may be one off the first.
+            const auto oneStepOn = [&](int fill) { return step == 0 ? fill > from : qAbs(fill - from - step) <= 1; };
+            speed = pressUntil(m_shots, dialog, QStringLiteral("4-speed"), {QStringLiteral("Right")},
+                               [&](const QImage &image) { return oneStepOn(grooveFill(image)); });
+            reached = grooveFill(speed);
+            QVERIFY2(oneStepOn(reached), qPrintable(QStringLiteral("Right %1 moved the handle from %2 to %3 pixels (a step is %4)")
+                                                        .arg(i).arg(from).arg(reached).arg(step)));
+            if (step == 0)
+                step = reached - from;
         }
 
         // 关闭 stores the values beside the program, in GBK.
