@@ -8,11 +8,39 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace mirulan::update {
 
 namespace {
 
 const QByteArray kUserAgent = "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; .NET CLR 1.0.3705)\r\n";
+
+// Opens the staging file itself, never what an entry in its place leads to:
+// anyone who may write update/ could otherwise make the user who runs the
+// updater append to, or overwrite, a file of theirs through a link.  An
+// entry that is not a plain file of its own (a link, a fifo, a second name
+// of another file) is removed and the file started afresh.
+bool openStagingFile(const QString &path, QFile &file)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat entry {};
+    if (::lstat(name.constData(), &entry) == 0 && !(S_ISREG(entry.st_mode) && entry.st_nlink == 1)) {
+        if (S_ISDIR(entry.st_mode) || ::unlink(name.constData()) != 0)
+            return false;
+    }
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1) {
+        ::close(fd);
+        return false;
+    }
+    return file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle);
+}
 
 } // namespace
 
@@ -108,20 +136,21 @@ bool FileTransfer::TransferFile(const QString &url, const QString &localPath, co
     if (cancelled())
         return fail(TransferFailure::Cancelled);
 
-    QFile file(localPath);
+    QFile file;
     // Blocks go through the file's buffer, which is flushed whenever the window
     // is told of the progress: what a kill loses is at most that buffer, and
     // the file on disk is still a true prefix.
-    if (!file.open(QIODevice::ReadWrite))
+    if (!openStagingFile(localPath, file))
         return fail(TransferFailure::LocalFile);
     qint64 offset = file.size();
     if (offset > expected.size) {
-        file.remove();
+        file.close();
+        QFile::remove(localPath);
         return fail(TransferFailure::LocalTooLong);
     }
 
     Sha256 hash;
-    if (!hashFile(localPath, offset, hash))
+    if (!hashFile(file, offset, hash))
         return fail(TransferFailure::LocalFile);
     if (offset == expected.size) {
         if (hash.result() == expected.sha256)
@@ -184,7 +213,8 @@ bool FileTransfer::TransferFile(const QString &url, const QString &localPath, co
     }
     m_socket.abort();
     if (hash.result() != expected.sha256) {
-        file.remove();
+        file.close();
+        QFile::remove(localPath);
         return fail(TransferFailure::HashMismatch);
     }
     return true;

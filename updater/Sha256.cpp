@@ -145,10 +145,15 @@ void BackgroundSha256::finish()
 bool hashFile(const QString &path, qint64 length, Sha256 &hash)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    return file.open(QIODevice::ReadOnly) && hashFile(file, length, hash);
+}
+
+bool hashFile(QFile &file, qint64 length, Sha256 &hash)
+{
     if (length < 0)
         length = file.size();
+    if (!file.seek(0))
+        return false;
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     qint64 left = length;
     while (left > 0) {

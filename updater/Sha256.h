@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <memory>
 
+class QFile;
+
 namespace mirulan::update {
 
 // SHA-256 through OpenSSL, which uses the processor's SHA instructions: an
@@ -54,5 +56,7 @@ private:
 // SHA-256 of a local file's first `length` bytes (all of it for -1) into
 // hash; false when it cannot be read that far.
 bool hashFile(const QString &path, qint64 length, Sha256 &hash);
+// The same for a file already open for reading, from its start.
+bool hashFile(QFile &file, qint64 length, Sha256 &hash);
 
 } // namespace mirulan::update

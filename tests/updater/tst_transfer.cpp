@@ -11,6 +11,8 @@
 #include <QCryptographicHash>
 #include <cstring>
 #include <QFile>
+#include <QTemporaryDir>
+#include <unistd.h>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -49,6 +51,8 @@ private Q_SLOTS:
     void refusedConnection();
     void partialLongerThanSignedSizeIsDeleted();
     void hashMismatchDeletesTheFile();
+    void stagingEntryThatIsNotItsOwnFile_data();
+    void stagingEntryThatIsNotItsOwnFile();
     void cancelKeepsThePartialFile();
     void readLineBounds();
     void backgroundHashAcrossChunks_data();
@@ -287,6 +291,57 @@ void TransferTest::hashMismatchDeletesTheFile()
     QVERIFY(transfer.TransferFile(f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")),
                                   expectedOf(content)));
     QCOMPARE(f.readFile(QStringLiteral("update/a.bin")), content);
+}
+
+// A file of the user's elsewhere, and update/a.bin made to lead to it: the
+// transfer writes a file of its own there and leaves the user's as it was.
+void TransferTest::stagingEntryThatIsNotItsOwnFile_data()
+{
+    QTest::addColumn<QString>("entry");    // "link" or "hard link" to the user's file
+    QTest::addColumn<int>("userFile");     // the user's file: -1 none, else that many bytes of the content
+    QTest::addColumn<bool>("userGarbage"); // the user's bytes are not the content's
+    QTest::newRow("link to a prefix, taken for a partial download") << QStringLiteral("link") << 12 << false;
+    QTest::newRow("link to a file of the signed size") << QStringLiteral("link") << 7000 << true;
+    QTest::newRow("link to the signed content itself") << QStringLiteral("link") << 7000 << false;
+    QTest::newRow("link to no file yet") << QStringLiteral("link") << -1 << false;
+    QTest::newRow("second name of a prefix") << QStringLiteral("hard link") << 12 << false;
+}
+
+void TransferTest::stagingEntryThatIsNotItsOwnFile()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, userFile);
+    QFETCH(bool, userGarbage);
+    UpdateFixture f;
+    const QByteArray content = patternBytes(7000, 12);
+    f.server.put(f.filePath(QStringLiteral("a.bin")), Resource{content});
+    QTemporaryDir elsewhere;
+    const QString userPath = elsewhere.filePath(QStringLiteral("notes.txt"));
+    const QByteArray userBytes = userGarbage ? QByteArray(userFile, 'u') : content.first(std::max(userFile, 0));
+    if (userFile >= 0) {
+        QFile user(userPath);
+        QVERIFY(user.open(QIODevice::WriteOnly));
+        user.write(userBytes);
+    }
+    const QString staging = f.path(QStringLiteral("update/a.bin"));
+    QFile::remove(staging);
+    if (entry == QStringLiteral("link"))
+        QVERIFY(QFile::link(userPath, staging));
+    else
+        QCOMPARE(::link(QFile::encodeName(userPath).constData(), QFile::encodeName(staging).constData()), 0);
+
+    FileTransfer transfer;
+    QVERIFY(transfer.TransferFile(f.baseAddress() + QStringLiteral("a.bin"), staging, expectedOf(content)));
+    QVERIFY(!QFileInfo(staging).isSymLink());
+    QCOMPARE(f.readFile(QStringLiteral("update/a.bin")), content);
+    QVERIFY2(!f.server.requests().last().contains("RANGE: bytes=12-"), "the user's file was taken for a partial download");
+    if (userFile < 0) {
+        QVERIFY2(!QFile::exists(userPath), "a file was made where the link pointed");
+    } else {
+        QFile user(userPath);
+        QVERIFY(user.open(QIODevice::ReadOnly));
+        QCOMPARE(user.readAll(), userBytes);
+    }
 }
 
 void TransferTest::cancelKeepsThePartialFile()
