@@ -196,8 +196,9 @@ void ScriptedUpdateServer::handle(QTcpSocket &socket)
     } else {
         const qint64 first = r.how == Misbehaviour::RangeElsewhere ? 0 : from;
         body = r.body.mid(first);
+        const qint64 last = r.how == Misbehaviour::RangeEndsEarly ? size - 2 : size - 1;
         reply = "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + QByteArray::number(first) + "-"
-                + QByteArray::number(size - 1) + "/" + QByteArray::number(size) + "\r\n" + lengthName
+                + QByteArray::number(last) + "/" + QByteArray::number(size) + "\r\n" + lengthName
                 + QByteArray::number(body.size()) + "\r\n";
     }
     if (!writeAll(socket, reply + "Connection: close\r\n\r\n"))

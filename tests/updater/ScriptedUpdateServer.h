@@ -24,6 +24,7 @@ enum class Misbehaviour {
     LengthWithoutSpace, // "content-length:N"
     IgnoreRange,        // GET answered 200 with the whole body, no Content-Range
     RangeElsewhere,     // Content-Range always from 0, whatever was asked
+    RangeEndsEarly,     // Content-Range ending a byte short of the end, the rest sent all the same
     CutAfter,           // GET body cut after `cutAfter` bytes, connection closed
     SilentHead,         // HEAD read, nothing answered
     SilentBody,         // GET headers and `cutAfter` bytes, then silence

@@ -190,6 +190,8 @@ void TransferTest::refusedReplies_data()
     QTest::newRow("no Content-Range") << Misbehaviour::IgnoreRange << qint64(0) << 1000 << TransferFailure::NoRange << 1000;
     QTest::newRow("range starting elsewhere") << Misbehaviour::RangeElsewhere << qint64(0) << 1000
                                               << TransferFailure::RangeMismatch << 1000;
+    QTest::newRow("range ending before the end") << Misbehaviour::RangeEndsEarly << qint64(0) << 1000
+                                                 << TransferFailure::RangeMismatch << 1000;
     QTest::newRow("silent after HEAD request") << Misbehaviour::SilentHead << qint64(0) << 0 << TransferFailure::BadHeader
                                                << 0;
     QTest::newRow("silent mid-body") << Misbehaviour::SilentBody << qint64(6000) << 0 << TransferFailure::Interrupted
