@@ -1,5 +1,7 @@
 #include "Platform.h"
 
+#include "DefaultRoutes.h"
+
 #include <QFile>
 #include <QNetworkInterface>
 #include <QProcess>
@@ -21,24 +23,25 @@ public:
 DesktopShell g_desktopShell;
 Shell *g_shell = &g_desktopShell;
 
-// Online when a default route leaves through an interface that is up and
-// not loopback: a connection is configured, which is all the system can say
-// without sending anything.  Read from the routing table rather than through
-// Qt's network information, whose backends (GLib's monitor among them) are
-// all loaded into the process on first use, several megabytes of libraries
-// kept for the rest of the session to answer one question that GLib answers
-// from the same table.
+// Online when a default route, IPv4 or IPv6, leaves through an interface
+// that is up and not loopback: a connection is configured, which is all the
+// system can say without sending anything.  Read from the routing tables
+// rather than through Qt's network information, whose backends (GLib's
+// monitor among them) are all loaded into the process on first use, several
+// megabytes of libraries kept for the rest of the session to answer one
+// question that GLib answers from the same tables.
+QByteArray readTable(const QString &path)
+{
+    QFile table(path);
+    return table.open(QIODevice::ReadOnly) ? table.readAll() : QByteArray();
+}
+
 bool systemOnline()
 {
-    QFile routes(QStringLiteral("/proc/net/route"));
-    if (!routes.open(QIODevice::ReadOnly))
-        return false;
-    routes.readLine(); // header
-    while (!routes.atEnd()) {
-        const QList<QByteArray> fields = routes.readLine().simplified().split(' ');
-        if (fields.size() < 4 || fields[1] != "00000000")
-            continue;
-        const QNetworkInterface iface = QNetworkInterface::interfaceFromName(QString::fromLatin1(fields[0]));
+    const QStringList names = defaultRouteInterfaces(readTable(QStringLiteral("/proc/net/route")),
+                                                     readTable(QStringLiteral("/proc/net/ipv6_route")));
+    for (const QString &name : names) {
+        const QNetworkInterface iface = QNetworkInterface::interfaceFromName(name);
         const auto flags = iface.flags();
         if (iface.isValid() && flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning)
             && !flags.testFlag(QNetworkInterface::IsLoopBack))
