@@ -215,6 +215,14 @@ void ScriptedUpdateServer::handle(QTcpSocket &socket)
     case Misbehaviour::ExtraBytes:
         writeAll(socket, body + QByteArray(5000, 'x'));
         return;
+    case Misbehaviour::Trickle:
+        for (qsizetype at = 0; at < body.size() && !m_stop && socket.state() == QAbstractSocket::ConnectedState;
+             at += r.cutAfter) {
+            if (!writeAll(socket, QByteArrayView(body).sliced(at, std::min<qint64>(r.cutAfter, body.size() - at))))
+                return;
+            QThread::msleep(5);
+        }
+        return;
     case Misbehaviour::EndlessBody: {
         writeAll(socket, body);
         const QByteArray more(65536, 'z');

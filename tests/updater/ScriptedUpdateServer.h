@@ -32,6 +32,7 @@ enum class Misbehaviour {
     EndlessBody,        // GET body that never ends
     HugeHeaderLine,     // a header line of megabytes without CR LF
     WrongTotal,         // HEAD length one more than the real size
+    Trickle,            // GET body in pieces of `cutAfter` bytes, 5 ms apart, until the client leaves
 };
 
 struct Resource {

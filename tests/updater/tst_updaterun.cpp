@@ -181,6 +181,9 @@ void UpdateRunTest::cancelDuringSecondOfThreeFiles()
                                      {QStringLiteral("two.bin"), patternBytes(16 << 20, 2)},
                                      {QStringLiteral("three.bin"), patternBytes(40000, 3)}};
     f.publish(QStringLiteral("4.3"), QStringLiteral("4.4"), files);
+    // File 2 arrives slowly, however fast the machine: a report of its
+    // progress comes while it is still on its way.
+    f.server.put(f.filePath(QStringLiteral("two.bin")), Resource{files[1].content, Misbehaviour::Trickle, 1 << 16});
     const auto before = f.snapshot();
     RecordingMessages messages;
     RecordingShell shell;
