@@ -93,7 +93,7 @@ VersionCheck CheckNewVersion(const VersionCheckRequest &request)
         return {};
     }
     const update::DescriptorCheck check =
-        update::checkDescriptor(body, signature, request.publicKey, product::name(), request.today);
+        update::checkDescriptor(body, signature, request.publicKey, product::name(), request.today, request.currentVersion);
     if (check.problem != update::DescriptorProblem::None)
         return {};
     QSaveFile saved(request.programDir + QStringLiteral("update/update.ini"));

@@ -57,7 +57,7 @@ bool isKey(const QString &line, const QStringList &keys)
 } // namespace
 
 QByteArray fillDescriptor(const QByteArray &templateText, const QString &product, const QDate &expires,
-                          const QString &filesDir)
+                          const QString &forVersion, const QString &filesDir)
 {
     QString text = gbk::decode(templateText);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -65,7 +65,7 @@ QByteArray fillDescriptor(const QByteArray &templateText, const QString &product
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
         lines.removeLast();
 
-    const QStringList versionKeys{QStringLiteral("product"), QStringLiteral("expires")};
+    const QStringList versionKeys{QStringLiteral("product"), QStringLiteral("expires"), QStringLiteral("for version")};
     const QStringList fileKeys{QStringLiteral("size"), QStringLiteral("sha256")};
     QStringList out;
     QString section;
@@ -79,7 +79,8 @@ QByteArray fillDescriptor(const QByteArray &templateText, const QString &product
             --at;
         QStringList added;
         if (section.compare(QLatin1String("Version"), Qt::CaseInsensitive) == 0) {
-            added << QStringLiteral("product=") + product << QStringLiteral("expires=") + expires.toString(Qt::ISODate);
+            added << QStringLiteral("product=") + product << QStringLiteral("expires=") + expires.toString(Qt::ISODate)
+                  << QStringLiteral("for version=") + forVersion;
         } else {
             const QString path = QDir(filesDir).filePath(section);
             Sha256 hash;

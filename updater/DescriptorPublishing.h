@@ -14,10 +14,10 @@ QByteArray readSecretKeyFile(const QString &path);
 
 // The descriptor template (GBK INI: [Version] with "latest version", one
 // section per file with "datetime" and "ml") with the signed facts filled in:
-// product and expiry in [Version], size and SHA-256 of each file as found in
-// filesDir (the server's base directory).  Other lines keep their place.
-// Throws AppError naming a file that is missing.
+// product, expiry and the version it is for in [Version], size and SHA-256
+// of each file as found in filesDir (the server's base directory).  Other
+// lines keep their place.  Throws AppError naming a file that is missing.
 QByteArray fillDescriptor(const QByteArray &templateText, const QString &product, const QDate &expires,
-                          const QString &filesDir);
+                          const QString &forVersion, const QString &filesDir);
 
 } // namespace mirulan::update

@@ -44,7 +44,7 @@ int usage()
 {
     QTextStream(stderr) << "usage: mirulan-publish keygen KEYFILE\n"
                            "       mirulan-publish public-key KEYFILE\n"
-                           "       mirulan-publish sign KEYFILE DESCRIPTOR [--expires YYYY-MM-DD] [--files DIR]\n"
+                           "       mirulan-publish sign KEYFILE DESCRIPTOR [--expires YYYY-MM-DD] [--files DIR] [--for-version V]\n"
                            "       mirulan-publish build-key key=HEX DEVKEYFILE OUT.cpp\n";
     return 2;
 }
@@ -106,10 +106,16 @@ int runPublisher(const QStringList &args)
             if (!expires.isValid())
                 throw AppError(QStringLiteral("--expires wants YYYY-MM-DD"));
             const QByteArray seed = readSecretKeyFile(args[1]);
-            const QByteArray filled = fillDescriptor(readFile(descriptor), kProductName, expires, filesDir);
+            // The version whose users fetch it: the name of its directory, unless told.
+            const QString forVersion = option(args, QStringLiteral("--for-version"),
+                                              QFileInfo(QFileInfo(descriptor).absolutePath()).fileName());
+            if (forVersion.isEmpty() || forVersion.contains(QLatin1Char(',')))
+                throw AppError(QStringLiteral("--for-version wants one version"));
+            const QByteArray filled = fillDescriptor(readFile(descriptor), kProductName, expires, forVersion, filesDir);
             writeFile(descriptor, filled);
             writeFile(descriptor + QStringLiteral(".sig"), signDetached(filled, seed));
-            out << "signed " << descriptor << " (expires " << expires.toString(Qt::ISODate) << ")\n";
+            out << "signed " << descriptor << " for the users of " << forVersion << " (expires "
+                << expires.toString(Qt::ISODate) << ")\n";
             return 0;
         }
         if (command == QLatin1String("build-key") && args.size() == 4) {

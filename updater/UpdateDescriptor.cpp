@@ -86,7 +86,7 @@ bool parseSha256(const QString &text, QByteArray &sha)
 } // namespace
 
 DescriptorCheck checkDescriptor(const QByteArray &bytes, const QByteArray &signatureFile, const QByteArray &publicKey,
-                                const QString &product, const QDate &today)
+                                const QString &product, const QDate &today, const QString &runningVersion)
 {
     DescriptorCheck check;
     const auto problem = [&check](DescriptorProblem p) {
@@ -111,6 +111,8 @@ DescriptorCheck checkDescriptor(const QByteArray &bytes, const QByteArray &signa
             d.latestVersion = section.value(QStringLiteral("latest version"));
             d.product = section.value(QStringLiteral("product"));
             d.expires = QDate::fromString(section.value(QStringLiteral("expires")), Qt::ISODate);
+            for (const QString &v : section.value(QStringLiteral("for version")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                d.forVersions << v.trimmed();
             continue;
         }
         // Names that differ only in case would meet in one file on some systems.
@@ -134,6 +136,11 @@ DescriptorCheck checkDescriptor(const QByteArray &bytes, const QByteArray &signa
         return problem(DescriptorProblem::Malformed);
     if (d.product != product)
         return problem(DescriptorProblem::OtherProduct);
+    // A genuine descriptor of another version, served at this version's
+    // address, would install what was meant for others.  Descriptors signed
+    // before the field existed name no version; their expiry bounds them.
+    if (!d.forVersions.isEmpty() && !d.forVersions.contains(runningVersion))
+        return problem(DescriptorProblem::OtherVersion);
     if (today > d.expires)
         return problem(DescriptorProblem::Expired);
     return check;

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The update descriptor "update.htm": an INI text in GBK with a section
 // "Version" and one section per update file, in the order of listing,
@@ -38,7 +39,8 @@ struct UpdateFile {
 struct UpdateDescriptor {
     QString latestVersion;
     QString product;
-    QDate expires; // valid through this day
+    QDate expires;           // valid through this day
+    QStringList forVersions; // the versions it was published for; empty in descriptors older than the field
     QList<UpdateFile> files;
 };
 
@@ -48,6 +50,7 @@ enum class DescriptorProblem {
     BadSignature, // not signed by the publisher's key
     Malformed,    // signed, but not a complete descriptor
     OtherProduct,
+    OtherVersion, // published for the users of another version
     Expired,
     UnsafeName,      // a file name that is not a plain name
     UnsafeDirectory, // an ml that leaves the program directory
@@ -59,10 +62,12 @@ struct DescriptorCheck {
 };
 
 // Believes the descriptor only when the signature over its exact bytes is
-// the publisher's, it names this product, has not expired by `today`, and
-// every file entry is complete and stays inside the program directory.
+// the publisher's, it names this product and (where it names any) the
+// running version among those it was published for, has not expired by
+// `today`, and every file entry is complete and stays inside the program
+// directory.
 DescriptorCheck checkDescriptor(const QByteArray &bytes, const QByteArray &signatureFile, const QByteArray &publicKey,
-                                const QString &product, const QDate &today);
+                                const QString &product, const QDate &today, const QString &runningVersion);
 
 // A plain file name: not empty, no separator, not "." or "..", no control
 // characters; at most 255 GBK bytes.

@@ -32,6 +32,7 @@ QString refusalText(DescriptorProblem problem)
     case DescriptorProblem::BadSignature: return kBadSignature;
     case DescriptorProblem::Malformed: return kMalformed;
     case DescriptorProblem::OtherProduct: return kOtherProduct;
+    case DescriptorProblem::OtherVersion: return kOtherVersion;
     case DescriptorProblem::Expired: return kExpired;
     case DescriptorProblem::UnsafeName:
     case DescriptorProblem::UnsafeDirectory: return kUnsafePath;
@@ -156,7 +157,8 @@ bool UpdateRun::CheckForUpdate()
         return false;
     }
     const QByteArray signature = m_env.fetch(signatureAddress(address), kMaxSignatureBytes).value_or(QByteArray());
-    const DescriptorCheck check = checkDescriptor(*body, signature, m_env.publicKey, m_env.product, m_env.today());
+    const DescriptorCheck check = checkDescriptor(*body, signature, m_env.publicKey, m_env.product, m_env.today(),
+                                                  m_currentVersion);
     if (check.problem != DescriptorProblem::None) {
         refuse(refusalText(check.problem));
         return false;

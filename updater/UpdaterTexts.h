@@ -22,6 +22,7 @@ inline const QString kUnsigned = QStringLiteral("升级信息没有签名，为�
 inline const QString kBadSignature = QStringLiteral("升级信息的签名不正确，为了安全已拒绝升级！");
 inline const QString kExpired = QStringLiteral("升级信息已过期，为了安全已拒绝升级！");
 inline const QString kOtherProduct = QStringLiteral("升级信息不是本产品的，已拒绝升级！");
+inline const QString kOtherVersion = QStringLiteral("升级信息不是为当前版本发布的，为了安全已拒绝升级！");
 inline const QString kMalformed = QStringLiteral("升级信息不完整，已拒绝升级！");
 inline const QString kUnsafePath = QStringLiteral("升级信息中的文件名或目录不安全，已拒绝升级！");
 // Transfers that did not all complete: nothing is installed, what arrived stays for the next run.

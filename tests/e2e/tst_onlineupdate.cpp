@@ -84,7 +84,7 @@ void OnlineUpdateTest::updateByHandInstallsAndRestarts()
         gbk::encode(QStringLiteral("[Version]\r\nlatest version=4.4\r\n\r\n[%1]\r\ndatetime=2026-12-21\r\nml=\r\n\r\n"
                                    "[版本.txt]\r\ndatetime=2026-12-21\r\nml=fulu\r\n")
                         .arg(kProgram)),
-        QStringLiteral("Mirulan汉语电子字典"), QDate::currentDate().addDays(7), files.path());
+        QStringLiteral("Mirulan汉语电子字典"), QDate::currentDate().addDays(7), QStringLiteral("4.3"), files.path());
     server.put(QByteArray("velqa/update/4.3/update.htm"), test::Resource{descriptor});
     server.put(QByteArray("velqa/update/4.3/update.htm.sig"),
                test::Resource{update::signDetached(descriptor, update::readSecretKeyFile(QStringLiteral(MIRULAN_DEV_UPDATE_KEY)))});

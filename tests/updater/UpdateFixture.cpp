@@ -78,7 +78,7 @@ QMap<QString, QByteArray> UpdateFixture::snapshot() const
 }
 
 QByteArray UpdateFixture::descriptorText(const QString &latest, const QList<PublishedFile> &files, const QDate &expires,
-                                         const QString &product) const
+                                         const QString &product, const QString &forVersion) const
 {
     QTemporaryDir staging;
     QString text = QStringLiteral("[Version]\r\nlatest version=%1\r\n").arg(latest);
@@ -88,7 +88,7 @@ QByteArray UpdateFixture::descriptorText(const QString &latest, const QList<Publ
         out.open(QIODevice::WriteOnly);
         out.write(f.content);
     }
-    return update::fillDescriptor(gbk::encode(text), product, expires, staging.path());
+    return update::fillDescriptor(gbk::encode(text), product, expires, forVersion, staging.path());
 }
 
 QByteArray UpdateFixture::sign(const QByteArray &text) const
@@ -109,7 +109,7 @@ void UpdateFixture::publishRaw(const QString &version, const QByteArray &descrip
 void UpdateFixture::publish(const QString &version, const QString &latest, const QList<PublishedFile> &files,
                             const QDate &expires, const QString &product)
 {
-    const QByteArray text = descriptorText(latest, files, expires, product);
+    const QByteArray text = descriptorText(latest, files, expires, product, version);
     publishRaw(version, text, sign(text));
     for (const PublishedFile &f : files)
         server.put(filePath(f.name), Resource{f.content});

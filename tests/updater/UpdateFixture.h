@@ -53,7 +53,8 @@ public:
     // and the files themselves, published on the server.
     QByteArray descriptorText(const QString &latest, const QList<PublishedFile> &files,
                               const QDate &expires = QDate::currentDate().addDays(30),
-                              const QString &product = QStringLiteral("Mirulan汉语电子字典")) const;
+                              const QString &product = QStringLiteral("Mirulan汉语电子字典"),
+                              const QString &forVersion = QString()) const;
     void publish(const QString &version, const QString &latest, const QList<PublishedFile> &files,
                  const QDate &expires = QDate::currentDate().addDays(30),
                  const QString &product = QStringLiteral("Mirulan汉语电子字典"));

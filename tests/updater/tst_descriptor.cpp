@@ -66,6 +66,9 @@ void DescriptorTest::believedOnlyWhenEverythingHolds_data()
     QTest::newRow("signature not base64") << "garbage signature" << DescriptorProblem::BadSignature;
     QTest::newRow("expired") << "expired" << DescriptorProblem::Expired;
     QTest::newRow("other product") << "other product" << DescriptorProblem::OtherProduct;
+    QTest::newRow("published for another version") << "other version" << DescriptorProblem::OtherVersion;
+    QTest::newRow("published for several, this one among them") << "several versions" << DescriptorProblem::None;
+    QTest::newRow("signed before versions were named") << "no version named" << DescriptorProblem::None;
     QTest::newRow("a file without its hash") << "no hash" << DescriptorProblem::Malformed;
     QTest::newRow("no expiry") << "no expiry" << DescriptorProblem::Malformed;
     QTest::newRow("names differing in case only") << "case twins" << DescriptorProblem::Malformed;
@@ -87,10 +90,17 @@ void DescriptorTest::believedOnlyWhenEverythingHolds()
         expires = today.addDays(-1);
     if (variant == QLatin1String("other product"))
         product = QStringLiteral("别的字典");
-    QByteArray text = f.descriptorText(QStringLiteral("4.4"), files, expires, product);
+    QString forVersion = QStringLiteral("4.3");
+    if (variant == QLatin1String("other version"))
+        forVersion = QStringLiteral("4.2");
+    QByteArray text = f.descriptorText(QStringLiteral("4.4"), files, expires, product, forVersion);
     // Variants that a publisher's mistake or an attacker's hand could make, signed all the same.
     if (variant == QLatin1String("no hash"))
         text = gbk::encode(gbk::decode(text).remove(QRegularExpression(QStringLiteral("sha256=[0-9a-f]+\r\n"))));
+    if (variant == QLatin1String("several versions"))
+        text.replace("for version=4.3", "for version=4.1, 4.3");
+    if (variant == QLatin1String("no version named"))
+        text.replace("for version=4.3\r\n", "");
     if (variant == QLatin1String("no expiry"))
         text.replace(QByteArray("expires="), QByteArray("valid="));
     if (variant == QLatin1String("case twins"))
@@ -111,7 +121,8 @@ void DescriptorTest::believedOnlyWhenEverythingHolds()
     if (variant == QLatin1String("garbage signature"))
         signature = "not a signature";
 
-    const DescriptorCheck check = checkDescriptor(text, signature, f.publicKey, QStringLiteral("Mirulan汉语电子字典"), today);
+    const DescriptorCheck check =
+        checkDescriptor(text, signature, f.publicKey, QStringLiteral("Mirulan汉语电子字典"), today, QStringLiteral("4.3"));
     QTEST(check.problem, "problem");
     if (check.problem != DescriptorProblem::None) {
         QVERIFY(check.descriptor.files.isEmpty());
@@ -163,11 +174,12 @@ void DescriptorTest::filledTemplateCarriesSizesAndHashes()
     file.close();
     const QByteArray templ = "; release notes stay\r\n[Version]\r\nlatest version=4.4\r\nexpires=2000-01-01\r\n\r\n"
                              "[a.bin]\r\ndatetime=today\r\nsize=1\r\nml=\r\n";
-    const QByteArray filled = fillDescriptor(templ, QStringLiteral("P"), QDate(2027, 1, 2), dir.path());
-    QCOMPARE(filled, QByteArray("; release notes stay\r\n[Version]\r\nlatest version=4.4\r\nproduct=P\r\nexpires=2027-01-02\r\n\r\n"
+    const QByteArray filled = fillDescriptor(templ, QStringLiteral("P"), QDate(2027, 1, 2), QStringLiteral("4.3"), dir.path());
+    QCOMPARE(filled, QByteArray("; release notes stay\r\n[Version]\r\nlatest version=4.4\r\nproduct=P\r\nexpires=2027-01-02\r\n"
+                                "for version=4.3\r\n\r\n"
                                 "[a.bin]\r\ndatetime=today\r\nml=\r\nsize=5\r\nsha256="
                                 + QCryptographicHash::hash("12345", QCryptographicHash::Sha256).toHex() + "\r\n"));
-    QVERIFY_THROWS_EXCEPTION(AppError, fillDescriptor(templ + "[missing.bin]\r\n", QStringLiteral("P"), QDate(2027, 1, 2), dir.path()));
+    QVERIFY_THROWS_EXCEPTION(AppError, fillDescriptor(templ + "[missing.bin]\r\n", QStringLiteral("P"), QDate(2027, 1, 2), QStringLiteral("4.3"), dir.path()));
 }
 
 QTEST_GUILESS_MAIN(DescriptorTest)
