@@ -14,6 +14,7 @@
 #include <optional>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mirulan {
@@ -109,10 +110,14 @@ void writeLines(const QString &path, const QStringList &lines)
     QTemporaryFile file(target.absoluteFilePath() + kSavingInfix + QStringLiteral("XXXXXX"));
     if (!file.open())
         throw failed();
-    // The settings file keeps its permissions; a new one gets the usual ones.
-    file.setPermissions(target.exists() ? QFile::permissions(path)
-                                        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    const bool written = file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
+    // The settings file keeps its mode, read-only included (QFile's
+    // permissions would add the write bit of a user who may write, root);
+    // a new one gets the usual one.
+    struct stat old {};
+    const mode_t mode = ::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &old) == 0 ? old.st_mode & 07777
+                                                                                                   : 0644;
+    const bool written = ::fchmod(file.handle(), mode) == 0 && file.write(bytes) == bytes.size() && file.flush()
+                         && ::fsync(file.handle()) == 0;
     if (!written || ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         throw failed(); // the temporary file goes with `file`
     file.setAutoRemove(false); // it is the settings file now

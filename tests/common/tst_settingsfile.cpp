@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QDateTime>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QTest>
@@ -27,6 +28,8 @@ private Q_SLOTS:
     void namesIgnoreCaseAndValuesAreTrimmed();
     void writeKeepsOtherLinesAndStoresGbk();
     void writeIsImmediateAndAtomic();
+    void writeKeepsTheMode_data();
+    void writeKeepsTheMode();
     void unwritableDirectoryNamesThePath();
     void staleTemporariesAreRemoved();
     void killedWriterLeavesTheFileWhole();
@@ -134,6 +137,32 @@ void TestSettingsFile::writeIsImmediateAndAtomic()
     QCOMPARE(old.readAll(), QByteArray("[option]\r\nreadme=2\r\n"));
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).contains("option.ini"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary left behind
+}
+
+// A save replaces the file and gives the new one the old one's mode, a
+// read-only one included (the user's choice, not the program's).
+void TestSettingsFile::writeKeepsTheMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("read-only 0444") << 0444;
+    QTest::newRow("owner only 0600") << 0600;
+    QTest::newRow("group writable 0664") << 0664;
+}
+
+void TestSettingsFile::writeKeepsTheMode()
+{
+    QFETCH(int, mode);
+    test::ProgramDirFixture dir;
+    SettingsFile ini = SettingsFile::program();
+    ini.WriteString("font", "size", "14");
+    const QByteArray path = QFile::encodeName(ini.path());
+    QCOMPARE(::chmod(path.constData(), mode_t(mode)), 0);
+    ini.WriteString("font", "size", "16");
+    ini.EraseSection("tts");
+    struct stat st {};
+    QCOMPARE(::stat(path.constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), mode);
+    QCOMPARE(ini.ReadString("font", "size", ""), QString("16"));
 }
 
 // A program directory that cannot take the file: a plain file stands where
