@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QDateTime>
 #include <QTemporaryFile>
-#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -21,18 +20,47 @@ namespace mirulan {
 
 namespace {
 
-QStringList readLines(const QString &path)
+// A line of the file as stored, so that a write gives back the lines it does
+// not change byte for byte (bytes that are no GBK included) with their own
+// line breaks.  GBK trail bytes are never CR or LF: splitting the bytes is safe.
+struct Line {
+    QByteArray bytes;  // without its line break
+    QByteArray ending; // "\r\n", "\n", "\r", or nothing at the end of the file
+    QString text() const { return gbk::decode(bytes); }
+};
+
+struct Lines {
+    QList<Line> lines;
+    QByteArray lineBreak = "\r\n"; // what new lines end with: the file's own first one
+
+    Line make(const QString &text) const { return {gbk::encode(text), lineBreak}; }
+};
+
+Lines readLines(const QString &path)
 {
+    Lines result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = gbk::decode(file.readAll());
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+        return result;
+    const QByteArray bytes = file.readAll();
+    bool breakSeen = false;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        qsizetype next = end;
+        if (next < bytes.size())
+            next += bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n' ? 2 : 1;
+        Line line{bytes.sliced(start, end - start), bytes.sliced(end, next - end)};
+        if (!breakSeen && !line.ending.isEmpty()) {
+            result.lineBreak = line.ending;
+            breakSeen = true;
+        }
+        result.lines.append(line);
+        start = next;
+    }
+    return result;
 }
 
 std::optional<QString> sectionName(const QString &line)
@@ -61,18 +89,44 @@ bool sameName(const QString &a, const QString &b)
 }
 
 // Index range [begin, end) of the lines of the section (after its header); begin = -1 if absent.
-std::pair<qsizetype, qsizetype> findSection(const QStringList &lines, const QString &section)
+std::pair<qsizetype, qsizetype> findSection(const QList<Line> &lines, const QString &section)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const auto name = sectionName(lines[i]);
+        const auto name = sectionName(lines[i].text());
         if (name && sameName(*name, section)) {
             qsizetype end = i + 1;
-            while (end < lines.size() && !sectionName(lines[end]))
+            while (end < lines.size() && !sectionName(lines[end].text()))
                 ++end;
             return {i + 1, end};
         }
     }
     return {-1, -1};
+}
+
+void setValue(Lines &file, const QString &section, const QString &key, const QString &value)
+{
+    QList<Line> &lines = file.lines;
+    const QString entry = key + QLatin1Char('=') + value;
+    auto [begin, end] = findSection(lines, section);
+    if (begin < 0) {
+        if (!lines.isEmpty() && !lines.last().text().trimmed().isEmpty())
+            lines.append(file.make(QString()));
+        lines.append(file.make(QLatin1Char('[') + section + QLatin1Char(']')));
+        lines.append(file.make(entry));
+        return;
+    }
+    for (qsizetype i = begin; i < end; ++i) {
+        const auto name = keyName(lines[i].text());
+        if (name && sameName(*name, key)) {
+            lines[i].bytes = gbk::encode(QString(*name + QLatin1Char('=') + value));
+            return;
+        }
+    }
+    // After the section's last value, before blank lines that separate it from the next.
+    qsizetype at = end;
+    while (at > begin && lines[at - 1].text().trimmed().isEmpty())
+        --at;
+    lines.insert(at, file.make(entry));
 }
 
 // Writes go to a temporary file beside the settings file, renamed over it
@@ -95,12 +149,14 @@ void removeStaleTemporaries(const QFileInfo &target)
     }
 }
 
-void writeLines(const QString &path, const QStringList &lines)
+void writeLines(const QString &path, const Lines &content)
 {
     QByteArray bytes;
-    for (const QString &line : lines) {
-        bytes += gbk::encode(line);
-        bytes += "\r\n";
+    for (qsizetype i = 0; i < content.lines.size(); ++i) {
+        const Line &line = content.lines[i];
+        bytes += line.bytes;
+        // A last line without a break that is no longer last gets one.
+        bytes += line.ending.isEmpty() && i + 1 < content.lines.size() ? content.lineBreak : line.ending;
     }
     const QFileInfo target(path);
     const auto failed = [&target] {
@@ -134,54 +190,31 @@ SettingsFile SettingsFile::program()
 
 QString SettingsFile::ReadString(const QString &section, const QString &key, const QString &def) const
 {
-    const QStringList lines = readLines(m_path);
+    const QList<Line> lines = readLines(m_path).lines;
     const auto [begin, end] = findSection(lines, section);
     for (qsizetype i = begin; begin >= 0 && i < end; ++i) {
-        const auto name = keyName(lines[i]);
+        const QString text = lines[i].text();
+        const auto name = keyName(text);
         if (name && sameName(*name, key))
-            return lines[i].mid(lines[i].indexOf(QLatin1Char('=')) + 1).trimmed().left(2047);
+            return text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed().left(2047);
     }
     return def;
 }
 
 void SettingsFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
-    QStringList lines = readLines(m_path);
-    const QString entry = key + QLatin1Char('=') + value;
-    auto [begin, end] = findSection(lines, section);
-    if (begin < 0) {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines.append(QString());
-        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-        lines.append(entry);
-    } else {
-        bool replaced = false;
-        for (qsizetype i = begin; i < end; ++i) {
-            const auto name = keyName(lines[i]);
-            if (name && sameName(*name, key)) {
-                lines[i] = *name + QLatin1Char('=') + value;
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced) {
-            // After the section's last value, before blank lines that separate it from the next.
-            qsizetype at = end;
-            while (at > begin && lines[at - 1].trimmed().isEmpty())
-                --at;
-            lines.insert(at, entry);
-        }
-    }
-    writeLines(m_path, lines);
+    Lines file = readLines(m_path);
+    setValue(file, section, key, value);
+    writeLines(m_path, file);
 }
 
 void SettingsFile::EraseSection(const QString &section)
 {
-    QStringList lines = readLines(m_path);
-    const auto [begin, end] = findSection(lines, section);
+    Lines file = readLines(m_path);
+    const auto [begin, end] = findSection(file.lines, section);
     if (begin >= 0)
-        lines.remove(begin - 1, end - begin + 1);
-    writeLines(m_path, lines);
+        file.lines.remove(begin - 1, end - begin + 1);
+    writeLines(m_path, file);
 }
 
 int strictToInt(const QString &text)

@@ -21,9 +21,9 @@ public:
     QString ReadString(const QString &section, const QString &key, const QString &def) const;
 
     // Stores value at once, creating file, section and key as needed; other
-    // lines keep their place.  The file is replaced atomically, so a crash or a
-    // full disk never leaves it half-written.  Throws AppError
-    // "Unable to write to <full path>".
+    // lines keep their place and their bytes.  The file is replaced
+    // atomically, so a crash or a full disk never leaves it half-written.
+    // Throws AppError "Unable to write to <full path>".
     void WriteString(const QString &section, const QString &key, const QString &value);
 
     // Removes the section with all its keys; fails like WriteString.

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void namesIgnoreCaseAndValuesAreTrimmed();
     void writeKeepsOtherLinesAndStoresGbk();
     void writeIsImmediateAndAtomic();
+    void writeKeepsTheOtherLinesByteForByte();
     void writeKeepsTheMode_data();
     void writeKeepsTheMode();
     void unwritableDirectoryNamesThePath();
@@ -137,6 +138,25 @@ void TestSettingsFile::writeIsImmediateAndAtomic()
     QCOMPARE(old.readAll(), QByteArray("[option]\r\nreadme=2\r\n"));
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).contains("option.ini"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary left behind
+}
+
+// Lines the write does not change come back as they were: comments in bytes
+// that are no GBK, the file's own line breaks, a last line without one.
+void TestSettingsFile::writeKeepsTheOtherLinesByteForByte()
+{
+    test::ProgramDirFixture dir;
+    const QByteArray comment = "; \xCE\xD2\xB5\xC4 \xFF\x80\x81 \xE4\xB8\xAD utf-8";
+    QFile f(dir.path() + "option.ini");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(comment + "\n[font]\nname=\xBA\xDA\xCC\xE5\n  size = 12 \n[tts]\r\nRate=3");
+    f.close();
+    SettingsFile ini = SettingsFile::program();
+    ini.WriteString("font", "size", "20");
+    ini.WriteString("tts", "Volume", "40");
+    ini.WriteString("update", "auto", "2");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), comment + "\n[font]\nname=\xBA\xDA\xCC\xE5\nsize=20\n[tts]\r\nRate=3\nVolume=40\n\n[update]\nauto=2\n");
+    QCOMPARE(ini.ReadString("font", "name", ""), QString("黑体"));
 }
 
 // A save replaces the file and gives the new one the old one's mode, a
