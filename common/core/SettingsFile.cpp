@@ -203,8 +203,14 @@ QString SettingsFile::ReadString(const QString &section, const QString &key, con
 
 void SettingsFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
+    WriteStrings({{section, key, value}});
+}
+
+void SettingsFile::WriteStrings(const QList<Value> &values)
+{
     Lines file = readLines(m_path);
-    setValue(file, section, key, value);
+    for (const Value &v : values)
+        setValue(file, v.section, v.key, v.value);
     writeLines(m_path, file);
 }
 

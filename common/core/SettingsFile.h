@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace mirulan {
@@ -25,6 +26,15 @@ public:
     // atomically, so a crash or a full disk never leaves it half-written.
     // Throws AppError "Unable to write to <full path>".
     void WriteString(const QString &section, const QString &key, const QString &value);
+
+    // Stores all values in one replacement of the file: a reader (or a crash)
+    // sees all of them or none.  Fails like WriteString, writing none.
+    struct Value {
+        QString section;
+        QString key;
+        QString value;
+    };
+    void WriteStrings(const QList<Value> &values);
 
     // Removes the section with all its keys; fails like WriteString.
     void EraseSection(const QString &section);

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void writeKeepsTheOtherLinesByteForByte();
     void writeKeepsTheMode_data();
     void writeKeepsTheMode();
+    void severalValuesInOneReplacement();
     void unwritableDirectoryNamesThePath();
     void staleTemporariesAreRemoved();
     void killedWriterLeavesTheFileWhole();
@@ -183,6 +184,22 @@ void TestSettingsFile::writeKeepsTheMode()
     QCOMPARE(::stat(path.constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 07777), mode);
     QCOMPARE(ini.ReadString("font", "size", ""), QString("16"));
+}
+
+// Values stored together replace the file once: a reader holding the old
+// file sees none of them, the new file holds all.
+void TestSettingsFile::severalValuesInOneReplacement()
+{
+    test::ProgramDirFixture dir;
+    SettingsFile ini = SettingsFile::program();
+    ini.WriteString("font", "size", "12");
+    QFile old(ini.path());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    ini.WriteStrings({{"font", "size", "20"}, {"tts", "Rate", "3"}, {"font", "name", "黑体"}});
+    QCOMPARE(old.readAll(), QByteArray("[font]\r\nsize=12\r\n"));
+    QFile now(ini.path());
+    QVERIFY(now.open(QIODevice::ReadOnly));
+    QCOMPARE(now.readAll(), gbk::encode(u"[font]\r\nsize=20\r\nname=黑体\r\n\r\n[tts]\r\nRate=3\r\n"));
 }
 
 // A program directory that cannot take the file: a plain file stands where
