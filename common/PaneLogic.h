@@ -20,9 +20,8 @@ struct PaneFontTarget {
     std::function<void(ColorValue color)> setColor;
 };
 
-// Reads font/name, font/size, font/color in that order and applies each.  A
-// size that is not a whole number or a colour that is no colour raises
-// AppError with the conversion's message, after what came before was applied.
+// Reads font/name, font/size, font/color in that order and applies each; a
+// size or colour that does not convert is applied as its default.
 void applyPaneFont(const SettingsFile &settings, const PaneFontTarget &target);
 
 // Zoom in points.

@@ -1,7 +1,6 @@
 #include "ReadAloud.h"
 
 #include "AppError.h"
-#include "SettingsFile.h"
 
 namespace mirulan {
 
@@ -35,7 +34,7 @@ ReadAloud::~ReadAloud() = default;
 void ReadAloud::connectAtCreation()
 {
     if (m_config.rateBeforeEachPress)
-        m_voice->setRate(strictToInt(m_rateText));
+        m_voice->setRate(m_rate);
     else
         m_voice->connectEngine();
 }
@@ -45,7 +44,7 @@ void ReadAloud::ldClick()
     m_voice->disconnectEngine();
     if (m_config.rateBeforeEachPress) {
         try {
-            m_voice->setRate(strictToInt(m_rateText));
+            m_voice->setRate(m_rate);
         } catch (const AppError &) {
             // The speech has just been stopped: the button must not go on saying "停止".
             setCaption(kReadCaption);

@@ -40,11 +40,11 @@ public:
     // character window sets its rate (which connects).  Throws AppError.
     void connectAtCreation();
 
-    // The character window's tts/Rate text, converted at every use.
-    void setRateText(const QString &rateText) { m_rateText = rateText; }
+    // The character window's tts/Rate, set on the voice at every press.
+    void setRate(int rate) { m_rate = rate; }
 
-    // A press of ld (and of the menu item "朗读").  Throws AppError (rate text
-    // not a number, engine unreachable).
+    // A press of ld (and of the menu item "朗读").  Throws AppError (engine
+    // unreachable).
     void ldClick();
 
     // Stops speaking (the idiom window does this when it is destroyed).
@@ -65,7 +65,7 @@ private:
     ReadAloudConfig m_config;
     std::unique_ptr<Voice> m_voice;
     std::function<QString()> m_inputText;
-    QString m_rateText = QStringLiteral("0");
+    int m_rate = 0;
     QString m_caption = kReadCaption;
 };
 

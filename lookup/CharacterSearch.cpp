@@ -11,7 +11,7 @@
 namespace mirulan {
 
 namespace {
-QString g_readingRateText;
+int g_readingRate = 0;
 
 const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
@@ -28,13 +28,13 @@ void loadCharacterLists()
 
 int loadReadingRate()
 {
-    g_readingRateText = readPreference(SettingsFile::program(), preference::ttsRate);
-    return strictToInt(g_readingRateText);
+    g_readingRate = readIntPreference(SettingsFile::program(), preference::ttsRate);
+    return g_readingRate;
 }
 
-QString readingRateText()
+int readingRate()
 {
-    return g_readingRateText;
+    return g_readingRate;
 }
 
 QString layoutExplanation(const QString &explanation)

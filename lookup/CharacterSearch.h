@@ -19,11 +19,11 @@ struct CharacterView {
 // AppError and leaves the later lists as they were.
 void loadCharacterLists();
 
-// Reads tts/Rate (default "0"), keeps it as the program-wide reading rate
-// text and returns its value; a rate that is not a number raises AppError.
+// Reads tts/Rate (default "0", also for a value that is no number), keeps it
+// as the program-wide reading rate and returns it.
 int loadReadingRate();
-// The reading rate text of the latest character window creation.
-QString readingRateText();
+// The reading rate of the latest character window creation.
+int readingRate();
 
 // The search of the character window, without widgets: the input test with
 // its messages, the contains query on zi, the explanation layout and the four

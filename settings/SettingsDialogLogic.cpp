@@ -48,8 +48,7 @@ void SettingsDialogLogic::FormCreate()
     }
 
     form.fontName = readPreference(m_file, preference::fontName, kDialog);
-    form.fontSize = readPreference(m_file, preference::fontSize, kDialog);
-    strictToInt(form.fontSize); // the label shows the text, the sample needs a number
+    form.fontSize = QString::number(readIntPreference(m_file, preference::fontSize, kDialog));
     form.fontColor = readColorPreference(m_file, preference::fontColor, kDialog);
 }
 

@@ -41,9 +41,9 @@ class SettingsDialogLogic {
 public:
     SettingsDialogLogic(SettingsFile file, std::unique_ptr<TestVoice> voice, LauncherEffects effects);
 
-    // Reads the values in their fixed order.  A value that is no number (or
-    // no colour) throws AppError: the values after it keep the form's own.
-    // Without the Mandarin voice an error box says so.
+    // Reads the values in their fixed order; a value that is no number (or
+    // no colour) is its default.  Without the Mandarin voice an error box
+    // says so.
     void FormCreate();
 
     void setAutomaticUpdate(bool automatic);

@@ -67,13 +67,9 @@ VersionCheckRequest versionCheckRequest(const QString &programDir, const QByteAr
 {
     VersionCheckRequest request{programDir, {}, product::version(), publicKey, QDate::currentDate()};
     const QStringList servers = update::updateServers();
-    try {
-        const int n = readIntPreference(SettingsFile(programDir + QStringLiteral("option.ini")), preference::updateServer);
-        if (n >= 0 && n < servers.size())
-            request.server = servers[n];
-    } catch (const AppError &) {
-        // not a number: no server, so no newer version
-    }
+    const int n = readIntPreference(SettingsFile(programDir + QStringLiteral("option.ini")), preference::updateServer);
+    if (n >= 0 && n < servers.size())
+        request.server = servers[n];
     return request;
 }
 

@@ -100,10 +100,7 @@ bool UpdateRun::create()
     selectServer(0);
     if (readPreference(settings, preference::autoUpdate, PreferenceReader::Updater) != QLatin1String("true"))
         return false;
-    int row = -1;
-    const bool ok = guarded([&] { row = readIntPreference(settings, preference::updateServer, PreferenceReader::Updater); });
-    if (!ok)
-        return false;
+    const int row = readIntPreference(settings, preference::updateServer, PreferenceReader::Updater);
     if (row < 0 || row > 2) {
         reportError(kBadServerIndex.arg(row));
         return false;

@@ -1,6 +1,29 @@
 #include "Preferences.h"
 
+#include "AppError.h"
+#include "CoreLog.h"
+
 namespace mirulan {
+
+namespace {
+
+// The stored value through convert, or the default through it when the
+// stored one does not convert.
+template <typename Convert>
+auto readConverted(const SettingsFile &file, const Preference &preference, PreferenceReader reader, Convert convert)
+{
+    const QString fallback = preference.defaultFor(reader).toString();
+    const QString stored = readPreference(file, preference, reader);
+    try {
+        return convert(stored);
+    } catch (const AppError &e) {
+        qCWarning(lcCore).noquote() << file.path() << preference.section << preference.key << e.message()
+                                    << "- using the default" << fallback;
+    }
+    return convert(fallback);
+}
+
+} // namespace
 
 QString readPreference(const SettingsFile &file, const Preference &preference, PreferenceReader reader)
 {
@@ -10,12 +33,12 @@ QString readPreference(const SettingsFile &file, const Preference &preference, P
 
 int readIntPreference(const SettingsFile &file, const Preference &preference, PreferenceReader reader)
 {
-    return strictToInt(readPreference(file, preference, reader));
+    return readConverted(file, preference, reader, strictToInt);
 }
 
 ColorValue readColorPreference(const SettingsFile &file, const Preference &preference, PreferenceReader reader)
 {
-    return textToColor(readPreference(file, preference, reader));
+    return readConverted(file, preference, reader, textToColor);
 }
 
 void writePreference(SettingsFile &file, const Preference &preference, const QString &value)

@@ -64,10 +64,12 @@ inline constexpr std::array<Preference, 11> kPreferences{
 // The stored text, or the reader's default.
 QString readPreference(const SettingsFile &file, const Preference &preference,
                        PreferenceReader reader = PreferenceReader::Dictionary);
-// The stored number (strict decimal, throws AppError like strictToInt).
+// The stored number (strict decimal).  A value that is no number counts as
+// the reader's default for this key alone: a slip in one line of the file
+// must not cost the user the others, nor a window.
 int readIntPreference(const SettingsFile &file, const Preference &preference,
                       PreferenceReader reader = PreferenceReader::Dictionary);
-// The stored colour (throws AppError like textToColor).
+// The stored colour; one that is no colour counts as the default, likewise.
 ColorValue readColorPreference(const SettingsFile &file, const Preference &preference,
                                PreferenceReader reader = PreferenceReader::Dictionary);
 // Stores value at once; throws AppError like SettingsFile::WriteString.

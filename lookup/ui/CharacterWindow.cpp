@@ -115,7 +115,7 @@ void TSinger::buildControls()
 
     m_readAloud = new ReadAloud(PaneKind::Character, createVoice(), [this] { return singer_edit_zi->text(); }, this);
     // The rate of the latest character window creation, before every press.
-    connect(ld, &QToolButton::clicked, this, [this] { m_readAloud->setRateText(readingRateText()); });
+    connect(ld, &QToolButton::clicked, this, [this] { m_readAloud->setRate(readingRate()); });
     wireReadAloudButton(ld, m_readAloud);
 
     dzjs->setHooks({[this](const QString &text) { singer_edit_zi->setText(text); },
@@ -141,8 +141,7 @@ void TSinger::buildControls()
 void TSinger::TntFormCreate()
 {
     loadCharacterLists();
-    loadReadingRate();
-    m_readAloud->setRateText(readingRateText());
+    m_readAloud->setRate(loadReadingRate());
     m_readAloud->connectAtCreation(); // sets the rate, which connects the voice
     dzjs->applyFontSettings(SettingsFile::program());
 }

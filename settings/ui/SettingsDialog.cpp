@@ -53,7 +53,7 @@ Toption::Toption(LauncherEffects effects, QWidget *parent)
 {
     setObjectName(QStringLiteral("Toption"));
     buildControls();
-    // A value that is no number is reported; the dialog opens with the rest as designed.
+    // What fails while loading is reported; the dialog opens with the rest as designed.
     guarded([this] { m_logic.FormCreate(); });
     showForm();
 }

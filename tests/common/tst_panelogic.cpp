@@ -64,20 +64,20 @@ void TestPaneLogic::fontSettings_data()
                              << QStringList{"name Noto Serif CJK SC", "size 20", "color 16711680"} << "";
     QTest::newRow("named colour in any case") << QByteArray("[font]\r\ncolor=CLRED\r\n")
                                               << QStringList{"name 宋体", "size 12", "color 255"} << "";
-    QTest::newRow("bad size keeps the name") << QByteArray("[font]\r\nname=黑体\r\nsize=big\r\n")
-                                             << QStringList{"name 黑体"} << "'big' is not a valid integer value";
-    QTest::newRow("bad colour keeps name and size") << QByteArray("[font]\r\nsize=9\r\ncolor=purpleish\r\n")
-                                                    << QStringList{"name 宋体", "size 9"}
-                                                    << "'purpleish' is not a valid integer value";
+    // A value that does not convert is its default alone, with no error.
+    QTest::newRow("bad size is 12, the rest as stored")
+        << QByteArray("[font]\r\nname=黑体\r\nsize=big\r\ncolor=clRed\r\n") << QStringList{"name 黑体", "size 12", "color 255"}
+        << "";
+    QTest::newRow("bad colour is black, the rest as stored") << QByteArray("[font]\r\nsize=9\r\ncolor=purpleish\r\n")
+                                                             << QStringList{"name 宋体", "size 9", "color 0"} << "";
     // Whole numbers outside the zoom range come in at its ends.
     QTest::newRow("huge size") << QByteArray("[font]\r\nsize=5000\r\n") << QStringList{"name 宋体", "size 85", "color 0"} << "";
     QTest::newRow("largest int size") << QByteArray("[font]\r\nsize=2147483647\r\n")
                                       << QStringList{"name 宋体", "size 85", "color 0"} << "";
     QTest::newRow("negative size") << QByteArray("[font]\r\nsize=-5\r\n") << QStringList{"name 宋体", "size 2", "color 0"} << "";
     QTest::newRow("zero size") << QByteArray("[font]\r\nsize=0\r\n") << QStringList{"name 宋体", "size 2", "color 0"} << "";
-    QTest::newRow("past int still a conversion error") << QByteArray("[font]\r\nsize=2147483648\r\n")
-                                                       << QStringList{"name 宋体"}
-                                                       << "'2147483648' is not a valid integer value";
+    QTest::newRow("past int is no number") << QByteArray("[font]\r\nsize=2147483648\r\n")
+                                           << QStringList{"name 宋体", "size 12", "color 0"} << "";
 }
 
 void TestPaneLogic::fontSettings()

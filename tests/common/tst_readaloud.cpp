@@ -34,7 +34,7 @@ private Q_SLOTS:
     void connectsAtCreation_data();
     void connectsAtCreation();
     void characterRateBeforeEachPress();
-    void badRateSpeaksNothing();
+    void failedRateSpeaksNothing();
     void engineUnreachable();
 };
 
@@ -60,7 +60,7 @@ void TestReadAloud::speechTextPerWindow()
     QFETCH(QString, input);
     QFETCH(QString, spoken);
     Machine m{PaneKind(kind), input};
-    m.readAloud->setRateText("0");
+    m.readAloud->setRate(0);
     setSavedEntryText(PaneKind(kind), entry);
     m.readAloud->ldClick();
     QCOMPARE(m.voice->speaking, spoken);
@@ -124,7 +124,7 @@ void TestReadAloud::connectsAtCreation()
     QFETCH(int, kind);
     QFETCH(QStringList, log);
     Machine m{PaneKind(kind)};
-    m.readAloud->setRateText("4");
+    m.readAloud->setRate(4);
     m.readAloud->connectAtCreation();
     QCOMPARE(m.voice->log, log);
 }
@@ -132,7 +132,7 @@ void TestReadAloud::connectsAtCreation()
 void TestReadAloud::characterRateBeforeEachPress()
 {
     Machine m(PaneKind::Character, "好");
-    m.readAloud->setRateText("-3");
+    m.readAloud->setRate(-3);
     m.readAloud->ldClick();
     m.readAloud->ldClick();
     QCOMPARE(m.voice->log, QStringList({"disconnect", "connect", "rate -3", "speak <LANG LANGID=\"804\">", "disconnect",
@@ -140,25 +140,19 @@ void TestReadAloud::characterRateBeforeEachPress()
     QCOMPARE(m.readAloud->caption(), QString("朗读"));
 }
 
-void TestReadAloud::badRateSpeaksNothing()
+void TestReadAloud::failedRateSpeaksNothing()
 {
+    // Speaking when setting the rate fails (the engine went away): the stop
+    // still shows "朗读".
     Machine m(PaneKind::Character);
-    m.readAloud->setRateText("fast");
-    for (int press = 0; press < 2; ++press) {
-        QVERIFY_THROWS_EXCEPTION(AppError, m.readAloud->ldClick());
-        QCOMPARE(m.readAloud->caption(), QString("朗读"));
-    }
-    QCOMPARE(m.voice->log, QStringList({"disconnect", "disconnect"}));
-
-    // Speaking when the stored rate turns bad: the stop still shows "朗读".
-    m.readAloud->setRateText("2");
+    m.readAloud->setRate(2);
     m.readAloud->ldClick();
-    m.readAloud->setRateText("x");
+    m.voice->failConnect = true;
     try {
         m.readAloud->ldClick();
-        QFAIL("no conversion error");
+        QFAIL("no error");
     } catch (const AppError &e) {
-        QCOMPARE(e.message(), QString("'x' is not a valid integer value"));
+        QCOMPARE(e.message(), QString("speech engine not available"));
     }
     QVERIFY(m.voice->speaking.isEmpty());
     QCOMPARE(m.readAloud->caption(), QString("朗读"));

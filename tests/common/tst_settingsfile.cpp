@@ -32,6 +32,8 @@ private Q_SLOTS:
     void writeKeepsTheMode_data();
     void writeKeepsTheMode();
     void severalValuesInOneReplacement();
+    void unconvertibleValueIsItsDefault_data();
+    void unconvertibleValueIsItsDefault();
     void unwritableDirectoryNamesThePath();
     void staleTemporariesAreRemoved();
     void killedWriterLeavesTheFileWhole();
@@ -200,6 +202,55 @@ void TestSettingsFile::severalValuesInOneReplacement()
     QFile now(ini.path());
     QVERIFY(now.open(QIODevice::ReadOnly));
     QCOMPARE(now.readAll(), gbk::encode(u"[font]\r\nsize=20\r\nname=黑体\r\n\r\n[tts]\r\nRate=3\r\n"));
+}
+
+// A value that does not convert is its key's default, for every reader, and
+// the other keys read as stored.
+void TestSettingsFile::unconvertibleValueIsItsDefault_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<Preference>("preference");
+    QTest::addColumn<PreferenceReader>("reader");
+    QTest::addColumn<quint32>("expected");
+    // The user's file, with one line changed.
+    const auto file = [](const QByteArray &from, const QByteArray &to) {
+        QByteArray ini = "[update]\r\nupdateserver=2\r\n[tts]\r\nRate=3\r\nVolume=50\r\n[font]\r\nname=\xBA\xDA\xCC\xE5\r\n"
+                         "size=20\r\ncolor=clRed\r\n";
+        return ini.replace(from, to);
+    };
+    const auto dictionary = PreferenceReader::Dictionary;
+    const auto updater = PreferenceReader::Updater;
+    QTest::newRow("server: update check") << file("updateserver=2", "updateserver=x") << preference::updateServer << dictionary << 1u;
+    QTest::newRow("server: updater") << file("updateserver=2", "updateserver=x") << preference::updateServer << updater << 1u;
+    QTest::newRow("size") << file("size=20", "size=abc") << preference::fontSize << dictionary << 12u;
+    QTest::newRow("size past int") << file("size=20", "size=2147483648") << preference::fontSize << dictionary << 12u;
+    QTest::newRow("rate") << file("Rate=3", "Rate=fast") << preference::ttsRate << dictionary << 0u;
+    QTest::newRow("volume empty") << file("Volume=50", "Volume=") << preference::ttsVolume << dictionary << 100u;
+    QTest::newRow("colour") << file("clRed", "purpleish") << preference::fontColor << dictionary << 0u;
+    QTest::newRow("others as stored: rate") << file("size=20", "size=abc") << preference::ttsRate << dictionary << 3u;
+    QTest::newRow("others as stored: colour") << file("size=20", "size=abc") << preference::fontColor << dictionary << 0xFFu;
+    QTest::newRow("others as stored: size") << file("clRed", "purpleish") << preference::fontSize << dictionary << 20u;
+}
+
+void TestSettingsFile::unconvertibleValueIsItsDefault()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(Preference, preference);
+    QFETCH(PreferenceReader, reader);
+    QFETCH(quint32, expected);
+    test::ProgramDirFixture dir;
+    QFile f(dir.path() + "option.ini");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(ini);
+    f.close();
+    const SettingsFile file = SettingsFile::program();
+    quint32 read = 0;
+    const QString error = test::errorOf([&] {
+        read = preference.key == u"color" ? readColorPreference(file, preference, reader)
+                                          : quint32(readIntPreference(file, preference, reader));
+    });
+    QCOMPARE(error, QString());
+    QCOMPARE(read, expected);
 }
 
 // A program directory that cannot take the file: a plain file stands where

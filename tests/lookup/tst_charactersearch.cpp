@@ -197,28 +197,21 @@ private Q_SLOTS:
     void readingRate_data()
     {
         QTest::addColumn<QString>("ini");
-        QTest::addColumn<QString>("text");
         QTest::addColumn<int>("rate");
-        QTest::newRow("default") << QString() << QStringLiteral("0") << 0;
-        QTest::newRow("set") << QStringLiteral("[tts]\r\nRate=-3\r\n") << QStringLiteral("-3") << -3;
-        QTest::newRow("not a number") << QStringLiteral("[tts]\r\nRate=fast\r\n") << QStringLiteral("fast") << -99;
+        QTest::newRow("default") << QString() << 0;
+        QTest::newRow("set") << QStringLiteral("[tts]\r\nRate=-3\r\n") << -3;
+        QTest::newRow("not a number is the default") << QStringLiteral("[tts]\r\nRate=fast\r\n") << 0;
     }
     void readingRate()
     {
         QFETCH(QString, ini);
-        QFETCH(QString, text);
         QFETCH(int, rate);
         QFile file(m_dir->path() + QStringLiteral("option.ini"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(ini.toLatin1());
         file.close();
-        int read = -99;
-        try {
-            read = loadReadingRate();
-        } catch (const AppError &) {
-        }
-        QCOMPARE(read, rate);
-        QCOMPARE(readingRateText(), text); // kept even when it is no number
+        QCOMPARE(test::errorOf([] { loadReadingRate(); }), QString());
+        QCOMPARE(mirulan::readingRate(), rate); // what every press of ld sets
     }
 
     void relatedInput_data()

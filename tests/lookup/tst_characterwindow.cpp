@@ -149,6 +149,32 @@ private Q_SLOTS:
         QCOMPARE(window.dzjs->pointSize(), 20);
     }
 
+    // A value that does not convert is its key's default, with no box: the
+    // window opens, with the other values as stored.
+    void unconvertibleSettingIsItsDefault_data()
+    {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("size");
+        QTest::newRow("rate") << QStringLiteral("[tts]\r\nRate=fast\r\n[font]\r\nsize=20\r\ncolor=clRed\r\n") << 0 << 20;
+        QTest::newRow("size") << QStringLiteral("[tts]\r\nRate=3\r\n[font]\r\nsize=big\r\ncolor=clRed\r\n") << 3 << 12;
+    }
+    void unconvertibleSettingIsItsDefault()
+    {
+        QFETCH(QString, ini);
+        writeSettings(ini);
+        RecordingMessages recorded;
+        guarded([] { ui::windows().open(ui::WindowClass::TSinger); }); // as the launcher's handler runs it
+        QCOMPARE(recorded.messages, QList<Message>());
+        auto *window = ui::windows().newest<ui::TSinger>(ui::WindowClass::TSinger);
+        QVERIFY(window);
+        QCOMPARE(m_runner.shown, QList<QWidget *>{window});
+        QFETCH(int, rate);
+        QCOMPARE(g_voice.rates, QList<int>{rate});
+        QTEST(window->dzjs->pointSize(), "size");
+        QCOMPARE(window->dzjs->palette().color(QPalette::Text), QColor(Qt::red));
+    }
+
     // The error box of the missing file; the later lists, the rate and the
     // font are left as they were, and the window still opens.
     void missingListAtCreation()

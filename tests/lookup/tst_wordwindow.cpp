@@ -93,7 +93,7 @@ private Q_SLOTS:
     void freshWindowUsesTheEarlierEntry();
     void help();
     void noVoiceNoWindow();
-    void badFontSettingStillOpens();
+    void badFontSettingIsItsDefault();
     void databaseFailureShowingAnEntry();
 };
 
@@ -263,14 +263,17 @@ void TestWordWindow::noVoiceNoWindow()
     QCOMPARE(f.messages.messages[0].title, applicationTitle());
 }
 
-void TestWordWindow::badFontSettingStillOpens()
+// A size that is no number is the default size, with no box; the colour
+// after it is the one stored.
+void TestWordWindow::badFontSettingIsItsDefault()
 {
     WindowFixture f;
     SettingsFile::program().WriteString("font", "size", "big");
+    SettingsFile::program().WriteString("font", "color", "clRed");
     auto w = std::make_unique<Tword>();
-    QCOMPARE(f.messages.messages.size(), 1);
-    QCOMPARE(f.messages.messages[0].text, QString("'big' is not a valid integer value"));
-    QCOMPARE(w->word_edit_jieshi->pointSize(), 12); // design-time size kept
+    QCOMPARE(f.messages.messages, QList<Message>());
+    QCOMPARE(w->word_edit_jieshi->pointSize(), 12);
+    QCOMPARE(w->word_edit_jieshi->palette().color(QPalette::Text), QColor(Qt::red));
 }
 
 void TestWordWindow::databaseFailureShowingAnEntry()

@@ -81,8 +81,8 @@ private Q_SLOTS:
     void rateIsClamped();
     void defaultFont();
     void fontChoice();
-    void notANumberKeepsTheDesignValues_data();
-    void notANumberKeepsTheDesignValues();
+    void unconvertibleValueIsItsDefault_data();
+    void unconvertibleValueIsItsDefault();
     void frameCloseWritesNothing();
     void launcherChangesAtOnce();
     void missingMandarinVoiceWarns();
@@ -210,30 +210,33 @@ void TestSettingsDialog::fontChoice()
     QCOMPARE(f.stored(preference::fontColor), QString("clRed"));
 }
 
-void TestSettingsDialog::notANumberKeepsTheDesignValues_data()
+void TestSettingsDialog::unconvertibleValueIsItsDefault_data()
 {
     QTest::addColumn<QString>("key");
-    QTest::addColumn<bool>("voicesListed");
-    QTest::newRow("server") << "updateserver" << false;
-    QTest::newRow("size") << "size" << true;
+    QTest::addColumn<int>("server");
+    QTest::addColumn<QString>("size");
+    QTest::newRow("server") << "updateserver" << 0 << "20";
+    QTest::newRow("size") << "size" << 2 << "12";
 }
 
-void TestSettingsDialog::notANumberKeepsTheDesignValues()
+// A value that does not convert is its default alone, with no box; the
+// values read after it are those stored.
+void TestSettingsDialog::unconvertibleValueIsItsDefault()
 {
     QFETCH(QString, key);
-    QFETCH(bool, voicesListed);
     DialogFixture f;
-    f.store(key == "size" ? "font" : "update", key, "abc");
+    f.store("update", "updateserver", "2");
+    f.store("tts", "Rate", "3");
+    f.store("font", "size", "20");
     f.store("font", "color", "clRed");
+    f.store(key == "size" ? "font" : "update", key, "abc");
     auto dialog = f.open();
-    QCOMPARE(f.messages.messages.size(), 1);
-    QCOMPARE(f.messages.messages[0].text, QString("'abc' is not a valid integer value"));
-    QCOMPARE(f.messages.messages[0].icon, MessageIcon::Error);
-    // The colour comes later and keeps the design value.
-    QCOMPARE(dialog->js_color->palette().color(QPalette::Window), QColor(Qt::black));
-    QCOMPARE(dialog->TntComboBox1->count() > 0, voicesListed);
-    if (!voicesListed)
-        QCOMPARE(dialog->TntTrackBar2->value(), 6);
+    QCOMPARE(f.messages.messages, QList<Message>());
+    QTEST(dialog->sjdz->currentIndex(), "server");
+    QTEST(dialog->js_size->text(), "size");
+    QCOMPARE(dialog->TntTrackBar2->value(), 3);
+    QVERIFY(dialog->TntComboBox1->count() > 0);
+    QCOMPARE(dialog->js_color->palette().color(QPalette::Window), QColor(Qt::red));
 }
 
 void TestSettingsDialog::frameCloseWritesNothing()

@@ -131,7 +131,7 @@ void UpdateHandoffTest::checkNewVersion_data()
     QTest::newRow("unsigned 4.4") << "4.4" << "unsigned" << "" << false << true;
     QTest::newRow("4.4 signed by another key") << "4.4" << "other key" << "" << false << true;
     QTest::newRow("server 7: no host") << "4.4" << "signed" << "7" << false << false;
-    QTest::newRow("server not a number") << "4.4" << "signed" << "x" << false << false;
+    QTest::newRow("server not a number: the default one") << "4.4" << "signed" << "x" << true << true;
     QTest::newRow("server 0") << "4.4" << "signed" << "0" << true << true;
 }
 

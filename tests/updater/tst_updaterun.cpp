@@ -363,8 +363,8 @@ void UpdateRunTest::automaticStart_data()
     QTest::newRow("True counts as by hand") << "[autoupdate]\r\nauto=True\r\n[update]\r\nupdateserver=2\r\n" << false << 0 << "";
     QTest::newRow("server 7") << "[autoupdate]\r\nauto=true\r\n[update]\r\nupdateserver=7\r\n" << false << 0
                               << "List index out of bounds (7)";
-    QTest::newRow("server not a number") << "[autoupdate]\r\nauto=true\r\n[update]\r\nupdateserver=x\r\n" << false << 0
-                                         << "'x' is not a valid integer value";
+    QTest::newRow("server not a number: the default, no box")
+        << "[autoupdate]\r\nauto=true\r\n[update]\r\nupdateserver=x\r\n" << true << 1 << "";
 }
 
 void UpdateRunTest::automaticStart()
