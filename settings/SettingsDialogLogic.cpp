@@ -9,7 +9,10 @@ namespace mirulan {
 
 namespace {
 
-constexpr auto kDialog = PreferenceReader::SettingsDialog;
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("2");
+}
 
 } // namespace
 
@@ -20,10 +23,10 @@ SettingsDialogLogic::SettingsDialogLogic(SettingsFile file, std::unique_ptr<Test
 
 void SettingsDialogLogic::FormCreate()
 {
-    setAutomaticUpdate(readPreference(m_file, preference::updateAuto, kDialog) == QLatin1String("1"));
-    form.taskbarVisible = readPreference(m_file, preference::optionHide, kDialog) == QLatin1String("1");
-    form.readmeShown = readPreference(m_file, preference::optionReadme, kDialog) == QLatin1String("1");
-    form.server = readIntPreference(m_file, preference::updateServer, kDialog);
+    setAutomaticUpdate(checksForUpdateAtStartUp(m_file));
+    form.taskbarVisible = !launcherCoversWholeScreen(m_file);
+    form.readmeShown = launcherShowsReadme(m_file);
+    form.server = readIntPreference(m_file, preference::updateServer);
 
     m_installed = m_voice->voices();
     form.voices.clear();
@@ -31,8 +34,8 @@ void SettingsDialogLogic::FormCreate()
         form.voices << v.description;
     form.voice = m_installed.isEmpty() ? -1 : 0;
 
-    setRate(readIntPreference(m_file, preference::ttsRate, kDialog));
-    setVolume(readIntPreference(m_file, preference::ttsVolume, kDialog));
+    setRate(readIntPreference(m_file, preference::ttsRate));
+    setVolume(readIntPreference(m_file, preference::ttsVolume));
 
     // The list only informs; the Mandarin voice is the one to try speech with.
     for (int i = 0; i < m_installed.size(); ++i) {
@@ -47,9 +50,10 @@ void SettingsDialogLogic::FormCreate()
         form.voiceListEnabled = false;
     }
 
-    form.fontName = readPreference(m_file, preference::fontName, kDialog);
-    form.fontSize = QString::number(readIntPreference(m_file, preference::fontSize, kDialog));
-    form.fontColor = readColorPreference(m_file, preference::fontColor, kDialog);
+    form.fontName = readPreference(m_file, preference::fontName);
+    form.fontSize = QString::number(readIntPreference(m_file, preference::fontSize));
+    form.fontColor = readColorPreference(m_file, preference::fontColor);
+    m_read = form;
 }
 
 void SettingsDialogLogic::setAutomaticUpdate(bool automatic)
@@ -95,25 +99,29 @@ void SettingsDialogLogic::TntSpeedButton1Click()
 
 void SettingsDialogLogic::store()
 {
-    writePreference(m_file, preference::updateAuto, form.automaticUpdate ? QStringLiteral("1") : QStringLiteral("2"));
-    writePreference(m_file, preference::updateServer, QString::number(form.server));
-    if (form.taskbarVisible) {
-        if (m_effects.setCoversWholeScreen)
-            m_effects.setCoversWholeScreen(false);
-        writePreference(m_file, preference::optionHide, QStringLiteral("1"));
-    } else {
-        writePreference(m_file, preference::optionHide, QStringLiteral("2"));
-        if (m_effects.setCoversWholeScreen)
-            m_effects.setCoversWholeScreen(true);
-    }
-    if (m_effects.setReadmeShown)
+    QList<PreferenceValue> changed;
+    const auto compare = [&changed](const Preference &preference, const QString &value, const QString &read) {
+        if (value != read)
+            changed.append({preference, value});
+    };
+    compare(preference::updateAuto, flag(form.automaticUpdate), flag(m_read.automaticUpdate));
+    compare(preference::updateServer, QString::number(form.server), QString::number(m_read.server));
+    compare(preference::optionHide, flag(form.taskbarVisible), flag(m_read.taskbarVisible));
+    compare(preference::optionReadme, flag(form.readmeShown), flag(m_read.readmeShown));
+    compare(preference::ttsRate, QString::number(form.rate), QString::number(m_read.rate));
+    compare(preference::ttsVolume, QString::number(form.volume), QString::number(m_read.volume));
+    compare(preference::fontName, form.fontName, m_read.fontName);
+    compare(preference::fontSize, form.fontSize, m_read.fontSize);
+    compare(preference::fontColor, colorToText(form.fontColor), colorToText(m_read.fontColor));
+    if (changed.isEmpty())
+        return;
+    writePreferences(m_file, changed);
+    // The launcher follows the file, and only once the file holds the change.
+    if (form.taskbarVisible != m_read.taskbarVisible && m_effects.setCoversWholeScreen)
+        m_effects.setCoversWholeScreen(!form.taskbarVisible);
+    if (form.readmeShown != m_read.readmeShown && m_effects.setReadmeShown)
         m_effects.setReadmeShown(form.readmeShown);
-    writePreference(m_file, preference::optionReadme, form.readmeShown ? QStringLiteral("1") : QStringLiteral("2"));
-    writePreference(m_file, preference::ttsRate, QString::number(form.rate));
-    writePreference(m_file, preference::ttsVolume, QString::number(form.volume));
-    writePreference(m_file, preference::fontName, form.fontName);
-    writePreference(m_file, preference::fontSize, form.fontSize);
-    writePreference(m_file, preference::fontColor, colorToText(form.fontColor));
+    m_read = form;
 }
 
 } // namespace mirulan

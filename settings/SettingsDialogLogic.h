@@ -36,14 +36,15 @@ struct LauncherEffects {
 };
 
 // The settings dialog without its widgets: loading every value at creation,
-// the changes the controls make, and storing every value on "关闭".
+// the changes the controls make, and storing on "关闭" what the user changed.
 class SettingsDialogLogic {
 public:
     SettingsDialogLogic(SettingsFile file, std::unique_ptr<TestVoice> voice, LauncherEffects effects);
 
-    // Reads the values in their fixed order; a value that is no number (or
-    // no colour) is its default.  Without the Mandarin voice an error box
-    // says so.
+    // Reads the values in their fixed order as the program's other readers
+    // do, so that each control shows the state in force (a value that is no
+    // number or colour as its default).  Without the Mandarin voice an error
+    // box says so.
     void FormCreate();
 
     void setAutomaticUpdate(bool automatic);
@@ -54,8 +55,9 @@ public:
     void defautClick(); // 宋体, 12, black
     void TntSpeedButton1Click(); // speaks the test text
 
-    // "关闭": writes every value in its fixed order, with the launcher's two
-    // changes.  A write that fails throws AppError; the later ones are not made.
+    // "关闭": stores the values that differ from those read, in one write of
+    // the file, then makes the launcher's two changes if they were changed.
+    // A write that fails throws AppError; then nothing is stored or changed.
     void store();
 
     SettingsForm form;
@@ -63,6 +65,7 @@ public:
 
 private:
     SettingsFile m_file;
+    SettingsForm m_read; // as read (or last stored): what "关闭" compares with
     std::unique_ptr<TestVoice> m_voice;
     QList<TestVoice::Installed> m_installed;
     LauncherEffects m_effects;

@@ -6,12 +6,12 @@ namespace mirulan::launcher {
 
 bool readmeShown(const SettingsFile &settings)
 {
-    return readPreference(settings, preference::optionReadme) == QLatin1String("1");
+    return launcherShowsReadme(settings);
 }
 
 bool coversWholeScreen(const SettingsFile &settings)
 {
-    return readPreference(settings, preference::optionHide) == QLatin1String("2");
+    return launcherCoversWholeScreen(settings);
 }
 
 QRect launcherGeometry(bool wholeScreen, const QRect &screen, const QRect &workArea)

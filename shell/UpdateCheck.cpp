@@ -19,8 +19,7 @@ void UpdateCheck::start(const QString &programDir, const QByteArray &publicKey,
 {
     if (m_thread)
         return; // once per start
-    if (readPreference(SettingsFile(programDir + QStringLiteral("option.ini")), preference::updateAuto)
-        != QLatin1String("1"))
+    if (!checksForUpdateAtStartUp(SettingsFile(programDir + QStringLiteral("option.ini"))))
         return;
     if (!IsOnline())
         return;

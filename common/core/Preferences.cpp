@@ -43,7 +43,35 @@ ColorValue readColorPreference(const SettingsFile &file, const Preference &prefe
 
 void writePreference(SettingsFile &file, const Preference &preference, const QString &value)
 {
-    file.WriteString(preference.section.toString(), preference.key.toString(), value);
+    writePreferences(file, {{preference, value}});
+}
+
+void writePreferences(SettingsFile &file, const QList<PreferenceValue> &values)
+{
+    QList<SettingsFile::Value> entries;
+    for (const PreferenceValue &v : values)
+        entries.append({v.preference.section.toString(), v.preference.key.toString(), v.value});
+    try {
+        file.WriteStrings(entries);
+    } catch (const AppError &e) {
+        qCWarning(lcCore).noquote() << e.message();
+        throw;
+    }
+}
+
+bool launcherCoversWholeScreen(const SettingsFile &file)
+{
+    return readPreference(file, preference::optionHide) == QLatin1String("2");
+}
+
+bool launcherShowsReadme(const SettingsFile &file)
+{
+    return readPreference(file, preference::optionReadme) == QLatin1String("1");
+}
+
+bool checksForUpdateAtStartUp(const SettingsFile &file)
+{
+    return readPreference(file, preference::updateAuto) == QLatin1String("1");
 }
 
 } // namespace mirulan

@@ -10,49 +10,43 @@
 // settings dialog and the updater name a row of this table, never a literal.
 namespace mirulan {
 
-// Who reads: the defaults differ (the settings dialog shows server 0 where the
-// update check uses 1, for instance).
-enum class PreferenceReader { Dictionary, SettingsDialog, Updater };
+// Who reads: the updater has defaults of its own (the version it assumes, for
+// instance).  The settings dialog reads as the dictionary does, so that it
+// shows the state in force.
+enum class PreferenceReader { Dictionary, Updater };
 
 struct Preference {
     QStringView section;
     QStringView key;
-    QStringView dictionaryDefault; // the dictionary's windows and update check
-    QStringView dialogDefault;     // the settings dialog
+    QStringView dictionaryDefault; // the dictionary's windows, update check and settings dialog
     QStringView updaterDefault;    // the updater
 
     QStringView defaultFor(PreferenceReader reader) const
     {
-        switch (reader) {
-        case PreferenceReader::SettingsDialog: return dialogDefault;
-        case PreferenceReader::Updater: return updaterDefault;
-        case PreferenceReader::Dictionary: break;
-        }
-        return dictionaryDefault;
+        return reader == PreferenceReader::Updater ? updaterDefault : dictionaryDefault;
     }
 };
 
 namespace preference {
 // Explanation text of the lookup windows.
-inline constexpr Preference fontName{u"font", u"name", u"宋体", u"宋体", {}};
-inline constexpr Preference fontSize{u"font", u"size", u"12", u"12", {}};
-inline constexpr Preference fontColor{u"font", u"color", u"clblack", u"clblack", {}};
+inline constexpr Preference fontName{u"font", u"name", u"宋体", {}};
+inline constexpr Preference fontSize{u"font", u"size", u"12", {}};
+inline constexpr Preference fontColor{u"font", u"color", u"clblack", {}};
 // Read-aloud speed (0 to 10) and volume (0 to 100).
-inline constexpr Preference ttsRate{u"tts", u"Rate", u"0", u"0", {}};
-inline constexpr Preference ttsVolume{u"tts", u"Volume", u"100", u"100", {}};
-// Launcher: "2" covers the whole screen, "1" leaves the taskbar visible; the
-// dialog ticks its box only for "1".
-inline constexpr Preference optionHide{u"option", u"hide", u"2", u"1", {}};
+inline constexpr Preference ttsRate{u"tts", u"Rate", u"0", {}};
+inline constexpr Preference ttsVolume{u"tts", u"Volume", u"100", {}};
+// Launcher: "2" covers the whole screen, anything else leaves the taskbar visible.
+inline constexpr Preference optionHide{u"option", u"hide", u"2", {}};
 // Launcher: "1" shows the scrolling read-me, anything else hides it.
-inline constexpr Preference optionReadme{u"option", u"readme", u"1", u"1", {}};
-// "1": check for a new version at start-up; "2": only on request.
-inline constexpr Preference updateAuto{u"update", u"auto", u"1", u"1", {}};
+inline constexpr Preference optionReadme{u"option", u"readme", u"1", {}};
+// "1": check for a new version at start-up; anything else only on request.
+inline constexpr Preference updateAuto{u"update", u"auto", u"1", {}};
 // Index 0, 1 or 2 of the update server list.
-inline constexpr Preference updateServer{u"update", u"updateserver", u"1", u"0", u"1"};
+inline constexpr Preference updateServer{u"update", u"updateserver", u"1", u"1"};
 // Hand-over to the updater: the dictionary's version, and "true" once the
 // user accepted the offer of an automatic update.
-inline constexpr Preference version{u"version", u"ver", {}, {}, u"4.2"};
-inline constexpr Preference autoUpdate{u"autoupdate", u"auto", {}, {}, u"false"};
+inline constexpr Preference version{u"version", u"ver", {}, u"4.2"};
+inline constexpr Preference autoUpdate{u"autoupdate", u"auto", {}, u"false"};
 } // namespace preference
 
 // The whole table, for code that walks it (tests, a dump).
@@ -74,5 +68,16 @@ ColorValue readColorPreference(const SettingsFile &file, const Preference &prefe
                                PreferenceReader reader = PreferenceReader::Dictionary);
 // Stores value at once; throws AppError like SettingsFile::WriteString.
 void writePreference(SettingsFile &file, const Preference &preference, const QString &value);
+// Stores all values in one replacement of the file (all or none).
+struct PreferenceValue {
+    Preference preference;
+    QString value;
+};
+void writePreferences(SettingsFile &file, const QList<PreferenceValue> &values);
+
+// The launcher's reading of its options, which the settings dialog shows too.
+bool launcherCoversWholeScreen(const SettingsFile &file); // hide: only "2"
+bool launcherShowsReadme(const SettingsFile &file);       // readme: only "1"
+bool checksForUpdateAtStartUp(const SettingsFile &file);  // update/auto: only "1"
 
 } // namespace mirulan

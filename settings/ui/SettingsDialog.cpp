@@ -56,6 +56,14 @@ Toption::Toption(LauncherEffects effects, QWidget *parent)
     // What fails while loading is reported; the dialog opens with the rest as designed.
     guarded([this] { m_logic.FormCreate(); });
     showForm();
+    // Only what the user does to the list changes the server to store.
+    const auto serverEdited = [this](auto &&...) {
+        // What was typed instead of picked has no index.
+        const int index = sjdz->currentIndex();
+        m_logic.form.server = index >= 0 && sjdz->currentText() == sjdz->itemText(index) ? index : -1;
+    };
+    connect(sjdz, &QComboBox::currentIndexChanged, this, serverEdited);
+    connect(sjdz, &QComboBox::editTextChanged, this, serverEdited);
 }
 
 void Toption::buildControls()
@@ -217,10 +225,6 @@ void Toption::szClick()
 
 void Toption::TntSpeedButton2Click()
 {
-    // What was typed instead of picked has no index.
-    m_logic.form.server = sjdz->currentIndex() >= 0 && sjdz->currentText() == sjdz->itemText(sjdz->currentIndex())
-                              ? sjdz->currentIndex()
-                              : -1;
     m_logic.store();
     close();
 }

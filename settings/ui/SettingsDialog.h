@@ -16,8 +16,8 @@ namespace mirulan::ui {
 
 class WindowDirectory;
 
-// The settings dialog "设置": three pages and "关闭", which stores every value
-// and closes.  Closing it any other way stores nothing.  Destroyed on close.
+// The settings dialog "设置": three pages and "关闭", which stores what the
+// user changed and closes.  Closing it any other way stores nothing.  Destroyed on close.
 class Toption : public LookupFrame {
     Q_OBJECT
 public:

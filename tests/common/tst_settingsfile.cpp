@@ -45,28 +45,24 @@ private Q_SLOTS:
 };
 
 // Without option.ini: 宋体 12 point black, rate 0, volume 100, read-me shown,
-// the launcher covers the taskbar, the update check runs against server 1
-// while the dialog shows server 0 and its taskbar box ticked; the updater
-// reads version 4.2 and no automatic mode.
+// the launcher covers the taskbar, the update check runs against server 1;
+// the updater reads version 4.2 and no automatic mode.
 void TestSettingsFile::defaultsWithoutFile_data()
 {
     QTest::addColumn<Preference>("preference");
     QTest::addColumn<PreferenceReader>("reader");
     QTest::addColumn<QString>("expected");
     const auto dictionary = PreferenceReader::Dictionary;
-    const auto dialog = PreferenceReader::SettingsDialog;
     const auto updater = PreferenceReader::Updater;
     QTest::newRow("font name") << preference::fontName << dictionary << "宋体";
     QTest::newRow("font size") << preference::fontSize << dictionary << "12";
     QTest::newRow("font color") << preference::fontColor << dictionary << "clblack";
     QTest::newRow("rate") << preference::ttsRate << dictionary << "0";
-    QTest::newRow("volume in the dialog") << preference::ttsVolume << dialog << "100";
+    QTest::newRow("volume") << preference::ttsVolume << dictionary << "100";
     QTest::newRow("hide: covers the taskbar") << preference::optionHide << dictionary << "2";
-    QTest::newRow("hide: dialog ticks its box") << preference::optionHide << dialog << "1";
     QTest::newRow("readme shown") << preference::optionReadme << dictionary << "1";
     QTest::newRow("update at start-up") << preference::updateAuto << dictionary << "1";
     QTest::newRow("update check's server") << preference::updateServer << dictionary << "1";
-    QTest::newRow("dialog's server") << preference::updateServer << dialog << "0";
     QTest::newRow("updater's server") << preference::updateServer << updater << "1";
     QTest::newRow("updater's version") << preference::version << updater << "4.2";
     QTest::newRow("updater's automatic mode") << preference::autoUpdate << updater << "false";

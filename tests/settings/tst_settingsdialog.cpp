@@ -1,4 +1,5 @@
 #include "FontChooser.h"
+#include "Gbk.h"
 #include "Preferences.h"
 #include "SettingsDialog.h"
 #include "SettingsDialogLogic.h"
@@ -16,6 +17,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace mirulan;
 using mirulan::ui::Toption;
@@ -75,38 +79,144 @@ struct DialogFixture {
 class TestSettingsDialog : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void closeUntouchedRewritesEveryKey();
+    void untouchedCloseWritesNothing_data();
+    void untouchedCloseWritesNothing();
+    void controlsShowTheStateInForce_data();
+    void controlsShowTheStateInForce();
+    void closeStoresOnlyWhatChanged();
     void valuesShownAsStored();
     void manualUpdateGreysTheServers();
     void rateIsClamped();
     void defaultFont();
     void fontChoice();
-    void unconvertibleValueIsItsDefault_data();
-    void unconvertibleValueIsItsDefault();
     void frameCloseWritesNothing();
     void launcherChangesAtOnce();
     void missingMandarinVoiceWarns();
-    void failedWriteLeavesTheRestUnwritten();
+    void failedWriteStoresNothing();
+    void killDuringCloseStoresAllOrNothing();
 };
 
-void TestSettingsDialog::closeUntouchedRewritesEveryKey()
+// The user's file: every key set, a comment in bytes that are no GBK.
+const QByteArray kUserFile = "; \xFF\x80 mine\r\n[update]\r\nauto=1\r\nupdateserver=2\r\n[option]\r\nreadme=1\r\n"
+                             "[tts]\r\nRate=3\r\nVolume=50\r\n[font]\r\nname=\xBA\xDA\xCC\xE5\r\nsize=20\r\ncolor=clRed\r\n";
+
+QByteArray replaced(QByteArray bytes, const QByteArray &from, const QByteArray &to)
 {
+    return bytes.replace(from, to);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+}
+
+void TestSettingsDialog::untouchedCloseWritesNothing_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::newRow("no file") << QByteArray();
+    QTest::newRow("the user's file") << kUserFile;
+    QTest::newRow("no hide: the launcher covers the screen") << kUserFile;
+    QTest::newRow("server no number") << replaced(kUserFile, "updateserver=2", "updateserver=x");
+    QTest::newRow("size no number") << replaced(kUserFile, "size=20", "size=abc");
+    QTest::newRow("colour no colour") << replaced(kUserFile, "clRed", "reddish");
+    QTest::newRow("rate no number") << replaced(kUserFile, "Rate=3", "Rate=");
+}
+
+// Opening and closing with "关闭" changes nothing: no box, no byte of the file, not the launcher.
+void TestSettingsDialog::untouchedCloseWritesNothing()
+{
+    QFETCH(QByteArray, ini);
     DialogFixture f;
+    if (!ini.isEmpty())
+        writeFile(f.iniPath(), ini);
     auto dialog = f.open();
     QCOMPARE(dialog->pages->currentIndex(), 0);
     QCOMPARE(dialog->pages->tabText(0), QString("界面设置"));
     dialog->TntSpeedButton2->click();
-    QVERIFY(f.messages.messages.isEmpty());
-    QCOMPARE(f.stored(preference::updateAuto), QString("1"));
-    QCOMPARE(f.stored(preference::updateServer), QString("0"));
-    QCOMPARE(f.stored(preference::optionHide), QString("1"));
-    QCOMPARE(f.stored(preference::optionReadme), QString("1"));
-    QCOMPARE(f.stored(preference::ttsRate), QString("0"));
-    QCOMPARE(f.stored(preference::ttsVolume), QString("100"));
-    QCOMPARE(f.stored(preference::fontName), QString("宋体"));
-    QCOMPARE(f.stored(preference::fontSize), QString("12"));
-    QCOMPARE(f.stored(preference::fontColor), QString("clBlack"));
+    QCOMPARE(f.messages.messages, QList<Message>());
     QVERIFY(dialog->isHidden());
+    QCOMPARE(fileBytes(f.iniPath()), ini.isEmpty() ? QByteArray("<no file>") : ini);
+    QCOMPARE(f.effects, QStringList());
+}
+
+void TestSettingsDialog::controlsShowTheStateInForce_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("taskbarVisible");
+    QTest::addColumn<bool>("readmeShown");
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<int>("server");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QColor>("color");
+    // Without a file the launcher covers the taskbar and the update check uses server 1.
+    QTest::newRow("no file") << QByteArray() << false << true << true << 1 << 0 << 100 << "宋体" << "12" << QColor(Qt::black);
+    QTest::newRow("the user's file") << kUserFile << false << true << true << 2 << 3 << 50 << "黑体" << "20" << QColor(Qt::red);
+    QTest::newRow("hide 1") << replaced(kUserFile, "readme=1", "readme=1\r\nhide=1") << true << true << true << 2 << 3 << 50 << "黑体"
+                            << "20" << QColor(Qt::red);
+    QTest::newRow("hide 3 leaves the taskbar visible")
+        << replaced(kUserFile, "readme=1", "hide=3") << true << true << true << 2 << 3 << 50 << "黑体" << "20" << QColor(Qt::red);
+    QTest::newRow("readme 0, auto 0") << replaced(replaced(kUserFile, "readme=1", "readme=0"), "auto=1", "auto=0") << false
+                                      << false << false << 2 << 3 << 50 << "黑体" << "20" << QColor(Qt::red);
+    // A value that does not convert is its default, the others as stored.
+    QTest::newRow("server no number") << replaced(kUserFile, "updateserver=2", "updateserver=x") << false << true << true << 1
+                                      << 3 << 50 << "黑体" << "20" << QColor(Qt::red);
+    QTest::newRow("size no number") << replaced(kUserFile, "size=20", "size=abc") << false << true << true << 2 << 3 << 50
+                                    << "黑体" << "12" << QColor(Qt::red);
+    QTest::newRow("colour no colour") << replaced(kUserFile, "clRed", "reddish") << false << true << true << 2 << 3 << 50
+                                      << "黑体" << "20" << QColor(Qt::black);
+    QTest::newRow("volume no number") << replaced(kUserFile, "Volume=50", "Volume=loud") << false << true << true << 2 << 3
+                                      << 100 << "黑体" << "20" << QColor(Qt::red);
+}
+
+void TestSettingsDialog::controlsShowTheStateInForce()
+{
+    QFETCH(QByteArray, ini);
+    DialogFixture f;
+    if (!ini.isEmpty())
+        writeFile(f.iniPath(), ini);
+    auto dialog = f.open();
+    QCOMPARE(f.messages.messages, QList<Message>());
+    QTEST(dialog->rwl->isChecked(), "taskbarVisible");
+    QTEST(dialog->shuoming->isChecked(), "readmeShown");
+    QTEST(dialog->TntRadioButton1->isChecked(), "automatic");
+    QTEST(dialog->sjdz->currentIndex(), "server");
+    QTEST(dialog->TntTrackBar2->value(), "rate");
+    QTEST(dialog->TntTrackBar1->value(), "volume");
+    QTEST(dialog->js_font->text(), "font");
+    QTEST(dialog->js_size->text(), "size");
+    QTEST(dialog->js_color->palette().color(QPalette::Window), "color");
+    QFETCH(QString, size);
+    QCOMPARE(dialog->sample->font().pointSize(), size.toInt());
+}
+
+// "关闭" stores what the user changed and leaves every other byte, a value
+// that does not convert included.
+void TestSettingsDialog::closeStoresOnlyWhatChanged()
+{
+    DialogFixture f;
+    const QByteArray ini = replaced(kUserFile, "size=20", "size=abc");
+    writeFile(f.iniPath(), ini);
+    auto dialog = f.open();
+    dialog->TntTrackBar2->setValue(7);
+    dialog->shuoming->setChecked(false);
+    dialog->pages->setCurrentIndex(2);
+    dialog->sjdz->setCurrentIndex(0);
+    dialog->TntSpeedButton2->click();
+    QCOMPARE(f.messages.messages, QList<Message>());
+    QCOMPARE(fileBytes(f.iniPath()),
+             replaced(replaced(replaced(ini, "Rate=3", "Rate=7"), "readme=1", "readme=2"), "updateserver=2", "updateserver=0"));
+    QCOMPARE(f.effects, QStringList{"readme hidden"});
 }
 
 void TestSettingsDialog::valuesShownAsStored()
@@ -162,9 +272,15 @@ void TestSettingsDialog::rateIsClamped()
     auto dialog = f.open();
     QCOMPARE(dialog->TntTrackBar2->value(), 10);
     QCOMPARE(dialog->TntTrackBar1->value(), 0);
+    // The voice takes 15 as 10 too: nothing to store.
     dialog->TntSpeedButton2->click();
-    QCOMPARE(f.stored(preference::ttsRate), QString("10"));
-    QCOMPARE(f.stored(preference::ttsVolume), QString("0"));
+    QCOMPARE(f.stored(preference::ttsRate), QString("15"));
+    QCOMPARE(f.stored(preference::ttsVolume), QString("-5"));
+    auto again = f.open();
+    again->TntTrackBar2->setValue(9);
+    again->TntSpeedButton2->click();
+    QCOMPARE(f.stored(preference::ttsRate), QString("9"));
+    QCOMPARE(f.stored(preference::ttsVolume), QString("-5"));
 }
 
 void TestSettingsDialog::defaultFont()
@@ -210,35 +326,6 @@ void TestSettingsDialog::fontChoice()
     QCOMPARE(f.stored(preference::fontColor), QString("clRed"));
 }
 
-void TestSettingsDialog::unconvertibleValueIsItsDefault_data()
-{
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<int>("server");
-    QTest::addColumn<QString>("size");
-    QTest::newRow("server") << "updateserver" << 0 << "20";
-    QTest::newRow("size") << "size" << 2 << "12";
-}
-
-// A value that does not convert is its default alone, with no box; the
-// values read after it are those stored.
-void TestSettingsDialog::unconvertibleValueIsItsDefault()
-{
-    QFETCH(QString, key);
-    DialogFixture f;
-    f.store("update", "updateserver", "2");
-    f.store("tts", "Rate", "3");
-    f.store("font", "size", "20");
-    f.store("font", "color", "clRed");
-    f.store(key == "size" ? "font" : "update", key, "abc");
-    auto dialog = f.open();
-    QCOMPARE(f.messages.messages, QList<Message>());
-    QTEST(dialog->sjdz->currentIndex(), "server");
-    QTEST(dialog->js_size->text(), "size");
-    QCOMPARE(dialog->TntTrackBar2->value(), 3);
-    QVERIFY(dialog->TntComboBox1->count() > 0);
-    QCOMPARE(dialog->js_color->palette().color(QPalette::Window), QColor(Qt::red));
-}
-
 void TestSettingsDialog::frameCloseWritesNothing()
 {
     DialogFixture f;
@@ -252,6 +339,7 @@ void TestSettingsDialog::frameCloseWritesNothing()
 void TestSettingsDialog::launcherChangesAtOnce()
 {
     DialogFixture f;
+    f.store("option", "hide", "1");
     auto dialog = f.open();
     dialog->rwl->setChecked(false);
     dialog->shuoming->setChecked(false);
@@ -276,28 +364,81 @@ void TestSettingsDialog::missingMandarinVoiceWarns()
     QCOMPARE(dialog->TntComboBox1->currentText(), QString("English"));
 }
 
-void TestSettingsDialog::failedWriteLeavesTheRestUnwritten()
+// A settings file that cannot be written: the box names it, the dialog stays
+// open, nothing is stored and the launcher stays as it was; a second try works.
+void TestSettingsDialog::failedWriteStoresNothing()
 {
     DialogFixture f;
-    const QString moved = f.dir.path() + "written.ini";
-    // Between the update keys and option/hide the launcher is told; there the
-    // settings file turns unwritable (a directory stands in its place).
-    auto dialog = std::make_unique<Toption>(LauncherEffects{[&](bool) {
-                                                                QVERIFY(QFile::rename(f.iniPath(), moved));
-                                                                QVERIFY(QDir().mkdir(f.iniPath()));
-                                                            },
-                                                            {}});
+    writeFile(f.iniPath(), kUserFile);
+    const QString moved = f.dir.path() + "moved.ini";
+    auto dialog = f.open();
     dialog->show();
+    dialog->rwl->setChecked(true);
+    dialog->TntTrackBar2->setValue(7);
+    QVERIFY(QFile::rename(f.iniPath(), moved));
+    QVERIFY(QDir().mkdir(f.iniPath())); // a directory stands in its place
     dialog->TntSpeedButton2->click();
     QCOMPARE(f.messages.messages.size(), 1);
     QCOMPARE(f.messages.messages[0].text, QString("Unable to write to %1").arg(QDir::toNativeSeparators(f.iniPath())));
     QVERIFY(dialog->isVisible());
-    SettingsFile written(moved);
-    QCOMPARE(written.ReadString("update", "auto", "<none>"), QString("1"));
-    QCOMPARE(written.ReadString("update", "updateserver", "<none>"), QString("0"));
-    QCOMPARE(written.ReadString("option", "hide", "<none>"), QString("<none>"));
-    QCOMPARE(written.ReadString("font", "name", "<none>"), QString("<none>"));
-    QDir().rmdir(f.iniPath());
+    QCOMPARE(f.effects, QStringList());
+    QVERIFY(QDir().rmdir(f.iniPath()));
+    QVERIFY(QFile::rename(moved, f.iniPath()));
+    QCOMPARE(fileBytes(f.iniPath()), kUserFile);
+    dialog->TntSpeedButton2->click();
+    QCOMPARE(f.messages.messages.size(), 1);
+    QVERIFY(dialog->isHidden());
+    QCOMPARE(f.effects, QStringList{"work area"});
+    QCOMPARE(f.stored(preference::optionHide), QString("1"));
+    QCOMPARE(f.stored(preference::ttsRate), QString("7"));
+}
+
+// Killed at any moment of "关闭", the dialog has stored all its values or none.
+void TestSettingsDialog::killDuringCloseStoresAllOrNothing()
+{
+    DialogFixture f;
+    const auto fill = [](SettingsForm &form, bool first) {
+        form.automaticUpdate = first;
+        form.server = first ? 0 : 2;
+        form.taskbarVisible = first;
+        form.readmeShown = !first;
+        form.rate = first ? 2 : 8;
+        form.volume = first ? 20 : 80;
+        form.fontName = first ? "黑体" : "楷体";
+        form.fontSize = first ? "14" : "28";
+        form.fontColor = first ? 0x0000FF : 0x800000;
+    };
+    const auto logic = [&f] {
+        auto l = std::make_unique<SettingsDialogLogic>(SettingsFile(f.iniPath()), std::make_unique<FakeTestVoice>(kVoices, &f.voiceLog),
+                                                       LauncherEffects{});
+        l->FormCreate();
+        return l;
+    };
+    // Every key stored, so that the file holds the first set whole.
+    writeFile(f.iniPath(), gbk::encode(u"[update]\r\nauto=1\r\nupdateserver=0\r\n[option]\r\nhide=1\r\nreadme=2\r\n"
+                                       u"[tts]\r\nRate=2\r\nVolume=20\r\n[font]\r\nname=黑体\r\nsize=14\r\ncolor=clRed\r\n"));
+    const QString firstSet = "1 0 1 2 2 20 黑体 14 clRed";
+    const QString secondSet = "2 2 2 1 8 80 楷体 28 clNavy";
+    for (int round = 0; round < 20; ++round) {
+        const pid_t child = fork();
+        if (child == 0) {
+            auto dialog = logic();
+            for (bool first = false;; first = !first) {
+                fill(dialog->form, first);
+                dialog->store();
+            }
+        }
+        QTest::qSleep(5 + round);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        QStringList values;
+        for (const Preference &p : {preference::updateAuto, preference::updateServer, preference::optionHide,
+                                    preference::optionReadme, preference::ttsRate, preference::ttsVolume, preference::fontName,
+                                    preference::fontSize, preference::fontColor})
+            values << f.stored(p);
+        const QString stored = values.join(' ');
+        QVERIFY2(stored == firstSet || stored == secondSet, qPrintable(stored));
+    }
 }
 
 QTEST_MAIN(TestSettingsDialog)
