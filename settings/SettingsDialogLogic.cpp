@@ -87,6 +87,11 @@ void SettingsDialogLogic::setFont(const QString &name, int pointSize, ColorValue
     form.fontColor = color;
 }
 
+void SettingsDialogLogic::fontChosen(const QString &shownFamily, const QString &family, int pointSize, ColorValue color)
+{
+    setFont(family == shownFamily ? form.fontName : family, pointSize, color);
+}
+
 void SettingsDialogLogic::defautClick()
 {
     setFont(QStringLiteral("宋体"), 12, 0);

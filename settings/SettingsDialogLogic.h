@@ -52,6 +52,9 @@ public:
     void setRate(int rate);
     void setVolume(int volume);
     void setFont(const QString &name, int pointSize, ColorValue color);
+    // The font chooser's answer.  It opened on shownFamily, the face that
+    // draws the configured name; keeping that face keeps the name as it is.
+    void fontChosen(const QString &shownFamily, const QString &family, int pointSize, ColorValue color);
     void defautClick(); // 宋体, 12, black
     void TntSpeedButton1Click(); // speaks the test text
 

@@ -10,6 +10,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -214,12 +216,15 @@ void Toption::showFont()
 
 void Toption::szClick()
 {
+    // The chooser lists installed families only: a configured name that is
+    // none (宋体 is served by a substitute) opens on the face that draws it.
     const QFont current = sample->font();
-    const std::optional<FontChoice> chosen =
-        chooseFont(this, {current.family(), current.pointSize(), m_logic.form.fontColor});
+    const QString shown = QFontDatabase::hasFamily(m_logic.form.fontName) ? m_logic.form.fontName
+                                                                          : QFontInfo(current).family();
+    const std::optional<FontChoice> chosen = chooseFont(this, {shown, current.pointSize(), m_logic.form.fontColor});
     if (!chosen)
         return;
-    m_logic.setFont(chosen->name, chosen->pointSize, chosen->color);
+    m_logic.fontChosen(shown, chosen->name, chosen->pointSize, chosen->color);
     showFont();
 }
 

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,6 +91,8 @@ private Q_SLOTS:
     void rateIsClamped();
     void defaultFont();
     void fontChoice();
+    void fontChooserOpensOnTheFaceInUse_data();
+    void fontChooserOpensOnTheFaceInUse();
     void frameCloseWritesNothing();
     void launcherChangesAtOnce();
     void missingMandarinVoiceWarns();
@@ -324,6 +328,44 @@ void TestSettingsDialog::fontChoice()
     QCOMPARE(f.stored(preference::fontName), QString("黑体"));
     QCOMPARE(f.stored(preference::fontSize), QString("18"));
     QCOMPARE(f.stored(preference::fontColor), QString("clRed"));
+}
+
+void TestSettingsDialog::fontChooserOpensOnTheFaceInUse_data()
+{
+    QTest::addColumn<QString>("configured");
+    QTest::addColumn<bool>("installed");
+    // 宋体 is no installed family here: a substitute draws it.
+    QTest::newRow("宋体, drawn by another face") << "宋体" << false;
+    QTest::newRow("an installed family") << QFontDatabase::families().value(0) << true;
+}
+
+// The chooser opens on the family the panes are drawn in, and a change of
+// the size alone keeps the configured name.
+void TestSettingsDialog::fontChooserOpensOnTheFaceInUse()
+{
+    QFETCH(QString, configured);
+    QFETCH(bool, installed);
+    QVERIFY(!configured.isEmpty());
+    QCOMPARE(QFontDatabase::families().contains(configured), installed);
+    DialogFixture f;
+    f.store("font", "name", configured);
+    QList<ui::FontChoice> presets;
+    ui::setFontChooser([&](QWidget *, const ui::FontChoice &preset) {
+        presets << preset;
+        return ui::FontChoice{preset.name, 20, preset.color};
+    });
+    auto dialog = f.open();
+    dialog->sz->click();
+    QCOMPARE(presets.size(), 1);
+    QCOMPARE(presets[0].name, installed ? configured : QFontInfo(QFont(configured)).family());
+    QVERIFY(QFontDatabase::families().contains(presets[0].name));
+    QCOMPARE(presets[0].pointSize, 12);
+    QCOMPARE(dialog->js_font->text(), configured);
+    QCOMPARE(dialog->js_size->text(), QString("20"));
+    dialog->TntSpeedButton2->click();
+    QCOMPARE(f.stored(preference::fontName), configured);
+    QCOMPARE(f.stored(preference::fontSize), QString("20"));
+    QCOMPARE(f.stored(preference::fontColor), QString("<none>"));
 }
 
 void TestSettingsDialog::frameCloseWritesNothing()
