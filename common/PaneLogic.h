@@ -27,7 +27,7 @@ void applyPaneFont(const SettingsFile &settings, const PaneFontTarget &target);
 // Zoom in points.
 int enlargedSize(int pointSize); // +5 while at most 80
 int shrunkSize(int pointSize);   // -5 while above 6
-inline constexpr int kRestoredSize = 12;
+inline constexpr int kRestoredSize = 12; // "=" before the settings font is applied
 // The size brought into the range the zoom buttons reach (2 to 85 points).
 int zoomRangeSize(int pointSize);
 

@@ -74,7 +74,10 @@ void ExplanationPane::applyFontSettings(const SettingsFile &settings)
                                     f.setFamily(family);
                                     setFont(f);
                                 },
-                                [this](int size) { setPointSize(size); },
+                                [this](int size) {
+                                    m_restoredSize = size;
+                                    setPointSize(size);
+                                },
                                 [this](ColorValue color) {
                                     QPalette p = palette();
                                     p.setColor(QPalette::Text, toQColor(color));
@@ -117,7 +120,7 @@ void ExplanationPane::sxClick()
 
 void ExplanationPane::hyClick()
 {
-    setPointSize(kRestoredSize);
+    setPointSize(m_restoredSize);
 }
 
 void ExplanationPane::zhuyinClick()

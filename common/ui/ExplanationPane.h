@@ -36,8 +36,7 @@ public:
 
     const PaneConfig &config() const { return m_config; }
 
-    // Font at creation; throws AppError on a bad size or colour, keeping what
-    // was applied before it.
+    // Font at creation; its size is also what "=" goes back to.
     void applyFontSettings(const SettingsFile &settings);
     int pointSize() const;
 
@@ -47,7 +46,7 @@ public:
     // The buttons and menu items.
     void fdClick();      // enlarge
     void sxClick();      // shrink
-    void hyClick();      // restore to 12 points
+    void hyClick();      // restore the size of the settings
     void zhuyinClick();  // annotate the saved entry text
     void PopupMenu1Popup(); // enables the items by the kind's rules
     void N1Click();      // copy
@@ -86,6 +85,7 @@ private:
     PaneConfig m_config;
     PaneHooks m_hooks;
     const PinyinTable *m_table = nullptr;
+    int m_restoredSize = kRestoredSize;
 };
 
 } // namespace mirulan::ui

@@ -141,8 +141,15 @@ void TestPaneWidget::fontFromSettings()
     f.pane.applyFontSettings(ini);
     QCOMPARE(f.pane.pointSize(), 20);
     QCOMPARE(f.pane.palette().color(QPalette::Text), QColor(Qt::red));
-    f.pane.hyClick(); // whatever the settings say
-    QCOMPARE(f.pane.pointSize(), 12);
+    // "=" goes back to the size of the settings, from above and from below.
+    f.pane.fdClick();
+    f.pane.hyClick();
+    QCOMPARE(f.pane.pointSize(), 20);
+    f.pane.sxClick();
+    f.pane.sxClick();
+    f.pane.hyClick();
+    QCOMPARE(f.pane.pointSize(), 20);
+    QCOMPARE(f.pane.palette().color(QPalette::Text), QColor(Qt::red));
 }
 
 void TestPaneWidget::popupRulesOnTheMenu()
