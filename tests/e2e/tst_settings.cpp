@@ -1,7 +1,7 @@
 // From the launcher to the settings dialog and back: the explanation font
 // size chosen in the font chooser and the read-aloud speed set on its slider,
-// stored on 关闭 in option.ini beside the program (GBK), and a word window
-// opened afterwards showing its explanation at the new size.
+// stored on 关闭 in option.ini beside the program (GBK), nothing else stored,
+// and a word window opened afterwards showing its explanation at the new size.
 #include "DatabaseWriter.h"
 #include "Database.h"
 #include "E2eDriver.h"
@@ -191,7 +191,12 @@ private Q_SLOTS:
         QCOMPARE(gbk::encode(text), bytes);
         QCOMPARE(iniValue(text, preference::fontSize.section, preference::fontSize.key), QString::number(kNewSize));
         QCOMPARE(iniValue(text, preference::ttsRate.section, preference::ttsRate.key), QString::number(kNewRate));
-        QVERIFY(!iniValue(text, preference::fontName.section, preference::fontName.key).isEmpty());
+        // Only what was changed is stored: the chooser opened on the face that
+        // draws 宋体, so the name stays unstored (宋体), and the launcher's
+        // options were not touched.
+        QCOMPARE(iniValue(text, preference::fontName.section, preference::fontName.key), QString());
+        QCOMPARE(iniValue(text, preference::optionHide.section, preference::optionHide.key), QString());
+        QCOMPARE(iniValue(text, preference::updateAuto.section, preference::updateAuto.key), QString("2"));
 
         // A word window opened now shows its explanation at the new size.
         const QString word = openFromLauncher(program, main, LauncherLabel::Word, kWord, m_shots, QStringLiteral("5-word"));
