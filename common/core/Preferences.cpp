@@ -51,12 +51,7 @@ void writePreferences(SettingsFile &file, const QList<PreferenceValue> &values)
     QList<SettingsFile::Value> entries;
     for (const PreferenceValue &v : values)
         entries.append({v.preference.section.toString(), v.preference.key.toString(), v.value});
-    try {
-        file.WriteStrings(entries);
-    } catch (const AppError &e) {
-        qCWarning(lcCore).noquote() << e.message();
-        throw;
-    }
+    file.WriteStrings(entries);
 }
 
 bool launcherCoversWholeScreen(const SettingsFile &file)

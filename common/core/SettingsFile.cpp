@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
 #include "AppError.h"
+#include "CoreLog.h"
 #include "Gbk.h"
 #include "ProgramDir.h"
 
@@ -12,7 +13,9 @@
 #include <array>
 #include <optional>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,23 +162,24 @@ void writeLines(const QString &path, const Lines &content)
         bytes += line.ending.isEmpty() && i + 1 < content.lines.size() ? content.lineBreak : line.ending;
     }
     const QFileInfo target(path);
-    const auto failed = [&target] {
+    const auto failed = [&target](const QString &cause) {
+        qCWarning(lcCore).noquote() << "cannot save" << target.absoluteFilePath() << "-" << cause;
         return AppError(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(target.absoluteFilePath())));
     };
     removeStaleTemporaries(target);
     QTemporaryFile file(target.absoluteFilePath() + kSavingInfix + QStringLiteral("XXXXXX"));
     if (!file.open())
-        throw failed();
+        throw failed(file.errorString());
     // The settings file keeps its mode, read-only included (QFile's
     // permissions would add the write bit of a user who may write, root);
     // a new one gets the usual one.
     struct stat old {};
     const mode_t mode = ::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &old) == 0 ? old.st_mode & 07777
                                                                                                    : 0644;
-    const bool written = ::fchmod(file.handle(), mode) == 0 && file.write(bytes) == bytes.size() && file.flush()
-                         && ::fsync(file.handle()) == 0;
-    if (!written || ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw failed(); // the temporary file goes with `file`
+    if (::fchmod(file.handle(), mode) != 0 || file.write(bytes) != bytes.size() || !file.flush()
+        || ::fsync(file.handle()) != 0
+        || ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        throw failed(QString::fromLocal8Bit(std::strerror(errno))); // the temporary file goes with `file`
     file.setAutoRemove(false); // it is the settings file now
 }
 
