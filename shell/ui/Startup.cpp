@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "AppendixBrowser.h"
+#include "ChineseTranslations.h"
 #include "CloseChannel.h"
 #include "Fonts.h"
 #include "Guard.h"
@@ -36,6 +37,7 @@ int runDictionary(int &argc, char **argv)
     if (!guard.tryAcquire()) {
         // A copy runs already: say so and leave it alone.
         QApplication app(argc, argv);
+        installChineseTranslations();
         installFontSubstitutions();
         WidgetMessageSink sink;
         setMessageSink(&sink);
@@ -49,6 +51,7 @@ int runDictionary(int &argc, char **argv)
     prepareWebEngineForRoot();
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
+    installChineseTranslations();
     WidgetMessageSink sink;
     setMessageSink(&sink);
     installFontSubstitutions();

@@ -1,5 +1,6 @@
 #include "TAutoUpdate.h"
 
+#include "ChineseTranslations.h"
 #include "Guard.h"
 #include "Installation.h"
 #include "ProgramDir.h"
@@ -309,6 +310,7 @@ int runUpdater(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(kUpdaterTitle);
+    installChineseTranslations();
     setApplicationTitle(kUpdaterTitle);
     recoverInterruptedInstallation(programDir());
     UpdaterMessageSink messages(nullptr);
