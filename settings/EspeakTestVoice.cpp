@@ -37,7 +37,12 @@ QList<TestVoice::Installed> EspeakTestVoice::parseVoiceList(const QByteArray &li
         const QList<QByteArray> fields = lines[i].simplified().split(' ');
         if (fields.size() < 5)
             continue;
-        voices.append({QString::fromUtf8(fields[1]), QString::fromUtf8(fields[3]).replace(QLatin1Char('_'), QLatin1Char(' '))});
+        const QString language = QString::fromUtf8(fields[1]);
+        // The engine names its voices in English; the one the dialog shows, in Chinese.
+        const QString description = language == kMandarinLanguage
+                                        ? QStringLiteral("普通话")
+                                        : QString::fromUtf8(fields[3]).replace(QLatin1Char('_'), QLatin1Char(' '));
+        voices.append({language, description});
     }
     return voices;
 }

@@ -49,8 +49,10 @@ void TestTestVoiceEspeak::parsesTheListing()
                                " 5  cmn             --/M      Chinese_(Mandarin,_latin_as_English) sit/cmn              (zh-cmn 5)(zh 5)\n";
     const QList<TestVoice::Installed> voices = EspeakTestVoice::parseVoiceList(listing);
     QCOMPARE(voices.size(), 2);
+    QCOMPARE(voices[0].description, QString("Afrikaans"));
     QCOMPARE(voices[1].language, QString("cmn"));
-    QCOMPARE(voices[1].description, QString("Chinese (Mandarin, latin as English)"));
+    // The voice the dialog shows is named in Chinese, not by the engine's English name.
+    QCOMPARE(voices[1].description, QStringLiteral("普通话"));
 }
 
 void TestTestVoiceEspeak::rateAndVolumeReachTheEngine()
