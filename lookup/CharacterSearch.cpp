@@ -14,6 +14,15 @@ namespace {
 int g_readingRate = 0;
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+// One Chinese character that GBK cannot hold (𪚥, 𰻞): the dictionary's
+// characters are all GBK ones, so it is one the dictionary does not have.
+bool isChineseCharacterOutsideGbk(const QString &input)
+{
+    const QList<uint> codePoints = input.toUcs4();
+    return codePoints.size() == 1 && QChar::script(codePoints.first()) == QChar::Script_Han &&
+           gbk::decode(gbk::encode(input)) != input;
+}
 } // namespace
 
 void loadCharacterLists()
@@ -58,6 +67,11 @@ CharacterSearch::CharacterSearch(QString databasePath) : m_databasePath(std::mov
 
 CharacterSearch::Outcome CharacterSearch::search(const QString &input)
 {
+    if (isChineseCharacterOutsideGbk(input)) {
+        m_view.pane.clear();
+        showFailure(QStringLiteral("没有你要查找的单字!"));
+        return Outcome::NotFound;
+    }
     // The input box holds GBK text: what GBK cannot hold is lost as typed.
     const QByteArray typed = gbk::encode(input);
     if (typed.isEmpty()) {

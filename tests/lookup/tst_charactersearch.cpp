@@ -70,6 +70,14 @@ private Q_SLOTS:
         QTest::newRow("two characters") << QStringLiteral("汉字") << int(O::NotOneCharacter) << QList<Message>{kNotOne};
         QTest::newRow("letter") << QStringLiteral("a") << int(O::NotOneCharacter) << QList<Message>{kNotOne};
         QTest::newRow("digit") << QStringLiteral("7") << int(O::NotOneCharacter) << QList<Message>{kNotOne};
+        // Chinese characters GBK cannot hold are not in the dictionary, and
+        // they are neither English nor digits.
+        QTest::newRow("outside GBK, extension B")
+            << QStringLiteral("𪚥") << int(O::NotFound) << QList<Message>{kNotFound};
+        QTest::newRow("outside GBK, extension G")
+            << QStringLiteral("𰻞") << int(O::NotFound) << QList<Message>{kNotFound};
+        QTest::newRow("Hangul is not a Chinese character")
+            << QStringLiteral("한") << int(O::NotOneCharacter) << QList<Message>{kNotOne};
         QTest::newRow("letter and character, searched as typed")
             << QStringLiteral("a汉") << int(O::NotFound) << QList<Message>{kNotFound};
     }
