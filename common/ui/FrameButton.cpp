@@ -32,6 +32,8 @@ void FrameButton::paintEvent(QPaintEvent *)
         p.setBrush(behind);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     }
+    if (text().isEmpty())
+        return;
     // The font is chosen here, not set on the widget: a window made at
     // start-up but shown later does not load it before it is needed.
     QFont glyphFont(QStringLiteral("宋体"));

@@ -3,6 +3,7 @@
 #include "ContactLinks.h"
 #include "Database.h"
 #include "FirstSearchPreparation.h"
+#include "FrameButton.h"
 #include "Guard.h"
 #include "Help.h"
 #include "HotArea.h"
@@ -132,12 +133,11 @@ void Tmain::buildControls()
 
 QToolButton *Tmain::addToolButton(const QString &name, int iconIndex, const QString &hint)
 {
-    auto *button = new QToolButton(m_background);
+    // The icon is part of the picture; the button over it draws no panel of
+    // its own, which would cover the icon, only a shade when hovered or pressed.
+    auto *button = new FrameButton(QString(), hint, m_background);
     button->setObjectName(name);
     button->setGeometry(layout::iconRect(iconIndex));
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 

@@ -295,6 +295,50 @@ private Q_SLOTS:
         QCOMPARE(button->geometry(), launcher::layout::iconRect(icon));
     }
 
+    // Hovered, a tool button lets its icon on the picture show through: the
+    // icon's white drawing stays lighter than its coloured disc, instead of
+    // both going under an opaque panel of the style.
+    void hoveredToolButtonKeepsItsIcon_data() { toolButtonHints_data(); }
+    void hoveredToolButtonKeepsItsIcon()
+    {
+        QFETCH(QString, name);
+        Launcher l;
+        l.createAndShow();
+        auto *button = l.window->findChild<QToolButton *>(name);
+        QVERIFY(button);
+        QWidget *picture = button->parentWidget();
+        const QImage plain = picture->grab(button->geometry()).toImage();
+        button->setAttribute(Qt::WA_UnderMouse, true); // as the pointer's entering sets it
+        const QImage hovered = picture->grab(button->geometry()).toImage();
+        button->setAttribute(Qt::WA_UnderMouse, false);
+        QVERIFY2(hovered != plain, "hovering shows nothing");
+
+        // The icon's white drawing and its darker disc, as the picture has them.
+        double drawing = 0, disc = 0;
+        int drawingPixels = 0, discPixels = 0;
+        const QPointF centre = QRectF(plain.rect()).center();
+        const double radius = 0.4 * std::min(plain.width(), plain.height());
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                if (QLineF(centre, QPointF(x + 0.5, y + 0.5)).length() > radius)
+                    continue;
+                const int plainLightness = plain.pixelColor(x, y).lightness();
+                const double lightness = hovered.pixelColor(x, y).lightnessF();
+                if (plainLightness > 240) {
+                    drawing += lightness;
+                    ++drawingPixels;
+                } else if (plainLightness < 200) {
+                    disc += lightness;
+                    ++discPixels;
+                }
+            }
+        QVERIFY(drawingPixels > 10 && discPixels > 10);
+        const double contrast = drawing / drawingPixels - disc / discPixels;
+        QVERIFY2(
+            contrast > 0.15,
+            qPrintable(QStringLiteral("hovered, the icon's drawing is only %1 lighter than its disc").arg(contrast)));
+    }
+
     // Each hot area lies over its label and runs the window's hook; the menu
     // item of the same window runs the same hook.
     void hotAreasAndMenuItemsOpenTheirWindows_data()
