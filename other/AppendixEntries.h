@@ -31,8 +31,8 @@ QUrl todayInHistoryPage();
 // outside the list (no entry selected).
 std::optional<QUrl> appendixAddress(int position);
 
-// Rows alternate white (even positions) and the light 3-D colour (odd), the
-// selected one included.
+// Rows alternate white (even positions) and the light 3-D colour (odd); the
+// selected one is highlighted instead.
 inline bool appendixRowShaded(int position) { return position % 2 != 0; }
 
 } // namespace mirulan

@@ -22,8 +22,9 @@ const QRect kListRect(16, 56, 150, 19 * kRowHeight + 4);
 const QRect kBrowserRect(180, 56, 499, 436);
 
 // Rows alternate white and the light 3-D colour (the midlight role, as Qt
-// maps the system colours); the text sits black at the
-// row's top-left corner; the selected row looks like the others.
+// maps the system colours); the text sits black at the row's top-left
+// corner.  The selected row is highlighted, so that the list shows which page
+// is open.
 class AppendixRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -31,9 +32,14 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const int row = index.row();
-        painter->fillRect(option.rect, appendixRowShaded(row) ? QApplication::palette().color(QPalette::Midlight)
-                                                               : QColor(Qt::white));
-        painter->setPen(Qt::black);
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        // The active colours even when the focus is in the page beside the list.
+        const QColor back = selected                 ? option.palette.color(QPalette::Active, QPalette::Highlight)
+                            : appendixRowShaded(row) ? QApplication::palette().color(QPalette::Midlight)
+                                                     : QColor(Qt::white);
+        painter->fillRect(option.rect, back);
+        painter->setPen(selected ? option.palette.color(QPalette::Active, QPalette::HighlightedText)
+                                 : QColor(Qt::black));
         painter->setFont(option.font);
         painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignTop, index.data().toString());
     }

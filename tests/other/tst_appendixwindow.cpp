@@ -152,21 +152,36 @@ private Q_SLOTS:
         QCOMPARE(url.toLocalFile(), m_dir.path() + QStringLiteral("/米兰字典 程序/fulu/yb.htm"));
     }
 
-    void rowsAlternateTheSelectedOneIncluded()
+    // The rows alternate; the selected one shows in the highlight colour,
+    // with the focus in the list or elsewhere.
+    void rowsAlternateAndTheSelectedOneIsHighlighted()
     {
+        OnlineScope scope(offline);
         Tfulu window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.ListBox1->setCurrentRow(3);
-        const QImage picture = window.ListBox1->viewport()->grab().toImage();
         const QColor light = QApplication::palette().color(QPalette::Midlight);
+        const QColor highlight = window.ListBox1->palette().color(QPalette::Active, QPalette::Highlight);
         QVERIFY2(light != QColor(Qt::white), "the light 3-D colour must differ from white for this test");
-        const int rows = picture.height() / 20;
-        QVERIFY(rows >= 10);
-        for (int row = 0; row < rows; ++row) {
-            // The far right of the row carries no text.
-            const QColor c = picture.pixelColor(picture.width() - 3, row * 20 + 10);
-            QCOMPARE(c.rgb(), (row % 2 ? light : QColor(Qt::white)).rgb());
+        QVERIFY2(highlight != light && highlight != QColor(Qt::white), "the highlight must differ from the rows");
+        for (const bool listFocused : {true, false}) {
+            if (listFocused)
+                window.ListBox1->setFocus();
+            else
+                window.ListBox1->clearFocus();
+            const QImage picture = window.ListBox1->viewport()->grab().toImage();
+            const int rows = picture.height() / 20;
+            QVERIFY(rows >= 10);
+            for (int row = 0; row < rows; ++row) {
+                // The far right of the row carries no text.
+                const QColor c = picture.pixelColor(picture.width() - 3, row * 20 + 10);
+                const QColor expected = row == 3 ? highlight : row % 2 ? light : QColor(Qt::white);
+                QVERIFY2(c.rgb() == expected.rgb(), qPrintable(QStringLiteral("row %1 (list focused: %2): %3, not %4")
+                                                                   .arg(row)
+                                                                   .arg(listFocused)
+                                                                   .arg(c.name(), expected.name())));
+            }
         }
     }
 
