@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppendixLoadFailure.h"
+
 #include <QUrl>
 
 #include <functional>
@@ -10,12 +12,18 @@ class QWidget;
 namespace mirulan::ui {
 
 // The appendix window's embedded browser: opens a local file or a web
-// address and shows the page by itself.
+// address and shows the page by itself.  A web address that cannot be loaded
+// shows none of the engine's own (English) error page: the browser tells
+// loadFailed, whose owner gives it a page to show instead.
 class AppendixBrowser {
 public:
     virtual ~AppendixBrowser() = default;
     virtual QWidget *widget() = 0;
     virtual void open(const QUrl &address) = 0;
+    // Shows a document given as text, in place of what was shown.
+    virtual void showHtml(const QString &html) = 0;
+
+    std::function<void(const AppendixLoadFailure &failure)> loadFailed;
 };
 
 // Makes a browser inside parent; the window calls it when it first needs a

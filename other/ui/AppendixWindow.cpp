@@ -4,6 +4,7 @@
 #include "AppendixEntries.h"
 #include "Artwork.h"
 #include "Guard.h"
+#include "OtherLog.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -112,15 +113,26 @@ int Tfulu::selectedRow() const
 
 void Tfulu::ListBox1Click()
 {
-    const std::optional<QUrl> address = appendixAddress(selectedRow());
+    const int row = selectedRow();
+    const std::optional<QUrl> address = appendixAddress(row);
     if (!address)
         return;
     if (!m_browser) {
         m_browser = makeAppendixBrowser(WebBrowser1);
+        m_browser->loadFailed = [this](const AppendixLoadFailure &failure) { showLoadFailure(failure); };
         WebBrowser1->layout()->addWidget(m_browser->widget());
         m_browser->widget()->show();
     }
+    m_openedEntry = appendixEntries().at(row).caption;
     m_browser->open(*address);
+}
+
+void Tfulu::showLoadFailure(const AppendixLoadFailure &failure)
+{
+    qCWarning(lcOther).noquote() << QStringLiteral("appendix entry %1 could not load %2 - %3 (code %4)")
+                                        .arg(m_openedEntry, failure.address.toDisplayString(), failure.engineText)
+                                        .arg(failure.code);
+    m_browser->showHtml(appendixFailurePage(m_openedEntry, failure));
 }
 
 void Tfulu::hideEvent(QHideEvent *event)

@@ -2,11 +2,17 @@
 
 #include "LookupFrame.h"
 
+#include <QString>
+
 #include <memory>
 
 class QListWidget;
 class QLabel;
 class QToolButton;
+
+namespace mirulan {
+struct AppendixLoadFailure;
+}
 
 namespace mirulan::ui {
 
@@ -36,9 +42,12 @@ protected:
 private:
     void ListBox1Click();
     int selectedRow() const;
+    // An online page that could not be loaded: the window's own page in its place.
+    void showLoadFailure(const AppendixLoadFailure &failure);
 
     std::unique_ptr<AppendixBrowser> m_browser;
     int m_rowOpenedByChange = -1;
+    QString m_openedEntry; // the caption of the entry last opened
 };
 
 } // namespace mirulan::ui

@@ -9,7 +9,9 @@
 #include <QOpenGLContext>
 #include <QTimer>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <chrono>
@@ -107,6 +109,11 @@ public:
             m_page = new QWebEnginePage;
         m_view->setPage(m_page);
         QObject::connect(m_page, &QWebEnginePage::loadFinished, m_view, [this](bool ok) { m_showedLocalFile = ok; });
+        // The engine's error page is English; the owner is told instead and
+        // gives the page to show.
+        m_page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+        QObject::connect(m_page, &QWebEnginePage::loadingChanged, m_view,
+                         [this](const QWebEngineLoadingInfo &info) { reportFailure(info); });
     }
     ~WebEngineBrowser() override
     {
@@ -117,10 +124,43 @@ public:
     void open(const QUrl &address) override
     {
         m_showedLocalFile = false;
+        m_opened = address;
         m_view->setUrl(address);
+    }
+    void showHtml(const QString &html) override
+    {
+        m_opened = QUrl();
+        m_showedLocalFile = false;
+        m_page->setHtml(html);
     }
 
 private:
+    void reportFailure(const QWebEngineLoadingInfo &info)
+    {
+        using Failure = mirulan::AppendixLoadFailure;
+        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || m_opened.isLocalFile() ||
+            info.url() != m_opened || !loadFailed)
+            return;
+        Failure failure;
+        failure.address = m_opened;
+        failure.code = info.errorCode();
+        failure.engineText = info.errorString();
+        switch (info.errorDomain()) {
+        case QWebEngineLoadingInfo::ConnectionErrorDomain:
+        case QWebEngineLoadingInfo::DnsErrorDomain:
+            failure.kind = Failure::Kind::Connection;
+            break;
+        case QWebEngineLoadingInfo::HttpErrorDomain:
+            failure.kind = Failure::Kind::Http;
+            break;
+        default:
+            failure.kind = Failure::Kind::Other;
+            break;
+        }
+        loadFailed(failure);
+    }
+
+    QUrl m_opened;
     QWebEngineView *m_view;
     QWebEnginePage *m_page;
     bool m_showedLocalFile = false;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QUrl>
 #include <QWidget>
@@ -83,6 +84,35 @@ private Q_SLOTS:
         QVERIFY(finished.wait(30000));
         QVERIFY(finished.first().first().toBool());
         QCOMPARE(next->widget()->property("url").toUrl(), QUrl::fromLocalFile(programDir() + QStringLiteral("fulu/yl.htm")));
+    }
+
+    // A web address that cannot be reached shows none of the engine's own
+    // (English) error page: the owner is told why, and the page it gives
+    // is what the view shows.
+    void anUnreachableAddressIsReportedAndTheOwnersPageShown()
+    {
+        // A port nothing listens on: the connection is refused at once.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const QUrl address(QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort()));
+        probe.close();
+
+        QWidget window;
+        window.resize(400, 300);
+        window.show();
+        std::unique_ptr<AppendixBrowser> browser = makeAppendixBrowser(&window);
+        QList<AppendixLoadFailure> failures;
+        browser->loadFailed = [&](const AppendixLoadFailure &failure) { failures.append(failure); };
+        browser->open(address);
+        QTRY_COMPARE_WITH_TIMEOUT(failures.size(), 1, 30000);
+        QCOMPARE(failures.first().address, address);
+        QCOMPARE(failures.first().kind, AppendixLoadFailure::Kind::Connection);
+        QCOMPARE(failures.first().code, -102); // Chromium's CONNECTION_REFUSED
+
+        browser->showHtml(
+            QStringLiteral("<html><head><title>无法打开</title></head><body>需要先连接上网</body></html>"));
+        QTRY_COMPARE_WITH_TIMEOUT(browser->widget()->property("title").toString(), QStringLiteral("无法打开"), 30000);
+        QCOMPARE(failures.size(), 1);
     }
 
     void cleanupTestCase() { releaseSpareAppendixBrowser(); }

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,9 +37,11 @@ struct RecordingBrowser : AppendixBrowser {
     }
     QWidget *widget() override { return view; }
     void open(const QUrl &address) override { opened.append(address); }
+    void showHtml(const QString &html) override { shown.append(html); }
 
     QWidget *view;
     QList<QUrl> opened;
+    QStringList shown;
     static inline int alive = 0;
 };
 
@@ -123,6 +126,52 @@ private Q_SLOTS:
                                    MessageIcon::Information, MessageButtons::Ok}}
                  : QList<Message>{};
         QCOMPARE(messages.messages, expected);
+    }
+
+    // An online page that cannot be loaded gives the window's own Chinese
+    // page, naming the entry, the reason and the address, and saying that
+    // the page needs the internet; the failure is logged with its cause.
+    void onlinePageThatFailsShowsTheWindowsOwnPage_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("reason");
+        using K = AppendixLoadFailure::Kind;
+        QTest::newRow("网站首页, unknown host")
+            << 0 << int(K::Connection) << -105 << QStringLiteral("找不到网站的服务器");
+        QTest::newRow("网站首页, no connection")
+            << 0 << int(K::Connection) << -106 << QStringLiteral("电脑没有连接上网");
+        QTest::newRow("历史上的今天, refused") << 14 << int(K::Connection) << -102 << QStringLiteral("拒绝了连接");
+        QTest::newRow("历史上的今天, timed out") << 14 << int(K::Connection) << -118 << QStringLiteral("连接网站超时");
+        QTest::newRow("历史上的今天, server error") << 14 << int(K::Http) << 503 << QStringLiteral("HTTP 503");
+    }
+    void onlinePageThatFailsShowsTheWindowsOwnPage()
+    {
+        QFETCH(int, position);
+        QFETCH(int, kind);
+        QFETCH(int, code);
+        QFETCH(QString, reason);
+        OnlineScope scope(online);
+        Tfulu window;
+        window.ListBox1->setCurrentRow(position);
+        RecordingBrowser *browser = recording(window);
+        QCOMPARE(browser->opened.size(), 1);
+        QVERIFY(browser->loadFailed);
+
+        const QUrl address = browser->opened.first();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("appendix entry .* could not load %1 - "
+                                                                             "net::ERR_SOMETHING \\(code %2\\)")
+                                                                  .arg(QRegularExpression::escape(address.toString()))
+                                                                  .arg(code)));
+        browser->loadFailed({address, AppendixLoadFailure::Kind(kind), code, QStringLiteral("net::ERR_SOMETHING")});
+        QCOMPARE(browser->shown.size(), 1);
+        const QString page = browser->shown.first();
+        const QString entry = appendixEntries().at(position).caption;
+        for (const QString &part : {QStringLiteral("<title>无法打开“%1”</title>").arg(entry), reason,
+                                    QStringLiteral("需要先连接上网"), address.toString()})
+            QVERIFY2(page.contains(part), qPrintable(part + QStringLiteral(" missing in ") + page));
+        QVERIFY2(!page.contains(QStringLiteral("ERR_")), "the engine's words are for the log");
     }
 
     void todayInHistoryOfflineKeepsThePage()

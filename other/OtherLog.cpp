@@ -1,0 +1,7 @@
+#include "OtherLog.h"
+
+namespace mirulan {
+
+Q_LOGGING_CATEGORY(lcOther, "mirulan.other")
+
+} // namespace mirulan
