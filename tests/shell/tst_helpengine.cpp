@@ -328,6 +328,10 @@ void TestHelpEngine::topicsOfTheBuiltHelpFile_data()
     QTest::newRow("word window") << QStringLiteral("词语查询.htm") << QStringLiteral("词语查询") << QStringLiteral("首位相符");
     QTest::newRow("idiom window") << QStringLiteral("成语查询.htm") << QStringLiteral("成语查询") << QStringLiteral("成语接龙");
     QTest::newRow("full-text window") << QStringLiteral("全文检索.htm") << QStringLiteral("全文检索") << QStringLiteral("中止");
+    QTest::newRow("other lookups") << QStringLiteral("其他查询.htm") << QStringLiteral("其他查询") << QStringLiteral("没有你要查找的歇后语!");
+    QTest::newRow("appendix") << QStringLiteral("附录.htm") << QStringLiteral("附录") << QStringLiteral("查看历史上的今天需要先连接上网，请检查网络是否畅通!");
+    QTest::newRow("settings") << QStringLiteral("设置.htm") << QStringLiteral("设置") << QStringLiteral("文本朗读");
+    QTest::newRow("update") << QStringLiteral("在线升级.htm") << QStringLiteral("在线升级") << QStringLiteral("3.替换旧版本，运行新版本");
     QTest::newRow("index") << QStringLiteral("index.htm") << QStringLiteral("Mirulan汉语电子字典帮助") << QStringLiteral("F1");
 }
 
@@ -375,7 +379,8 @@ void TestHelpEngine::contentsOfTheBuiltHelpFile()
         QVERIFY2(file->contains(QLatin1Char('/') + entry.local), qPrintable(entry.local));
         listed << entry.local;
     }
-    QCOMPARE(listed, QStringList({"index.htm", "新增功能.htm", "单字查询.htm", "词语查询.htm", "成语查询.htm", "全文检索.htm"}));
+    QCOMPARE(listed, QStringList({"index.htm", "新增功能.htm", "单字查询.htm", "词语查询.htm", "成语查询.htm", "全文检索.htm",
+                                  "其他查询.htm", "附录.htm", "设置.htm", "在线升级.htm"}));
     QVERIFY(file->files().contains(QStringLiteral("/help.css")));
     QVERIFY(!file->read(QStringLiteral("/没有这一页.htm")));
 }
