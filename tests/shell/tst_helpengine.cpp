@@ -1,10 +1,12 @@
 #include "ProductInfo.h"
 #include "AppError.h"
 #include "Guard.h"
+#include "Database.h"
 #include "Help.h"
 #include "HelpContents.h"
 #include "HelpEngine.h"
 #include "HelpViewer.h"
+#include "IdiomPattern.h"
 #include "ProgramDir.h"
 #include "TestSupport.h"
 #include "buildsettings.h"
@@ -125,6 +127,7 @@ private Q_SLOTS:
     void topicsOfTheBuiltHelpFile_data();
     void topicsOfTheBuiltHelpFile();
     void contentsOfTheBuiltHelpFile();
+    void patternExamplesAreIdiomsOfTheDictionary();
     void missingHelpFile();
 
     void parseContents();
@@ -383,6 +386,40 @@ void TestHelpEngine::contentsOfTheBuiltHelpFile()
                                   "其他查询.htm", "附录.htm", "设置.htm", "在线升级.htm"}));
     QVERIFY(file->files().contains(QStringLiteral("/help.css")));
     QVERIFY(!file->read(QStringLiteral("/没有这一页.htm")));
+}
+
+// The idioms the help gives as examples of the search patterns ("AABB式有
+// “明明白白”") are idioms of the built dictionary, of that pattern: a pupil
+// who tries one finds it.
+void TestHelpEngine::patternExamplesAreIdiomsOfTheDictionary()
+{
+    const QString database = QString::fromUtf8(build::programDir) + QStringLiteral("/data.db");
+    if (!QFile::exists(database))
+        QSKIP("the program directory holds no built data");
+    HelpEngine engine;
+    const std::shared_ptr<HelpFile> file = engine.open(builtHelpFile());
+    QVERIFY(file);
+    const std::optional<QByteArray> page = file->read(QStringLiteral("/成语查询.htm"));
+    QVERIFY(page);
+
+    const QMap<QString, IdiomPattern> patterns = {
+        {QStringLiteral("AABB"), IdiomPattern::Aabb}, {QStringLiteral("ABCB"), IdiomPattern::Abcb},
+        {QStringLiteral("ABAC"), IdiomPattern::Abac}, {QStringLiteral("AABC"), IdiomPattern::Aabc},
+        {QStringLiteral("ABCC"), IdiomPattern::Abcc},
+    };
+    static const QRegularExpression example(QStringLiteral("([ABC]{4})式有“([^”]+)”"));
+    QSet<QString> patternsShown;
+    for (auto it = example.globalMatch(QString::fromUtf8(*page)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString idiom = m.captured(2);
+        QVERIFY2(patterns.contains(m.captured(1)), qPrintable(m.captured(0)));
+        QVERIFY2(idiom.size() == 4 && matchesPattern(patterns.value(m.captured(1)), idiom), qPrintable(m.captured(0)));
+        DictQuery query(Table::Cy, database);
+        query.openMatch(QStringLiteral("name"), Match::Exact, idiom);
+        QVERIFY2(!query.isEmpty(), qPrintable(idiom + QStringLiteral(" is not in the idiom table")));
+        patternsShown << m.captured(1);
+    }
+    QCOMPARE(patternsShown.size(), patterns.size());
 }
 
 void TestHelpEngine::missingHelpFile()
