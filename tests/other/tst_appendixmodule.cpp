@@ -3,6 +3,7 @@
 // shows that a browser made that way, after the application object exists and
 // without shared contexts asked for at start, loads and shows a page.
 #include "AppendixBrowser.h"
+#include "ChineseTranslations.h"
 #include "ProgramDir.h"
 
 #include <QApplication>
@@ -115,6 +116,23 @@ private Q_SLOTS:
         QCOMPARE(failures.size(), 1);
     }
 
+    // The engine takes its language from the program's default locale, which
+    // the program makes zh_CN before the first browser: dates in the pages'
+    // date fields then read 2027/01/02, not 01/02/2027.
+    void pagesRunInChinese()
+    {
+        QWidget window;
+        window.resize(400, 300);
+        window.show();
+        std::unique_ptr<AppendixBrowser> browser = makeAppendixBrowser(&window);
+        browser->showHtml(QStringLiteral("<html><body><script>document.title = 'language ' + navigator.language;"
+                                         "</script></body></html>"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            browser->widget()->property("title").toString().startsWith(QStringLiteral("language ")), 30000);
+        const QString language = browser->widget()->property("title").toString().mid(9);
+        QVERIFY2(language == QLatin1String("zh") || language.startsWith(QLatin1String("zh-")), qPrintable(language));
+    }
+
     void cleanupTestCase() { releaseSpareAppendixBrowser(); }
 };
 
@@ -122,6 +140,7 @@ int main(int argc, char **argv)
 {
     prepareWebEngineForRoot();
     QApplication app(argc, argv);
+    installChineseTranslations(); // as the program's start does, before any browser
     TestAppendixModule test;
     return QTest::qExec(&test, argc, argv);
 }
