@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QUrl>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -166,7 +167,9 @@ bool FileTransfer::TransferFile(const QString &url, const QString &localPath, co
 
     const QString host = HostOfUrl(url);
     const QByteArray hostBytes = gbk::encode(host);
-    const QByteArray path = gbk::encode(PathOfUrl(url));
+    // As RFC 3986 has it: UTF-8, percent-encoded, so that a stock server
+    // finds the file under its real name (Chinese, or with a space).
+    const QByteArray path = QUrl::toPercentEncoding(PathOfUrl(url), "/");
     const auto stop = [this] { return cancelled(); };
 
     // The length of the whole file.

@@ -1,6 +1,5 @@
 #include "ScriptedUpdateServer.h"
 
-#include "Gbk.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -65,7 +64,7 @@ void ScriptedUpdateServer::put(const QByteArray &path, const Resource &resource)
 
 void ScriptedUpdateServer::put(const QString &path, const QByteArray &body)
 {
-    put(gbk::encode(path), Resource{body});
+    put(path.toUtf8(), Resource{body});
 }
 
 void ScriptedUpdateServer::remove(const QByteArray &path)
@@ -151,7 +150,8 @@ void ScriptedUpdateServer::handle(QTcpSocket &socket)
     if (requestLine.size() != 3 || !requestLine[1].startsWith('/'))
         return;
     const QByteArray method = requestLine[0];
-    const QByteArray path = requestLine[1].mid(1);
+    // As a stock server takes it: percent-encoding undone, the name in UTF-8.
+    const QByteArray path = QByteArray::fromPercentEncoding(requestLine[1].mid(1));
     qint64 from = -1;
     for (const QByteArray &line : lines)
         if (line.toLower().startsWith("range: bytes="))

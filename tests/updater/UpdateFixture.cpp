@@ -122,7 +122,7 @@ QString UpdateFixture::baseAddress() const
 
 QByteArray UpdateFixture::filePath(const QString &name) const
 {
-    return "velqa/update/" + gbk::encode(name);
+    return "velqa/update/" + name.toUtf8();
 }
 
 update::UpdateEnvironment UpdateFixture::environment(update::DictionaryCloser *closer)

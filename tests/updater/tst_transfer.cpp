@@ -114,15 +114,16 @@ void TransferTest::requestsAreTheFixedOnes()
 {
     UpdateFixture f;
     const QByteArray content = patternBytes(10000, 1);
-    f.server.put(QStringLiteral("velqa/update/字典.db"), content);
+    f.server.put(QStringLiteral("velqa/update/字典 新.db"), content);
     FileTransfer transfer;
-    QVERIFY(transfer.TransferFile(f.baseAddress() + QStringLiteral("字典.db"), f.path(QStringLiteral("update/字典.db")),
+    QVERIFY(transfer.TransferFile(f.baseAddress() + QStringLiteral("字典 新.db"), f.path(QStringLiteral("update/字典 新.db")),
                                   expectedOf(content)));
-    QCOMPARE(f.readFile(QStringLiteral("update/字典.db")), content);
+    QCOMPARE(f.readFile(QStringLiteral("update/字典 新.db")), content);
     const QList<QByteArray> requests = f.server.requests();
     QCOMPARE(requests.size(), 2);
     const QByteArray host = "127.0.0.1:" + QByteArray::number(f.server.port());
-    const QByteArray path = "/velqa/update/" + gbk::encode(QStringLiteral("字典.db"));
+    // UTF-8, percent-encoded, the space too: what a stock server looks up.
+    const QByteArray path = "/velqa/update/%E5%AD%97%E5%85%B8%20%E6%96%B0.db";
     QCOMPARE(requests[0], "HEAD " + path + " HTTP/1.1\r\nPragma: no-cache\r\nCache-Control: no-cache\r\n"
                                             "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; .NET CLR 1.0.3705)\r\n"
                                             "Host: " + host + "\r\n\r\n");
