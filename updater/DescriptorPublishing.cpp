@@ -1,5 +1,7 @@
 #include "DescriptorPublishing.h"
 
+#include "UpdateDescriptor.h"
+
 #include "AppError.h"
 #include "Gbk.h"
 #include "Sha256.h"
@@ -82,6 +84,10 @@ QByteArray fillDescriptor(const QByteArray &templateText, const QString &product
             added << QStringLiteral("product=") + product << QStringLiteral("expires=") + expires.toString(Qt::ISODate)
                   << QStringLiteral("for version=") + forVersion;
         } else {
+            // What the updater would refuse is not published.
+            if (!isPlainFileName(section))
+                throw AppError(QStringLiteral("the file name \"%1\" cannot be published: it must be a plain name in GBK")
+                                   .arg(section));
             const QString path = QDir(filesDir).filePath(section);
             Sha256 hash;
             if (!QFileInfo(path).isFile() || !hashFile(path, -1, hash))

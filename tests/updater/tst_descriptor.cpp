@@ -180,6 +180,14 @@ void DescriptorTest::filledTemplateCarriesSizesAndHashes()
                                 "[a.bin]\r\ndatetime=today\r\nml=\r\nsize=5\r\nsha256="
                                 + QCryptographicHash::hash("12345", QCryptographicHash::Sha256).toHex() + "\r\n"));
     QVERIFY_THROWS_EXCEPTION(AppError, fillDescriptor(templ + "[missing.bin]\r\n", QStringLiteral("P"), QDate(2027, 1, 2), QStringLiteral("4.3"), dir.path()));
+    // Names the updater would refuse, even with a file of that name at hand.
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    QFile nested(dir.filePath(QStringLiteral("sub/b.bin")));
+    QVERIFY(nested.open(QIODevice::WriteOnly));
+    nested.close();
+    for (const QByteArray &name : {QByteArray("sub/b.bin"), QByteArray("..")})
+        QVERIFY_THROWS_EXCEPTION(AppError, fillDescriptor(templ + "[" + name + "]\r\n", QStringLiteral("P"), QDate(2027, 1, 2),
+                                                          QStringLiteral("4.3"), dir.path()));
 }
 
 QTEST_GUILESS_MAIN(DescriptorTest)
