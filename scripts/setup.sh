@@ -19,6 +19,7 @@ packages=(
   xvfb xauth xdotool xsel x11-utils imagemagick libxcb1-dev
   qt6-webengine-dev
   python3-lunardate python3-ephem python3-phonenumbers units
+  nginx-light
 )
 
 missing=()

@@ -1,13 +1,13 @@
 // 在线升级 from end to end on the X display: the running dictionary starts the
 // updater, which fetches a signed descriptor offering 4.4 from a local
-// server, transfers and verifies the files, closes the dictionary over its
+// nginx, transfers and verifies the files, closes the dictionary over its
 // channel, installs, and starts the dictionary again.  Runs in a copy of the
 // program directory.
 #include "CloseChannel.h"
 #include "DescriptorPublishing.h"
 #include "E2eDriver.h"
 #include "Gbk.h"
-#include "ScriptedUpdateServer.h"
+#include "NginxServer.h"
 #include "SettingsFile.h"
 #include "UpdateSignature.h"
 
@@ -67,29 +67,34 @@ void OnlineUpdateTest::updateByHandInstallsAndRestarts()
     SettingsFile settings(dir + QStringLiteral("/option.ini"));
     settings.WriteString(QStringLiteral("update"), QStringLiteral("auto"), QStringLiteral("2")); // no check at start
 
-    // The server's 4.4: the program and a page of the appendix.
-    test::ScriptedUpdateServer server;
-    QTemporaryDir files;
+    // The server's 4.4 on a stock nginx, the files under their real (UTF-8)
+    // names: the program, whose name is Chinese, a page of the appendix and
+    // a note whose name has a space.
+    QTemporaryDir served;
+    const QString base = served.filePath(QStringLiteral("velqa/update"));
+    QVERIFY(QDir().mkpath(base + QStringLiteral("/4.3")));
     const QByteArray program = readAll(dir + QLatin1Char('/') + kProgram);
     const QByteArray page = "4.4";
-    {
-        QFile p(files.filePath(kProgram));
-        p.open(QIODevice::WriteOnly);
-        p.write(program);
-        QFile v(files.filePath(QStringLiteral("版本.txt")));
-        v.open(QIODevice::WriteOnly);
-        v.write(page);
-    }
+    const QByteArray note = "新版说明";
+    const QString noteName = QStringLiteral("read me 说明.txt");
+    const auto serve = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(base + QLatin1Char('/') + name);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    QVERIFY(serve(kProgram, program));
+    QVERIFY(serve(QStringLiteral("版本.txt"), page));
+    QVERIFY(serve(noteName, note));
     const QByteArray descriptor = update::fillDescriptor(
         gbk::encode(QStringLiteral("[Version]\r\nlatest version=4.4\r\n\r\n[%1]\r\ndatetime=2026-12-21\r\nml=\r\n\r\n"
-                                   "[版本.txt]\r\ndatetime=2026-12-21\r\nml=fulu\r\n")
-                        .arg(kProgram)),
-        QStringLiteral("Mirulan汉语电子字典"), QDate::currentDate().addDays(7), QStringLiteral("4.3"), files.path());
-    server.put(QByteArray("velqa/update/4.3/update.htm"), test::Resource{descriptor});
-    server.put(QByteArray("velqa/update/4.3/update.htm.sig"),
-               test::Resource{update::signDetached(descriptor, update::readSecretKeyFile(QStringLiteral(MIRULAN_DEV_UPDATE_KEY)))});
-    server.put(QStringLiteral("velqa/update/") + kProgram, program);
-    server.put(QStringLiteral("velqa/update/版本.txt"), page);
+                                   "[版本.txt]\r\ndatetime=2026-12-21\r\nml=fulu\r\n\r\n"
+                                   "[%2]\r\ndatetime=2026-12-21\r\nml=fulu\r\n")
+                        .arg(kProgram, noteName)),
+        QStringLiteral("Mirulan汉语电子字典"), QDate::currentDate().addDays(7), QStringLiteral("4.3"), base);
+    QVERIFY(serve(QStringLiteral("4.3/update.htm"), descriptor));
+    QVERIFY(serve(QStringLiteral("4.3/update.htm.sig"),
+                  update::signDetached(descriptor, update::readSecretKeyFile(QStringLiteral(MIRULAN_DEV_UPDATE_KEY)))));
+    NginxServer server(served.path());
+    QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
 
     Session session;
     QProcessEnvironment env = session.environment();
@@ -126,6 +131,7 @@ void OnlineUpdateTest::updateByHandInstallsAndRestarts()
         screenshot(QDir::temp().filePath(QStringLiteral("mirulan-e2e-onlineupdate-not-restarted.png")));
     QVERIFY2(!restarted.isEmpty(), "the dictionary was not started again");
     QCOMPARE(readAll(dir + QStringLiteral("/fulu/版本.txt")), page);
+    QCOMPARE(readAll(dir + QStringLiteral("/fulu/") + noteName), note);
     QCOMPARE(readAll(dir + QLatin1Char('/') + kProgram), program);
     QVERIFY(QFileInfo::exists(dir + QStringLiteral("/backup/") + kProgram + QStringLiteral(".bak")));
     QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/update/") + kProgram));
