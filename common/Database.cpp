@@ -104,15 +104,36 @@ QByteArray EncodeJieshi(Table table, QStringView text)
 
 constexpr char32_t kNulStandIn = 0x10FFFF;
 
-QString matchPattern(Match match, const QString &input)
+constexpr QChar kLikeEscape = u'\\';
+
+namespace {
+// Whether the pattern needs ESCAPE: only an input that holds a wildcard.
+// Every other one keeps the plain LIKE, whose prefix the engine (this build
+// of it) serves through the index, which it does not for a LIKE with ESCAPE.
+bool escapesWildcards(Match match, QStringView input, Wildcards wildcards)
 {
-    switch (match) {
-    case Match::Exact: return input;
-    case Match::Prefix: return input + QLatin1Char('%');
-    case Match::Suffix: return QLatin1Char('%') + input;
-    case Match::Contains: return QLatin1Char('%') + input + QLatin1Char('%');
+    return match != Match::Exact && wildcards == Wildcards::Literal
+           && (input.contains(u'%') || input.contains(u'_'));
+}
+} // namespace
+
+QString matchPattern(Match match, const QString &input, Wildcards wildcards)
+{
+    QString text = input;
+    if (escapesWildcards(match, input, wildcards)) {
+        for (qsizetype i = text.size() - 1; i >= 0; --i) {
+            const QChar c = text[i];
+            if (c == u'%' || c == u'_' || c == kLikeEscape)
+                text.insert(i, kLikeEscape);
+        }
     }
-    return input;
+    switch (match) {
+    case Match::Exact: return text;
+    case Match::Prefix: return text + QLatin1Char('%');
+    case Match::Suffix: return QLatin1Char('%') + text;
+    case Match::Contains: return QLatin1Char('%') + text + QLatin1Char('%');
+    }
+    return text;
 }
 
 QString tableName(Table table)
@@ -281,20 +302,30 @@ struct MatchCondition {
     QByteArray pattern;
 };
 
-MatchCondition matchCondition(const QString &column, Match match, const QString &input)
+MatchCondition matchCondition(const QString &column, Match match, const QString &input, Wildcards wildcards)
 {
-    const QByteArray op = match == Match::Exact ? "=" : "LIKE";
+    QByteArray op = match == Match::Exact ? "=" : "LIKE";
     // LIKE ends its pattern at a NUL, so "中", NUL, "国" would find 中.  Such a
     // pattern compares with NUL written as U+10FFFF on both sides, a
     // noncharacter that no dictionary text holds; otherwise the column is
     // compared as it is, which keeps the index in use.
-    QString whole = matchPattern(match, input);
+    QString whole = matchPattern(match, input, wildcards);
     QByteArray subject = column.toLatin1(); // the column name comes from the program, never from the user
     if (match != Match::Exact && whole.contains(QChar(0))) {
         whole.replace(QChar(0), QString::fromUcs4(&kNulStandIn, 1));
         subject = "replace(" + subject + ", char(0), char(" + QByteArray::number(kNulStandIn) + "))";
     }
-    return {subject + ' ' + op + " ?1", whole.toUtf8()};
+    op += escapesWildcards(match, input, wildcards) ? " ?1 ESCAPE '\\'" : " ?1";
+    return {subject + ' ' + op, whole.toUtf8()};
+}
+
+// The engine refuses a longer LIKE pattern only when it first compares a row
+// with it, in English; a prefix it finds no row for it never compares at all.
+void checkPatternLength(sqlite3 *db, Match match, const QByteArray &pattern)
+{
+    if (match == Match::Exact || pattern.size() <= sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1))
+        return;
+    throw PatternTooLongError(QStringLiteral("要查询的内容太长，请缩短后再查!"));
 }
 
 int bindPattern(sqlite3_stmt *stmt, const QByteArray &pattern)
@@ -303,9 +334,11 @@ int bindPattern(sqlite3_stmt *stmt, const QByteArray &pattern)
 }
 } // namespace
 
-void DictQuery::openMatch(const QString &column, Match match, const QString &input)
+void DictQuery::openMatch(const QString &column, Match match, const QString &input, Wildcards wildcards)
 {
-    const MatchCondition condition = matchCondition(column, match, input);
+    const MatchCondition condition = matchCondition(column, match, input, wildcards);
+    ensureConnected();
+    checkPatternLength(m_db, match, condition.pattern);
     prepare("SELECT * FROM " + tableName(m_table).toLatin1() + " WHERE " + condition.sql + " ORDER BY rowid",
             [&condition](sqlite3_stmt *stmt) { return bindPattern(stmt, condition.pattern); });
 }
@@ -362,14 +395,19 @@ void keepRow(sqlite3_context *context, int, sqlite3_value **values)
 }
 } // namespace
 
-void DictQuery::openColumn(const QString &column, std::optional<std::pair<Match, QString>> match, RowFilter keep)
+void DictQuery::openColumn(const QString &column, std::optional<std::pair<Match, QString>> match, RowFilter keep,
+                           Wildcards wildcards)
 {
     // The column name comes from the program, never from the user.
     const QByteArray name = column.toLatin1();
     QByteArray sql = "SELECT rowid AS rowid, " + name + " FROM " + tableName(m_table).toLatin1();
     // The same condition as openMatch(): the same rows.
     const std::optional<MatchCondition> condition =
-        match ? std::optional(matchCondition(column, match->first, match->second)) : std::nullopt;
+        match ? std::optional(matchCondition(column, match->first, match->second, wildcards)) : std::nullopt;
+    if (condition) {
+        ensureConnected();
+        checkPatternLength(m_db, match->first, condition->pattern);
+    }
     QByteArrayList conditions;
     if (condition)
         conditions << condition->sql;

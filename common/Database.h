@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppError.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -40,9 +42,21 @@ enum class Match {
     Contains, // column LIKE "%" + input + "%"  (模糊)
 };
 
+// How a LIKE pattern takes a "%" or "_" in the input: as a wildcard (Active),
+// or as the character the user typed (Literal).
+enum class Wildcards { Active, Literal };
+
 // The LIKE pattern (or the exact text) that a match mode makes of the input.
-// "%" and "_" typed by the user keep their wildcard meaning.
-QString matchPattern(Match match, const QString &input);
+// With Wildcards::Literal, an input that holds "%" or "_" has them and the
+// escape character "\" escaped, for a LIKE with ESCAPE '\'.
+QString matchPattern(Match match, const QString &input, Wildcards wildcards = Wildcards::Active);
+
+// A LIKE pattern longer than the engine takes ("LIKE or GLOB pattern too
+// complex"): its message is for the user, in Chinese.
+class PatternTooLongError : public AppError {
+public:
+    using AppError::AppError;
+};
 
 // Where data.db is: "data.db" in the working directory, as the program has
 // always looked for it; when it is not there, the one in the program directory.
@@ -68,8 +82,9 @@ public:
 
     Table table() const { return m_table; }
 
-    // Close, set the new statement, open.
-    void openMatch(const QString &column, Match match, const QString &input);
+    // Close, set the new statement, open.  A pattern too long for the engine
+    // throws PatternTooLongError before anything is run.
+    void openMatch(const QString &column, Match match, const QString &input, Wildcards wildcards = Wildcards::Active);
     void openAll();
     // Every row whose rowid lies in [firstRowid, lastRowid], stored order;
     // the columns are "rowid" followed by all columns of the table.  Lets
@@ -90,7 +105,8 @@ public:
     // wants few of the rows then pays little for the others.  It must not
     // touch this query.
     using RowFilter = std::function<bool(QByteArrayView value)>;
-    void openColumn(const QString &column, std::optional<std::pair<Match, QString>> match = {}, RowFilter keep = {});
+    void openColumn(const QString &column, std::optional<std::pair<Match, QString>> match = {}, RowFilter keep = {},
+                    Wildcards wildcards = Wildcards::Active);
 
     struct RowidBounds {
         qint64 first;
