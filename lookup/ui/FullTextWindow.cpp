@@ -45,6 +45,7 @@ Tqwjs::Tqwjs(QWidget *parent) : LookupFrame({QStringLiteral("全文检索"), QSt
     setObjectName(QStringLiteral("Tqwjs"));
     buildControls();
     connect(&m_scan, &FullTextScan::wordsFound, &m_words, &FoundWordsModel::grown);
+    connect(&m_scan, &FullTextScan::wordsFound, this, [this] { showCount(); });
     connect(&m_scan, &FullTextScan::progressed, this, [this](qint64 rows) { jdt->setValue(int(rows)); });
     connect(&m_scan, &FullTextScan::failed, this, [](const QString &message) { reportError(message); });
     connect(&m_scan, &FullTextScan::ended, this, [this](FullTextScan::State state) { scanEnded(state); });
@@ -84,6 +85,12 @@ void Tqwjs::buildControls()
     search->setIconSize(QSize(22, 22));
     search->setGeometry(350, 44, 32, 30);
 
+    count = new QLabel(this);
+    count->setObjectName(QStringLiteral("count"));
+    // Right of the search button, clear of it.
+    count->setGeometry(QRect(QPoint(search->geometry().right() + 12, 46), QPoint(kWords.right(), 71)));
+    count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
     RadioButton1 = new QRadioButton(QStringLiteral("1/3 数据"), this);
     RadioButton1->setToolTip(QStringLiteral("约11万条词语"));
     RadioButton2 = new QRadioButton(QStringLiteral("2/3 数据"), this);
@@ -101,7 +108,7 @@ void Tqwjs::buildControls()
     RadioButton1->setChecked(true); // one group: the window is their parent
 
     const QRect noticePlace = kNotice.adjusted(10, 18, -10, -12);
-    Label1 = new QLabel(QStringLiteral("因加密的原因,全文检索速度较慢,请稍侯!"), this);
+    Label1 = new QLabel(QStringLiteral("因加密的原因,全文检索速度较慢,请稍候!"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     Label1->setGeometry(noticePlace);
@@ -180,8 +187,16 @@ void Tqwjs::searchClick()
     jdt->setRange(0, int(limit));
     jdt->setValue(0);
     showScanning(true);
+    // The entry shown belongs to the list that goes.
+    js->clear();
     m_scan.start(needle, limit);
     m_words.restarted();
+    showCount();
+}
+
+void Tqwjs::showCount()
+{
+    count->setText(QStringLiteral("词语数：") + QString::number(m_scan.words().size()));
 }
 
 void Tqwjs::stopClick()

@@ -38,6 +38,7 @@ public:
     QToolButton *stop = nullptr;
     QTextEdit *js = nullptr;
     QListView *xgcy = nullptr; // the found words, in stored order
+    QLabel *count = nullptr;   // how many words are listed, once a search ran
 
     void searchClick();
     void stopClick();
@@ -52,6 +53,7 @@ private:
     qint64 rowLimit() const;
     void showScanning(bool scanning);
     void scanEnded(FullTextScan::State state);
+    void showCount();
 
     FullTextScan m_scan;
     FoundWordsModel m_words{&m_scan.words()};

@@ -286,6 +286,42 @@ private Q_SLOTS:
         QVERIFY(!w.js->textCursor().hasSelection());
     }
 
+    // The notice, and the count of the words found as they come.
+    void noticeAndCount()
+    {
+        Tqwjs w;
+        w.show();
+        QCOMPARE(w.Label1->text(), QStringLiteral("因加密的原因,全文检索速度较慢,请稍候!"));
+        QVERIFY(w.count->text().isEmpty());
+        // The count lies beside the controls, never over one.
+        for (QWidget *control : std::initializer_list<QWidget *>{w.search, w.TntEdit1, w.xgcy, w.tc})
+            QVERIFY(!w.count->geometry().intersects(control->geometry()));
+        type(w, QStringLiteral("比喻"));
+        QTRY_VERIFY(w.scan().state() == FullTextScan::State::Finished);
+        const qsizetype found = walked(QStringLiteral("比喻"), kRows).size();
+        QCOMPARE(w.count->text(), QStringLiteral("词语数：%1").arg(found));
+        type(w, QStringLiteral("也作比喻义"));
+        QTRY_VERIFY(w.scan().state() == FullTextScan::State::Finished);
+        QCOMPARE(w.count->text(), QStringLiteral("词语数：%1").arg(walked(QStringLiteral("也作比喻义"), kRows).size()));
+        type(w, QStringLiteral("无此文字"));
+        QTRY_VERIFY(w.scan().state() == FullTextScan::State::Finished);
+        QCOMPARE(w.count->text(), QStringLiteral("词语数：0"));
+    }
+
+    // The entry shown belongs to the list a new search replaces.
+    void newSearchClearsTheEntry()
+    {
+        Tqwjs w;
+        w.show();
+        type(w, QStringLiteral("比喻"));
+        QTRY_VERIFY(w.scan().state() == FullTextScan::State::Finished);
+        const QModelIndex first = w.xgcy->model()->index(0, 0);
+        QTest::mouseClick(w.xgcy->viewport(), Qt::LeftButton, {}, w.xgcy->visualRect(first).center());
+        QCOMPARE(w.js->toPlainText(), explanationOf(2));
+        type(w, QStringLiteral("第12"));
+        QVERIFY(w.js->toPlainText().isEmpty());
+    }
+
     void f1WithTheFocusInTheList()
     {
         test::RecordingHelp help;
