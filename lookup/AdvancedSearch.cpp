@@ -291,7 +291,11 @@ AdvancedSearch::Outcome AdvancedSearch::scanNameCopy(IdiomPattern pattern, const
             block.load(blocks, firstRow);
             firstRow += block.rows();
             for (qint64 row = 0; row < block.rows(); ++row) {
-                if (matchesGbkPattern(pattern, block.gbk(row)))
+                const QByteArrayView gbk = block.gbk(row);
+                // A "?" may stand for characters GBK lacks, which only the
+                // stored name tells apart.
+                if (matchesGbkPattern(pattern, gbk)
+                    && (!gbk.contains('?') || matchesPattern(pattern, QStringView(block.name(row)))))
                     found.append(block.name(row));
                 if (!pacer.pace())
                     continue;

@@ -1,16 +1,15 @@
 #include "IdiomPattern.h"
 
-#include "Gbk.h"
-
-#include <algorithm>
 #include <array>
 
 namespace mirulan {
 
 namespace {
 
-template <class Slice>
-bool holds(IdiomPattern pattern, const std::array<Slice, 4> &c)
+// Each character as one number, so that two are equal exactly when these are.
+using Characters = std::array<quint32, 4>;
+
+bool holds(IdiomPattern pattern, const Characters &c)
 {
     switch (pattern) {
     case IdiomPattern::Aabb: return c[0] == c[1] && c[2] == c[3];
@@ -22,100 +21,73 @@ bool holds(IdiomPattern pattern, const std::array<Slice, 4> &c)
     return false;
 }
 
-// Every character of the basic CJK block is two bytes in GBK, so for a name
-// that begins with such characters the slices are its first four characters
-// and no conversion is needed.  0 stands for an empty slice.
-bool basicCjkSlices(QStringView name, std::array<char16_t, 4> &slices)
+// The four characters of text, each taken by next(at) as a number that moves
+// at past it; false when text does not hold exactly four.
+template <class Next>
+bool fourCharacters(qsizetype size, Characters &c, Next next)
 {
-    for (qsizetype i = 0; i < 4; ++i) {
-        if (i >= name.size()) {
-            slices[i] = 0;
-            continue;
-        }
-        const char16_t u = name[i].unicode();
-        if (u < 0x4E00 || u > 0x9FA5)
-            return false;
-        slices[i] = u;
-    }
-    return true;
-}
-
-// The same from UTF-8, where each of those characters is three bytes.
-bool basicCjkSlices(QByteArrayView utf8, std::array<char16_t, 4> &slices)
-{
-    const auto *b = reinterpret_cast<const unsigned char *>(utf8.data());
-    const qsizetype n = utf8.size();
     qsizetype at = 0;
-    for (qsizetype i = 0; i < 4; ++i) {
-        if (at >= n) {
-            slices[i] = 0;
-            continue;
-        }
-        if (at + 3 > n || (b[at] & 0xF0) != 0xE0 || (b[at + 1] & 0xC0) != 0x80 || (b[at + 2] & 0xC0) != 0x80)
+    for (quint32 &character : c) {
+        if (at >= size)
             return false;
-        const char16_t u = char16_t(((b[at] & 0x0F) << 12) | ((b[at + 1] & 0x3F) << 6) | (b[at + 2] & 0x3F));
-        if (u < 0x4E00 || u > 0x9FA5)
-            return false;
-        slices[i] = u;
-        at += 3;
+        character = next(at);
     }
-    return true;
-}
-
-// The general case, through the GBK form.  The four slices lie within the
-// first eight characters, however long each is, so only those are encoded.
-bool gbkSlicesHold(IdiomPattern pattern, QStringView name)
-{
-    qsizetype end = 0;
-    for (int characters = 0; characters < 8 && end < name.size(); ++characters)
-        end += name[end].isHighSurrogate() && end + 1 < name.size() && name[end + 1].isLowSurrogate() ? 2 : 1;
-    return matchesGbkPattern(pattern, gbk::encode(name.first(end)));
-}
-
-// The UTF-8 bytes of the first eight characters (a character starts at every
-// byte that does not continue one), which decode as the whole name's first
-// eight do.
-QByteArrayView firstEightCharacters(QByteArrayView utf8)
-{
-    int starts = 0;
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && ++starts > 8)
-            return utf8.first(i);
-    }
-    return utf8;
+    return at == size;
 }
 
 } // namespace
 
 bool matchesGbkPattern(IdiomPattern pattern, QByteArrayView gbkName)
 {
-    // Each slice as one number: its length (a slice past the end is short or
-    // empty) above its bytes, so that slices are equal exactly when these are.
-    const auto *b = reinterpret_cast<const unsigned char *>(gbkName.data());
+    // Four characters are four to eight bytes: every other name is out
+    // without a look at its bytes.
     const qsizetype n = gbkName.size();
-    std::array<quint32, 4> slices;
-    for (qsizetype i = 0; i < 4; ++i) {
-        const qsizetype at = 2 * i;
-        const quint32 length = quint32(std::clamp<qsizetype>(n - at, 0, 2));
-        slices[i] = length << 16 | (length > 0 ? quint32(b[at]) << 8 : 0) | (length > 1 ? b[at + 1] : 0);
-    }
-    return holds(pattern, slices);
+    if (n < 4 || n > 8)
+        return false;
+    const auto *b = reinterpret_cast<const unsigned char *>(gbkName.data());
+    Characters c;
+    const bool four = fourCharacters(n, c, [b, n](qsizetype &at) {
+        if (b[at] >= 0x81 && at + 1 < n) {
+            at += 2;
+            return quint32(b[at - 2]) << 8 | b[at - 1];
+        }
+        return quint32(b[at++]);
+    });
+    return four && holds(pattern, c);
 }
 
 bool matchesPattern(IdiomPattern pattern, QByteArrayView utf8Name)
 {
-    std::array<char16_t, 4> characters;
-    if (basicCjkSlices(utf8Name, characters))
-        return holds(pattern, characters);
-    return gbkSlicesHold(pattern, QString::fromUtf8(firstEightCharacters(utf8Name)));
+    // Four characters are four to sixteen bytes.
+    const qsizetype n = utf8Name.size();
+    if (n < 4 || n > 16)
+        return false;
+    const auto *b = reinterpret_cast<const unsigned char *>(utf8Name.data());
+    Characters c;
+    const bool four = fourCharacters(n, c, [b, n](qsizetype &at) {
+        // A character runs from its first byte to the next byte that does
+        // not continue one; its bytes side by side make its number.
+        quint32 character = b[at++];
+        while (at < n && (b[at] & 0xC0) == 0x80)
+            character = character << 8 | b[at++];
+        return character;
+    });
+    return four && holds(pattern, c);
 }
 
 bool matchesPattern(IdiomPattern pattern, QStringView name)
 {
-    std::array<char16_t, 4> characters;
-    if (basicCjkSlices(name, characters))
-        return holds(pattern, characters);
-    return gbkSlicesHold(pattern, name);
+    const qsizetype n = name.size();
+    if (n < 4 || n > 8)
+        return false;
+    Characters c;
+    const bool four = fourCharacters(n, c, [name, n](qsizetype &at) {
+        const QChar first = name[at++];
+        if (first.isHighSurrogate() && at < n && name[at].isLowSurrogate())
+            return quint32(QChar::surrogateToUcs4(first, name[at++]));
+        return quint32(first.unicode());
+    });
+    return four && holds(pattern, c);
 }
 
 } // namespace mirulan

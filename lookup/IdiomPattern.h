@@ -5,8 +5,9 @@
 
 namespace mirulan {
 
-// The repetition patterns of the advanced search.  Each tests equalities
-// only, so an AABB idiom is also AABC and ABCC.
+// The repetition patterns of the advanced search, each on the four characters
+// of a four-character name: a name of any other length never matches.  Each
+// tests equalities only, so an AABB idiom is also AABC and ABCC.
 enum class IdiomPattern {
     Aabb, // c1 = c2 and c3 = c4
     Abcb, // c2 = c4
@@ -15,14 +16,14 @@ enum class IdiomPattern {
     Abcc, // c3 = c4
 };
 
-// Tests the pattern on the four two-byte slices of the name's GBK form
-// (bytes 1–2, 3–4, 5–6, 7–8).  A slice beyond the end of a shorter name is
-// empty, two empty slices are equal, and a one-byte character shifts the
-// slices after it by one byte.
+// A character is a code point (a surrogate pair counts as one).
 bool matchesPattern(IdiomPattern pattern, QStringView name);
 // The same on the name as the database holds it, UTF-8.
 bool matchesPattern(IdiomPattern pattern, QByteArrayView utf8Name);
-// The same on the name's GBK form (only its first eight bytes are read).
+// The same on the name's GBK form, where a byte from 0x81 on begins a
+// two-byte character.  Every character GBK lacks is there one "?", equal to
+// any other: a name whose form holds one and that matches here may still not
+// match on its stored text.
 bool matchesGbkPattern(IdiomPattern pattern, QByteArrayView gbkName);
 
 } // namespace mirulan

@@ -79,8 +79,8 @@ private Q_SLOTS:
     void patterns_data();
     void patterns();
     void damagedNameCopyFails();
-    void patternOnGbkSlices_data();
-    void patternOnGbkSlices();
+    void patternOnFourCharacters_data();
+    void patternOnFourCharacters();
     void rangeIsTheQueryInItsCurrentState();
     void rangeOfTheIdiomWindowsCondition();
     void fiftyStepChainClosesTheWindow();
@@ -102,12 +102,16 @@ private Q_SLOTS:
     void startField();
 };
 
-// The pattern rows and two more: one whose GBK form is not its stored text,
-// and one longer than a short length can say.
+// The pattern rows and more: two whose GBK form is not their stored text, one
+// longer than a short length can say, and sayings longer than four
+// characters that begin with a pattern.
 QList<test::IdiomRow> patternRowsAndOddNames()
 {
     return test::patternRows() << test::IdiomRow{QString::fromUcs4(U"\U00020000\U00020000\U00020001\U00020001")}
-                               << test::IdiomRow{"长长话说" + QString(200, QChar(u'话'))};
+                               << test::IdiomRow{QString::fromUcs4(U"\U00020000\U00020001\U00020002\U00020003")}
+                               << test::IdiomRow{"长长话说" + QString(200, QChar(u'话'))} << test::IdiomRow{"不打不相识"}
+                               << test::IdiomRow{"知人知面不知心"} << test::IdiomRow{"一是一，二是二"}
+                               << test::IdiomRow{"高高兴兴的"};
 }
 
 void TestAdvancedSearch::patterns_data()
@@ -115,21 +119,21 @@ void TestAdvancedSearch::patterns_data()
     QTest::addColumn<int>("copy");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QStringList>("names");
-    // Each character GBK lacks is one byte "?", so the first of the odd
-    // names reads as AABB and must be listed as stored all the same.
+    // Only four-character names: the space of 天天 向上, the longer sayings
+    // and the short 一一 are out.  Each character GBK lacks is one "?" in
+    // the packed names, where the two odd names read alike: they are told
+    // apart by their stored text.
     const QString odd = QString::fromUcs4(U"\U00020000\U00020000\U00020001\U00020001");
-    const QString longName = "长长话说" + QString(200, QChar(u'话'));
     const std::pair<const char *, test::NameCopy> copies[] = {{"packed names", test::NameCopy::AsBuilt},
                                                               {"small blocks", test::NameCopy::SmallBlocks},
                                                               {"older file", test::NameCopy::Absent}};
     for (const auto &[label, copy] : copies) {
         const auto row = [label](const char *pattern) -> QTestData & { return QTest::addRow("%s, %s", pattern, label); };
-        row("AABB") << int(copy) << int(AdvancedMode::Aabb) << QStringList{"高高兴兴", "abab", "一一", odd};
-        row("ABCB") << int(copy) << int(AdvancedMode::Abcb) << QStringList{"得过且过"};
-        row("ABAC") << int(copy) << int(AdvancedMode::Abac) << QStringList{"一心一意", "一五一十", "一心一意"};
-        row("AABC") << int(copy) << int(AdvancedMode::Aabc)
-                    << QStringList{"高高兴兴", "井井有条", "天天 向上", "abab", "一一", odd, longName};
-        row("ABCC") << int(copy) << int(AdvancedMode::Abcc) << QStringList{"高高兴兴", "忠心耿耿", "abab", "一一", odd};
+        row("AABB") << int(copy) << int(AdvancedMode::Aabb) << QStringList{"高高兴兴", odd};
+        row("ABCB") << int(copy) << int(AdvancedMode::Abcb) << QStringList{"得过且过", "abab"};
+        row("ABAC") << int(copy) << int(AdvancedMode::Abac) << QStringList{"一心一意", "一五一十", "abab", "一心一意"};
+        row("AABC") << int(copy) << int(AdvancedMode::Aabc) << QStringList{"高高兴兴", "井井有条", odd};
+        row("ABCC") << int(copy) << int(AdvancedMode::Abcc) << QStringList{"高高兴兴", "忠心耿耿", odd};
     }
 }
 
@@ -171,24 +175,26 @@ void TestAdvancedSearch::damagedNameCopyFails()
     QVERIFY(!w.advanced.isRunning());
 }
 
-void TestAdvancedSearch::patternOnGbkSlices_data()
+void TestAdvancedSearch::patternOnFourCharacters_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("holds"); // the patterns that hold, of AABB ABCB ABAC AABC ABCC
     QTest::newRow("basic characters") << "高高兴兴" << "AABB AABC ABCC";
-    QTest::newRow("a space shifts what follows") << "天天 向上" << "AABC";
-    QTest::newRow("one-byte characters, empty slices") << "abab" << "AABB AABC ABCC";
-    QTest::newRow("one-byte start shifts every slice") << "a一一一一" << "ABCB ABCC";
-    QTest::newRow("only the first eight bytes count") << "ababcdcd之乎者也" << "AABB AABC ABCC";
-    QTest::newRow("a two-byte sign beyond the basic block") << "高高，低低" << "AABC";
-    // Each character GBK lacks is one byte, "?": the slices fall within the
-    // first eight characters, not the first eight UTF-16 units.
-    QTest::newRow("characters GBK lacks") << QString::fromUcs4(U"\U00020000\U00020001\U00020002\U00020003\U00020004\U00020005一一")
-                                          << "ABAC AABC";
-    QTest::newRow("empty") << "" << "AABB ABCB ABAC AABC ABCC";
+    QTest::newRow("one-byte characters") << "abab" << "ABCB ABAC";
+    QTest::newRow("one-byte and two-byte ones") << "a一一一" << "ABCB ABCC";
+    QTest::newRow("a two-byte sign beyond the basic block") << "高高，低" << "AABC";
+    QTest::newRow("characters GBK lacks") << QString::fromUcs4(U"\U00020000\U00020001\U00020000\U00020002") << "ABAC";
+    QTest::newRow("no repetition") << "一举两得" << "";
+    QTest::newRow("a space makes five") << "天天 向上" << "";
+    QTest::newRow("five characters") << "不打不相识" << "";
+    QTest::newRow("seven characters") << "知人知面不知心" << "";
+    QTest::newRow("eight one-byte characters") << "aabbccdd" << "";
+    QTest::newRow("eight characters in eight two-byte units") << "高高兴兴高高兴兴" << "";
+    QTest::newRow("two characters") << "一一" << "";
+    QTest::newRow("empty") << "" << "";
 }
 
-void TestAdvancedSearch::patternOnGbkSlices()
+void TestAdvancedSearch::patternOnFourCharacters()
 {
     QFETCH(QString, name);
     QFETCH(QString, holds);
@@ -197,12 +203,17 @@ void TestAdvancedSearch::patternOnGbkSlices()
                                                               {"ABAC", IdiomPattern::Abac},
                                                               {"AABC", IdiomPattern::Aabc},
                                                               {"ABCC", IdiomPattern::Abcc}};
+    const QByteArray gbk = gbk::encode(name);
     QStringList found;
     for (const auto &[label, pattern] : patterns) {
         const bool onText = matchesPattern(pattern, QStringView(name));
-        // The database's UTF-8 form and the GBK form give the same answer.
+        // The database's UTF-8 form gives the same answer; the GBK form too,
+        // unless it lost characters, where it may only say yes more often.
         QCOMPARE(matchesPattern(pattern, QByteArrayView(name.toUtf8())), onText);
-        QCOMPARE(matchesGbkPattern(pattern, gbk::encode(name)), onText);
+        if (gbk::decode(gbk) == name)
+            QCOMPARE(matchesGbkPattern(pattern, gbk), onText);
+        else
+            QVERIFY(matchesGbkPattern(pattern, gbk) || !onText);
         if (onText)
             found << label;
     }
@@ -216,7 +227,7 @@ void TestAdvancedSearch::rangeIsTheQueryInItsCurrentState()
     Opener w(db.path);
     w.idioms.searchClick("一", Match::Prefix);
     QCOMPARE(w.run(AdvancedMode::Abac), QStringList({"一心一意", "一五一十", "一心一意"}));
-    QCOMPARE(w.run(AdvancedMode::Aabb), QStringList({"一一"}));
+    QCOMPARE(w.run(AdvancedMode::Aabb), QStringList());
     QCOMPARE(w.idioms.countText(), QString("6")); // the count is the idiom window's own
     w.idioms.entryText("高高兴兴");
     QCOMPARE(w.run(AdvancedMode::Aabb), QStringList({"高高兴兴"}));
@@ -234,7 +245,7 @@ void TestAdvancedSearch::rangeOfTheIdiomWindowsCondition()
     Opener w(db.path);
     w.idioms.entryText("高高兴兴");
     w.condition = {"一", Match::Prefix};
-    QCOMPARE(w.run(AdvancedMode::Aabb, SearchRange::IdiomCondition), QStringList({"一一"}));
+    QCOMPARE(w.run(AdvancedMode::Abac, SearchRange::IdiomCondition), QStringList({"一心一意", "一五一十", "一心一意"}));
     w.condition = {"心", Match::Contains};
     QCOMPARE(w.run(AdvancedMode::Abac, SearchRange::IdiomCondition), QStringList({"一心一意", "一心一意"}));
     // The condition stays the query's state for a later fw1 run.
@@ -396,7 +407,7 @@ void TestAdvancedSearch::pressingSearchAgainRestarts()
         w.advanced.SpeedButton1Click();
         QVERIFY(w.advanced.isRunning()); // the new run waits for the old one to end
     });
-    QCOMPARE(w.run(AdvancedMode::Aabb), QStringList({"一心一意", "一五一十", "一心一意"}));
+    QCOMPARE(w.run(AdvancedMode::Aabb), QStringList({"一心一意", "一五一十", "abab", "一心一意"}));
     QVERIFY(!w.advanced.isRunning());
     QCOMPARE(rounds, 3 + 14); // the new run went over every row again
 }
@@ -517,16 +528,17 @@ void TestAdvancedSearch::windowGoingDuringItsRun()
 void TestAdvancedSearch::eventsAreHandedOverWithWhatWasFound()
 {
     QFETCH(int, copy);
-    test::IdiomFixture db(test::patternRows(), test::NameCopy(copy));
+    // One more ABAC idiom, last in stored order and late in the index.
+    test::IdiomFixture db(test::patternRows() << test::IdiomRow{"自由自在"}, test::NameCopy(copy));
     Opener w(db.path);
     QList<QStringList> seen;
     w.advanced.setEventHandler([&] { seen << w.idioms.model()->names(); });
     w.advanced.setSliceMs(1000 * 1000); // the small table takes less than a slice
-    w.run(AdvancedMode::Aabb);
+    w.run(AdvancedMode::Abac);
     QVERIFY(seen.isEmpty());
     w.advanced.setSliceMs(0);
-    const QStringList all = w.run(AdvancedMode::Aabb);
-    QCOMPARE(seen.size(), 14); // once after each row
+    const QStringList all = w.run(AdvancedMode::Abac);
+    QCOMPARE(seen.size(), 15); // once after each row
     // Whenever the events run, the list holds what was found so far, in
     // stored order, also when the names are read in the order of their index.
     qsizetype before = 0;
