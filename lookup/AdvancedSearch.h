@@ -17,8 +17,9 @@ class IdiomSearch;
 
 // The mode buttons of the advanced search: the five patterns and the chain.
 enum class AdvancedMode { Aabb, Abcb, Abac, Aabc, Abcc, Chain };
-// The range buttons: the idiom window's query as it stands (fw1), or the
-// idiom window's own search condition (fw2).
+// The range buttons: the idiom window's last list search, or every idiom
+// while it has searched nothing (fw1); or the idiom window's own search
+// condition (fw2).
 enum class SearchRange { CurrentQuery, IdiomCondition };
 
 // What the idiom window's input and checked match button ask for.

@@ -11,11 +11,21 @@ DictQuery &IdiomQuery::query()
     return *m_query;
 }
 
+namespace {
+const QString kName = QStringLiteral("name");
+} // namespace
+
 void IdiomQuery::openMatch(Match match, const QString &input)
 {
     m_statement = {false, match, input};
     ++m_openings;
-    query().openMatch(QStringLiteral("name"), match, input);
+    query().openMatch(kName, match, input);
+}
+
+void IdiomQuery::openEntry(const QString &name)
+{
+    ++m_openings;
+    query().openMatch(kName, Match::Exact, name);
 }
 
 void IdiomQuery::reopen()
@@ -24,7 +34,7 @@ void IdiomQuery::reopen()
     if (m_statement.everyIdiom)
         query().openAll();
     else
-        query().openMatch(QStringLiteral("name"), m_statement.match, m_statement.input);
+        query().openMatch(kName, m_statement.match, m_statement.input);
 }
 
 void IdiomQuery::openNames(DictQuery::RowFilter keep)
@@ -33,13 +43,13 @@ void IdiomQuery::openNames(DictQuery::RowFilter keep)
     if (!m_statement.everyIdiom)
         condition = std::make_pair(m_statement.match, m_statement.input);
     ++m_openings;
-    query().openColumn(QStringLiteral("name"), condition, std::move(keep));
+    query().openColumn(kName, condition, std::move(keep));
 }
 
 void IdiomQuery::openNames(Match match, const QString &input)
 {
-    m_statement = {false, match, input};
-    openNames();
+    ++m_openings;
+    query().openColumn(kName, std::make_pair(match, input));
 }
 
 DictQuery &IdiomQuery::rows()

@@ -7,31 +7,34 @@
 
 namespace mirulan {
 
-// The idiom window's query object on table cy.  It remembers the statement it
-// last ran, because the advanced search scans the query "in its current
-// state": every idiom while the window has run nothing, else its last search,
-// the one idiom it showed last, or the last statement of a chain.
+// The idiom window's query object on table cy.  It remembers the last list
+// search run on it, the scope of the advanced search: every idiom while the
+// window has searched nothing, else the idioms that search listed.  Showing
+// one idiom and the steps of a chain run other statements on it without
+// changing that scope.
 class IdiomQuery {
 public:
     explicit IdiomQuery(QString databasePath = {});
 
-    // Close, set the statement (a condition on name), open.  The statement
-    // counts as set even when opening it fails.
+    // A list search: close, set the scope (a condition on name), open.  The
+    // scope counts as set even when opening it fails.
     void openMatch(Match match, const QString &input);
-    // Runs the statement in its current state again, from its first row.
+    // The one idiom named exactly so, leaving the scope as it is.
+    void openEntry(const QString &name);
+    // Runs the scope again, from its first row.
     void reopen();
-    // The same rows, but only their "rowid" and "name", in the order the
+    // The scope's rows, but only their "rowid" and "name", in the order the
     // engine reads them fastest (DictQuery::openColumn): for the pattern scan,
     // which lets only the names it keeps out of the engine.
     void openNames(DictQuery::RowFilter keep = {});
-    // Sets the statement as openMatch() does and opens its names alone.
+    // The names of the idioms a condition selects (a step of a chain), as
+    // openNames() reads them, leaving the scope as it is.
     void openNames(Match match, const QString &input);
 
     // The open result.  Throws AppError when no connection can be made.
     DictQuery &rows();
 
-    // Whether the statement in its current state is the initial one, which
-    // selects every idiom.
+    // Whether the scope is still the initial one, which selects every idiom.
     bool selectsEveryIdiom() const { return m_statement.everyIdiom; }
     // Counts the statements opened through this object (and its release),
     // so that work reading rows() can tell that something else has opened

@@ -61,7 +61,7 @@ void IdiomSearch::searchClick(const QString &input, Match match)
 
 QString IdiomSearch::entryText(const QString &itemText)
 {
-    m_query.openMatch(Match::Exact, itemText);
+    m_query.openEntry(itemText);
     const DictQuery &row = m_query.rows();
     return idiomEntryText(itemText, {row.text(QStringLiteral("py")), row.text(QStringLiteral("nr")),
                                      row.text(QStringLiteral("cc")), row.text(QStringLiteral("lz"))});

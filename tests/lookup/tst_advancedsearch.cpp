@@ -81,7 +81,7 @@ private Q_SLOTS:
     void damagedNameCopyFails();
     void patternOnFourCharacters_data();
     void patternOnFourCharacters();
-    void rangeIsTheQueryInItsCurrentState();
+    void rangeIsTheLastListSearch();
     void rangeOfTheIdiomWindowsCondition();
     void fiftyStepChainClosesTheWindow();
     void fewerThanThreeIdiomsListNothing_data();
@@ -220,21 +220,24 @@ void TestAdvancedSearch::patternOnFourCharacters()
     QCOMPARE(found.join(' '), holds);
 }
 
-void TestAdvancedSearch::rangeIsTheQueryInItsCurrentState()
+void TestAdvancedSearch::rangeIsTheLastListSearch()
 {
     test::IdiomFixture db(test::patternRows());
     test::RecordingMessages messages;
     Opener w(db.path);
-    w.idioms.searchClick("一", Match::Prefix);
-    QCOMPARE(w.run(AdvancedMode::Abac), QStringList({"一心一意", "一五一十", "一心一意"}));
-    QCOMPARE(w.run(AdvancedMode::Aabb), QStringList());
-    QCOMPARE(w.idioms.countText(), QString("6")); // the count is the idiom window's own
+    // A fresh window that has shown one idiom: every idiom all the same.
     w.idioms.entryText("高高兴兴");
-    QCOMPARE(w.run(AdvancedMode::Aabb), QStringList({"高高兴兴"}));
-    QCOMPARE(w.run(AdvancedMode::Abac), QStringList());
-    // A chain's last statement: the idioms that begin with its start.
+    QCOMPARE(w.run(AdvancedMode::Abac), QStringList({"一心一意", "一五一十", "abab", "一心一意"}));
+    const QStringList inSearch{"一心一意", "一五一十", "一心一意"};
+    w.idioms.searchClick("一", Match::Prefix);
+    QCOMPARE(w.run(AdvancedMode::Abac), inSearch);
+    QCOMPARE(w.run(AdvancedMode::Aabb), QStringList());
+    // Showing one of the idioms found, or building a chain, leaves the
+    // search the range of the next run.
+    w.idioms.entryText("一五一十");
+    QCOMPARE(w.run(AdvancedMode::Abac), inSearch);
     QCOMPARE(w.chain("忠"), QStringList());
-    QCOMPARE(w.run(AdvancedMode::Abcc), QStringList({"忠心耿耿"}));
+    QCOMPARE(w.run(AdvancedMode::Abac), inSearch);
     QVERIFY(messages.messages.isEmpty());
 }
 
