@@ -17,9 +17,16 @@ const QString kName = QStringLiteral("name");
 
 void IdiomQuery::openMatch(Match match, const QString &input)
 {
-    m_statement = {false, match, input};
     ++m_openings;
-    query().openMatch(kName, match, input);
+    try {
+        query().openMatch(kName, match, input, Wildcards::Literal);
+    } catch (const PatternTooLongError &) {
+        throw; // refused before anything ran: the scope stays
+    } catch (...) {
+        m_statement = {false, match, input};
+        throw;
+    }
+    m_statement = {false, match, input};
 }
 
 void IdiomQuery::openEntry(const QString &name)
@@ -34,7 +41,7 @@ void IdiomQuery::reopen()
     if (m_statement.everyIdiom)
         query().openAll();
     else
-        query().openMatch(kName, m_statement.match, m_statement.input);
+        query().openMatch(kName, m_statement.match, m_statement.input, Wildcards::Literal);
 }
 
 void IdiomQuery::openNames(DictQuery::RowFilter keep)
@@ -43,13 +50,13 @@ void IdiomQuery::openNames(DictQuery::RowFilter keep)
     if (!m_statement.everyIdiom)
         condition = std::make_pair(m_statement.match, m_statement.input);
     ++m_openings;
-    query().openColumn(kName, condition, std::move(keep));
+    query().openColumn(kName, condition, std::move(keep), Wildcards::Literal);
 }
 
 void IdiomQuery::openNames(Match match, const QString &input)
 {
     ++m_openings;
-    query().openColumn(kName, std::make_pair(match, input));
+    query().openColumn(kName, std::make_pair(match, input), {}, Wildcards::Literal);
 }
 
 DictQuery &IdiomQuery::rows()

@@ -11,13 +11,15 @@ namespace mirulan {
 // search run on it, the scope of the advanced search: every idiom while the
 // window has searched nothing, else the idioms that search listed.  Showing
 // one idiom and the steps of a chain run other statements on it without
-// changing that scope.
+// changing that scope.  A "%" or "_" of an input is that character, not a
+// wildcard.
 class IdiomQuery {
 public:
     explicit IdiomQuery(QString databasePath = {});
 
     // A list search: close, set the scope (a condition on name), open.  The
-    // scope counts as set even when opening it fails.
+    // scope counts as set even when opening it fails, except for an input
+    // too long for the engine (PatternTooLongError), which runs nothing.
     void openMatch(Match match, const QString &input);
     // The one idiom named exactly so, leaving the scope as it is.
     void openEntry(const QString &name);

@@ -1,6 +1,7 @@
 #include "IdiomSearch.h"
 
 #include "AppError.h"
+#include "LookupLog.h"
 #include "Messages.h"
 
 namespace mirulan {
@@ -40,7 +41,13 @@ void IdiomSearch::searchClick(const QString &input, Match match)
         showHint(QStringLiteral("请输入要查询的成语!"));
         return;
     }
-    m_query.openMatch(match, input);
+    try {
+        m_query.openMatch(match, input);
+    } catch (const PatternTooLongError &e) {
+        qCWarning(lcLookup) << "idiom search refused:" << input.size() << "characters," << e.message();
+        showFailure(e.message());
+        return;
+    }
     DictQuery &rows = m_query.rows();
     if (rows.isEmpty()) {
         showFailure(QStringLiteral("没有你要查找的成语!"));

@@ -35,10 +35,10 @@ public:
     IdiomQuery &query() { return m_query; }
 
     // The search of "查词": "提示" for an empty input, "错误" when nothing
-    // matches (list and count left as they were).  The input is a bound
-    // parameter placed unchanged into the pattern, so "%" and "_" stay
-    // wildcards.  A database failure throws AppError after the list has
-    // taken what was read so far.
+    // matches or the input is too long for the engine's patterns (list and
+    // count left as they were).  The input is a bound parameter; a "%" or
+    // "_" in it is that character, not a wildcard.  A database failure
+    // throws AppError after the list has taken what was read so far.
     void searchClick(const QString &input, Match match);
 
     // The pane text of a listed idiom: the first row whose name equals the

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Gbk.h"
+#include "LookupLog.h"
 #include "Messages.h"
 
 namespace mirulan {
@@ -65,7 +66,7 @@ void WordSearch::searchClick(const QString &input, Match match)
     try {
         if (!m_query)
             m_query = std::make_unique<DictQuery>(Table::Ci, m_databasePath);
-        m_query->openMatch(QStringLiteral("ciyu"), match, input);
+        m_query->openMatch(QStringLiteral("ciyu"), match, input, Wildcards::Literal);
         if (m_query->isEmpty()) {
             showFailure(QStringLiteral("没有你要查找的词语!"));
             return;
@@ -77,6 +78,10 @@ void WordSearch::searchClick(const QString &input, Match match)
             if (!gbkFormHoldsQuestionMark(word))
                 words.append(std::move(word));
         }
+    } catch (const PatternTooLongError &e) {
+        qCWarning(lcLookup) << "word search refused:" << input.size() << "characters," << e.message();
+        showFailure(e.message());
+        return;
     } catch (const AppError &) {
         // The search ends quietly; what was listed so far stays.
         if (walking)

@@ -38,7 +38,9 @@ public:
     // The search of "查词": messages for an empty input ("提示") and for no
     // match ("错误", list and count left as they were); a database failure is
     // swallowed, leaving list and count as far as they got.  Words whose GBK
-    // form holds "?" are skipped.
+    // form holds "?" are skipped.  A "%" or "_" in the input is that
+    // character, not a wildcard; an input too long for the engine's patterns
+    // gets a message of its own ("错误").
     void searchClick(const QString &input, Match match);
 
     // The entry text of a listed word (first row with that word).  Throws

@@ -257,11 +257,14 @@ void TestAdvancedSearch::rangeOfTheIdiomWindowsCondition()
     w.condition = {"无此成语", Match::Exact};
     QCOMPARE(w.run(AdvancedMode::Abcc, SearchRange::IdiomCondition), QStringList({"忠心耿耿"}));
     QCOMPARE(messages.messages, QList<Message>({{"没有你要查找的成语!", "错误", MessageIcon::Error}}));
-    // "_" and "%" in the input stay wildcards; stored order, duplicates kept.
-    w.condition = {"一_一", Match::Prefix};
-    QCOMPARE(w.run(AdvancedMode::Abac, SearchRange::IdiomCondition), QStringList({"一心一意", "一五一十", "一心一意"}));
+    // "_" and "%" in the input are those characters, as in the idiom window:
+    // "一_" selects 一_之见 alone, of no pattern; no idiom ends with "%兴".
+    w.condition = {"一_", Match::Prefix};
+    QCOMPARE(w.run(AdvancedMode::Abac, SearchRange::IdiomCondition), QStringList());
+    QCOMPARE(messages.messages.size(), 1);
     w.condition = {"%兴", Match::Suffix};
-    QCOMPARE(w.run(AdvancedMode::Aabb, SearchRange::IdiomCondition), QStringList({"高高兴兴"}));
+    QCOMPARE(w.run(AdvancedMode::Aabb, SearchRange::IdiomCondition), QStringList());
+    QCOMPARE(messages.messages.size(), 2);
 }
 
 void TestAdvancedSearch::fiftyStepChainClosesTheWindow()

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void entryText();
     void entryOfAnItemWithSpaces();
     void databaseFailureIsRaised();
+    void patternTooLongForTheEngine();
 };
 
 void TestIdiomSearch::modes_data()
@@ -27,9 +28,11 @@ void TestIdiomSearch::modes_data()
     QTest::newRow("exact") << int(Match::Exact) << "一心一意" << QStringList{"一心一意", "一心一意"};
     QTest::newRow("suffix") << int(Match::Suffix) << "耿耿" << QStringList{"忠心耿耿"};
     QTest::newRow("contains") << int(Match::Contains) << "心" << QStringList{"一心一意", "忠心耿耿", "一心一意"};
-    QTest::newRow("underscore is one character")
-        << int(Match::Prefix) << "一_一" << QStringList{"一心一意", "一五一十", "一心一意"};
-    QTest::newRow("percent is any run") << int(Match::Prefix) << "一%意" << QStringList{"一心一意", "一心一意"};
+    // What the user types is searched as typed: "%" and "_" are no wildcards.
+    QTest::newRow("underscore is itself") << int(Match::Prefix) << "一_" << QStringList{"一_之见"};
+    QTest::newRow("underscore inside") << int(Match::Prefix) << "一_一" << QStringList{};
+    QTest::newRow("percent inside") << int(Match::Prefix) << "一%意" << QStringList{};
+    QTest::newRow("percent alone") << int(Match::Contains) << "%" << QStringList{"百分之50%"};
     QTest::newRow("percent typed at the end") << int(Match::Exact) << "百分之50%" << QStringList{"百分之50%"};
     QTest::newRow("double quote is text") << int(Match::Contains) << "\"好\"" << QStringList{"他说\"好\""};
     QTest::newRow("statement syntax is text") << int(Match::Exact) << "一' OR '1'='1" << QStringList{};
@@ -121,6 +124,21 @@ void TestIdiomSearch::databaseFailureIsRaised()
     // An idiom that is not there (the file changed under the list) is a failure too.
     QVERIFY(!test::errorOf([&] { search.entryText("不在表中"); }).isEmpty());
     QCOMPARE(search.model()->names().size(), 6);
+}
+
+void TestIdiomSearch::patternTooLongForTheEngine()
+{
+    test::IdiomFixture db(test::patternRows());
+    test::RecordingMessages messages;
+    IdiomSearch search(db.path);
+    search.searchClick("一", Match::Prefix);
+    const QString longest(32767, QChar(u'一')); // what the input box takes
+    for (const Match match : {Match::Prefix, Match::Suffix, Match::Contains})
+        QVERIFY(test::errorOf([&] { search.searchClick(longest, match); }).isEmpty());
+    const Message tooLong{"要查询的内容太长，请缩短后再查!", "错误", MessageIcon::Error};
+    QCOMPARE(messages.messages, QList<Message>({tooLong, tooLong, tooLong}));
+    QCOMPARE(search.model()->names().size(), 6);
+    QCOMPARE(search.countText(), QString("6"));
 }
 
 QTEST_GUILESS_MAIN(TestIdiomSearch)

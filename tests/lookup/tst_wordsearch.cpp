@@ -11,11 +11,12 @@ using namespace mirulan;
 namespace {
 
 // Words in stored order, with a duplicate, a literal "?", a character GBK
-// cannot hold, wildcard characters and a double quote.
+// cannot hold, wildcard characters, the escape character and a double quote.
 const QList<std::pair<QString, QString>> kWords = {
     {"中国", "第一个中国"}, {"中心", "中间"},       {"中国", "第二个中国"}, {"国中", "国家之中"},
     {"中?号", "问号"},      {"中한", "韩文字母"},   {"中_", "下划线"},      {"50%中", "百分号"},
-    {"人中龙", "杰出的人"}, {"他说\"中\"", "引号"}, {"中华", "中国的古称"},
+    {"人中龙", "杰出的人"}, {"他说\"中\"", "引号"}, {"中华", "中国的古称"}, {"甲\\乙", "反斜杠"},
+    {"甲乙", "天干"},       {"甲\\_乙", "反斜杠和下划线"},
 };
 
 struct DatabaseFixture {
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void databaseFailureIsSwallowed();
     void entryText();
     void entryTextFailureRaises();
+    void patternTooLongForTheEngine_data();
+    void patternTooLongForTheEngine();
 };
 
 void TestWordSearch::modes_data()
@@ -56,10 +59,16 @@ void TestWordSearch::modes_data()
     QTest::newRow("contains")
         << int(Match::Contains) << "中"
         << QStringList{"中国", "中心", "中国", "国中", "中_", "50%中", "人中龙", "他说\"中\"", "中华"};
-    QTest::newRow("underscore is one character") << int(Match::Prefix) << "中_"
-                                                 << QStringList{"中国", "中心", "中国", "中_", "中华"};
-    QTest::newRow("percent is any run") << int(Match::Exact) << "50%中" << QStringList{"50%中"};
-    QTest::newRow("percent in a pattern") << int(Match::Prefix) << "人%龙" << QStringList{"人中龙"};
+    // What the user types is searched as typed: "%" and "_" are no wildcards.
+    QTest::newRow("underscore is itself") << int(Match::Prefix) << "中_" << QStringList{"中_"};
+    QTest::newRow("underscore alone") << int(Match::Contains) << "_" << QStringList{"中_", "甲\\_乙"};
+    QTest::newRow("percent alone") << int(Match::Contains) << "%" << QStringList{"50%中"};
+    QTest::newRow("percent at the end") << int(Match::Suffix) << "%中" << QStringList{"50%中"};
+    QTest::newRow("percent exactly") << int(Match::Exact) << "50%中" << QStringList{"50%中"};
+    QTest::newRow("percent inside") << int(Match::Prefix) << "人%龙" << QStringList{};
+    QTest::newRow("the escape character is itself")
+        << int(Match::Prefix) << "甲\\" << QStringList{"甲\\乙", "甲\\_乙"};
+    QTest::newRow("the escape character before a wildcard") << int(Match::Prefix) << "甲\\_" << QStringList{"甲\\_乙"};
     QTest::newRow("double quote is text") << int(Match::Contains) << "\"中\"" << QStringList{"他说\"中\""};
     QTest::newRow("statement syntax is text") << int(Match::Exact) << "中国' OR '1'='1" << QStringList{};
 }
@@ -157,6 +166,37 @@ void TestWordSearch::entryTextFailureRaises()
     test::ProgramDirFixture dir;
     WordSearch search(dir.path() + "missing.db");
     QVERIFY_THROWS_EXCEPTION(AppError, search.entryText("中国"));
+}
+
+void TestWordSearch::patternTooLongForTheEngine_data()
+{
+    QTest::addColumn<int>("match");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QList<Message>>("expected");
+    const QList<Message> tooLong{{"要查询的内容太长，请缩短后再查!", "错误", MessageIcon::Error}};
+    const QString longest(32767, QChar(u'中')); // what the input box takes
+    QTest::newRow("contains") << int(Match::Contains) << longest << tooLong;
+    QTest::newRow("prefix, no word in its range") << int(Match::Prefix) << longest << tooLong;
+    QTest::newRow("suffix") << int(Match::Suffix) << longest << tooLong;
+    // "=" has no such limit: nothing found.
+    QTest::newRow("exact") << int(Match::Exact) << longest
+                           << QList<Message>{{"没有你要查找的词语!", "错误", MessageIcon::Error}};
+}
+
+void TestWordSearch::patternTooLongForTheEngine()
+{
+    QFETCH(int, match);
+    QFETCH(QString, input);
+    QFETCH(QList<Message>, expected);
+    DatabaseFixture db;
+    test::RecordingMessages messages;
+    WordSearch search(db.path);
+    search.searchClick("中", Match::Prefix);
+    const QStringList before = search.model()->words();
+    search.searchClick(input, Match(match));
+    QCOMPARE(messages.messages, expected);
+    QCOMPARE(search.model()->words(), before);
+    QCOMPARE(search.countText(), QString::number(before.size()));
 }
 
 QTEST_GUILESS_MAIN(TestWordSearch)
