@@ -187,6 +187,14 @@ AdvancedSearch::Outcome AdvancedSearch::runOnce(const std::shared_ptr<Run> &run)
             return run->gone ? Outcome::Gone : Outcome::Done;
         }
     }
+    // However the run ends, short of this object going, the idiom window's
+    // count says how many idioms its list now holds.
+    const auto count = qScopeGuard([this, &run] {
+        if (run->gone || !m_idioms)
+            return;
+        m_idioms->countListed();
+        Q_EMIT listCounted();
+    });
     if (m_mode != AdvancedMode::Chain)
         return scan(patternOf(m_mode), run);
     // The chain reads the first row alone.

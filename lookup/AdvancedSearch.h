@@ -41,6 +41,7 @@ struct IdiomCondition {
 //   again (detach());
 // - the idiom window opening another statement on its query (a search, an
 //   idiom shown) ends a pattern scan where it is.
+// A run that ends sets the idiom window's count to the idioms of its list.
 class AdvancedSearch : public QObject {
     Q_OBJECT
 public:
@@ -89,6 +90,8 @@ Q_SIGNALS:
     void progressChanged();
     // A chain reached its end: the window closes itself.
     void closeRequested();
+    // A run wrote the idiom window's list and set its count (countText()).
+    void listCounted();
 
 private:
     struct Run {

@@ -40,6 +40,8 @@ public:
     // "_" in it is that character, not a wildcard.  A database failure
     // throws AppError after the list has taken what was read so far.
     void searchClick(const QString &input, Match match);
+    // The advanced search wrote the list: the count is what it holds.
+    void countListed() { m_count = QString::number(m_model.rowCount()); }
 
     // The pane text of a listed idiom: the first row whose name equals the
     // item text exactly.  Throws AppError when the database fails.

@@ -160,6 +160,8 @@ void Tchengyu::SpeedButton2Click()
         auto *advanced = static_cast<Tgjss *>(window);
         m_advanced = advanced;
         advanced->attach(this);
+        connect(&advanced->logic(), &AdvancedSearch::listCounted, this,
+                [this] { cy_count->setText(m_search.countText()); });
         const QString input = chengyu_edit1->text();
         if (!input.isEmpty())
             advanced->offerCondition(characterAt(input, 0).toString());

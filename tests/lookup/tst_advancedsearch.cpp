@@ -83,6 +83,7 @@ private Q_SLOTS:
     void patternOnFourCharacters();
     void rangeIsTheLastListSearch();
     void rangeOfTheIdiomWindowsCondition();
+    void runsSetTheCount();
     void fiftyStepChainClosesTheWindow();
     void fewerThanThreeIdiomsListNothing_data();
     void fewerThanThreeIdiomsListNothing();
@@ -149,7 +150,7 @@ void TestAdvancedSearch::patterns()
     // A fresh idiom window's query selects every idiom.
     QCOMPARE(w.run(AdvancedMode(mode)), names);
     QVERIFY(messages.messages.isEmpty());
-    QVERIFY(w.idioms.countText().isEmpty());
+    QCOMPARE(w.idioms.countText(), QString::number(names.size()));
     QVERIFY(!w.advanced.progressVisible());
     // Once the window has searched, only the rows of its search are scanned,
     // the same way whether the file has the packed copy or not.
@@ -267,6 +268,33 @@ void TestAdvancedSearch::rangeOfTheIdiomWindowsCondition()
     QCOMPARE(messages.messages.size(), 2);
 }
 
+void TestAdvancedSearch::runsSetTheCount()
+{
+    test::IdiomFixture db(backtrackRows() << test::IdiomRow{"双双对对"});
+    test::RecordingMessages messages;
+    Opener w(db.path);
+    QSignalSpy counted(&w.advanced, &AdvancedSearch::listCounted);
+    w.idioms.searchClick("双", Match::Prefix);
+    QCOMPARE(w.idioms.countText(), QString("3"));
+    QCOMPARE(w.run(AdvancedMode::Abac), QStringList({"双宿双飞"}));
+    QCOMPARE(w.idioms.countText(), QString("1"));
+    QCOMPARE(counted.size(), 1);
+    QCOMPARE(w.run(AdvancedMode::Aabb), QStringList({"双双对对"}));
+    QCOMPARE(w.idioms.countText(), QString("1"));
+    QCOMPARE(w.run(AdvancedMode::Abcb), QStringList());
+    QCOMPARE(w.idioms.countText(), QString("0"));
+    // A chain that ends at a dead end counts what it built.
+    QCOMPARE(w.chain("起"), QStringList({"起死回丙"}));
+    QCOMPARE(w.idioms.countText(), QString("1"));
+    QCOMPARE(counted.size(), 4);
+    // The range gate finding nothing leaves list and count alone.
+    w.condition = {"无此成语", Match::Exact};
+    QCOMPARE(w.run(AdvancedMode::Aabb, SearchRange::IdiomCondition), QStringList({"起死回丙"}));
+    QCOMPARE(w.idioms.countText(), QString("1"));
+    QCOMPARE(counted.size(), 4);
+    QCOMPARE(messages.messages.size(), 1);
+}
+
 void TestAdvancedSearch::fiftyStepChainClosesTheWindow()
 {
     test::IdiomFixture db(longChainRows());
@@ -278,6 +306,7 @@ void TestAdvancedSearch::fiftyStepChainClosesTheWindow()
             [&] { progress << (w.advanced.progressVisible() ? w.advanced.progress() : -1); });
     const QStringList chain = w.chain(link(0));
     QCOMPARE(chain.size(), 50);
+    QCOMPARE(w.idioms.countText(), QString("50"));
     for (int i = 0; i < 50; ++i)
         QCOMPARE(chain[i], link(i) + "甲乙" + link(i + 1)); // the stored space is gone
     QCOMPARE(closed.size(), 1);

@@ -292,7 +292,7 @@ void TestIdiomWindow::advancedSearchWithEmptyInput()
     QVERIFY(a->jdt->isHidden());
     QTest::mouseClick(a->SpeedButton1, Qt::LeftButton); // a fresh idiom window: every idiom
     QCOMPARE(listed(w), QStringList({"高高兴兴"}));
-    QVERIFY(w.cy_count->text().isEmpty());
+    QCOMPARE(w.cy_count->text(), QString("1"));
     // A second press of the idiom window's button gives a fresh window.
     Tgjss *second = f.openAdvanced(w);
     QVERIFY(second != a);
@@ -317,6 +317,7 @@ void TestIdiomWindow::chainClosesTheAdvancedWindow()
     a->gs7->setChecked(true);
     QTest::mouseClick(a->SpeedButton1, Qt::LeftButton);
     QCOMPARE(listed(w).size(), 50);
+    QCOMPARE(w.cy_count->text(), QString("50"));
     QCOMPARE(largest, 100);
     QVERIFY(a->isHidden());
     QVERIFY(a->jdt->isHidden());
