@@ -66,6 +66,11 @@ void IdiomSearch::searchClick(const QString &input, Match match)
     m_count = QString::number(m_model.rowCount());
 }
 
+void IdiomSearch::lookUpCharacter(const QString &character, Match chosen)
+{
+    searchClick(character, chosen == Match::Exact ? Match::Prefix : chosen);
+}
+
 QString IdiomSearch::entryText(const QString &itemText)
 {
     m_query.openEntry(itemText);

@@ -40,6 +40,10 @@ public:
     // "_" in it is that character, not a wildcard.  A database failure
     // throws AppError after the list has taken what was read so far.
     void searchClick(const QString &input, Match match);
+    // The pane's double-click: one character looked up with the chosen mode,
+    // except that in exact mode, which no single character meets as an
+    // idiom, it is looked up as a prefix.  The chosen mode stays the window's.
+    void lookUpCharacter(const QString &character, Match chosen);
     // The advanced search wrote the list: the count is what it holds.
     void countListed() { m_count = QString::number(m_model.rowCount()); }
 

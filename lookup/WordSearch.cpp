@@ -92,6 +92,11 @@ void WordSearch::searchClick(const QString &input, Match match)
     m_count = QString::number(m_model.rowCount());
 }
 
+void WordSearch::lookUpCharacter(const QString &character, Match chosen)
+{
+    searchClick(character, chosen == Match::Exact ? Match::Prefix : chosen);
+}
+
 QString WordSearch::entryText(const QString &word)
 {
     if (!m_query)

@@ -42,6 +42,10 @@ public:
     // character, not a wildcard; an input too long for the engine's patterns
     // gets a message of its own ("错误").
     void searchClick(const QString &input, Match match);
+    // The pane's double-click: one character looked up with the chosen mode,
+    // except that in exact mode, which no single character meets as a word,
+    // it is looked up as a prefix.  The chosen mode stays the window's.
+    void lookUpCharacter(const QString &character, Match chosen);
 
     // The entry text of a listed word (first row with that word).  Throws
     // AppError when the database fails.

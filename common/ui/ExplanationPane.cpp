@@ -187,7 +187,9 @@ void ExplanationPane::DblClick()
         return;
     if (m_hooks.setSearchInput)
         m_hooks.setSearchInput(*c);
-    if (m_hooks.runSearch)
+    if (m_hooks.runCharacterSearch)
+        m_hooks.runCharacterSearch();
+    else if (m_hooks.runSearch)
         m_hooks.runSearch();
 }
 

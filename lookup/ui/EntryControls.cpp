@@ -103,6 +103,7 @@ void wireSearchControls(QWidget *window, const SearchControls &controls, const S
         [prefix = controls.prefix] { prefix->setChecked(true); },
         actions.search,
         actions.readAloud,
+        actions.searchCharacter,
     });
     QObject::connect(controls.search, &QPushButton::clicked, window, run(actions.search));
     QObject::connect(controls.input, &QLineEdit::returnPressed, window, run(actions.search));

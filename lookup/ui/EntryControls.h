@@ -68,8 +68,9 @@ MatchButtons addMatchButtons(QWidget *window, const QRect &frame, const std::arr
 
 // The search button and Enter in the input run the search; a click in the
 // list or a new current item shows the entry; the pane's double-click and
-// quick lookup put their text into the input (quick lookup checking the
-// prefix button) and search; its "朗读" presses ld.  Each runs guarded.
+// quick lookup put their text into the input and search (quick lookup
+// checking the prefix button first, the double-click with searchCharacter);
+// its "朗读" presses ld.  Each runs guarded.
 struct SearchControls {
     QLineEdit *input;
     QPushButton *search;
@@ -81,6 +82,7 @@ struct SearchActions {
     std::function<void()> search;
     std::function<void()> showEntry;
     std::function<void()> readAloud;
+    std::function<void()> searchCharacter;
 };
 void wireSearchControls(QWidget *window, const SearchControls &controls, const SearchActions &actions);
 

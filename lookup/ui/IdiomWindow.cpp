@@ -109,7 +109,8 @@ void Tchengyu::buildControls()
     chengyu_edit1->setFocus();
 
     wireSearchControls(this, {chengyu_edit1, search, chylist, cyjs, word_opn_sw},
-                       {[this] { searchClick(); }, [this] { chylistClick(); }, [this] { ldClick(); }});
+                       {[this] { searchClick(); }, [this] { chylistClick(); }, [this] { ldClick(); },
+                        [this] { searchCharacter(); }});
     connect(SpeedButton2, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton2Click(); }); });
 }
 
@@ -129,6 +130,12 @@ void Tchengyu::presetAndSearch(const QString &text)
 void Tchengyu::searchClick()
 {
     m_search.searchClick(chengyu_edit1->text(), m_matchButtons.checked());
+    cy_count->setText(m_search.countText());
+}
+
+void Tchengyu::searchCharacter()
+{
+    m_search.lookUpCharacter(chengyu_edit1->text(), m_matchButtons.checked());
     cy_count->setText(m_search.countText());
 }
 

@@ -37,6 +37,9 @@ public:
     // Preset and search: sets chengyu_edit1, then searchClick().
     void presetAndSearch(const QString &text) override;
     void searchClick();
+    // The pane's double-click: the character in the input looked up
+    // (IdiomSearch::lookUpCharacter).
+    void searchCharacter();
 
     QLineEdit *chengyu_edit1 = nullptr;
     QPushButton *search = nullptr;

@@ -96,7 +96,8 @@ void Tword::buildControls()
     word_edit_ci->setFocus();
 
     wireSearchControls(this, {word_edit_ci, search, cylist, word_edit_jieshi, word_opn_sw},
-                       {[this] { searchClick(); }, [this] { cylistClick(); }, [this] { ldClick(); }});
+                       {[this] { searchClick(); }, [this] { cylistClick(); }, [this] { ldClick(); },
+                        [this] { searchCharacter(); }});
 }
 
 void Tword::presetAndSearch(const QString &text)
@@ -108,6 +109,12 @@ void Tword::presetAndSearch(const QString &text)
 void Tword::searchClick()
 {
     m_search.searchClick(word_edit_ci->text(), m_matchButtons.checked());
+    word_count->setText(m_search.countText());
+}
+
+void Tword::searchCharacter()
+{
+    m_search.lookUpCharacter(word_edit_ci->text(), m_matchButtons.checked());
     word_count->setText(m_search.countText());
 }
 

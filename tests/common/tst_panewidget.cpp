@@ -27,6 +27,7 @@ struct PaneFixture {
             [this] { log << "prefix"; },
             [this] { log << "search"; },
             [this] { log << "read aloud"; },
+            {},
         });
         pane.resize(300, 200);
         pane.show();

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void entryOfAnItemWithSpaces();
     void databaseFailureIsRaised();
     void patternTooLongForTheEngine();
+    void characterLookup_data();
+    void characterLookup();
 };
 
 void TestIdiomSearch::modes_data()
@@ -139,6 +141,29 @@ void TestIdiomSearch::patternTooLongForTheEngine()
     QCOMPARE(messages.messages, QList<Message>({tooLong, tooLong, tooLong}));
     QCOMPARE(search.model()->names().size(), 6);
     QCOMPARE(search.countText(), QString("6"));
+}
+
+void TestIdiomSearch::characterLookup_data()
+{
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QStringList>("names");
+    // No single character is an idiom: exact mode looks for the idioms it begins.
+    QTest::newRow("exact") << int(Match::Exact) << QStringList{"高高兴兴"};
+    QTest::newRow("prefix") << int(Match::Prefix) << QStringList{"高高兴兴"};
+    QTest::newRow("suffix") << int(Match::Suffix) << QStringList{};
+    QTest::newRow("contains") << int(Match::Contains) << QStringList{"高高兴兴"};
+}
+
+void TestIdiomSearch::characterLookup()
+{
+    QFETCH(int, chosen);
+    QFETCH(QStringList, names);
+    test::IdiomFixture db(test::patternRows());
+    test::RecordingMessages messages;
+    IdiomSearch search(db.path);
+    search.lookUpCharacter("高", Match(chosen));
+    QCOMPARE(search.model()->names(), names);
+    QCOMPARE(messages.messages.size(), names.isEmpty() ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestIdiomSearch)

@@ -113,6 +113,7 @@ private Q_SLOTS:
     void searchAndShowAnEntry();
     void databaseFailureIsShown();
     void paneLookupsRunTheSearch();
+    void doubleClickInExactModeLooksForTheCharacter();
     void closingDestroysAndSilences();
     void helpTopic();
     void advancedSearchFromTheWindow();
@@ -208,6 +209,27 @@ void TestIdiomWindow::paneLookupsRunTheSearch()
     w.cyjs->PopupMenu1Popup();
     QVERIFY(w.cyjs->N1->isEnabled());
     QVERIFY(w.cyjs->N2->isEnabled());
+}
+
+void TestIdiomWindow::doubleClickInExactModeLooksForTheCharacter()
+{
+    WindowFixture f;
+    Tchengyu w;
+    w.show();
+    w.word_opn_jq->setChecked(true);
+    w.cyjs->showEntry("【成语】一心一意");
+    QTextCursor c = w.cyjs->textCursor();
+    c.setPosition(4);
+    w.cyjs->setTextCursor(c);
+    w.cyjs->DblClick();
+    QCOMPARE(w.chengyu_edit1->text(), QString("一"));
+    QCOMPARE(listed(w), QStringList({"一心一意", "一五一十", "一一", "一心一意", "一举两得", "一_之见"}));
+    QCOMPARE(w.cy_count->text(), QString("6"));
+    QVERIFY(w.word_opn_jq->isChecked()); // the mode chosen stays
+    QVERIFY(f.messages.messages.isEmpty());
+    // "查词" itself still matches exactly.
+    QTest::mouseClick(w.search, Qt::LeftButton);
+    QCOMPARE(f.messages.messages, QList<Message>({{"没有你要查找的成语!", "错误", MessageIcon::Error}}));
 }
 
 void TestIdiomWindow::closingDestroysAndSilences()

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void entryTextFailureRaises();
     void patternTooLongForTheEngine_data();
     void patternTooLongForTheEngine();
+    void characterLookup_data();
+    void characterLookup();
 };
 
 void TestWordSearch::modes_data()
@@ -197,6 +199,31 @@ void TestWordSearch::patternTooLongForTheEngine()
     QCOMPARE(messages.messages, expected);
     QCOMPARE(search.model()->words(), before);
     QCOMPARE(search.countText(), QString::number(before.size()));
+}
+
+void TestWordSearch::characterLookup_data()
+{
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QStringList>("words");
+    // No single character is a word: exact mode looks for the words it begins.
+    QTest::newRow("exact") << int(Match::Exact) << QStringList{"中国", "中心", "中国", "中_", "中华"};
+    QTest::newRow("prefix") << int(Match::Prefix) << QStringList{"中国", "中心", "中国", "中_", "中华"};
+    QTest::newRow("suffix") << int(Match::Suffix) << QStringList{"国中", "50%中"};
+    QTest::newRow("contains") << int(Match::Contains)
+                              << QStringList{"中国", "中心", "中国", "国中", "中_", "50%中", "人中龙", "他说\"中\"", "中华"};
+}
+
+void TestWordSearch::characterLookup()
+{
+    QFETCH(int, chosen);
+    QFETCH(QStringList, words);
+    DatabaseFixture db;
+    test::RecordingMessages messages;
+    WordSearch search(db.path);
+    search.lookUpCharacter("中", Match(chosen));
+    QCOMPARE(search.model()->words(), words);
+    QCOMPARE(search.countText(), QString::number(words.size()));
+    QVERIFY(messages.messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestWordSearch)

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void clickAndArrowsShowEntries();
     void quickLookupSwitchesToPrefix();
     void doubleClickSearchesWithTheCurrentMode();
+    void doubleClickInExactModeLooksForTheCharacter();
     void readAloudGoesOnAfterClose();
     void freshWindowUsesTheEarlierEntry();
     void help();
@@ -202,6 +203,26 @@ void TestWordWindow::doubleClickSearchesWithTheCurrentMode()
     QCOMPARE(w.word_edit_ci->text(), QString("中"));
     QVERIFY(w.word_opn_mh->isChecked());
     QCOMPARE(listed(w), QStringList({"中国", "中心", "国中", "中国", "中华"}));
+}
+
+void TestWordWindow::doubleClickInExactModeLooksForTheCharacter()
+{
+    WindowFixture f;
+    Tword w;
+    w.word_opn_jq->setChecked(true);
+    w.word_edit_jieshi->showEntry("词语： 国中");
+    QTextCursor c = w.word_edit_jieshi->textCursor();
+    c.setPosition(5);
+    w.word_edit_jieshi->setTextCursor(c);
+    w.word_edit_jieshi->DblClick();
+    QCOMPARE(w.word_edit_ci->text(), QString("中"));
+    QCOMPARE(listed(w), QStringList({"中国", "中心", "中国", "中华"}));
+    QCOMPARE(w.word_count->text(), QString("4"));
+    QVERIFY(w.word_opn_jq->isChecked()); // the mode chosen stays
+    QVERIFY(f.messages.messages.isEmpty());
+    // "查词" itself still matches exactly.
+    QTest::mouseClick(w.search, Qt::LeftButton);
+    QCOMPARE(f.messages.messages, QList<Message>({{"没有你要查找的词语!", "错误", MessageIcon::Error}}));
 }
 
 void TestWordWindow::readAloudGoesOnAfterClose()
