@@ -37,6 +37,7 @@ IdiomSearch::IdiomSearch(QString databasePath) : m_query(std::move(databasePath)
 
 void IdiomSearch::searchClick(const QString &input, Match match)
 {
+    m_singleHit = false;
     if (input.isEmpty()) {
         showHint(QStringLiteral("请输入要查询的成语!"));
         return;
@@ -64,6 +65,7 @@ void IdiomSearch::searchClick(const QString &input, Match match)
     }
     m_model.setNames(std::move(names));
     m_count = QString::number(m_model.rowCount());
+    m_singleHit = m_model.rowCount() == 1;
 }
 
 void IdiomSearch::lookUpCharacter(const QString &character, Match chosen)

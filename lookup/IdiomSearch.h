@@ -44,6 +44,9 @@ public:
     // except that in exact mode, which no single character meets as an
     // idiom, it is looked up as a prefix.  The chosen mode stays the window's.
     void lookUpCharacter(const QString &character, Match chosen);
+    // Whether the last search put exactly one idiom into the list: the window
+    // then shows its entry at once.
+    bool singleHit() const { return m_singleHit; }
     // The advanced search wrote the list: the count is what it holds.
     void countListed() { m_count = QString::number(m_model.rowCount()); }
 
@@ -57,6 +60,7 @@ private:
     IdiomQuery m_query;
     IdiomListModel m_model;
     QString m_count;
+    bool m_singleHit = false;
 };
 
 } // namespace mirulan

@@ -57,6 +57,7 @@ WordSearch::WordSearch(QString databasePath) : m_databasePath(std::move(database
 
 void WordSearch::searchClick(const QString &input, Match match)
 {
+    m_singleHit = false;
     if (input.isEmpty()) {
         showHint(QStringLiteral("请输入要查询的词语!"));
         return;
@@ -90,6 +91,7 @@ void WordSearch::searchClick(const QString &input, Match match)
     }
     m_model.setWords(std::move(words));
     m_count = QString::number(m_model.rowCount());
+    m_singleHit = m_model.rowCount() == 1;
 }
 
 void WordSearch::lookUpCharacter(const QString &character, Match chosen)

@@ -46,6 +46,9 @@ public:
     // except that in exact mode, which no single character meets as a word,
     // it is looked up as a prefix.  The chosen mode stays the window's.
     void lookUpCharacter(const QString &character, Match chosen);
+    // Whether the last search put exactly one word into the list: the window
+    // then shows its entry at once.
+    bool singleHit() const { return m_singleHit; }
 
     // The entry text of a listed word (first row with that word).  Throws
     // AppError when the database fails.
@@ -58,6 +61,7 @@ private:
     QString m_databasePath;
     WordListModel m_model;
     QString m_count;
+    bool m_singleHit = false;
 };
 
 } // namespace mirulan

@@ -130,13 +130,21 @@ void Tchengyu::presetAndSearch(const QString &text)
 void Tchengyu::searchClick()
 {
     m_search.searchClick(chengyu_edit1->text(), m_matchButtons.checked());
-    cy_count->setText(m_search.countText());
+    searched();
 }
 
 void Tchengyu::searchCharacter()
 {
     m_search.lookUpCharacter(chengyu_edit1->text(), m_matchButtons.checked());
+    searched();
+}
+
+void Tchengyu::searched()
+{
     cy_count->setText(m_search.countText());
+    // The one idiom found is shown as a click on it would show it.
+    if (m_search.singleHit())
+        chylist->setCurrentIndex(m_search.model()->index(0));
 }
 
 void Tchengyu::chylistClick()

@@ -78,6 +78,7 @@ protected:
 
 private:
     void buildControls();
+    void searched(); // the count, and the entry of a single hit
     void letGoOfAdvancedSearch();
 
     IdiomSearch m_search;

@@ -109,13 +109,21 @@ void Tword::presetAndSearch(const QString &text)
 void Tword::searchClick()
 {
     m_search.searchClick(word_edit_ci->text(), m_matchButtons.checked());
-    word_count->setText(m_search.countText());
+    searched();
 }
 
 void Tword::searchCharacter()
 {
     m_search.lookUpCharacter(word_edit_ci->text(), m_matchButtons.checked());
+    searched();
+}
+
+void Tword::searched()
+{
     word_count->setText(m_search.countText());
+    // The one word found is shown as a click on it would show it.
+    if (m_search.singleHit())
+        cylist->setCurrentIndex(m_search.model()->index(0));
 }
 
 void Tword::cylistClick()

@@ -67,6 +67,7 @@ protected:
 
 private:
     void buildControls();
+    void searched(); // the count, and the entry of a single hit
 
     WordSearch m_search;
     MatchButtons m_matchButtons{};

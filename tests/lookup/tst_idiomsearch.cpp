@@ -18,6 +18,7 @@ private Q_SLOTS:
     void patternTooLongForTheEngine();
     void characterLookup_data();
     void characterLookup();
+    void singleHit();
 };
 
 void TestIdiomSearch::modes_data()
@@ -164,6 +165,22 @@ void TestIdiomSearch::characterLookup()
     search.lookUpCharacter("高", Match(chosen));
     QCOMPARE(search.model()->names(), names);
     QCOMPARE(messages.messages.size(), names.isEmpty() ? 1 : 0);
+}
+
+void TestIdiomSearch::singleHit()
+{
+    test::IdiomFixture db(test::patternRows());
+    test::RecordingMessages messages;
+    IdiomSearch search(db.path);
+    QVERIFY(!search.singleHit());
+    search.searchClick("耿耿", Match::Suffix);
+    QVERIFY(search.singleHit());
+    search.searchClick("一心一意", Match::Exact); // stored twice: two items
+    QVERIFY(!search.singleHit());
+    search.searchClick("高高兴兴", Match::Exact);
+    QVERIFY(search.singleHit());
+    search.searchClick("无此成语", Match::Exact);
+    QVERIFY(!search.singleHit());
 }
 
 QTEST_GUILESS_MAIN(TestIdiomSearch)

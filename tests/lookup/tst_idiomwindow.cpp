@@ -114,6 +114,7 @@ private Q_SLOTS:
     void databaseFailureIsShown();
     void paneLookupsRunTheSearch();
     void doubleClickInExactModeLooksForTheCharacter();
+    void singleHitIsShownAtOnce();
     void closingDestroysAndSilences();
     void helpTopic();
     void advancedSearchFromTheWindow();
@@ -230,6 +231,23 @@ void TestIdiomWindow::doubleClickInExactModeLooksForTheCharacter()
     // "查词" itself still matches exactly.
     QTest::mouseClick(w.search, Qt::LeftButton);
     QCOMPARE(f.messages.messages, QList<Message>({{"没有你要查找的成语!", "错误", MessageIcon::Error}}));
+}
+
+void TestIdiomWindow::singleHitIsShownAtOnce()
+{
+    WindowFixture f;
+    Tchengyu w;
+    w.show();
+    w.word_opn_mw->setChecked(true);
+    f.type(w, "耿耿");
+    QCOMPARE(listed(w), QStringList({"忠心耿耿"}));
+    QCOMPARE(w.cyjs->toPlainText(), QString("【成语】忠心耿耿\n\n【拼音】zhōng xīn gěng gěng\n\n【解释】形容非常忠诚"));
+    QVERIFY(w.chylist->selectionModel()->isSelected(w.lookup().model()->index(0)));
+    // Several found: nothing is shown until one is picked.
+    w.cyjs->clear();
+    w.word_opn_sw->setChecked(true);
+    f.type(w, "一");
+    QVERIFY(w.cyjs->toPlainText().isEmpty());
 }
 
 void TestIdiomWindow::closingDestroysAndSilences()

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void patternTooLongForTheEngine();
     void characterLookup_data();
     void characterLookup();
+    void singleHit();
 };
 
 void TestWordSearch::modes_data()
@@ -224,6 +225,24 @@ void TestWordSearch::characterLookup()
     QCOMPARE(search.model()->words(), words);
     QCOMPARE(search.countText(), QString::number(words.size()));
     QVERIFY(messages.messages.isEmpty());
+}
+
+void TestWordSearch::singleHit()
+{
+    DatabaseFixture db;
+    test::RecordingMessages messages;
+    WordSearch search(db.path);
+    QVERIFY(!search.singleHit());
+    search.searchClick("中华", Match::Prefix);
+    QVERIFY(search.singleHit());
+    search.searchClick("中国", Match::Exact); // one word, stored twice: two items
+    QVERIFY(!search.singleHit());
+    search.searchClick("中华", Match::Exact);
+    QVERIFY(search.singleHit());
+    // A search that lists nothing new leaves the one word listed, not shown again.
+    search.searchClick("无此词", Match::Exact);
+    QVERIFY(!search.singleHit());
+    QCOMPARE(search.model()->words(), QStringList{"中华"});
 }
 
 QTEST_GUILESS_MAIN(TestWordSearch)

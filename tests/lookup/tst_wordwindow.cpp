@@ -90,6 +90,7 @@ private Q_SLOTS:
     void quickLookupSwitchesToPrefix();
     void doubleClickSearchesWithTheCurrentMode();
     void doubleClickInExactModeLooksForTheCharacter();
+    void singleHitIsShownAtOnce();
     void readAloudGoesOnAfterClose();
     void freshWindowUsesTheEarlierEntry();
     void help();
@@ -223,6 +224,26 @@ void TestWordWindow::doubleClickInExactModeLooksForTheCharacter()
     // "查词" itself still matches exactly.
     QTest::mouseClick(w.search, Qt::LeftButton);
     QCOMPARE(f.messages.messages, QList<Message>({{"没有你要查找的词语!", "错误", MessageIcon::Error}}));
+}
+
+void TestWordWindow::singleHitIsShownAtOnce()
+{
+    WindowFixture f;
+    Tword w;
+    w.show();
+    f.type(w, "中华");
+    QCOMPARE(listed(w), QStringList({"中华"}));
+    QCOMPARE(w.word_edit_jieshi->toPlainText(), QString("词语： 中华\n\n解释：中国的古称"));
+    QCOMPARE(savedEntryText(PaneKind::Word), QString("词语： 中华\r\n\r\n解释：中国的古称"));
+    // Several found: nothing is shown until one is picked.
+    w.word_edit_jieshi->clear();
+    f.type(w, "中");
+    QVERIFY(w.word_edit_jieshi->toPlainText().isEmpty());
+    // A search that finds nothing leaves the one word listed and the pane alone.
+    f.type(w, "中华");
+    w.word_edit_jieshi->clear();
+    f.type(w, "无此词");
+    QVERIFY(w.word_edit_jieshi->toPlainText().isEmpty());
 }
 
 void TestWordWindow::readAloudGoesOnAfterClose()
