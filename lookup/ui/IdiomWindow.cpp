@@ -69,9 +69,9 @@ void Tchengyu::buildControls()
     search->setGeometry(358, 46, 72, 26);
 
     m_matchButtons = addMatchButtons(this, kModeFrame,
-                                     {{{Match::Prefix, "word_opn_sw", QStringLiteral("首位相符")},
+                                     {{{Match::Exact, "word_opn_jq", QStringLiteral("精确查询")},
+                                       {Match::Prefix, "word_opn_sw", QStringLiteral("首位相符")},
                                        {Match::Suffix, "word_opn_mw", QStringLiteral("末尾相符")},
-                                       {Match::Exact, "word_opn_jq", QStringLiteral("精确查询")},
                                        {Match::Contains, "word_opn_mh", QStringLiteral("模糊查询")}}});
     word_opn_sw = m_matchButtons.prefix;
     word_opn_mw = m_matchButtons.suffix;
@@ -103,8 +103,8 @@ void Tchengyu::buildControls()
     sx = paneButtons.sx;
 
     setTabOrder(chengyu_edit1, search);
-    setTabOrder(search, word_opn_sw);
-    setTabOrder(word_opn_sw, chylist);
+    setTabOrder(search, word_opn_jq);
+    setTabOrder(word_opn_jq, chylist);
     setTabOrder(chylist, cyjs);
     chengyu_edit1->setFocus();
 

@@ -115,6 +115,7 @@ private Q_SLOTS:
     void paneLookupsRunTheSearch();
     void doubleClickInExactModeLooksForTheCharacter();
     void singleHitIsShownAtOnce();
+    void matchButtonsInTheWordWindowsOrder();
     void closingDestroysAndSilences();
     void helpTopic();
     void advancedSearchFromTheWindow();
@@ -248,6 +249,19 @@ void TestIdiomWindow::singleHitIsShownAtOnce()
     w.word_opn_sw->setChecked(true);
     f.type(w, "一");
     QVERIFY(w.cyjs->toPlainText().isEmpty());
+}
+
+void TestIdiomWindow::matchButtonsInTheWordWindowsOrder()
+{
+    WindowFixture f;
+    Tchengyu w;
+    // 精确, 首位相符, 末尾相符, 模糊, left to right, as in the word window.
+    QVERIFY(w.word_opn_jq->x() < w.word_opn_sw->x());
+    QVERIFY(w.word_opn_sw->x() < w.word_opn_mw->x());
+    QVERIFY(w.word_opn_mw->x() < w.word_opn_mh->x());
+    QCOMPARE(w.word_opn_jq->text(), QString("精确查询"));
+    QCOMPARE(w.word_opn_mh->text(), QString("模糊查询"));
+    QVERIFY(w.word_opn_sw->isChecked());
 }
 
 void TestIdiomWindow::closingDestroysAndSilences()
