@@ -59,6 +59,22 @@ std::optional<QByteArray> SynonymLookup::answerIn(const QByteArray &listText, co
     return considered.first(lineEnd).toByteArray();
 }
 
+namespace {
+
+// The word as the not-found message repeats it: no list entry is longer than
+// the 20 characters kept, and a pasted page must not make a box taller than
+// the screen.
+QString echoedWord(const QString &word)
+{
+    constexpr qsizetype kShown = 20;
+    if (word.size() <= kShown)
+        return word;
+    const qsizetype cut = word[kShown - 1].isHighSurrogate() ? kShown + 1 : kShown;
+    return cut >= word.size() ? word : word.left(cut) + QStringLiteral("…");
+}
+
+} // namespace
+
 std::optional<QString> SynonymLookup::lookup(const QString &word) const
 {
     if (word.isEmpty()) {
@@ -67,7 +83,7 @@ std::optional<QString> SynonymLookup::lookup(const QString &word) const
     }
     const std::optional<QByteArray> answer = answerIn(currentList(), gbk::encode(word));
     if (!answer) {
-        showHint(QStringLiteral("没有查找到 ") + word
+        showHint(QStringLiteral("没有查找到 ") + echoedWord(word)
                  + (m_mode == Mode::Antonym ? QStringLiteral(" 的反义词!") : QStringLiteral(" 的近义词!")));
         return std::nullopt;
     }
