@@ -68,9 +68,9 @@ void IdiomSearch::searchClick(const QString &input, Match match)
     m_singleHit = m_model.rowCount() == 1;
 }
 
-void IdiomSearch::lookUpCharacter(const QString &character, Match chosen)
+void IdiomSearch::lookUpFromPane(const QString &text, Match chosen)
 {
-    searchClick(character, chosen == Match::Exact ? Match::Prefix : chosen);
+    searchClick(text, chosen == Match::Exact ? Match::Prefix : chosen);
 }
 
 QString IdiomSearch::entryText(const QString &itemText)

@@ -40,10 +40,11 @@ public:
     // "_" in it is that character, not a wildcard.  A database failure
     // throws AppError after the list has taken what was read so far.
     void searchClick(const QString &input, Match match);
-    // The pane's double-click: one character looked up with the chosen mode,
+    // The pane's double-click (one character) and quick lookup (the first
+    // character of the selection): the text looked up with the chosen mode,
     // except that in exact mode, which no single character meets as an
     // idiom, it is looked up as a prefix.  The chosen mode stays the window's.
-    void lookUpCharacter(const QString &character, Match chosen);
+    void lookUpFromPane(const QString &text, Match chosen);
     // Whether the last search put exactly one idiom into the list: the window
     // then shows its entry at once.
     bool singleHit() const { return m_singleHit; }

@@ -94,9 +94,9 @@ void WordSearch::searchClick(const QString &input, Match match)
     m_singleHit = m_model.rowCount() == 1;
 }
 
-void WordSearch::lookUpCharacter(const QString &character, Match chosen)
+void WordSearch::lookUpFromPane(const QString &text, Match chosen)
 {
-    searchClick(character, chosen == Match::Exact ? Match::Prefix : chosen);
+    searchClick(text, chosen == Match::Exact ? Match::Prefix : chosen);
 }
 
 QString WordSearch::entryText(const QString &word)

@@ -42,10 +42,11 @@ public:
     // character, not a wildcard; an input too long for the engine's patterns
     // gets a message of its own ("错误").
     void searchClick(const QString &input, Match match);
-    // The pane's double-click: one character looked up with the chosen mode,
-    // except that in exact mode, which no single character meets as a word,
-    // it is looked up as a prefix.  The chosen mode stays the window's.
-    void lookUpCharacter(const QString &character, Match chosen);
+    // The pane's double-click (one character) and quick lookup (the
+    // selection): the text looked up with the chosen mode, except that in
+    // exact mode, which no single character meets as a word, it is looked up
+    // as a prefix.  The chosen mode stays the window's.
+    void lookUpFromPane(const QString &text, Match chosen);
     // Whether the last search put exactly one word into the list: the window
     // then shows its entry at once.
     bool singleHit() const { return m_singleHit; }

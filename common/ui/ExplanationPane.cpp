@@ -160,7 +160,9 @@ void ExplanationPane::N2Click()
         m_hooks.setSearchInput(input);
     if (m_config.quickLookupSelectsPrefix && m_hooks.selectPrefixMatch)
         m_hooks.selectPrefixMatch();
-    if (m_hooks.runSearch)
+    if (m_hooks.runPaneSearch)
+        m_hooks.runPaneSearch();
+    else if (m_hooks.runSearch)
         m_hooks.runSearch();
 }
 
@@ -187,8 +189,8 @@ void ExplanationPane::DblClick()
         return;
     if (m_hooks.setSearchInput)
         m_hooks.setSearchInput(*c);
-    if (m_hooks.runCharacterSearch)
-        m_hooks.runCharacterSearch();
+    if (m_hooks.runPaneSearch)
+        m_hooks.runPaneSearch();
     else if (m_hooks.runSearch)
         m_hooks.runSearch();
 }

@@ -18,8 +18,9 @@ struct PaneHooks {
     std::function<void()> selectPrefixMatch; // empty when the window has no match modes
     std::function<void()> runSearch;
     std::function<void()> readAloud;
-    // The double-click's search of one character; runSearch when empty.
-    std::function<void()> runCharacterSearch;
+    // The search of the double-click and of quick lookup; runSearch when
+    // empty.
+    std::function<void()> runPaneSearch;
 };
 
 // The explanation pane shared by the word, idiom and character windows:

@@ -100,10 +100,15 @@ void wireSearchControls(QWidget *window, const SearchControls &controls, const S
     const auto run = [](const std::function<void()> &action) { return [action] { guarded(action); }; };
     controls.pane->setHooks({
         [input = controls.input](const QString &text) { input->setText(text); },
-        [prefix = controls.prefix] { prefix->setChecked(true); },
+        // In exact mode the pane's search runs as a prefix search anyway,
+        // and the mode chosen stays.
+        [prefix = controls.prefix, exact = controls.exact] {
+            if (!exact->isChecked())
+                prefix->setChecked(true);
+        },
         actions.search,
         actions.readAloud,
-        actions.searchCharacter,
+        actions.searchFromPane,
     });
     QObject::connect(controls.search, &QPushButton::clicked, window, run(actions.search));
     QObject::connect(controls.input, &QLineEdit::returnPressed, window, run(actions.search));

@@ -68,8 +68,8 @@ MatchButtons addMatchButtons(QWidget *window, const QRect &frame, const std::arr
 
 // The search button and Enter in the input run the search; a click in the
 // list or a new current item shows the entry; the pane's double-click and
-// quick lookup put their text into the input and search (quick lookup
-// checking the prefix button first, the double-click with searchCharacter);
+// quick lookup put their text into the input and run searchFromPane, quick
+// lookup after checking the prefix button unless the exact one is checked;
 // its "朗读" presses ld.  Each runs guarded.
 struct SearchControls {
     QLineEdit *input;
@@ -77,12 +77,13 @@ struct SearchControls {
     QListView *list;
     ExplanationPane *pane;
     QRadioButton *prefix;
+    QRadioButton *exact;
 };
 struct SearchActions {
     std::function<void()> search;
     std::function<void()> showEntry;
     std::function<void()> readAloud;
-    std::function<void()> searchCharacter;
+    std::function<void()> searchFromPane;
 };
 void wireSearchControls(QWidget *window, const SearchControls &controls, const SearchActions &actions);
 

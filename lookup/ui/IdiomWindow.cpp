@@ -108,9 +108,9 @@ void Tchengyu::buildControls()
     setTabOrder(chylist, cyjs);
     chengyu_edit1->setFocus();
 
-    wireSearchControls(this, {chengyu_edit1, search, chylist, cyjs, word_opn_sw},
+    wireSearchControls(this, {chengyu_edit1, search, chylist, cyjs, word_opn_sw, word_opn_jq},
                        {[this] { searchClick(); }, [this] { chylistClick(); }, [this] { ldClick(); },
-                        [this] { searchCharacter(); }});
+                        [this] { searchFromPane(); }});
     connect(SpeedButton2, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton2Click(); }); });
 }
 
@@ -133,9 +133,9 @@ void Tchengyu::searchClick()
     searched();
 }
 
-void Tchengyu::searchCharacter()
+void Tchengyu::searchFromPane()
 {
-    m_search.lookUpCharacter(chengyu_edit1->text(), m_matchButtons.checked());
+    m_search.lookUpFromPane(chengyu_edit1->text(), m_matchButtons.checked());
     searched();
 }
 

@@ -37,9 +37,9 @@ public:
     // Preset and search: sets chengyu_edit1, then searchClick().
     void presetAndSearch(const QString &text) override;
     void searchClick();
-    // The pane's double-click: the character in the input looked up
-    // (IdiomSearch::lookUpCharacter).
-    void searchCharacter();
+    // The pane's double-click and quick lookup: the text they put into the
+    // input looked up (IdiomSearch::lookUpFromPane).
+    void searchFromPane();
 
     QLineEdit *chengyu_edit1 = nullptr;
     QPushButton *search = nullptr;

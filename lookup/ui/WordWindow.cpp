@@ -95,9 +95,9 @@ void Tword::buildControls()
     setTabOrder(cylist, word_edit_jieshi);
     word_edit_ci->setFocus();
 
-    wireSearchControls(this, {word_edit_ci, search, cylist, word_edit_jieshi, word_opn_sw},
+    wireSearchControls(this, {word_edit_ci, search, cylist, word_edit_jieshi, word_opn_sw, word_opn_jq},
                        {[this] { searchClick(); }, [this] { cylistClick(); }, [this] { ldClick(); },
-                        [this] { searchCharacter(); }});
+                        [this] { searchFromPane(); }});
 }
 
 void Tword::presetAndSearch(const QString &text)
@@ -112,9 +112,9 @@ void Tword::searchClick()
     searched();
 }
 
-void Tword::searchCharacter()
+void Tword::searchFromPane()
 {
-    m_search.lookUpCharacter(word_edit_ci->text(), m_matchButtons.checked());
+    m_search.lookUpFromPane(word_edit_ci->text(), m_matchButtons.checked());
     searched();
 }
 

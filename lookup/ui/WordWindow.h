@@ -33,9 +33,9 @@ public:
     // Preset and search: sets word_edit_ci, then searchClick().
     void presetAndSearch(const QString &text) override;
     void searchClick();
-    // The pane's double-click: the character in the input looked up
-    // (WordSearch::lookUpCharacter).
-    void searchCharacter();
+    // The pane's double-click and quick lookup: the text they put into the
+    // input looked up (WordSearch::lookUpFromPane).
+    void searchFromPane();
 
     QLineEdit *word_edit_ci = nullptr;
     QPushButton *search = nullptr;

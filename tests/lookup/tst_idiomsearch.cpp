@@ -162,7 +162,7 @@ void TestIdiomSearch::characterLookup()
     test::IdiomFixture db(test::patternRows());
     test::RecordingMessages messages;
     IdiomSearch search(db.path);
-    search.lookUpCharacter("高", Match(chosen));
+    search.lookUpFromPane("高", Match(chosen));
     QCOMPARE(search.model()->names(), names);
     QCOMPARE(messages.messages.size(), names.isEmpty() ? 1 : 0);
 }

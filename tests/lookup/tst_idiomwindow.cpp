@@ -232,6 +232,16 @@ void TestIdiomWindow::doubleClickInExactModeLooksForTheCharacter()
     // "查词" itself still matches exactly.
     QTest::mouseClick(w.search, Qt::LeftButton);
     QCOMPARE(f.messages.messages, QList<Message>({{"没有你要查找的成语!", "错误", MessageIcon::Error}}));
+    // Quick lookup likewise, the mode chosen staying.
+    w.cyjs->showEntry("高高兴兴");
+    c.setPosition(0);
+    c.setPosition(2, QTextCursor::KeepAnchor);
+    w.cyjs->setTextCursor(c);
+    w.cyjs->N2Click();
+    QCOMPARE(w.chengyu_edit1->text(), QString("高"));
+    QCOMPARE(listed(w), QStringList({"高高兴兴"}));
+    QVERIFY(w.word_opn_jq->isChecked());
+    QCOMPARE(f.messages.messages.size(), 1);
 }
 
 void TestIdiomWindow::singleHitIsShownAtOnce()

@@ -221,7 +221,7 @@ void TestWordSearch::characterLookup()
     DatabaseFixture db;
     test::RecordingMessages messages;
     WordSearch search(db.path);
-    search.lookUpCharacter("中", Match(chosen));
+    search.lookUpFromPane("中", Match(chosen));
     QCOMPARE(search.model()->words(), words);
     QCOMPARE(search.countText(), QString::number(words.size()));
     QVERIFY(messages.messages.isEmpty());

@@ -87,6 +87,7 @@ private Q_SLOTS:
     void enterSearchesLikeTheButton();
     void messagesLeaveTheList();
     void clickAndArrowsShowEntries();
+    void quickLookupSwitchesToPrefix_data();
     void quickLookupSwitchesToPrefix();
     void doubleClickSearchesWithTheCurrentMode();
     void doubleClickInExactModeLooksForTheCharacter();
@@ -173,12 +174,24 @@ void TestWordWindow::clickAndArrowsShowEntries()
     QVERIFY(f.messages.messages.isEmpty());
 }
 
+void TestWordWindow::quickLookupSwitchesToPrefix_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("checkedAfter");
+    // Exact mode looks up as a prefix anyway and stays chosen.
+    QTest::newRow("exact") << "word_opn_jq" << "word_opn_jq";
+    QTest::newRow("suffix") << "word_opn_mw" << "word_opn_sw";
+    QTest::newRow("contains") << "word_opn_mh" << "word_opn_sw";
+}
+
 void TestWordWindow::quickLookupSwitchesToPrefix()
 {
+    QFETCH(QString, chosen);
+    QFETCH(QString, checkedAfter);
     WindowFixture f;
     Tword w;
     w.show();
-    w.word_opn_jq->setChecked(true);
+    w.findChild<QRadioButton *>(chosen)->setChecked(true);
     w.word_edit_jieshi->showEntry("词语： 中国");
     QTextCursor c = w.word_edit_jieshi->textCursor();
     c.setPosition(4);
@@ -187,8 +200,9 @@ void TestWordWindow::quickLookupSwitchesToPrefix()
     w.word_edit_jieshi->setFocus();
     QTest::keyClick(w.word_edit_jieshi, Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(w.word_edit_ci->text(), QString("中国"));
-    QVERIFY(w.word_opn_sw->isChecked());
+    QVERIFY(w.findChild<QRadioButton *>(checkedAfter)->isChecked());
     QCOMPARE(listed(w), QStringList({"中国", "中国"}));
+    QVERIFY(f.messages.messages.isEmpty());
 }
 
 void TestWordWindow::doubleClickSearchesWithTheCurrentMode()
