@@ -4,6 +4,7 @@
 #include "Gbk.h"
 #include "IdiomNameCopy.h"
 #include "IdiomSearch.h"
+#include "LookupLog.h"
 #include "Messages.h"
 
 #include <QScopeGuard>
@@ -181,7 +182,14 @@ AdvancedSearch::Outcome AdvancedSearch::runOnce(const std::shared_ptr<Run> &run)
     IdiomQuery &query = m_idioms->query();
     if (m_range == SearchRange::IdiomCondition) {
         const IdiomCondition condition = m_condition ? m_condition() : IdiomCondition{};
-        query.openMatch(condition.match, condition.input);
+        try {
+            query.openMatch(condition.match, condition.input);
+        } catch (const PatternTooLongError &e) {
+            qCWarning(lcLookup) << "advanced search condition refused:" << condition.input.size() << "characters,"
+                                << e.message();
+            showFailure(e.message());
+            return run->gone ? Outcome::Gone : Outcome::Done;
+        }
         if (query.rows().isEmpty()) {
             showFailure(QStringLiteral("没有你要查找的成语!"));
             return run->gone ? Outcome::Gone : Outcome::Done;

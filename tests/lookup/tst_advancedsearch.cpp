@@ -266,6 +266,12 @@ void TestAdvancedSearch::rangeOfTheIdiomWindowsCondition()
     w.condition = {"%兴", Match::Suffix};
     QCOMPARE(w.run(AdvancedMode::Aabb, SearchRange::IdiomCondition), QStringList());
     QCOMPARE(messages.messages.size(), 2);
+    // A condition too long for the engine's patterns, as the idiom window says.
+    w.idioms.searchClick("一", Match::Prefix);
+    w.condition = {QString(32767, QChar(u'一')), Match::Contains};
+    QVERIFY(test::errorOf([&] { w.run(AdvancedMode::Abac, SearchRange::IdiomCondition); }).isEmpty());
+    QCOMPARE(messages.messages.last(), Message({"要查询的内容太长，请缩短后再查!", "错误", MessageIcon::Error}));
+    QCOMPARE(w.idioms.model()->names().size(), 6); // untouched
 }
 
 void TestAdvancedSearch::runsSetTheCount()
