@@ -112,8 +112,7 @@ namespace {
 // of it) serves through the index, which it does not for a LIKE with ESCAPE.
 bool escapesWildcards(Match match, QStringView input, Wildcards wildcards)
 {
-    return match != Match::Exact && wildcards == Wildcards::Literal
-           && (input.contains(u'%') || input.contains(u'_'));
+    return match != Match::Exact && wildcards == Wildcards::Literal && (input.contains(u'%') || input.contains(u'_'));
 }
 } // namespace
 
@@ -395,15 +394,15 @@ void keepRow(sqlite3_context *context, int, sqlite3_value **values)
 }
 } // namespace
 
-void DictQuery::openColumn(const QString &column, std::optional<std::pair<Match, QString>> match, RowFilter keep,
-                           Wildcards wildcards)
+void DictQuery::openColumn(
+    const QString &column, std::optional<std::pair<Match, QString>> match, RowFilter keep, Wildcards wildcards)
 {
     // The column name comes from the program, never from the user.
     const QByteArray name = column.toLatin1();
     QByteArray sql = "SELECT rowid AS rowid, " + name + " FROM " + tableName(m_table).toLatin1();
     // The same condition as openMatch(): the same rows.
-    const std::optional<MatchCondition> condition =
-        match ? std::optional(matchCondition(column, match->first, match->second, wildcards)) : std::nullopt;
+    const std::optional<MatchCondition> condition
+        = match ? std::optional(matchCondition(column, match->first, match->second, wildcards)) : std::nullopt;
     if (condition) {
         ensureConnected();
         checkPatternLength(m_db, match->first, condition->pattern);

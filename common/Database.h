@@ -106,7 +106,7 @@ public:
     // touch this query.
     using RowFilter = std::function<bool(QByteArrayView value)>;
     void openColumn(const QString &column, std::optional<std::pair<Match, QString>> match = {}, RowFilter keep = {},
-                    Wildcards wildcards = Wildcards::Active);
+        Wildcards wildcards = Wildcards::Active);
 
     struct RowidBounds {
         qint64 first;

@@ -23,8 +23,7 @@ bool holds(IdiomPattern pattern, const Characters &c)
 
 // The four characters of text, each taken by next(at) as a number that moves
 // at past it; false when text does not hold exactly four.
-template <class Next>
-bool fourCharacters(qsizetype size, Characters &c, Next next)
+template <class Next> bool fourCharacters(qsizetype size, Characters &c, Next next)
 {
     qsizetype at = 0;
     for (quint32 &character : c) {

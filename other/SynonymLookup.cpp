@@ -84,7 +84,7 @@ std::optional<QString> SynonymLookup::lookup(const QString &word) const
     const std::optional<QByteArray> answer = answerIn(currentList(), gbk::encode(word));
     if (!answer) {
         showHint(QStringLiteral("没有查找到 ") + echoedWord(word)
-                 + (m_mode == Mode::Antonym ? QStringLiteral(" 的反义词!") : QStringLiteral(" 的近义词!")));
+            + (m_mode == Mode::Antonym ? QStringLiteral(" 的反义词!") : QStringLiteral(" 的近义词!")));
         return std::nullopt;
     }
     return gbk::decode(*answer);

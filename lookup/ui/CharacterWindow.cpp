@@ -118,11 +118,8 @@ void TSinger::buildControls()
     connect(ld, &QToolButton::clicked, this, [this] { m_readAloud->setRate(readingRate()); });
     wireReadAloudButton(ld, m_readAloud);
 
-    dzjs->setHooks({[this](const QString &text) { singer_edit_zi->setText(text); },
-                    {},
-                    [this] { singer_btn_search->click(); },
-                    [this] { ld->click(); },
-                    {}});
+    dzjs->setHooks({[this](const QString &text) { singer_edit_zi->setText(text); }, {},
+        [this] { singer_btn_search->click(); }, [this] { ld->click(); }, {}});
 
     connect(singer_btn_search, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { singer_btn_searchClick(); }));
     connect(singer_edit_zi, &QLineEdit::returnPressed, this, guardedSlot([this](auto &&...) { singer_btn_search->click(); }));

@@ -38,7 +38,7 @@ public:
     QToolButton *stop = nullptr;
     QTextEdit *js = nullptr;
     QListView *xgcy = nullptr; // the found words, in stored order
-    QLabel *count = nullptr;   // how many words are listed, once a search ran
+    QLabel *count = nullptr; // how many words are listed, once a search ran
 
     void searchClick();
     void stopClick();

@@ -69,10 +69,10 @@ void Tchengyu::buildControls()
     search->setGeometry(358, 46, 72, 26);
 
     m_matchButtons = addMatchButtons(this, kModeFrame,
-                                     {{{Match::Exact, "word_opn_jq", QStringLiteral("精确查询")},
-                                       {Match::Prefix, "word_opn_sw", QStringLiteral("首位相符")},
-                                       {Match::Suffix, "word_opn_mw", QStringLiteral("末尾相符")},
-                                       {Match::Contains, "word_opn_mh", QStringLiteral("模糊查询")}}});
+        {{{Match::Exact, "word_opn_jq", QStringLiteral("精确查询")},
+            {Match::Prefix, "word_opn_sw", QStringLiteral("首位相符")},
+            {Match::Suffix, "word_opn_mw", QStringLiteral("末尾相符")},
+            {Match::Contains, "word_opn_mh", QStringLiteral("模糊查询")}}});
     word_opn_sw = m_matchButtons.prefix;
     word_opn_mw = m_matchButtons.suffix;
     word_opn_jq = m_matchButtons.exact;
@@ -109,8 +109,7 @@ void Tchengyu::buildControls()
     chengyu_edit1->setFocus();
 
     wireSearchControls(this, {chengyu_edit1, search, chylist, cyjs, word_opn_sw, word_opn_jq},
-                       {[this] { searchClick(); }, [this] { chylistClick(); }, [this] { ldClick(); },
-                        [this] { searchFromPane(); }});
+        {[this] { searchClick(); }, [this] { chylistClick(); }, [this] { ldClick(); }, [this] { searchFromPane(); }});
     connect(SpeedButton2, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton2Click(); }); });
 }
 
@@ -176,7 +175,7 @@ void Tchengyu::SpeedButton2Click()
         m_advanced = advanced;
         advanced->attach(this);
         connect(&advanced->logic(), &AdvancedSearch::listCounted, this,
-                [this] { cy_count->setText(m_search.countText()); });
+            [this] { cy_count->setText(m_search.countText()); });
         const QString input = chengyu_edit1->text();
         if (!input.isEmpty())
             advanced->offerCondition(characterAt(input, 0).toString());

@@ -104,8 +104,8 @@ void Tpinyin::dress()
         return;
     m_dressed = true;
     setBackground(lookupBackground(QStringLiteral("拼音查字法"),
-                                          {{kTreeRect.adjusted(-8, -14, 8, 8), QStringLiteral("拼音"), true},
-                                           {kListRect.adjusted(-8, -14, 8, 8), QStringLiteral("汉字"), true}}));
+        {{kTreeRect.adjusted(-8, -14, 8, 8), QStringLiteral("拼音"), true},
+            {kListRect.adjusted(-8, -14, 8, 8), QStringLiteral("汉字"), true}}));
     TreeView1->setFont(QFont(QStringLiteral("宋体"), 10));
     buildTree();
     QFont listFont(QStringLiteral("宋体"));

@@ -109,8 +109,8 @@ Tbushou::Tbushou(QWidget *parent)
     TntImage1 = background();
     TntImage1->setObjectName(QStringLiteral("TntImage1"));
     setBackground(lookupBackground(QStringLiteral("部首查字法"),
-                                   {{QRect(16, 56, 334, 436), QStringLiteral("部首"), true},
-                                    {kRightRect.adjusted(-8, -14, 8, 8), QStringLiteral("汉字"), true}}));
+        {{QRect(16, 56, 334, 436), QStringLiteral("部首"), true},
+            {kRightRect.adjusted(-8, -14, 8, 8), QStringLiteral("汉字"), true}}));
     TntSpeedButton5 = closeButton();
     TntSpeedButton5->setObjectName(QStringLiteral("TntSpeedButton5"));
 

@@ -96,8 +96,7 @@ void Tword::buildControls()
     word_edit_ci->setFocus();
 
     wireSearchControls(this, {word_edit_ci, search, cylist, word_edit_jieshi, word_opn_sw, word_opn_jq},
-                       {[this] { searchClick(); }, [this] { cylistClick(); }, [this] { ldClick(); },
-                        [this] { searchFromPane(); }});
+        {[this] { searchClick(); }, [this] { cylistClick(); }, [this] { ldClick(); }, [this] { searchFromPane(); }});
 }
 
 void Tword::presetAndSearch(const QString &text)

@@ -110,9 +110,9 @@ QList<test::IdiomRow> patternRowsAndOddNames()
 {
     return test::patternRows() << test::IdiomRow{QString::fromUcs4(U"\U00020000\U00020000\U00020001\U00020001")}
                                << test::IdiomRow{QString::fromUcs4(U"\U00020000\U00020001\U00020002\U00020003")}
-                               << test::IdiomRow{"长长话说" + QString(200, QChar(u'话'))} << test::IdiomRow{"不打不相识"}
-                               << test::IdiomRow{"知人知面不知心"} << test::IdiomRow{"一是一，二是二"}
-                               << test::IdiomRow{"高高兴兴的"};
+                               << test::IdiomRow{"长长话说" + QString(200, QChar(u'话'))}
+                               << test::IdiomRow{"不打不相识"} << test::IdiomRow{"知人知面不知心"}
+                               << test::IdiomRow{"一是一，二是二"} << test::IdiomRow{"高高兴兴的"};
 }
 
 void TestAdvancedSearch::patterns_data()
@@ -179,26 +179,27 @@ void TestAdvancedSearch::damagedNameCopyFails()
 void TestAdvancedSearch::patternOnFourCharacters_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("holds"); // the patterns that hold, of AABB ABCB ABAC AABC ABCC
-    QTest::newRow("basic characters") << "高高兴兴" << "AABB AABC ABCC";
-    QTest::newRow("one-byte characters") << "abab" << "ABCB ABAC";
-    QTest::newRow("one-byte and two-byte ones") << "a一一一" << "ABCB ABCC";
-    QTest::newRow("a two-byte sign beyond the basic block") << "高高，低" << "AABC";
-    QTest::newRow("characters GBK lacks") << QString::fromUcs4(U"\U00020000\U00020001\U00020000\U00020002") << "ABAC";
-    QTest::newRow("no repetition") << "一举两得" << "";
-    QTest::newRow("a space makes five") << "天天 向上" << "";
-    QTest::newRow("five characters") << "不打不相识" << "";
-    QTest::newRow("seven characters") << "知人知面不知心" << "";
-    QTest::newRow("eight one-byte characters") << "aabbccdd" << "";
-    QTest::newRow("eight characters in eight two-byte units") << "高高兴兴高高兴兴" << "";
-    QTest::newRow("two characters") << "一一" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::addColumn<QStringList>("holds"); // the patterns that hold, of AABB ABCB ABAC AABC ABCC
+    QTest::newRow("basic characters") << "高高兴兴" << QStringList{"AABB", "AABC", "ABCC"};
+    QTest::newRow("one-byte characters") << "abab" << QStringList{"ABCB", "ABAC"};
+    QTest::newRow("one-byte and two-byte ones") << "a一一一" << QStringList{"ABCB", "ABCC"};
+    QTest::newRow("a two-byte sign beyond the basic block") << "高高，低" << QStringList{"AABC"};
+    QTest::newRow("characters GBK lacks")
+        << QString::fromUcs4(U"\U00020000\U00020001\U00020000\U00020002") << QStringList{"ABAC"};
+    QTest::newRow("no repetition") << "一举两得" << QStringList{};
+    QTest::newRow("a space makes five") << "天天 向上" << QStringList{};
+    QTest::newRow("five characters") << "不打不相识" << QStringList{};
+    QTest::newRow("seven characters") << "知人知面不知心" << QStringList{};
+    QTest::newRow("eight one-byte characters") << "aabbccdd" << QStringList{};
+    QTest::newRow("eight characters in eight two-byte units") << "高高兴兴高高兴兴" << QStringList{};
+    QTest::newRow("two characters") << "一一" << QStringList{};
+    QTest::newRow("empty") << "" << QStringList{};
 }
 
 void TestAdvancedSearch::patternOnFourCharacters()
 {
     QFETCH(QString, name);
-    QFETCH(QString, holds);
+    QFETCH(QStringList, holds);
     const std::pair<const char *, IdiomPattern> patterns[] = {{"AABB", IdiomPattern::Aabb},
                                                               {"ABCB", IdiomPattern::Abcb},
                                                               {"ABAC", IdiomPattern::Abac},
@@ -218,7 +219,7 @@ void TestAdvancedSearch::patternOnFourCharacters()
         if (onText)
             found << label;
     }
-    QCOMPARE(found.join(' '), holds);
+    QCOMPARE(found, holds);
 }
 
 void TestAdvancedSearch::rangeIsTheLastListSearch()

@@ -13,10 +13,20 @@ namespace {
 // Words in stored order, with a duplicate, a literal "?", a character GBK
 // cannot hold, wildcard characters, the escape character and a double quote.
 const QList<std::pair<QString, QString>> kWords = {
-    {"中国", "第一个中国"}, {"中心", "中间"},       {"中国", "第二个中国"}, {"国中", "国家之中"},
-    {"中?号", "问号"},      {"中한", "韩文字母"},   {"中_", "下划线"},      {"50%中", "百分号"},
-    {"人中龙", "杰出的人"}, {"他说\"中\"", "引号"}, {"中华", "中国的古称"}, {"甲\\乙", "反斜杠"},
-    {"甲乙", "天干"},       {"甲\\_乙", "反斜杠和下划线"},
+    {"中国", "第一个中国"},
+    {"中心", "中间"},
+    {"中国", "第二个中国"},
+    {"国中", "国家之中"},
+    {"中?号", "问号"},
+    {"中한", "韩文字母"},
+    {"中_", "下划线"},
+    {"50%中", "百分号"},
+    {"人中龙", "杰出的人"},
+    {"他说\"中\"", "引号"},
+    {"中华", "中国的古称"},
+    {"甲\\乙", "反斜杠"},
+    {"甲乙", "天干"},
+    {"甲\\_乙", "反斜杠和下划线"},
 };
 
 struct DatabaseFixture {
@@ -69,8 +79,7 @@ void TestWordSearch::modes_data()
     QTest::newRow("percent at the end") << int(Match::Suffix) << "%中" << QStringList{"50%中"};
     QTest::newRow("percent exactly") << int(Match::Exact) << "50%中" << QStringList{"50%中"};
     QTest::newRow("percent inside") << int(Match::Prefix) << "人%龙" << QStringList{};
-    QTest::newRow("the escape character is itself")
-        << int(Match::Prefix) << "甲\\" << QStringList{"甲\\乙", "甲\\_乙"};
+    QTest::newRow("the escape character is itself") << int(Match::Prefix) << "甲\\" << QStringList{"甲\\乙", "甲\\_乙"};
     QTest::newRow("the escape character before a wildcard") << int(Match::Prefix) << "甲\\_" << QStringList{"甲\\_乙"};
     QTest::newRow("double quote is text") << int(Match::Contains) << "\"中\"" << QStringList{"他说\"中\""};
     QTest::newRow("statement syntax is text") << int(Match::Exact) << "中国' OR '1'='1" << QStringList{};
@@ -210,8 +219,8 @@ void TestWordSearch::characterLookup_data()
     QTest::newRow("exact") << int(Match::Exact) << QStringList{"中国", "中心", "中国", "中_", "中华"};
     QTest::newRow("prefix") << int(Match::Prefix) << QStringList{"中国", "中心", "中国", "中_", "中华"};
     QTest::newRow("suffix") << int(Match::Suffix) << QStringList{"国中", "50%中"};
-    QTest::newRow("contains") << int(Match::Contains)
-                              << QStringList{"中国", "中心", "中国", "国中", "中_", "50%中", "人中龙", "他说\"中\"", "中华"};
+    const QStringList containing{"中国", "中心", "中国", "国中", "中_", "50%中", "人中龙", "他说\"中\"", "中华"};
+    QTest::newRow("contains") << int(Match::Contains) << containing;
 }
 
 void TestWordSearch::characterLookup()

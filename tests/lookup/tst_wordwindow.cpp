@@ -176,22 +176,31 @@ void TestWordWindow::clickAndArrowsShowEntries()
 
 void TestWordWindow::quickLookupSwitchesToPrefix_data()
 {
-    QTest::addColumn<QString>("chosen");
-    QTest::addColumn<QString>("checkedAfter");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<int>("checkedAfter");
     // Exact mode looks up as a prefix anyway and stays chosen.
-    QTest::newRow("exact") << "word_opn_jq" << "word_opn_jq";
-    QTest::newRow("suffix") << "word_opn_mw" << "word_opn_sw";
-    QTest::newRow("contains") << "word_opn_mh" << "word_opn_sw";
+    QTest::newRow("exact") << int(Match::Exact) << int(Match::Exact);
+    QTest::newRow("suffix") << int(Match::Suffix) << int(Match::Prefix);
+    QTest::newRow("contains") << int(Match::Contains) << int(Match::Prefix);
 }
 
 void TestWordWindow::quickLookupSwitchesToPrefix()
 {
-    QFETCH(QString, chosen);
-    QFETCH(QString, checkedAfter);
+    QFETCH(int, chosen);
+    QFETCH(int, checkedAfter);
     WindowFixture f;
     Tword w;
     w.show();
-    w.findChild<QRadioButton *>(chosen)->setChecked(true);
+    const auto button = [&w](int match) {
+        switch (Match(match)) {
+        case Match::Exact: return w.word_opn_jq;
+        case Match::Prefix: return w.word_opn_sw;
+        case Match::Suffix: return w.word_opn_mw;
+        case Match::Contains: return w.word_opn_mh;
+        }
+        return w.word_opn_sw;
+    };
+    button(chosen)->setChecked(true);
     w.word_edit_jieshi->showEntry("词语： 中国");
     QTextCursor c = w.word_edit_jieshi->textCursor();
     c.setPosition(4);
@@ -200,7 +209,7 @@ void TestWordWindow::quickLookupSwitchesToPrefix()
     w.word_edit_jieshi->setFocus();
     QTest::keyClick(w.word_edit_jieshi, Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(w.word_edit_ci->text(), QString("中国"));
-    QVERIFY(w.findChild<QRadioButton *>(checkedAfter)->isChecked());
+    QVERIFY(button(checkedAfter)->isChecked());
     QCOMPARE(listed(w), QStringList({"中国", "中国"}));
     QVERIFY(f.messages.messages.isEmpty());
 }

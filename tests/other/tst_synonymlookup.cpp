@@ -137,8 +137,8 @@ void TestSynonymLookup::notFound_data()
     QTest::newRow("leading space is searched") << false << " 高" << hint("没有查找到  高 的反义词!");
     QTest::newRow("the tail of a word is no entry") << true << "丽" << hint("没有查找到 丽 的近义词!");
     // What the input box takes at most: the message repeats its beginning.
-    QTest::newRow("a long word is elided") << false << QString(32767, QChar(u'大'))
-                                           << hint("没有查找到 " + QString(20, QChar(u'大')) + "… 的反义词!");
+    QTest::newRow("a long word is elided")
+        << false << QString(32767, QChar(u'大')) << hint("没有查找到 " + QString(20, QChar(u'大')) + "… 的反义词!");
     QTest::newRow("twenty characters are repeated whole")
         << true << QString(20, QChar(u'大')) << hint("没有查找到 " + QString(20, QChar(u'大')) + " 的近义词!");
 }
