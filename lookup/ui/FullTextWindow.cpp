@@ -26,11 +26,6 @@ const QRect kNotice(20, 212, 300, 62);
 const QRect kPane(20, 288, 300, 204);
 const QRect kWords(334, 86, 344, 406);
 
-// Row limits of 1/3, 2/3 and all of the data.
-constexpr qint64 kThirdRows = 115000;
-constexpr qint64 kTwoThirdsRows = 230000;
-constexpr qint64 kAllRows = 340000;
-
 QFont song(int pixels)
 {
     QFont font(QStringLiteral("宋体"));
@@ -158,13 +153,13 @@ void Tqwjs::buildControls()
     connect(xgcy, &QListView::clicked, this, guardedSlot([this](auto &&...) { xgcyClick(); }));
 }
 
-qint64 Tqwjs::rowLimit() const
+// Shares of the table as it is, counted once: 全部数据 is every row, however
+// many the dictionary has grown to.
+qint64 Tqwjs::rowLimit()
 {
-    if (RadioButton3->isChecked())
-        return kAllRows;
-    if (RadioButton2->isChecked())
-        return kTwoThirdsRows;
-    return kThirdRows;
+    if (m_tableRows < 0)
+        m_tableRows = explanationRowCount();
+    return rowShare(m_tableRows, RadioButton3->isChecked() ? 3 : RadioButton2->isChecked() ? 2 : 1);
 }
 
 void Tqwjs::showScanning(bool scanning)

@@ -50,11 +50,12 @@ protected:
 
 private:
     void buildControls();
-    qint64 rowLimit() const;
+    qint64 rowLimit();
     void showScanning(bool scanning);
     void scanEnded(FullTextScan::State state);
     void showCount();
 
+    qint64 m_tableRows = -1; // not counted yet
     FullTextScan m_scan;
     FoundWordsModel m_words{&m_scan.words()};
 };

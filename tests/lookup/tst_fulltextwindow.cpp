@@ -164,9 +164,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<qint64>("limit");
-        QTest::newRow("1/3 数据") << "RadioButton1" << qint64(115000);
-        QTest::newRow("2/3 数据") << "RadioButton2" << qint64(230000);
-        QTest::newRow("全部数据") << "RadioButton3" << qint64(340000);
+        QTest::newRow("1/3 数据") << "RadioButton1" << qint64(kRows / 3);
+        QTest::newRow("2/3 数据") << "RadioButton2" << qint64(kRows * 2 / 3);
+        QTest::newRow("全部数据") << "RadioButton3" << qint64(kRows);
     }
     void radioButtonsChooseTheLimit()
     {
@@ -179,17 +179,22 @@ private Q_SLOTS:
         type(w, QStringLiteral("比喻"));
         QCOMPARE(w.scan().rowLimit(), limit);
         QCOMPARE(w.jdt->maximum(), int(limit));
-        QVERIFY(finishedShown(w)); // scanning looks the same
         QTRY_VERIFY(w.scan().state() != FullTextScan::State::Scanning);
-        // The fixture is shorter than every limit: all of it, then finished.
-        QVERIFY(finishedShown(w));
-        QCOMPARE(w.jdt->value(), int(limit));
-        QCOMPARE(listed(w.xgcy), walked(QStringLiteral("比喻"), kRows));
+        // Shares of the table: a part of it ends at its limit, the whole of
+        // it runs out of rows with the bar full.
+        if (limit < kRows) {
+            QVERIFY(idleShown(w));
+        } else {
+            QVERIFY(finishedShown(w));
+            QCOMPARE(w.jdt->value(), int(limit));
+        }
+        QCOMPARE(listed(w.xgcy), walked(QStringLiteral("比喻"), int(limit)));
     }
 
     void wordStoredTwiceIsListedTwice()
     {
         Tqwjs w;
+        w.RadioButton3->click(); // 全部数据: the whole fixture
         w.show();
         type(w, QStringLiteral("也作比喻义"));
         QTRY_VERIFY(w.scan().state() == FullTextScan::State::Finished);
@@ -218,6 +223,7 @@ private Q_SLOTS:
     void newSearchDuringAScanRestarts()
     {
         Tqwjs w;
+        w.RadioButton3->click(); // 全部数据: the whole fixture
         w.show();
         ScanGate gate;
         startHeldScan(w, gate, QStringLiteral("比喻"));
@@ -259,6 +265,7 @@ private Q_SLOTS:
         QFETCH(QString, inputAtClick);
         QFETCH(int, redAt);
         Tqwjs w;
+        w.RadioButton3->click(); // 全部数据: the whole fixture
         w.show();
         type(w, QStringLiteral("比喻"));
         QTRY_VERIFY(w.scan().state() == FullTextScan::State::Finished);
@@ -290,6 +297,7 @@ private Q_SLOTS:
     void noticeAndCount()
     {
         Tqwjs w;
+        w.RadioButton3->click(); // 全部数据: the whole fixture
         w.show();
         QCOMPARE(w.Label1->text(), QStringLiteral("因加密的原因,全文检索速度较慢,请稍候!"));
         QVERIFY(w.count->text().isEmpty());
@@ -312,6 +320,7 @@ private Q_SLOTS:
     void newSearchClearsTheEntry()
     {
         Tqwjs w;
+        w.RadioButton3->click(); // 全部数据: the whole fixture
         w.show();
         type(w, QStringLiteral("比喻"));
         QTRY_VERIFY(w.scan().state() == FullTextScan::State::Finished);
