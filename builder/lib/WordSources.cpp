@@ -90,7 +90,50 @@ for (const n of [2, 3, 4, 5]) {
 }
 process.stdout.write(out.join('\n') + '\n');
 )js";
+
+// pinyin-pro's reading of each word on stdin, one a line, without tone
+// sandhi (the annotation gives each character its dictionary tone).
+const char kPinyinProWords[] = R"js(
+const dir = process.argv[process.argv.length - 1];
+const pp = await import(dir + '/pinyin-pro/dist/index.js');
+const pinyin = (pp.default || pp).pinyin;
+const chunks = [];
+for await (const chunk of process.stdin) chunks.push(chunk);
+const out = [];
+for (const w of Buffer.concat(chunks).toString('utf8').split('\n'))
+  if (w) out.push(w + '\t' + pinyin(w, { toneSandhi: false, type: 'array' }).join(' '));
+process.stdout.write(out.join('\n') + '\n');
+)js";
+
+QString nodeFor(const QString &nodeModules)
+{
+    if (!QFileInfo::exists(nodeModules + QStringLiteral("/pinyin-pro/dist/index.js")))
+        return {};
+    return QStandardPaths::findExecutable(QStringLiteral("node"));
+}
 } // namespace
+
+QHash<QString, QString> pinyinProWordReadings(const QString &nodeModules, const QStringList &words)
+{
+    QHash<QString, QString> readings;
+    const QString node = nodeFor(nodeModules);
+    if (node.isEmpty() || words.isEmpty())
+        return readings;
+    QProcess p;
+    p.start(node, {QStringLiteral("--input-type=module"), QStringLiteral("-e"), QString::fromUtf8(kPinyinProWords),
+                   QStringLiteral("--"), QFileInfo(nodeModules).absoluteFilePath()});
+    p.write(words.join(QLatin1Char('\n')).toUtf8() + '\n');
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw AppError(QStringLiteral("pinyin-pro: node could not read the words: %1")
+                           .arg(QString::fromUtf8(p.readAllStandardError()).trimmed()));
+    forEachLine(p.readAllStandardOutput(), [&](QByteArrayView line) {
+        const qsizetype tab = line.indexOf('\t');
+        if (tab > 0)
+            readings.insert(QString::fromUtf8(line.first(tab)), QString::fromUtf8(line.sliced(tab + 1)));
+    });
+    return readings;
+}
 
 WordSources readWordSources(const QString &nodeModules)
 {
@@ -99,8 +142,7 @@ WordSources readWordSources(const QString &nodeModules)
     if (QFileInfo::exists(cedict)) {
         into.cedict = parseCedict(readWholeFile(cedict));
     }
-    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
-    if (!node.isEmpty() && QFileInfo::exists(nodeModules + QStringLiteral("/pinyin-pro/dist/index.js"))) {
+    if (const QString node = nodeFor(nodeModules); !node.isEmpty()) {
         QProcess p;
         p.start(node, {QStringLiteral("--input-type=module"), QStringLiteral("-e"), QString::fromUtf8(kPinyinProDump),
                        QStringLiteral("--"), QFileInfo(nodeModules).absoluteFilePath()});
