@@ -207,8 +207,16 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         stats.ziRows = static_cast<int>(zi.size());
         for (const TextRow &r : zi)
             stats.ziBroken += hasBrokenText(r.text);
+        ComputedReadings computeReadings;
+        if (!options.npmDir.isEmpty())
+            computeReadings = [&](const QStringList &list) { return pinyinProWordReadings(options.npmDir, list); };
+        QHash<QString, QString> idiomReadings;
+        if (x)
+            for (const IdiomEntry &i : x->idioms)
+                idiomReadings.insert(i.word, i.pinyin);
         const MergedWords merged = mergeWords(x ? x->words : QList<WordEntry>(), x ? x->moreWords : QList<MoreWord>(),
-                                              words.cedict, words.wordReadings, readingsOf);
+                                              words.cedict, words.wordReadings, readingsOf, computeReadings,
+                                              idiomReadings);
         stats.words = merged.stats;
         IdiomChecks checks;
         for (const TextRow &r : merged.rows)

@@ -2,6 +2,7 @@
 
 #include "Readings.h"
 #include "TextCleanup.h"
+#include "WordReadingChoice.h"
 
 #include <QSet>
 
@@ -36,18 +37,22 @@ QString circled(int n)
     return QStringLiteral("(%1)").arg(n);
 }
 
-QString toneless(const QStringList &syllables)
-{
-    QStringList bases;
-    for (const QString &s : syllables)
-        bases.append(readings::split(s).base);
-    return bases.join(QLatin1Char(' '));
-}
+const QString kErhuaCharacter = QStringLiteral("儿");
+const QString kErhuaSyllable = QStringLiteral("r");
 
-struct Candidate {
-    QString source;
-    QStringList syllables;
-};
+// "dà jiā" or "yī diǎn ér" as pinyin-pro and the idiom table write it, one syllable per
+// character; empty when it is not.
+QStringList spacedSyllables(const QString &word, const QString &reading)
+{
+    QStringList out;
+    for (const QString &s : reading.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString m = readings::normalizeMarked(s);
+        if (m.isEmpty())
+            return {};
+        out.append(m);
+    }
+    return out.size() == characters(word).size() ? out : QStringList();
+}
 } // namespace
 
 QStringList syllabify(const QString &word, const QString &reading, const CharacterReadings &readingsOf)
@@ -78,9 +83,11 @@ QStringList syllabify(const QString &word, const QString &reading, const Charact
         for (qsizetype len = qMin<qsizetype>(6, s.size() - at); len >= 1; --len) {
             const QString syllable = s.mid(at, len);
             const readings::Parts p = readings::split(syllable);
-            if (!p.tone)
+            // The 儿 of an erhua word is written as an r on the syllable before it (nǎr).
+            const bool erhua = chars[ci] == kErhuaCharacter && syllable == kErhuaSyllable;
+            if (!p.tone && !erhua)
                 continue;
-            if (!bases[ci].isEmpty() && !bases[ci].contains(p.base))
+            if (!erhua && !bases[ci].isEmpty() && !bases[ci].contains(p.base))
                 continue;
             out.append(syllable);
             if (walk(ci + 1, at + len))
@@ -98,11 +105,18 @@ QStringList syllabify(const QString &word, const QString &reading, const Charact
 QStringList fromCedictReading(const QString &word, const QString &reading)
 {
     const QStringList parts = reading.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.size() != characters(word).size())
+    const QStringList chars = characters(word);
+    if (parts.size() != chars.size())
         return {};
     QStringList out;
-    for (const QString &p : parts) {
-        const QString m = readings::fromNumbered(p.toLower());
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString p = parts[i].toLower();
+        // CC-CEDICT writes the 儿 of an erhua word "r5" (哪儿 na3 r5).
+        if (chars[i] == kErhuaCharacter && p == QLatin1String("r5")) {
+            out.append(kErhuaSyllable);
+            continue;
+        }
+        const QString m = readings::fromNumbered(p);
         if (m.isEmpty())
             return {};
         out.append(m);
@@ -136,7 +150,8 @@ QString moreSensesText(const QList<MoreSense> &senses)
 }
 
 MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &more, const QList<CedictEntry> &cedict,
-                       const QHash<QString, QString> &standardWordReadings, const CharacterReadings &readingsOf)
+                       const QHash<QString, QString> &standardWordReadings, const CharacterReadings &readingsOf,
+                       const ComputedReadings &computeReadings, const QHash<QString, QString> &idiomReadings)
 {
     MergedWords merged;
     MergeStats &st = merged.stats;
@@ -182,64 +197,85 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
         slot(c.word, 2).cedict.append(&c);
     }
 
+    QHash<QString, QString> computed;
+    if (computeReadings) {
+        QStringList all;
+        all.reserve(words.size());
+        for (const Word &w : words)
+            all.append(w.word);
+        computed = computeReadings(all);
+    }
+    // Whether a reading is what the annotation gives the characters one by
+    // one: a word that reads so need not be listed for it.
+    auto readsAsCharacters = [&](const QString &word, const QStringList &syllables) {
+        const QStringList chars = characters(word);
+        for (qsizetype i = 0; i < chars.size(); ++i) {
+            const QStringList r = readingsOf(chars[i]);
+            if (r.isEmpty() || r.first() != syllables.value(i))
+                return false;
+        }
+        return true;
+    };
+
     for (const Word &w : words) {
-        // The readings each source gives, the current standard's first.
-        QList<Candidate> candidates;
+        // The readings each source gives: pinyin-pro's table, else its computed
+        // reading; the detailed dictionaries; CC-CEDICT; the idiom table.
+        QList<ReadingEvidence> evidence;
         if (const auto it = standardWordReadings.constFind(w.word); it != standardWordReadings.constEnd()) {
-            const QStringList s = it->split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (s.size() == characters(w.word).size())
-                candidates.append({QStringLiteral("pinyin-pro"), s});
+            if (const QStringList s = spacedSyllables(w.word, *it); !s.isEmpty())
+                evidence.append({QStringLiteral("pinyin-pro"), {s}, false});
+        } else if (const auto c = computed.constFind(w.word); c != computed.constEnd()) {
+            if (const QStringList s = spacedSyllables(w.word, *c); !s.isEmpty())
+                evidence.append({QStringLiteral("pinyin-pro"), {s}, true});
         }
         QStringList shownReadings; // as the detailed dictionary writes them when they do not split
+        ReadingEvidence xinhua{QStringLiteral("xinhua"), {}, false};
         for (const MoreWord *m : w.more) {
             const QStringList s = syllabify(w.word, m->reading, readingsOf);
-            if (!s.isEmpty())
-                candidates.append({QStringLiteral("xinhua"), s});
-            else if (!shownReadings.contains(m->reading))
+            if (!s.isEmpty()) {
+                if (!xinhua.readings.contains(s))
+                    xinhua.readings.append(s);
+            } else if (!shownReadings.contains(m->reading)) {
                 shownReadings.append(m->reading);
-        }
-        for (const CedictEntry *c : w.cedict) {
-            QStringList s = fromCedictReading(w.word, c->reading);
-            if (!s.isEmpty())
-                candidates.append({QStringLiteral("cc-cedict"), s});
-        }
-        // Cross-check: the first reading of each source against the others.
-        {
-            QHash<QString, QString> firstBySource;
-            for (const Candidate &c : candidates)
-                if (!firstBySource.contains(c.source))
-                    firstBySource.insert(c.source, c.syllables.join(QLatin1Char(' ')));
-            if (firstBySource.size() > 1) {
-                ++st.readingsCompared;
-                QSet<QString> forms;
-                for (const Candidate &c : candidates)
-                    if (firstBySource.value(c.source) == c.syllables.join(QLatin1Char(' ')))
-                        forms.insert(toneless(c.syllables));
-                if (forms.size() == 1) {
-                    ++st.readingsAgreeing;
-                } else {
-                    QStringList line{w.word};
-                    for (const Candidate &c : candidates)
-                        line.append(c.source + QStringLiteral(": ") + c.syllables.join(QLatin1Char(' ')));
-                    st.disagreements.append(line.join(QLatin1Char('\t')));
-                }
             }
         }
+        ReadingEvidence cedictReadings{QStringLiteral("cc-cedict"), {}, false};
+        for (const CedictEntry *c : w.cedict) {
+            // CC-CEDICT writes names with capitals; the reading is the same.
+            QStringList s = fromCedictReading(w.word, c->reading);
+            for (QString &syllable : s)
+                syllable = syllable.toLower();
+            if (!s.isEmpty() && !cedictReadings.readings.contains(s))
+                cedictReadings.readings.append(s);
+        }
+        evidence.append(xinhua);
+        evidence.append(cedictReadings);
+        if (const auto it = idiomReadings.constFind(w.word); it != idiomReadings.constEnd())
+            if (const QStringList s = spacedSyllables(w.word, *it); !s.isEmpty())
+                evidence.append({QStringLiteral("idioms"), {s}, false});
+        const ReadingChoice choice = chooseWordReading(evidence);
+        if (choice.sources > 1) {
+            ++st.readingsCompared;
+            st.readingsAgreeing += choice.agreed();
+        }
+        if (choice.disputed)
+            st.disagreements.append(w.word + QLatin1Char('\t') + describeEvidence(choice, evidence));
+        if (choice.agreed())
+            merged.standard.insert(w.word, choice.syllables);
+
+        // The entry shows the chosen reading first, then the others worth
+        // showing; a reading only the computed one gives is not shown.
+        const bool explicitChoice = std::any_of(evidence.cbegin(), evidence.cend(), [&](const ReadingEvidence &e) {
+            return !e.computed && e.readings.contains(choice.syllables);
+        });
         QStringList readingTexts;
-        for (const Candidate &c : candidates) {
-            const QString text = c.syllables.join(QLatin1Char(' '));
-            // CC-CEDICT writes names with capitals; the reading shown is the
-            // same either way.
-            if (!readingTexts.contains(text, Qt::CaseInsensitive))
-                readingTexts.append(text);
-        }
+        if (explicitChoice)
+            readingTexts.append(shownReading(choice.syllables));
+        for (const QStringList &r : choice.alternatives)
+            readingTexts.append(shownReading(r));
         readingTexts.append(shownReadings);
-        if (!candidates.isEmpty()) {
-            QStringList lower;
-            for (const QString &s : candidates.first().syllables)
-                lower.append(s.toLower());
-            merged.readings.insert(w.word, lower);
-        }
+        if (!choice.syllables.isEmpty() && (explicitChoice || !readsAsCharacters(w.word, choice.syllables)))
+            merged.readings.insert(w.word, choice.syllables);
 
         QStringList parts;
         if (!readingTexts.isEmpty())
