@@ -247,7 +247,7 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         }
         writeListFile(options.outDir + QStringLiteral("/data/data9.dat"), lists::wordReadings(wordReadings),
                       settings.pinyinKey);
-        return std::make_tuple(zi.size(), merged.rows.size(), cy.size(), xhy.size(), stats);
+        return std::make_tuple(zi.size(), merged.rows.size(), cy.size(), xhy.size(), stats, merged.standard);
     });
     const lists::RadicalListResult radicals = lists::radicalList(chars, filing);
     QByteArray texts[9];
@@ -262,7 +262,7 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
     for (int i = 1; i <= 8; ++i)
         writeListFile(options.outDir + QStringLiteral("/data/data%1.dat").arg(i), texts[i],
                       i == 7 ? settings.pinyinKey : settings.listKey);
-    const auto [ziCount, ciCount, cyCount, xhyCount, wordStats] = database.get();
+    const auto [ziCount, ciCount, cyCount, xhyCount, wordStats, standardReadings] = database.get();
 
     out << "mirulan-databuilder: wrote " << options.outDir << "/data.db (zi " << ziCount << ", ci " << ciCount
         << ", cy " << cyCount << ", xhy " << xhyCount << " rows) and data/data1.dat ... data9.dat in "
@@ -297,7 +297,7 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         // each word occurs in its corpora: the commonest words of modern Chinese.
         const QString frequencies = jiebaDictionary(options.npmDir);
         printCoverage(measureCoverage(options.outDir, settings, synonymWords, antonymWords,
-                                      QFileInfo::exists(frequencies) ? frequencies : QString()),
+                                      QFileInfo::exists(frequencies) ? frequencies : QString(), standardReadings),
                       out);
     }
 }

@@ -11,6 +11,7 @@
 #include "PinyinIndexReader.h"
 #include "PinyinTable.h"
 #include "PinyinTree.h"
+#include "WordReadings.h"
 
 #include <QFile>
 #include <QSet>
@@ -104,16 +105,24 @@ QStringList commonestWords(const QByteArray &dictionary, int count)
 }
 
 Coverage measureCoverage(const QString &programDir, const BuilderSettings &settings, const QStringList &synonymWords,
-                         const QStringList &antonymWords, const QString &frequencyList)
+                         const QStringList &antonymWords, const QString &frequencyList,
+                         const QHash<QString, QStringList> &standardReadings)
 {
     Coverage c;
     QSet<QString> ziKeys, ciKeys;
     readDatabase(programDir + QStringLiteral("/data.db"), settings.dbPassword, c, ziKeys, ciKeys);
+    auto list = [&](int n) {
+        return loadListFile(programDir + QStringLiteral("/data/data%1.dat").arg(n),
+                            n == 7 || n == 9 ? settings.pinyinKey : settings.listKey);
+    };
+    const QByteArray pinyinTable = list(7);
+    QStringList readingCommon;
     if (!frequencyList.isEmpty()) {
         QFile f(frequencyList);
         if (f.open(QIODevice::ReadOnly)) {
             c.frequencyList = frequencyList;
-            const QStringList common = commonestWords(f.readAll(), 3000);
+            readingCommon = commonestWords(f.readAll(), 5000);
+            const QStringList common = readingCommon.mid(0, 3000);
             for (qsizetype i = 0; i < common.size(); ++i) {
                 const bool found = ciKeys.contains(common[i]);
                 if (i < 1000) {
@@ -127,14 +136,34 @@ Coverage measureCoverage(const QString &programDir, const BuilderSettings &setti
             }
         }
     }
-    auto list = [&](int n) {
-        return loadListFile(programDir + QStringLiteral("/data/data%1.dat").arg(n),
-                            n == 7 ? settings.pinyinKey : settings.listKey);
-    };
+    if (!readingCommon.isEmpty()) {
+        // Each word annotated on its own, as the pane annotates it.
+        PinyinTable annotation(pinyinTable);
+        annotation.setWordReadings(std::make_shared<const WordReadings>(list(9)));
+        for (const QString &w : readingCommon) {
+            if (!ciKeys.contains(w))
+                continue;
+            ++c.readingWords;
+            const auto it = standardReadings.constFind(w);
+            if (it == standardReadings.constEnd() || it->size() != w.size()) {
+                c.readingUndecided.append(w);
+                continue;
+            }
+            ++c.readingStandard;
+            QString expected;
+            for (qsizetype i = 0; i < w.size(); ++i)
+                expected += w[i] + it->at(i);
+            const QString annotated = annotation.annotate(w);
+            if (annotated == expected)
+                ++c.readingAgreeing;
+            else
+                c.readingMisses.append(QStringLiteral("%1 %2 (%3)").arg(w, annotated, it->join(QLatin1Char(' '))));
+        }
+    }
     const QString radicals = gbk::decode(list(1));
     const QByteArray strokeOrders = list(2), antonyms = list(3), synonyms = list(4), wubi = list(5);
     const QString pinyinIndex = gbk::decode(list(6));
-    const QByteArray pinyinTable = list(7), strokeCounts = list(8);
+    const QByteArray strokeCounts = list(8);
 
     // The readers scan their lists from the start for every character: the
     // rows of GB2312 are measured in parallel.
@@ -278,6 +307,14 @@ void printCoverage(const Coverage &c, QTextStream &out)
             << c.found1000 << "/" << c.common1000 << " (" << percent(c.found1000, c.common1000) << ") of the first 1,000, "
             << c.found3000 << "/" << c.common3000 << " (" << percent(c.found3000, c.common3000)
             << ") of the first 3,000; missing: " << c.missing.mid(0, 40).join(QLatin1Char(' ')) << "\n";
+    if (c.readingWords)
+        out << "report: annotation of the " << c.readingWords
+            << " of the commonest 5,000 words that are in ci, against the reading two independent sources agree on "
+               "(pinyin-pro, the detailed dictionaries, CC-CEDICT, the idiom table; tones included, sandhi not applied): "
+            << c.readingAgreeing << "/" << c.readingStandard << " (" << percent(c.readingAgreeing, c.readingStandard)
+            << ") agree; first differing: " << c.readingMisses.mid(0, 30).join(QStringLiteral(", ")) << "; "
+            << c.readingUndecided.size() << " without two sources that agree: "
+            << c.readingUndecided.mid(0, 30).join(QLatin1Char(' ')) << "\n";
 }
 
 } // namespace mirulan::data

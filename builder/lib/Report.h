@@ -26,6 +26,13 @@ struct Coverage {
     QString frequencyList;
     int common1000 = 0, found1000 = 0, common3000 = 0, found3000 = 0;
     QStringList missing; // of the 3,000, in frequency order
+    // Of the commonest 5,000 words of the frequency list, those in ci; of
+    // them, those whose reading two sources agree on (the standard), and how
+    // many of those the annotation (data7 and data9 through the program's
+    // reader) reads so.
+    int readingWords = 0, readingStandard = 0, readingAgreeing = 0;
+    QStringList readingMisses; // "大家 大dà家gū (dà jiā)", in frequency order
+    QStringList readingUndecided; // the words without a standard, in frequency order
 };
 
 // The words of 2-4 Chinese characters of a segmenter dictionary ("word
@@ -48,9 +55,11 @@ void printContentStats(const ContentStats &s, QTextStream &out);
 // Every disagreement found by the cross-checks, one per line.
 QStringList contentDisagreements(const ContentStats &s);
 
-// frequencyList: a segmenter dictionary with counts, or empty to skip the word coverage.
+// frequencyList: a segmenter dictionary with counts, or empty to skip the word
+// coverage; standardReadings: word -> the syllables two sources agree on.
 Coverage measureCoverage(const QString &programDir, const BuilderSettings &settings, const QStringList &synonymWords,
-                         const QStringList &antonymWords, const QString &frequencyList = QString());
+                         const QStringList &antonymWords, const QString &frequencyList = QString(),
+                         const QHash<QString, QStringList> &standardReadings = {});
 void printCoverage(const Coverage &c, QTextStream &out);
 
 } // namespace mirulan::data
