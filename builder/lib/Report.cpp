@@ -14,6 +14,7 @@
 #include "WordReadings.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <future>
 
@@ -81,6 +82,12 @@ QString percent(int part, int whole)
 }
 } // namespace
 
+bool hasHeadwordNote(const QString &headword)
+{
+    static const QRegularExpression note(QStringLiteral("[(（][^)）]*[\\p{Latin}\\d０-９][^)）]*[)）]"));
+    return note.match(headword).hasMatch();
+}
+
 QStringList commonestWords(const QByteArray &dictionary, int count)
 {
     std::vector<std::pair<qint64, QString>> words;
@@ -111,6 +118,13 @@ Coverage measureCoverage(const QString &programDir, const BuilderSettings &setti
     Coverage c;
     QSet<QString> ziKeys, ciKeys;
     readDatabase(programDir + QStringLiteral("/data.db"), settings.dbPassword, c, ziKeys, ciKeys);
+    QStringList noted;
+    for (const QString &k : std::as_const(ciKeys))
+        if (hasHeadwordNote(k))
+            noted.append(k);
+    std::sort(noted.begin(), noted.end());
+    c.notedHeadwords = static_cast<int>(noted.size());
+    c.notedExamples = noted.mid(0, 20);
     auto list = [&](int n) {
         return loadListFile(programDir + QStringLiteral("/data/data%1.dat").arg(n),
                             n == 7 || n == 9 ? settings.pinyinKey : settings.listKey);
@@ -289,6 +303,9 @@ QStringList contentDisagreements(const ContentStats &s)
 void printCoverage(const Coverage &c, QTextStream &out)
 {
     out << "report: rows zi " << c.rows[0] << ", ci " << c.rows[1] << ", cy " << c.rows[2] << ", xhy " << c.rows[3]
+        << "\n";
+    out << "report: headwords of ci with a note in brackets (a reading, dates, a name in Latin letters): "
+        << c.notedHeadwords << (c.notedExamples.isEmpty() ? QString() : QStringLiteral(", such as ") + c.notedExamples.join(QLatin1Char(' ')))
         << "\n";
     out << "report: full-text search copy ci_search: " << c.searchCopyBlocks << " blocks, " << c.searchCopyBytes
         << " bytes\n";

@@ -33,7 +33,14 @@ struct Coverage {
     int readingWords = 0, readingStandard = 0, readingAgreeing = 0;
     QStringList readingMisses; // "大家 大dà家gū (dà jiā)", in frequency order
     QStringList readingUndecided; // the words without a standard, in frequency order
+    // Headwords of ci that carry a note in brackets (a reading, a person's
+    // dates, a name in Latin letters): 中肯(ｚｈòｎｇ-), 丁肇中(1936- ).
+    int notedHeadwords = 0;
+    QStringList notedExamples;
 };
+
+// Whether a headword carries a note in brackets: Latin letters or digits in them.
+bool hasHeadwordNote(const QString &headword);
 
 // The words of 2-4 Chinese characters of a segmenter dictionary ("word
 // count tag" lines, as jieba's dict.txt), commonest first, ties in file order.
