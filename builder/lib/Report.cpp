@@ -275,7 +275,8 @@ void printContentStats(const ContentStats &s, QTextStream &out)
     const int rows = w.fromWordList + w.fromMore + w.fromCedict;
     out << "  words by source: word list " << w.fromWordList << ", detailed dictionaries " << w.fromMore
         << ", CC-CEDICT only " << w.fromCedict << " (" << w.duplicates << " entries folded into the row of the same word, "
-        << w.dropped << " without text or with a lost character left out)\n";
+        << w.dropped << " without text or with a lost character left out; " << w.headwordNotes
+        << " headwords whose note in brackets went to the reading or the explanation)\n";
     out << "  words with a Chinese explanation " << w.chinese << " (" << percent(w.chinese, rows) << "), English only "
         << w.englishOnly << ", with a reading " << w.withReading << " (" << percent(w.withReading, rows) << ")\n";
     out << "  check word readings (pinyin-pro, detailed dictionaries, CC-CEDICT, idiom table; tones included): of "

@@ -1,5 +1,6 @@
 #include "WordMerge.h"
 
+#include "HeadwordNote.h"
 #include "Readings.h"
 #include "TextCleanup.h"
 #include "WordReadingChoice.h"
@@ -163,6 +164,7 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
         QList<const MoreWord *> more; // detailed-dictionary entries
         QList<const CedictEntry *> cedict;
         int origin = 0; // 0 word list, 1 detailed dictionaries, 2 CC-CEDICT
+        QMap<qsizetype, QString> notedReadings; // from the word list's headword notes
     };
     QList<Word> words;
     QHash<QString, qsizetype> indexOf;
@@ -173,21 +175,31 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
             return words[*it];
         }
         indexOf.insert(word, words.size());
-        words.append({word, {}, {}, {}, origin});
+        words.append({word, {}, {}, {}, origin, {}});
         return words.last();
     };
 
     for (const WordEntry &w : wordList) {
-        const QString word = cleanup::quotes(w.word.trimmed()).remove(QChar(u'“')).remove(QChar(u'”'));
-        const QString text = cleanup::lines(cleanup::quotes(w.explanation));
-        if (word.isEmpty() || text.isEmpty() || cleanup::hasLostCharacter(word)) {
+        const QString headword = cleanup::quotes(w.word.trimmed()).remove(QChar(u'“')).remove(QChar(u'”'));
+        QString text = cleanup::lines(cleanup::quotes(w.explanation));
+        if (headword.isEmpty() || text.isEmpty() || cleanup::hasLostCharacter(headword)) {
             ++st.dropped;
             continue;
         }
+        // A note in the headword goes to the reading or the explanation, and
+        // the entry joins the row of its word (中肯(ｚｈòｎｇ-) is 中肯).
+        const HeadwordNote note = splitHeadwordNote(headword, readingsOf);
+        const QString &word = note.word;
+        if (word != headword)
+            ++st.headwordNotes;
         Word &slotFor = slot(word, 0);
-        if (!slotFor.texts.contains(text) && !std::any_of(slotFor.texts.cbegin(), slotFor.texts.cend(),
-                                                          [&](const QString &t) { return t.contains(text); }))
-            slotFor.texts.append(text);
+        for (auto it = note.readings.cbegin(); it != note.readings.cend(); ++it)
+            if (!slotFor.notedReadings.contains(it.key()))
+                slotFor.notedReadings.insert(it.key(), it.value());
+        // The twin of a noted headword often has the same text, with the
+        // note's dates or name in other words before it.
+        if (!std::any_of(slotFor.texts.cbegin(), slotFor.texts.cend(), [&](const QString &t) { return t.contains(text); }))
+            slotFor.texts.append(note.firstLine + text);
     }
     for (const MoreWord &m : more)
         slot(m.word, 1).more.append(&m);
@@ -263,19 +275,63 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
         if (choice.agreed())
             merged.standard.insert(w.word, choice.syllables);
 
-        // The entry shows the chosen reading first, then the others worth
-        // showing; a reading only the computed one gives is not shown.
-        const bool explicitChoice = std::any_of(evidence.cbegin(), evidence.cend(), [&](const ReadingEvidence &e) {
-            return !e.computed && e.readings.contains(choice.syllables);
-        });
+        // A reading the word list noted in the headword is the dictionary's
+        // own: it decides the characters it names, unless two other
+        // dictionaries agree on today's reading (奄奄一息 yǎn yǎn, where the
+        // note has the old yān).  The choice reads the other characters, and
+        // its neutral tone stays where the note gives the same syllable
+        // (掂量(-ｌｉáｎｇ) diān liang).
+        QStringList reading = choice.syllables;
+        QStringList notedReading;
+        if (!w.notedReadings.isEmpty()) {
+            const QStringList chars = characters(w.word);
+            notedReading = reading;
+            if (notedReading.size() != chars.size()) {
+                notedReading.clear();
+                for (const QString &c : chars)
+                    notedReading.append(readingsOf(c).value(0));
+            }
+            for (auto it = w.notedReadings.cbegin(); it != w.notedReadings.cend(); ++it) {
+                if (it.key() >= notedReading.size())
+                    continue;
+                QString &syllable = notedReading[it.key()];
+                const readings::Parts was = readings::split(syllable);
+                if (!(was.tone == 5 && was.base == readings::split(it.value()).base))
+                    syllable = it.value();
+            }
+            if (notedReading.contains(QString()))
+                notedReading.clear();
+        }
+        const qsizetype dictionariesForChoice =
+            std::count_if(evidence.cbegin(), evidence.cend(), [&](const ReadingEvidence &e) {
+                return !e.computed && e.readings.contains(choice.syllables);
+            });
+        const bool noted = !notedReading.isEmpty() && dictionariesForChoice < 2;
+        if (!notedReading.isEmpty() && notedReading != choice.syllables)
+            st.disagreements.append(w.word + QStringLiteral("\tnoted in the headword: ") + shownReading(notedReading)
+                                    + (noted ? QStringLiteral(" (taken)") : QString()) + QLatin1Char('\t')
+                                    + describeEvidence(choice, evidence));
+        if (noted)
+            reading = notedReading;
+
+        // The entry shows the reading first, then the others worth showing;
+        // a reading only the computed one gives is not shown.
+        const bool explicitChoice = dictionariesForChoice > 0;
+        QList<QStringList> shown;
+        if (noted || explicitChoice)
+            shown.append(reading);
+        if (noted && choice.agreed())
+            shown.append(choice.syllables);
+        if (!notedReading.isEmpty())
+            shown.append(notedReading);
+        shown.append(choice.alternatives);
         QStringList readingTexts;
-        if (explicitChoice)
-            readingTexts.append(shownReading(choice.syllables));
-        for (const QStringList &r : choice.alternatives)
-            readingTexts.append(shownReading(r));
+        for (const QStringList &r : std::as_const(shown))
+            if (const QString text = shownReading(r); !readingTexts.contains(text))
+                readingTexts.append(text);
         readingTexts.append(shownReadings);
-        if (!choice.syllables.isEmpty() && (explicitChoice || !readsAsCharacters(w.word, choice.syllables)))
-            merged.readings.insert(w.word, choice.syllables);
+        if (!reading.isEmpty() && (noted || explicitChoice || !readsAsCharacters(w.word, reading)))
+            merged.readings.insert(w.word, reading);
 
         QStringList parts;
         if (!readingTexts.isEmpty())

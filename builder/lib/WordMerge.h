@@ -14,7 +14,9 @@
 //   ①…  ②…                     the Chinese explanation, where any source has one
 //   【英文释义】school; …        the English gloss, only where no Chinese one exists
 // Words come in the order: the word list (ci.json), then the words of the
-// detailed dictionaries under the characters, then CC-CEDICT's.
+// detailed dictionaries under the characters, then CC-CEDICT's.  A word-list
+// headword with a note in brackets (中肯(ｚｈòｎｇ-), 丁肇中(1936- )) is the
+// word alone: its reading note reads the row, its dates open the text.
 namespace mirulan::data {
 
 // The readings of one character, tone-marked, for splitting word readings;
@@ -40,6 +42,7 @@ struct MergeStats {
     int withReading = 0;  // rows that show a reading
     int duplicates = 0;   // entries folded into a row of the same word
     int dropped = 0;      // without text or with a lost character
+    int headwordNotes = 0; // word-list headwords whose note went to the reading or the explanation
     // Words whose reading more than one source gives, and of those the words
     // with a reading two sources agree on (tones included).
     int readingsCompared = 0, readingsAgreeing = 0;

@@ -75,9 +75,12 @@ private Q_SLOTS:
     {
         QCOMPARE(rows(m_built.dir, Table::Zi, "hanzi"), (QStringList{"中", "江", "煪", "乂"}));
         // The duplicate merged, the lost character and the empty explanation
-        // dropped, the "?" of an unknown year kept, the stray quote removed.
-        QCOMPARE(rows(m_built.dir, Table::Ci, "ciyu"), (QStringList{"中国", "江河", "董卓(?-192)", "左派"}));
-        QCOMPARE(rows(m_built.dir, Table::Ci, {}, true).first(), QStringLiteral("国家名。\r\n中原地区。"));
+        // dropped, the stray quote removed; a person's dates, the "?" of an
+        // unknown year kept, open the explanation instead of the headword.
+        QCOMPARE(rows(m_built.dir, Table::Ci, "ciyu"), (QStringList{"中国", "江河", "董卓", "左派"}));
+        const QStringList texts = rows(m_built.dir, Table::Ci, {}, true);
+        QCOMPARE(texts.first(), QStringLiteral("国家名。\r\n中原地区。"));
+        QCOMPARE(texts.at(2), QStringLiteral("（？—192）东汉末人。"));
         DictQuery cy(Table::Cy, m_built.dir + "/data.db");
         cy.openMatch("name", Match::Exact, "中流砥柱");
         QVERIFY(!cy.isEmpty());

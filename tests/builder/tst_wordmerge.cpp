@@ -3,6 +3,7 @@
 #include "CharacterTable.h"
 #include "DictionaryContent.h"
 #include "Gbk.h"
+#include "HeadwordNote.h"
 #include "ListTexts.h"
 #include "PinyinTable.h"
 #include "Sources.h"
@@ -57,7 +58,9 @@ QStringList readingsOf(const QString &ch)
         {"子", {"zǐ", "zi"}}, {"哪", {"nǎ", "na", "né"}}, {"儿", {"ér"}}, {"一", {"yī"}}, {"点", {"diǎn"}},
         {"女", {"nǚ"}},       {"局", {"jú"}}, {"长", {"cháng", "zhǎng"}}, {"夫", {"fū", "fu"}}, {"在", {"zài"}},
         {"东", {"dōng"}},     {"西", {"xī"}}, {"事", {"shì"}},       {"情", {"qíng", "qing"}},
-        {"不", {"bù"}},       {"是", {"shì"}}, {"起", {"qǐ"}},       {"来", {"lái", "lai"}}, {"孩", {"hái"}}};
+        {"不", {"bù"}},       {"是", {"shì"}}, {"起", {"qǐ"}},       {"来", {"lái", "lai"}}, {"孩", {"hái"}},
+        {"中", {"zhōng", "zhòng"}}, {"肯", {"kěn"}}, {"专", {"zhuān"}}, {"横", {"héng", "hèng"}}, {"挣", {"zhēng", "zhèng"}},
+        {"扎", {"zhā", "zhá", "zā"}}, {"奄", {"yǎn", "yān"}}, {"息", {"xī"}}, {"掂", {"diān"}}, {"量", {"liáng", "liàng", "liang"}}};
     return table.value(ch);
 }
 
@@ -280,6 +283,80 @@ private Q_SLOTS:
         table.setWordReadings(words);
         QCOMPARE(table.annotate(u"在哪儿"), QString("在zài哪nǎ儿r"));
         QCOMPARE(table.annotate(u"儿"), QString("儿ér"));
+    }
+
+    void headwordNotes_data()
+    {
+        QTest::addColumn<QString>("headword");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("readings"); // "position syllable"
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("the first character") << "中肯(ｚｈòｎｇ-)" << "中肯" << QStringList{"0 zhòng"} << "";
+        QTest::newRow("the last character") << "专横(－ｈèｎｇ)" << "专横" << QStringList{"1 hèng"} << "";
+        QTest::newRow("a character named") << "为虎作伥(为ｗèｉ)" << "为虎作伥" << QStringList{"0 wèi"} << "";
+        QTest::newRow("two named, Latin letters") << "太阿倒持(阿ē，倒ｄàｏ)" << "太阿倒持"
+                                                  << QStringList{"1 ē", "2 dào"} << "";
+        QTest::newRow("every place of the character") << "为渊驱鱼，为丛驱雀(为ｗèｉ)" << "为渊驱鱼，为丛驱雀"
+                                                      << QStringList{"0 wèi", "5 wèi"} << "";
+        QTest::newRow("the whole word") << "挣扎(ｚｈēｎｇｚｈá)" << "挣扎" << QStringList{"0 zhēng", "1 zhá"} << "";
+        QTest::newRow("the whole word, spaced") << "万俟(ｍò　ｑí)" << "万俟" << QStringList{"0 mò", "1 qí"} << "";
+        QTest::newRow("dates") << "丁肇中(1936- )" << "丁肇中" << QStringList{} << "（1936—）";
+        QTest::newRow("an unknown year") << "张良(?-前186)" << "张良" << QStringList{} << "（？—前186）";
+        QTest::newRow("full-width dates") << "万里(１９１６－ )" << "万里" << QStringList{} << "（1916—）";
+        QTest::newRow("a name and dates") << "贝利(pelé，1940- )" << "贝利" << QStringList{} << "（pelé，1940—）";
+        QTest::newRow("a name in Latin letters") << "阿喀琉斯(achilleus)" << "阿喀琉斯" << QStringList{}
+                                                 << "（achilleus）";
+        QTest::newRow("a poem's title stays") << "念奴娇(大江东去)" << "念奴娇(大江东去)" << QStringList{} << "";
+        QTest::newRow("a name's own brackets stay") << "联共(布)" << "联共(布)" << QStringList{} << "";
+        QTest::newRow("no note") << "中国" << "中国" << QStringList{} << "";
+    }
+    void headwordNotes()
+    {
+        QFETCH(QString, headword);
+        QFETCH(QString, word);
+        QFETCH(QStringList, readings);
+        QFETCH(QString, firstLine);
+        const HeadwordNote note = splitHeadwordNote(headword, readingsOf);
+        QCOMPARE(note.word, word);
+        QStringList got;
+        for (auto it = note.readings.cbegin(); it != note.readings.cend(); ++it)
+            got.append(QString::number(it.key()) + ' ' + it.value());
+        QCOMPARE(got, readings);
+        QCOMPARE(note.firstLine, firstLine);
+    }
+
+    // A noted headword joins its clean twin: the note's reading leads, the
+    // twin's English gives way to the Chinese text, dates open it.
+    void notedHeadwordsMerge()
+    {
+        const QList<WordEntry> list{{"中肯(ｚｈòｎｇ-)", "①正中要害。"},
+                                    {"中肯", "①正中要害。"},
+                                    {"丁肇中(1936- )", "美籍华裔物理学家。"},
+                                    {"专横(－ｈèｎｇ)", "专断强横。"},
+                                    {"奄奄一息(奄ｙāｎ)", "气息微弱。"},
+                                    {"掂量(-ｌｉáｎｇ)", "①估量。"}};
+        const QList<CedictEntry> cedict{{"中肯", "zhong4 ken3", {"pertinent"}},
+                                        {"丁肇中", "Ding1 Zhao4 zhong1", {"Samuel C. C. Ting"}},
+                                        {"奄奄一息", "yan3 yan3 yi1 xi1", {"at one's last gasp"}},
+                                        {"掂量", "dian1 liang5", {"to weigh in the hand"}}};
+        const QList<MoreWord> more{{"奄奄一息", "yǎnyǎn-yīxī", {{QString(), "呼吸微弱。", {}}}}};
+        const MergedWords merged = mergeWords(list, more, cedict, {}, readingsOf);
+        QHash<QString, QString> text;
+        for (const TextRow &r : merged.rows)
+            text.insert(r.key, r.text);
+        QCOMPARE(text.keys().size(), merged.rows.size());
+        QCOMPARE(QSet<QString>(text.keyBegin(), text.keyEnd()),
+                 (QSet<QString>{"中肯", "丁肇中", "专横", "奄奄一息", "掂量"}));
+        QCOMPARE(text["中肯"], QString("【拼音】zhòng kěn\r\n①正中要害。"));
+        QCOMPARE(text["丁肇中"], QString("【拼音】dīng zhào zhōng\r\n（1936—）美籍华裔物理学家。"));
+        // No other source: the note and the characters' main readings.
+        QCOMPARE(text["专横"], QString("【拼音】zhuān hèng\r\n专断强横。"));
+        QCOMPARE(merged.readings.value("专横"), QStringList({"zhuān", "hèng"}));
+        // Two dictionaries agree on today's reading: the note's old one comes after.
+        QCOMPARE(text["奄奄一息"], QString("【拼音】yǎn yǎn yī xī，yān yān yī xī\r\n气息微弱。"));
+        // The note says which syllable; the dictionary's neutral tone stays.
+        QCOMPARE(merged.readings.value("掂量"), QStringList({"diān", "liang"}));
+        QCOMPARE(merged.stats.headwordNotes, 5);
     }
 
     void brokenEnds_data()
