@@ -273,6 +273,20 @@ private Q_SLOTS:
         QVERIFY(!mergeOne("局长", {"", "jú cháng", {}, {"ju2 zhang3"}}).standard.contains("局长"));
     }
 
+    // pinyin-pro's reading of a word, where node and the package are
+    // installed: each character's dictionary tone, no sandhi (一点儿 yī, not
+    // yì), as the annotation shows it.
+    void pinyinProWords()
+    {
+        const QString npm = QStringLiteral(MIRULAN_NPM_DATA);
+        if (QStandardPaths::findExecutable("node").isEmpty() || !QFile::exists(npm + "/pinyin-pro/dist/index.js"))
+            QSKIP("no node or no pinyin-pro");
+        const QHash<QString, QString> r = pinyinProWordReadings(npm, {"大家", "一点儿", "不是"});
+        QCOMPARE(r.value("大家"), QString("dà jiā"));
+        QCOMPARE(r.value("一点儿"), QString("yī diǎn ér"));
+        QCOMPARE(r.value("不是"), QString("bù shì"));
+    }
+
     // The whole path of an erhua word: merged, written to the word readings,
     // read back and annotated as the pane annotates it.
     void erhuaAnnotation()
