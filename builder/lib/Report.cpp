@@ -281,8 +281,8 @@ void printContentStats(const ContentStats &s, QTextStream &out)
         << w.englishOnly << ", with a reading " << w.withReading << " (" << percent(w.withReading, rows) << ")\n";
     out << "  check word readings (pinyin-pro, detailed dictionaries, CC-CEDICT, idiom table; tones included): of "
         << w.readingsCompared << " words more than one source reads, " << w.readingsAgreeing << " ("
-        << percent(w.readingsAgreeing, w.readingsCompared) << ") have a reading two agree on; " << w.disagreements.size()
-        << " words where a source reads otherwise are in the disagreement file\n";
+        << percent(w.readingsAgreeing, w.readingsCompared) << ") have a reading two agree on; "
+        << w.disagreements.size() << " words where a source reads otherwise are in the disagreement file\n";
     const IdiomStats &i = s.idioms;
     out << "  idioms: " << i.placeholders << " placeholder sources or examples stored empty, " << i.namesRepaired
         << " corrupted names repaired, " << i.namesDropped << " dropped; check one syllable per character: "
@@ -306,8 +306,10 @@ void printCoverage(const Coverage &c, QTextStream &out)
     out << "report: rows zi " << c.rows[0] << ", ci " << c.rows[1] << ", cy " << c.rows[2] << ", xhy " << c.rows[3]
         << "\n";
     out << "report: headwords of ci with a note in brackets (a reading, dates, a name in Latin letters): "
-        << c.notedHeadwords << (c.notedExamples.isEmpty() ? QString() : QStringLiteral(", such as ") + c.notedExamples.join(QLatin1Char(' ')))
-        << "\n";
+        << c.notedHeadwords;
+    if (!c.notedExamples.isEmpty())
+        out << ", such as " << c.notedExamples.join(QLatin1Char(' '));
+    out << "\n";
     out << "report: full-text search copy ci_search: " << c.searchCopyBlocks << " blocks, " << c.searchCopyBytes
         << " bytes\n";
     out << "report: of the " << c.gb2312 << " GB2312 characters: zi row " << percent(c.zi, c.gb2312) << ", radical "
@@ -327,8 +329,9 @@ void printCoverage(const Coverage &c, QTextStream &out)
             << ") of the first 3,000; missing: " << c.missing.mid(0, 40).join(QLatin1Char(' ')) << "\n";
     if (c.readingWords)
         out << "report: annotation of the " << c.readingWords
-            << " of the commonest 5,000 words that are in ci, against the reading two independent sources agree on "
-               "(pinyin-pro, the detailed dictionaries, CC-CEDICT, the idiom table; tones included, sandhi not applied): "
+            << " of the commonest 5,000 words that are in ci, against the reading two independent sources agree "
+               "on (pinyin-pro, the detailed dictionaries, CC-CEDICT, the idiom table; tones included, sandhi not "
+               "applied): "
             << c.readingAgreeing << "/" << c.readingStandard << " (" << percent(c.readingAgreeing, c.readingStandard)
             << ") agree; first differing: " << c.readingMisses.mid(0, 30).join(QStringLiteral(", ")) << "; "
             << c.readingUndecided.size() << " without two sources that agree: "

@@ -198,7 +198,8 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
                 slotFor.notedReadings.insert(it.key(), it.value());
         // The twin of a noted headword often has the same text, with the
         // note's dates or name in other words before it.
-        if (!std::any_of(slotFor.texts.cbegin(), slotFor.texts.cend(), [&](const QString &t) { return t.contains(text); }))
+        if (std::none_of(slotFor.texts.cbegin(), slotFor.texts.cend(),
+                         [&](const QString &t) { return t.contains(text); }))
             slotFor.texts.append(note.firstLine + text);
     }
     for (const MoreWord &m : more)
