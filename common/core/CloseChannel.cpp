@@ -39,7 +39,11 @@ qint64 peerUid(const QLocalSocket *socket)
 
 QString closeChannelPath(const QString &name)
 {
-    const QString dir = userRuntimeDir();
+    return closeChannelPath(name, userRuntimeDir());
+}
+
+QString closeChannelPath(const QString &name, const QString &dir)
+{
     return dir.isEmpty() ? QString() : QDir(dir).absoluteFilePath(name);
 }
 

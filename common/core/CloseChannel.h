@@ -15,6 +15,7 @@ namespace mirulan::launcher {
 // window has closed), so the updater can wait for that.  Only processes of the
 // same user are heard.
 QString closeChannelPath(const QString &name); // in the user's runtime directory
+QString closeChannelPath(const QString &name, const QString &dir); // empty dir: none
 
 class CloseRequestServer : public QObject {
     Q_OBJECT

@@ -69,7 +69,11 @@ void setDirectoryProbe(DirectoryProbe probe)
 QString userRuntimeDir()
 {
     const unsigned uid = unsigned(::geteuid());
-    if (const QString dir = usable(qEnvironmentVariable("XDG_RUNTIME_DIR"), uid, false); !dir.isEmpty())
+    // A missing XDG_RUNTIME_DIR is made, as Qt makes it on the first use of
+    // its runtime location: passed over, the choice would change as soon as
+    // anything in this or another process made it, and the guard and the
+    // close channel would end up apart.
+    if (const QString dir = usable(qEnvironmentVariable("XDG_RUNTIME_DIR"), uid, true); !dir.isEmpty())
         return dir;
     if (const QString dir = usable(QDir::tempPath() + QStringLiteral("/runtime-") + userName(uid), uid, true);
         !dir.isEmpty())

@@ -12,8 +12,8 @@ namespace mirulan::launcher {
 // them.  A directory is used only if it is a real directory (no link) that
 // belongs to the user and that nobody else can write: $XDG_RUNTIME_DIR, else
 // a "runtime-<user>" directory under the temp directory, else one in the
-// user's cache directory; the last two are made (mode 0700) when missing.
-// Empty when none of them will do.
+// user's cache directory; each is made (mode 0700) when missing.  Empty when
+// none of them will do.
 QString userRuntimeDir();
 
 // What the choice looks at, for a path: its owner and mode (lstat's), or

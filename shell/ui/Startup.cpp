@@ -32,8 +32,10 @@ int runDictionary(int &argc, char **argv)
 {
     using namespace mirulan::launcher;
 
-    // The single-instance guard, taken without waiting.
-    InstanceGuard guard(kApplicationTitle);
+    // The single-instance guard, taken without waiting.  The close channel
+    // lives beside it, in the directory chosen once here.
+    const QString runtimeDir = userRuntimeDir();
+    InstanceGuard guard(kApplicationTitle, runtimeDir);
     if (!guard.tryAcquire()) {
         // A copy runs already: say so and leave it alone.
         QApplication app(argc, argv);
@@ -96,7 +98,7 @@ int runDictionary(int &argc, char **argv)
     // The updater's close request closes the main window like the user would.
     CloseRequestServer closeServer;
     QObject::connect(&closeServer, &CloseRequestServer::closeRequested, main.get(), [&main] { main->close(); });
-    closeServer.listen(closeChannelPath(kApplicationTitle));
+    closeServer.listen(closeChannelPath(kApplicationTitle, runtimeDir));
 
     // The pinyin index and the other-lookups windows, made once and
     // kept hidden until they are asked for.

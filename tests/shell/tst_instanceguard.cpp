@@ -1,15 +1,20 @@
+#include "CloseChannel.h"
 #include "InstanceGuard.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <QDir>
 #include <QFile>
 #include <csignal>
+#include <future>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -166,7 +171,7 @@ private Q_SLOTS:
     void runtimeDirectoryMustBeTheUsers_data()
     {
         QTest::addColumn<QString>("xdg");       // what XDG_RUNTIME_DIR names (under the test's directory)
-        QTest::addColumn<int>("xdgMode");       // its mode when the test makes it; 0: a link to a private directory
+        QTest::addColumn<int>("xdgMode");       // its mode when the test makes it; 0: a link to a private directory; -1: not made
         QTest::addColumn<bool>("xdgForeign");   // it belongs to another user
         QTest::addColumn<bool>("tmpForeign");   // another user made tmp/runtime-<user> first
         QTest::addColumn<QString>("expected");  // which one is used
@@ -175,6 +180,7 @@ private Q_SLOTS:
         QTest::newRow("XDG_RUNTIME_DIR writable by the group") << "xdg" << 0770 << false << false << "tmp";
         QTest::newRow("XDG_RUNTIME_DIR of another user") << "xdg" << 0700 << true << false << "tmp";
         QTest::newRow("XDG_RUNTIME_DIR a link") << "xdg" << 0 << false << false << "tmp";
+        QTest::newRow("XDG_RUNTIME_DIR not made yet") << "xdg" << -1 << false << false << "xdg";
         QTest::newRow("unset") << "" << 0 << false << false << "tmp";
         QTest::newRow("unset, temp one made by another user") << "" << 0 << false << true << "cache";
         QTest::newRow("both another user's") << "xdg" << 0700 << true << true << "cache";
@@ -192,7 +198,7 @@ private Q_SLOTS:
         const QString cache = root.filePath(QStringLiteral("cache"));
         QVERIFY(QDir().mkpath(tmp));
         const QString xdgPath = xdg.isEmpty() ? QString() : root.filePath(xdg);
-        if (!xdg.isEmpty()) {
+        if (!xdg.isEmpty() && xdgMode >= 0) {
             if (xdgMode == 0) {
                 QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("real"))));
                 QFile::setPermissions(root.filePath(QStringLiteral("real")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -239,6 +245,42 @@ private Q_SLOTS:
         // The guard lives there.
         InstanceGuard guard(kName, chosen);
         QVERIFY(guard.tryAcquire() && guard.isHeld());
+    }
+
+    // XDG_RUNTIME_DIR names a directory nobody has made yet: the first copy
+    // takes its guard before its application object makes that directory (Qt
+    // does, for its runtime location) and listens for the close request after.
+    // A second copy in the same environment must find the guard, and the
+    // updater's close request must reach the first copy.
+    void guardAndCloseChannelMeetWhenTheRuntimeDirectoryIsMissing()
+    {
+        using namespace mirulan::launcher;
+        QTemporaryDir root;
+        const QString tmp = root.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(tmp));
+        const QByteArray oldXdg = qgetenv("XDG_RUNTIME_DIR"), oldTmp = qgetenv("TMPDIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.filePath(QStringLiteral("xdg"))));
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        const auto restore = qScopeGuard([&] {
+            oldXdg.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", oldXdg);
+            oldTmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", oldTmp);
+        });
+
+        const QString firstDir = userRuntimeDir();
+        InstanceGuard first(kName, firstDir);
+        QVERIFY(first.tryAcquire() && first.isHeld());
+        QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        CloseRequestServer server;
+        QVERIFY(server.listen(closeChannelPath(kName, firstDir)));
+        QSignalSpy requested(&server, &CloseRequestServer::closeRequested);
+
+        InstanceGuard second(kName);
+        QVERIFY2(!second.tryAcquire(), qPrintable(second.path() + QStringLiteral(" beside ") + first.path()));
+
+        auto answered = std::async(std::launch::async, [] { return sendCloseRequest(closeChannelPath(kName), 5000); });
+        QTRY_VERIFY_WITH_TIMEOUT(answered.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready, 8000);
+        QVERIFY(answered.get());
+        QCOMPARE(requested.count(), 1);
     }
 
     void runtimeDirectoryIsPrivate()
