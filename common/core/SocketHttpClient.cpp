@@ -119,7 +119,11 @@ private:
 
 Reply readHead(ReplyReader &reader)
 {
-    for (;;) {
+    for (int interim = 0;; ++interim) {
+        // A server that answers only with interim replies would keep the
+        // client reading for ever.
+        if (interim > SocketHttpClient::kMaxInterimReplies)
+            throw HttpError(QStringLiteral("Too many interim replies"));
         Reply reply;
         reply.statusLine = reader.line();
         // "HTTP/1.x NNN reason"

@@ -36,6 +36,8 @@ public:
     static constexpr qsizetype kMaxHeaderLine = 8 * 1024;
     static constexpr int kMaxHeaderLines = 100;
     static constexpr qsizetype kMaxBody = 32 * 1024 * 1024;
+    // Interim replies (100 Continue and the like) before the real one.
+    static constexpr int kMaxInterimReplies = 16;
 
 private:
     struct Request;

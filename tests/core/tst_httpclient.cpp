@@ -167,6 +167,9 @@ private Q_SLOTS:
         QTest::newRow("bad length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: -3\r\n\r\n") << "Malformed reply";
         QTest::newRow("huge chunk") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nfffffffff\r\n")
                                     << "Reply too large";
+        QTest::newRow("endless interim replies")
+            << QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(1000) + LocalHttpServer::ok("hello world")
+            << "Too many interim replies";
         QTest::newRow("cut short") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc")
                                    << "Connection closed before the reply was complete";
         QTest::newRow("no reply") << QByteArray() << "Connection closed before the reply was complete";
