@@ -75,16 +75,21 @@ VersionCheckRequest versionCheckRequest(const QString &programDir, const QByteAr
 
 VersionCheck CheckNewVersion(const VersionCheckRequest &request)
 {
+    const std::unique_ptr<HttpClient> http = makeHttpClient(kHttpFilesReadTimeLimit);
+    return CheckNewVersion(request, *http);
+}
+
+VersionCheck CheckNewVersion(const VersionCheckRequest &request, HttpClient &http)
+{
     if (request.server.isEmpty())
         return {};
     const QString address = update::descriptorAddress(update::baseAddress(request.server), request.currentVersion);
-    std::unique_ptr<HttpClient> http = makeHttpClient(kHttpFilesReadTimeLimit);
     QByteArray body;
     QByteArray signature;
     try {
-        body = http->getBytes(QUrl(address));
-        signature = http->getBytes(QUrl(update::signatureAddress(address)));
-        http->disconnect();
+        body = http.getBytes(QUrl(address));
+        signature = http.getBytes(QUrl(update::signatureAddress(address)));
+        http.disconnect();
     } catch (const HttpError &) {
         return {};
     }

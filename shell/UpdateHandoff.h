@@ -9,6 +9,10 @@
 // place, the version check against the update server, the offer, and the
 // start of the updater.  The updater itself is the program "Update" of the
 // program directory.
+namespace mirulan {
+class HttpClient;
+}
+
 namespace mirulan::launcher {
 
 // At the launcher's creation: finishes or rolls back an installation that
@@ -38,6 +42,8 @@ VersionCheckRequest versionCheckRequest(const QString &programDir, const QByteAr
 // Any failure, a descriptor that is not believed included, is "no newer
 // version", silently.  Blocks; runs off the user-interface thread.
 VersionCheck CheckNewVersion(const VersionCheckRequest &request);
+// The same through the caller's client, which another thread may cancel.
+VersionCheck CheckNewVersion(const VersionCheckRequest &request, HttpClient &http);
 
 // The offer once a newer version was found: Yes writes autoupdate/auto =
 // "true" and starts the updater.

@@ -14,10 +14,19 @@
 #include "UpdateSignature.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 #include <QTest>
 
+#include <atomic>
 #include <csignal>
+#include <future>
+#include <memory>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +52,66 @@ void saveDescriptorFor(UpdateFixture &f, const QString &name, const QByteArray &
                                 .arg(QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()))));
 }
 
+// An update server that, once asked, answers without end: a long body a byte
+// at a time (each byte well within the client's per-read limit), or interim
+// replies as fast as it can.  It runs on a thread of its own, so it keeps on
+// while the test's thread waits; it gives up after a while, so a client that
+// never lets go fails the test instead of hanging it.
+class EndlessUpdateServer {
+public:
+    enum class Answer { TrickledBody, EndlessInterimReplies };
+
+    explicit EndlessUpdateServer(Answer answer) : m_answer(answer)
+    {
+        std::promise<quint16> port;
+        std::future<quint16> ready = port.get_future();
+        m_thread = std::thread([this, &port] { run(port); });
+        m_port = ready.get();
+    }
+    ~EndlessUpdateServer()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    bool answering() const { return m_answering; }
+
+private:
+    void run(std::promise<quint16> &port)
+    {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost, 0);
+        port.set_value(server.serverPort());
+        const QDeadlineTimer giveUp(std::chrono::seconds(20));
+        while (!m_stop && !giveUp.hasExpired() && !server.waitForNewConnection(50)) {
+        }
+        std::unique_ptr<QTcpSocket> client(server.nextPendingConnection());
+        if (!client)
+            return;
+        QByteArray request;
+        while (!m_stop && !giveUp.hasExpired() && !request.contains("\r\n\r\n"))
+            if (client->waitForReadyRead(50))
+                request += client->readAll();
+        m_answering = true;
+        const QByteArray interim = QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(64);
+        if (m_answer == Answer::TrickledBody)
+            client->write("HTTP/1.1 200 OK\r\nContent-Length: 31457280\r\n\r\n");
+        while (!m_stop && !giveUp.hasExpired() && client->state() == QAbstractSocket::ConnectedState) {
+            client->write(m_answer == Answer::TrickledBody ? QByteArray("x") : interim);
+            client->waitForBytesWritten(50);
+            if (m_answer == Answer::TrickledBody)
+                QThread::msleep(200);
+        }
+    }
+
+    Answer m_answer;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_answering{false};
+    std::thread m_thread;
+};
+
 } // namespace
 
 class UpdateHandoffTest : public QObject {
@@ -58,6 +127,9 @@ private Q_SLOTS:
     void checkRunsOnlyWhenAskedAndOnline_data();
     void checkRunsOnlyWhenAskedAndOnline();
     void checkDoesNotHoldUpTheLauncher();
+    void quittingDoesNotWaitForAnEndlessAnswer_data();
+    void quittingDoesNotWaitForAnEndlessAnswer();
+    void checkEndsAtItsTimeLimit();
     void offer_data();
     void offer();
     void handOffByHand();
@@ -215,6 +287,51 @@ void UpdateHandoffTest::checkDoesNotHoldUpTheLauncher()
         QTRY_VERIFY_WITH_TIMEOUT(!check.isRunning(), 15000);
     }
     qunsetenv("MIRULAN_UPDATE_SERVERS");
+    QCoreApplication::processEvents();
+    QVERIFY(!offered);
+}
+
+void UpdateHandoffTest::quittingDoesNotWaitForAnEndlessAnswer_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("body a byte at a time") << int(EndlessUpdateServer::Answer::TrickledBody);
+    QTest::newRow("endless interim replies") << int(EndlessUpdateServer::Answer::EndlessInterimReplies);
+}
+
+// The user quits while the check is reading: the check goes with the launcher
+// (within a second), whatever the server keeps sending.
+void UpdateHandoffTest::quittingDoesNotWaitForAnEndlessAnswer()
+{
+    QFETCH(int, answer);
+    UpdateFixture f;
+    EndlessUpdateServer server(static_cast<EndlessUpdateServer::Answer>(answer));
+    qputenv("MIRULAN_UPDATE_SERVERS", (server.address() + QLatin1Char(' ') + server.address()).toUtf8());
+    const auto restore = qScopeGuard([] { qunsetenv("MIRULAN_UPDATE_SERVERS"); });
+    bool offered = false;
+    auto check = std::make_unique<UpdateCheck>();
+    check->start(f.programDir(), f.publicKey, [&](const QString &) { offered = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(server.answering(), 10000);
+    QElapsedTimer clock;
+    clock.start();
+    check.reset();
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("quitting waited %1 ms").arg(clock.elapsed())));
+    QCoreApplication::processEvents();
+    QVERIFY(!offered);
+}
+
+// A server that trickles keeps every read within its limit: the check as a
+// whole ends at its own limit, with no offer.
+void UpdateHandoffTest::checkEndsAtItsTimeLimit()
+{
+    UpdateFixture f;
+    EndlessUpdateServer server(EndlessUpdateServer::Answer::TrickledBody);
+    qputenv("MIRULAN_UPDATE_SERVERS", (server.address() + QLatin1Char(' ') + server.address()).toUtf8());
+    const auto restore = qScopeGuard([] { qunsetenv("MIRULAN_UPDATE_SERVERS"); });
+    bool offered = false;
+    UpdateCheck check(nullptr, std::chrono::milliseconds(1000));
+    check.start(f.programDir(), f.publicKey, [&](const QString &) { offered = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(server.answering(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!check.isRunning(), 10000);
     QCoreApplication::processEvents();
     QVERIFY(!offered);
 }
