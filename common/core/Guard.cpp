@@ -1,5 +1,6 @@
 #include "Guard.h"
 
+#include "CoreLog.h"
 #include "Messages.h"
 
 #include <QCoreApplication>
@@ -23,8 +24,12 @@ void setApplicationTitle(const QString &title)
     g_title = title;
 }
 
-void reportError(const QString &message)
+void reportError(const QString &message, const QString &cause)
 {
+    if (cause.isEmpty())
+        qCWarning(lcCore).noquote() << "error shown:" << message;
+    else
+        qCWarning(lcCore).noquote() << "error shown:" << message << "cause:" << cause;
     showMessage({message, applicationTitle(), MessageIcon::Error, MessageButtons::Ok});
 }
 

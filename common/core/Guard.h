@@ -15,8 +15,9 @@ namespace mirulan {
 QString applicationTitle();
 void setApplicationTitle(const QString &title);
 
-// Shows message in the error box of the default handler.
-void reportError(const QString &message);
+// Shows message in the error box of the default handler, and logs it with
+// its cause.
+void reportError(const QString &message, const QString &cause = {});
 
 template <class F>
 bool guarded(F &&body) noexcept
@@ -25,7 +26,7 @@ bool guarded(F &&body) noexcept
         std::forward<F>(body)();
         return true;
     } catch (const AppError &e) {
-        reportError(e.message());
+        reportError(e.message(), e.cause());
     } catch (const std::exception &e) {
         reportError(QString::fromUtf8(e.what()));
     } catch (...) {
