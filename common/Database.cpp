@@ -4,6 +4,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "AppError.h"
+#include "DamagedDataFile.h"
 #include "DatabaseKey.h"
 #include "ProgramDir.h"
 #include "buildsettings.h"
@@ -20,6 +21,33 @@
 namespace mirulan {
 
 namespace {
+// A failure of the engine on data.db.  A file it finds malformed, cannot
+// decrypt or cannot read, or one without the tables and columns the program's
+// own statements name (an emptied file opens as an empty database), is
+// damaged, which the user is told in the program's words; anything else (a
+// statement it will not run) keeps the engine's text.
+[[noreturn]] void raiseEngineError(int code, const QString &message)
+{
+    switch (code & 0xFF) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_IOERR:
+        throw damagedDatabase(message);
+    case SQLITE_ERROR:
+        if (message.startsWith(QLatin1String("no such table")) || message.startsWith(QLatin1String("no such column")))
+            throw damagedDatabase(message);
+        throw AppError(message);
+    default:
+        throw AppError(message);
+    }
+}
+
+[[noreturn]] void raiseEngineError(sqlite3 *db)
+{
+    raiseEngineError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
 unsigned char maskByte(const char *text)
 {
     bool ok = false;
@@ -193,10 +221,11 @@ void DictQuery::ensureConnected()
     auto open = [&encodedPath]() -> sqlite3 * {
         sqlite3 *db = nullptr;
         // Read-only and never created: a missing file is an error, not a new empty database.
-        if (sqlite3_open_v2(encodedPath.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        if (const int rc = sqlite3_open_v2(encodedPath.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+            rc != SQLITE_OK) {
             const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("unable to open database file");
             sqlite3_close(db);
-            throw AppError(message);
+            raiseEngineError(rc, message);
         }
         return db;
     };
@@ -213,9 +242,10 @@ void DictQuery::ensureConnected()
         db = open();
     }
     if (!keyConnection(db, password)) {
+        const int code = sqlite3_extended_errcode(db);
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
-        throw AppError(message);
+        raiseEngineError(code, message);
     }
     if (!raw.isEmpty())
         rawKeysRejected = true; // the password works where the derived key did not
@@ -257,13 +287,14 @@ void DictQuery::prepare(const QByteArray &sql, const std::function<int(sqlite3_s
         m_sql.clear();
         if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
             m_stmt = nullptr;
-            throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+            raiseEngineError(m_db);
         }
     }
     if (bind && bind(m_stmt) != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(m_db);
         const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
         close();
-        throw AppError(message);
+        raiseEngineError(code, message);
     }
     if (!same) {
         m_sql = sql;
@@ -282,7 +313,7 @@ bool DictQuery::step()
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE)
-        throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        raiseEngineError(m_db);
     return false;
 }
 
@@ -368,13 +399,14 @@ bool DictQuery::hasTable(const QByteArray &name)
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(m_db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &stmt, nullptr)
         != SQLITE_OK)
-        throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        raiseEngineError(m_db);
     sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(stmt);
+    const int code = sqlite3_extended_errcode(m_db);
     const QString message = rc == SQLITE_ROW || rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_db));
     sqlite3_finalize(stmt);
     if (!message.isEmpty())
-        throw AppError(message);
+        raiseEngineError(code, message);
     return rc == SQLITE_ROW;
 }
 
@@ -417,7 +449,7 @@ void DictQuery::openColumn(
             if (sqlite3_create_function_v2(m_db, "mirulan_keep", 1, SQLITE_UTF8, &m_keep, keepRow, nullptr, nullptr,
                                            nullptr)
                 != SQLITE_OK)
-                throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+                raiseEngineError(m_db);
             m_keepDefined = true;
         }
         conditions << "mirulan_keep(" + name + ')';
@@ -451,15 +483,16 @@ std::optional<DictQuery::RowidBounds> DictQuery::rowidBounds()
     const QByteArray sql = "SELECT (SELECT min(rowid) FROM " + table + "), (SELECT max(rowid) FROM " + table + ')';
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
-        throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        raiseEngineError(m_db);
     const int rc = sqlite3_step(stmt);
     std::optional<RowidBounds> bounds;
     if (rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL)
         bounds = RowidBounds{sqlite3_column_int64(stmt, 0), sqlite3_column_int64(stmt, 1)};
+    const int code = sqlite3_extended_errcode(m_db);
     const QString message = rc == SQLITE_ROW ? QString() : QString::fromUtf8(sqlite3_errmsg(m_db));
     sqlite3_finalize(stmt);
     if (rc != SQLITE_ROW)
-        throw AppError(message);
+        raiseEngineError(code, message);
     return bounds;
 }
 

@@ -1,6 +1,7 @@
 #include "AdvancedSearch.h"
 
 #include "AppError.h"
+#include "DamagedDataFile.h"
 #include "Gbk.h"
 #include "IdiomNameCopy.h"
 #include "IdiomSearch.h"
@@ -353,6 +354,8 @@ AdvancedSearch::Outcome AdvancedSearch::chain(const std::shared_ptr<Run> &run)
         });
         try {
             outcome = chainSteps(run);
+        } catch (const DamagedDataFile &) {
+            throw; // said, not taken for the chain's end
         } catch (const AppError &) {
             // A failure, an alternative beyond the last one among them, ends
             // the chain quietly; the list keeps the chain so far.

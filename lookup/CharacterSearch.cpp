@@ -1,6 +1,7 @@
 #include "CharacterSearch.h"
 
 #include "CharacterFields.h"
+#include "DamagedDataFile.h"
 #include "Database.h"
 #include "Gbk.h"
 #include "ListFile.h"
@@ -105,6 +106,8 @@ CharacterSearch::Outcome CharacterSearch::search(const QString &input)
         query.close();
         setSavedEntryText(PaneKind::Character, m_view.pane);
         fillFields(typed);
+    } catch (const DamagedDataFile &) {
+        throw; // the user must learn that the dictionary cannot be read
     } catch (...) {
         return Outcome::Failed;
     }

@@ -1,6 +1,7 @@
 #include "WordSearch.h"
 
 #include "AppError.h"
+#include "DamagedDataFile.h"
 #include "Gbk.h"
 #include "LookupLog.h"
 #include "Messages.h"
@@ -83,10 +84,13 @@ void WordSearch::searchClick(const QString &input, Match match)
         qCWarning(lcLookup) << "word search refused:" << input.size() << "characters," << e.message();
         showFailure(e.message());
         return;
-    } catch (const AppError &) {
-        // The search ends quietly; what was listed so far stays.
+    } catch (const AppError &e) {
+        // The search ends quietly; what was listed so far stays.  A damaged
+        // dictionary is said, or the user would take the list for complete.
         if (walking)
             m_model.setWords(std::move(words));
+        if (dynamic_cast<const DamagedDataFile *>(&e))
+            throw;
         return;
     }
     m_model.setWords(std::move(words));

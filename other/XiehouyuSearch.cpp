@@ -1,6 +1,7 @@
 #include "XiehouyuSearch.h"
 
 #include "AppError.h"
+#include "DamagedDataFile.h"
 #include "Messages.h"
 
 namespace mirulan {
@@ -28,8 +29,14 @@ void XiehouyuSearch::xiehouyuClick(const QString &text, Match match)
         cleared = true;
         for (; !m_query->eof(); m_query->next())
             rows.append(m_query->text(QStringLiteral("xhy")));
-    } catch (const AppError &) {
-        // The search stays quiet about a missing or broken database.
+    } catch (const AppError &e) {
+        // The search stays quiet about a missing database; a damaged one is
+        // said, after what was read before the damage is listed.
+        if (dynamic_cast<const DamagedDataFile *>(&e)) {
+            if (cleared)
+                m_model.setStringList(rows);
+            throw;
+        }
         if (!cleared)
             return;
     }

@@ -151,17 +151,12 @@ void TestWordSearch::databaseFailureIsSwallowed()
     WordSearch good(db.path);
     good.searchClick("中", Match::Prefix);
 
-    QFile garbage(db.dir.path() + "garbage.db");
-    QVERIFY(garbage.open(QIODevice::WriteOnly));
-    garbage.write(QByteArray(4096, 'x'));
-    garbage.close();
-    for (const QString &path : {db.dir.path() + "missing.db", garbage.fileName()}) {
-        WordSearch search(path);
-        search.searchClick("中", Match::Prefix);
-        QVERIFY(messages.messages.isEmpty());
-        QCOMPARE(search.model()->rowCount(), 0);
-        QCOMPARE(search.countText(), QString());
-    }
+    // A missing file; a damaged one is said (tst_damageddatabase).
+    WordSearch search(db.dir.path() + "missing.db");
+    search.searchClick("中", Match::Prefix);
+    QVERIFY(messages.messages.isEmpty());
+    QCOMPARE(search.model()->rowCount(), 0);
+    QCOMPARE(search.countText(), QString());
 }
 
 void TestWordSearch::entryText()

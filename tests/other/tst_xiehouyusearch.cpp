@@ -1,4 +1,5 @@
 #include "Clipboard.h"
+#include "DamagedDataFile.h"
 #include "RecordingClipboard.h"
 #include "DatabaseWriter.h"
 #include "TestSupport.h"
@@ -40,7 +41,7 @@ private Q_SLOTS:
     void modes();
     void emptyText();
     void notFoundKeepsRows();
-    void databaseFailureIsSwallowed();
+    void missingDatabaseIsQuietDamagedOneIsSaid();
     void copySelectedRow();
 };
 
@@ -94,7 +95,7 @@ void TestXiehouyuSearch::notFoundKeepsRows()
     QCOMPARE(search.model()->stringList(), (QStringList{kSayings[0], kSayings[2]}));
 }
 
-void TestXiehouyuSearch::databaseFailureIsSwallowed()
+void TestXiehouyuSearch::missingDatabaseIsQuietDamagedOneIsSaid()
 {
     DatabaseFixture db;
     test::RecordingMessages messages;
@@ -102,12 +103,12 @@ void TestXiehouyuSearch::databaseFailureIsSwallowed()
     search.xiehouyuClick("猫", Match::Prefix);
 
     // The file turns into no database under the open connection: the search
-    // says nothing and keeps its rows.
+    // says that the dictionary is damaged and keeps its rows.
     QFile file(db.path);
     QVERIFY(file.open(QIODevice::ReadWrite));
     file.write(QByteArray(file.size(), 'x'));
     file.close();
-    search.xiehouyuClick("老鼠", Match::Contains);
+    QVERIFY_THROWS_EXCEPTION(DamagedDataFile, search.xiehouyuClick("老鼠", Match::Contains));
     XiehouyuSearch missing(db.dir.path() + "none.db");
     missing.xiehouyuClick("猫", Match::Prefix);
     QVERIFY(messages.messages.isEmpty());

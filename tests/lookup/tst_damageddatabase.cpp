@@ -1,0 +1,129 @@
+// A damaged data.db is said in every lookup window, in the program's words,
+// never swallowed into an empty or partial list nor shown as the engine's
+// English: a file cut short, zeroed, written with another key, or with
+// bytes flipped here and there.
+#include "CharacterSearch.h"
+#include "DatabaseWriter.h"
+#include "Database.h"
+#include "Guard.h"
+#include "IdiomSearch.h"
+#include "TestSupport.h"
+#include "WordSearch.h"
+#include "XiehouyuSearch.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <functional>
+
+using namespace mirulan;
+
+namespace {
+
+const QString kDamaged = QStringLiteral("字典文件 data.db 已损坏，无法读取。请重新安装或升级本程序。");
+
+enum class Damage { CutShort, Zeroed, OtherKey, FlippedBytes };
+
+// A data.db with rows in every table, enough of them to fill several pages.
+void writeDatabase(const QString &path, const QByteArray &password)
+{
+    data::DatabaseWriter writer(path, password);
+    for (int i = 0; i < 200; ++i) {
+        writer.addZi(i == 0 ? QStringLiteral("汉") : QStringLiteral("字%1").arg(i), QStringLiteral("汉水。解释%1").arg(i));
+        writer.addCi(QStringLiteral("中国%1").arg(i), QStringLiteral("国家%1").arg(i));
+        writer.addCy(QStringLiteral("一心一意%1").arg(i), QStringLiteral("yī xīn yī yì"), QStringLiteral("专心。"),
+                     QString(), QString());
+        writer.addXhy(QStringLiteral("猫哭老鼠——假慈悲%1").arg(i));
+    }
+    writer.finish();
+}
+
+void damage(const QString &path, Damage how)
+{
+    if (how == Damage::OtherKey) {
+        QFile::remove(path);
+        writeDatabase(path, "another key");
+        return;
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    switch (how) {
+    case Damage::CutShort:
+        bytes.truncate(bytes.size() / 4);
+        break;
+    case Damage::Zeroed:
+        bytes.fill('\0');
+        break;
+    case Damage::FlippedBytes:
+        // Twenty bytes spread over the file, so that every page has some.
+        for (int i = 0; i < 20; ++i)
+            bytes[bytes.size() * i / 20 + 7] = char(bytes[bytes.size() * i / 20 + 7] ^ 0x5A);
+        break;
+    case Damage::OtherKey:
+        break;
+    }
+    file.resize(0);
+    file.seek(0);
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestDamagedDatabase : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyWindowSaysTheDictionaryIsDamaged_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::addColumn<QString>("window");
+        const QList<std::pair<const char *, Damage>> damages = {{"cut short", Damage::CutShort},
+                                                                {"zeroed", Damage::Zeroed},
+                                                                {"another key", Damage::OtherKey},
+                                                                {"20 flipped bytes", Damage::FlippedBytes}};
+        for (const auto &[name, how] : damages)
+            for (const char *window : {"单字", "词语", "成语", "歇后语"})
+                QTest::addRow("%s, %s", name, window) << int(how) << QString::fromUtf8(window);
+    }
+    void everyWindowSaysTheDictionaryIsDamaged()
+    {
+        QFETCH(int, damage);
+        QFETCH(QString, window);
+        test::ProgramDirFixture dir;
+        const QString path = dir.path() + QStringLiteral("data.db");
+        writeDatabase(path, databasePassword());
+        ::damage(path, Damage(damage));
+
+        test::RecordingMessages messages;
+        // Each window's search as its button runs it: inside the guard.
+        const std::function<void()> search = [&]() -> std::function<void()> {
+            if (window == QStringLiteral("单字"))
+                return [&] { CharacterSearch(path).search(QStringLiteral("汉")); };
+            if (window == QStringLiteral("词语"))
+                return [&] { WordSearch(path).searchClick(QStringLiteral("中国"), Match::Prefix); };
+            if (window == QStringLiteral("成语"))
+                return [&] { IdiomSearch(path).searchClick(QStringLiteral("一心"), Match::Prefix); };
+            return [&] { XiehouyuSearch(path).xiehouyuClick(QStringLiteral("猫"), Match::Prefix); };
+        }();
+        QVERIFY(!guarded(search));
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages[0].text, kDamaged);
+        QCOMPARE(messages.messages[0].icon, MessageIcon::Error);
+    }
+
+    // The engine's own text goes to the log, beside what the user is told.
+    void theEnginesErrorIsLogged()
+    {
+        test::ProgramDirFixture dir;
+        const QString path = dir.path() + QStringLiteral("data.db");
+        writeDatabase(path, databasePassword());
+        damage(path, Damage::Zeroed);
+        test::RecordingMessages messages;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^data\\.db cannot be read: .+")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^error shown: .*data\\.db.* cause: .+")));
+        guarded([&] { WordSearch(path).searchClick(QStringLiteral("中国"), Match::Prefix); });
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDamagedDatabase)
+#include "tst_damageddatabase.moc"
