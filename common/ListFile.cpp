@@ -1,11 +1,14 @@
 #include "ListFile.h"
 
 #include "AppError.h"
+#include "DamagedDataFile.h"
+#include "ListForm.h"
 #include "ProgramDir.h"
 #include "buildsettings.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 
 namespace mirulan {
@@ -47,13 +50,21 @@ qint64 Tmystream::read(char *buffer, qint64 count)
     return n < 0 ? 0 : n;
 }
 
-QByteArray loadListFile(const QString &path, const QByteArray &key)
+namespace {
+
+// The whole file unscrambled, in one read.
+QByteArray readPlain(const QString &path, const QByteArray &key)
 {
     Tmystream stream(path); // closed on every way out
     stream.setKey(key);
     QByteArray plain(stream.size() - stream.pos(), Qt::Uninitialized);
     plain.truncate(stream.read(plain.data(), plain.size()));
+    return plain;
+}
 
+// The list text of the plain bytes: lines ended by CR LF, up to a NUL.
+QByteArray listText(QByteArray plain)
+{
     const qsizetype nul = plain.indexOf('\0');
     if (nul >= 0)
         plain.truncate(nul);
@@ -76,6 +87,26 @@ QByteArray loadListFile(const QString &path, const QByteArray &key)
         text.append(plain.constData() + lineStart, n - lineStart);
         text.append("\r\n");
     }
+    return text;
+}
+
+} // namespace
+
+QByteArray loadListFile(const QString &path, const QByteArray &key)
+{
+    return listText(readPlain(path, key));
+}
+
+QByteArray loadList(int n)
+{
+    const QByteArray plain = readPlain(listFilePath(n), n == 7 ? pinyinTableKey() : listKey());
+    // A NUL ends the text; text after it is what a damaged byte cut off.
+    if (const qsizetype nul = plain.indexOf('\0');
+        nul >= 0 && std::any_of(plain.begin() + nul, plain.end(), [](char c) { return c != '\0'; }))
+        throw damagedListFile(n, QStringLiteral("a NUL byte at %1 before more text").arg(nul));
+    QByteArray text = listText(plain);
+    if (const QString problem = listFormProblem(n, text); !problem.isEmpty())
+        throw damagedListFile(n, problem);
     return text;
 }
 

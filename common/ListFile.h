@@ -30,6 +30,12 @@ private:
 // CR LF; CR, LF and CR LF end a line; a NUL ends the text.
 QByteArray loadListFile(const QString &path, const QByteArray &key);
 
+// List file data/dataN.dat of the program directory, loaded with its key and
+// checked for its list's form (ListForm.h).  A file that cannot be opened
+// raises as loadListFile does; one that is not of its list's form raises
+// DamagedDataFile.
+QByteArray loadList(int n);
+
 // The writer's side: stored[k] = (plain[k] + key[k mod L]) mod 256.
 QByteArray scrambleList(QByteArrayView plain, QByteArrayView key);
 

@@ -29,11 +29,25 @@ bool isChineseCharacterOutsideGbk(const QString &input)
 void loadCharacterLists()
 {
     // Each list replaces its program-wide text only once it has loaded, so a
-    // missing file leaves its own and the later lists as they were.
-    lists::radical = loadListFile(listFilePath(1), listKey());
-    lists::strokeCount = loadListFile(listFilePath(8), listKey());
-    lists::strokeOrder = loadListFile(listFilePath(2), listKey());
-    lists::wubi = loadListFile(listFilePath(5), listKey());
+    // missing file leaves its own and the later lists as they were.  A
+    // damaged one is left empty rather than read as garbage, the later ones
+    // still load, and the damage is said at the end.
+    std::optional<DamagedDataFile> damaged;
+    const auto loadInto = [&damaged](int n, QByteArray &list) {
+        try {
+            list = loadList(n);
+        } catch (const DamagedDataFile &e) {
+            list.clear();
+            if (!damaged)
+                damaged = e;
+        }
+    };
+    loadInto(1, lists::radical);
+    loadInto(8, lists::strokeCount);
+    loadInto(2, lists::strokeOrder);
+    loadInto(5, lists::wubi);
+    if (damaged)
+        throw *damaged;
 }
 
 int loadReadingRate()

@@ -8,7 +8,7 @@ namespace mirulan {
 
 void loadPinyinIndex()
 {
-    lists::pinyinIndex = gbk::decode(loadListFile(listFilePath(6), listKey()));
+    lists::pinyinIndex = gbk::decode(loadList(6));
 }
 
 void PinyinWindowState::select(int level, const QString &nodeText)

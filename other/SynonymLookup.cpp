@@ -1,5 +1,6 @@
 #include "SynonymLookup.h"
 
+#include "DamagedDataFile.h"
 #include "Gbk.h"
 #include "ListFile.h"
 #include "Messages.h"
@@ -8,9 +9,25 @@ namespace mirulan {
 
 void SynonymLookup::load()
 {
-    lists::synonyms = loadListFile(listFilePath(4), listKey());
-    lists::antonyms = loadListFile(listFilePath(3), listKey());
+    // A damaged list is left empty and said at once and at every lookup in
+    // it; unlike a missing one it does not keep the other list from loading.
+    std::optional<DamagedDataFile> damaged;
+    const auto loadInto = [&damaged](int n, QByteArray &list, QString &unreadable) {
+        unreadable.clear();
+        try {
+            list = loadList(n);
+        } catch (const DamagedDataFile &e) {
+            list.clear();
+            unreadable = e.message();
+            if (!damaged)
+                damaged = e;
+        }
+    };
+    loadInto(4, lists::synonyms, m_synonymsUnreadable);
+    loadInto(3, lists::antonyms, m_antonymsUnreadable);
     m_model.setListText(currentList());
+    if (damaged)
+        throw *damaged;
 }
 
 QString SynonymLookup::buttonCaption() const
@@ -79,6 +96,11 @@ std::optional<QString> SynonymLookup::lookup(const QString &word) const
 {
     if (word.isEmpty()) {
         showHint(QStringLiteral("请输入要查询的词!"));
+        return std::nullopt;
+    }
+    if (const QString &unreadable = m_mode == Mode::Antonym ? m_antonymsUnreadable : m_synonymsUnreadable;
+        !unreadable.isEmpty()) {
+        showFailure(unreadable);
         return std::nullopt;
     }
     const std::optional<QByteArray> answer = answerIn(currentList(), gbk::encode(word));

@@ -17,7 +17,9 @@ public:
 
     // Loads data4.dat (synonyms), then data3.dat (antonyms) into the
     // program-wide list texts and shows the antonym list.  A list that cannot
-    // be opened throws AppError; the lists after it stay as they were.
+    // be opened throws AppError; the lists after it stay as they were.  A
+    // damaged list is left empty, the other still loads, and DamagedDataFile
+    // is thrown at the end; lookups in that list then say it is damaged.
     void load();
 
     Mode mode() const { return m_mode; }
@@ -44,6 +46,9 @@ private:
     const QByteArray &currentList() const;
 
     Mode m_mode = Mode::Antonym;
+    // What a lookup in a list found damaged at its load says; empty: readable.
+    QString m_synonymsUnreadable;
+    QString m_antonymsUnreadable;
     ListTextModel m_model;
 };
 

@@ -173,7 +173,7 @@ void Tmain::buildMenu()
 void Tmain::TntFormCreate()
 {
     guarded([this] {
-        lists::pinyinTable = loadListFile(listFilePath(7), pinyinTableKey());
+        lists::pinyinTable = loadList(7);
         if (!launcher::readmeShown(SettingsFile::program()))
             setReadmeShown(false);
         AddTrayIcon();

@@ -2,6 +2,7 @@
 #include "CharacterSearch.h"
 #include "DatabaseWriter.h"
 #include "Database.h"
+#include "Gbk.h"
 #include "ListFile.h"
 #include "SavedEntryText.h"
 #include "TestSupport.h"
@@ -200,6 +201,24 @@ private Q_SLOTS:
         QCOMPARE(lists::strokeCount, QByteArray("old count"));
         QCOMPARE(lists::strokeOrder, QByteArray("old order"));
         QCOMPARE(lists::wubi, QByteArray("old wubi"));
+    }
+
+    // A damaged list is left empty, not read as garbage; the lists after it
+    // still load, and the damage is said by the file's name.
+    void damagedListIsSaidAndTheOthersLoad()
+    {
+        lists::strokeCount = "old count";
+        QFile file(listFilePath(8));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(32, '\0'));
+        file.close();
+        lists::strokeOrder.clear();
+        lists::wubi.clear();
+        QCOMPARE(errorOf([] { loadCharacterLists(); }),
+                 QStringLiteral("列表文件 data/data8.dat 已损坏，无法读取。请重新安装或升级本程序。"));
+        QCOMPARE(lists::strokeCount, QByteArray());
+        QVERIFY(lists::strokeOrder.startsWith(gbk::encode(u"汉")));
+        QVERIFY(lists::wubi.startsWith(gbk::encode(u"汉")));
     }
 
     void readingRate_data()

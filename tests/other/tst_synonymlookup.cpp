@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void notFound();
     void missingListFile_data();
     void missingListFile();
+    void damagedListIsSaidAtEveryLookup_data();
+    void damagedListIsSaidAtEveryLookup();
     void listModel_data();
     void listModel();
     void copyRow();
@@ -183,6 +186,37 @@ void TestSynonymLookup::missingListFile()
     QVERIFY(!lookup.lookup("高").has_value());
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(messages.messages[0].text, QString("没有查找到 高 的反义词!"));
+}
+
+void TestSynonymLookup::damagedListIsSaidAtEveryLookup_data()
+{
+    QTest::addColumn<int>("damaged");
+    QTest::newRow("antonyms") << 3;
+    QTest::newRow("synonyms") << 4;
+}
+
+// A damaged list is said at its load and at every lookup in it, not taken
+// for a list without the word; the other list loads and answers.
+void TestSynonymLookup::damagedListIsSaidAtEveryLookup()
+{
+    QFETCH(int, damaged);
+    ListsFixture fixture;
+    QFile file(listFilePath(damaged));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(64, '\0'));
+    file.close();
+    const QString said = QStringLiteral("列表文件 data/data%1.dat 已损坏，无法读取。请重新安装或升级本程序。").arg(damaged);
+    SynonymLookup lookup;
+    QCOMPARE(test::errorOf([&] { lookup.load(); }), said);
+    test::RecordingMessages messages;
+    const bool antonymsDamaged = damaged == 3;
+    QCOMPARE(lookup.lookup("高").has_value(), !antonymsDamaged);
+    QCOMPARE(messages.messages.size(), antonymsDamaged ? 1 : 0);
+    lookup.setMode(SynonymLookup::Mode::Synonym);
+    QCOMPARE(lookup.lookup("高").has_value(), antonymsDamaged);
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].text, said);
+    QCOMPARE(messages.messages[0].icon, MessageIcon::Error);
 }
 
 void TestSynonymLookup::listModel_data()
