@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <exception>
+#include <new>
 #include <utility>
 
 // Errors raised inside an event handler end that handler, are shown in an
@@ -16,8 +17,18 @@ QString applicationTitle();
 void setApplicationTitle(const QString &title);
 
 // Shows message in the error box of the default handler, and logs it with
-// its cause.
+// its cause.  From another thread the box is shown on the user-interface
+// thread, later.
 void reportError(const QString &message, const QString &cause = {});
+
+// What the user is told when memory has run out.
+QString outOfMemoryMessage();
+
+// The guard's own reports: they never throw, also when showing the error
+// fails for want of memory (the error then goes to standard error).
+void reportCaught(const AppError &error) noexcept;
+void reportOutOfMemory(const char *what) noexcept;
+void reportCaught(const char *what) noexcept;
 
 template <class F>
 bool guarded(F &&body) noexcept
@@ -26,11 +37,13 @@ bool guarded(F &&body) noexcept
         std::forward<F>(body)();
         return true;
     } catch (const AppError &e) {
-        reportError(e.message(), e.cause());
+        reportCaught(e);
+    } catch (const std::bad_alloc &e) {
+        reportOutOfMemory(e.what());
     } catch (const std::exception &e) {
-        reportError(QString::fromUtf8(e.what()));
+        reportCaught(e.what());
     } catch (...) {
-        reportError(QStringLiteral("Unknown error"));
+        reportCaught("Unknown error");
     }
     return false;
 }
