@@ -1,6 +1,7 @@
 #include "ExplanationScan.h"
 
 #include "AppError.h"
+#include "Guard.h"
 
 #include <QThread>
 #include <algorithm>
@@ -228,11 +229,13 @@ void ExplanationScan::prepare()
     try {
         for (int i = 1; i < threads; ++i)
             openers.emplace_back([this, query = m_connections[size_t(i)].get()] {
-                if (m_threadSetup)
-                    m_threadSetup();
+                // Nothing may leave a thread; what fails here fails again,
+                // and is said, in the search.
                 try {
+                    if (m_threadSetup)
+                        m_threadSetup();
                     query->open();
-                } catch (const AppError &) {
+                } catch (...) {
                 }
             });
     } catch (const std::system_error &) {
@@ -241,7 +244,8 @@ void ExplanationScan::prepare()
     try {
         readPlacesOnce();
         m_connections.front()->open();
-    } catch (const AppError &) {
+    } catch (...) {
+        // Left for the search, which says it.
     }
     for (std::thread &opener : openers)
         opener.join();
@@ -341,8 +345,12 @@ void ExplanationScan::runPass(Pass &pass, int threads, PartWalk walk)
     try {
         for (int i = 1; i < threads; ++i)
             helpers.emplace_back([this, &pass, i, walk] {
-                if (m_threadSetup)
-                    m_threadSetup();
+                try {
+                    if (m_threadSetup)
+                        m_threadSetup();
+                } catch (...) {
+                    // A helper without its setup still walks its parts.
+                }
                 work(pass, *m_connections[size_t(i)], walk);
             });
     } catch (const std::system_error &) {
@@ -371,6 +379,9 @@ void ExplanationScan::work(Pass &pass, DictQuery &query, PartWalk walk)
     } catch (const AppError &e) {
         query.close();
         pass.fail(e.message());
+    } catch (const std::bad_alloc &) {
+        query.close();
+        pass.fail(outOfMemoryMessage());
     } catch (const std::exception &e) {
         query.close();
         pass.fail(QString::fromLocal8Bit(e.what()));

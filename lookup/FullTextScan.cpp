@@ -1,6 +1,7 @@
 #include "FullTextScan.h"
 
 #include "AppError.h"
+#include "Guard.h"
 
 #include <algorithm>
 #include <system_error>
@@ -105,8 +106,12 @@ void FullTextScan::prepare()
     makeScan();
     try {
         m_worker = std::thread([scan = m_scan.get()] {
-            lowerThisThreadsPriority();
-            scan->prepare();
+            try {
+                lowerThisThreadsPriority();
+                scan->prepare();
+            } catch (...) {
+                // Opening ahead only: the search opens what is missing and says what fails.
+            }
         });
     } catch (const std::system_error &) {
         // The first search opens them itself.
@@ -148,6 +153,10 @@ void FullTextScan::start(const QString &needle, qint64 rowLimit)
             result = m_scan->find(needle);
         } catch (const AppError &e) {
             error = e.message().isEmpty() ? QStringLiteral("Unknown error") : e.message();
+        } catch (const std::bad_alloc &) {
+            error = outOfMemoryMessage();
+        } catch (const std::exception &e) {
+            error = QString::fromUtf8(e.what());
         }
         {
             const std::lock_guard guard(m_lock);
@@ -157,8 +166,13 @@ void FullTextScan::start(const QString &needle, qint64 rowLimit)
             m_error = std::move(error);
             m_done = true;
         }
-        // The end is handed over at once, not at the next tick.
-        QMetaObject::invokeMethod(this, [this, generation] { complete(generation); }, Qt::QueuedConnection);
+        // The end is handed over at once, not at the next tick.  Nothing may
+        // leave the thread: without memory for the hand-over the scan stays
+        // shown as running until it is stopped.
+        try {
+            QMetaObject::invokeMethod(this, [this, generation] { complete(generation); }, Qt::QueuedConnection);
+        } catch (...) {
+        }
     });
 }
 

@@ -1,5 +1,6 @@
 #include "BackgroundHttp.h"
 
+#include "Guard.h"
 #include "HttpClient.h"
 
 #include <QEventLoop>
@@ -60,6 +61,9 @@ QByteArray BackgroundHttp::run(std::function<QByteArray(HttpClient &)> request)
             } catch (const AppError &e) {
                 outcome->failed = true;
                 outcome->error = e.message();
+            } catch (const std::bad_alloc &) {
+                outcome->failed = true;
+                outcome->error = outOfMemoryMessage();
             }
             outcome->location = m_client->location();
             QMetaObject::invokeMethod(

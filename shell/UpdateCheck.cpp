@@ -1,6 +1,7 @@
 #include "UpdateCheck.h"
 
 #include "HttpClient.h"
+#include "ShellLog.h"
 #include "Platform.h"
 #include "Preferences.h"
 #include "SettingsFile.h"
@@ -58,11 +59,17 @@ void UpdateCheck::start(const QString &programDir, const QByteArray &publicKey,
     m_running->http = makeHttpClient(kHttpFilesReadTimeLimit);
     m_running->owner = this;
     m_thread = QThread::create([running = m_running, request, onNewer = std::move(onNewer)] {
-        const VersionCheck result = CheckNewVersion(request, *running->http);
-        const std::lock_guard lock(running->lock);
-        if (result.newer && running->owner)
-            QMetaObject::invokeMethod(
-                running->owner, [onNewer, latest = result.latest] { onNewer(latest); }, Qt::QueuedConnection);
+        // Nothing may leave the thread: a check that fails, for want of
+        // memory too, has found no newer version.
+        try {
+            const VersionCheck result = CheckNewVersion(request, *running->http);
+            const std::lock_guard lock(running->lock);
+            if (result.newer && running->owner)
+                QMetaObject::invokeMethod(
+                    running->owner, [onNewer, latest = result.latest] { onNewer(latest); }, Qt::QueuedConnection);
+        } catch (const std::exception &e) {
+            qCWarning(lcShell).noquote() << "update check failed:" << e.what();
+        }
     });
     m_thread->setParent(this);
     m_thread->start();

@@ -24,9 +24,15 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <memory>
 
 namespace mirulan::ui {
+
+namespace {
+// The windows and the message loop, once the application object stands.
+void runLauncher(const QString &runtimeDir);
+} // namespace
 
 int runDictionary(int &argc, char **argv)
 {
@@ -56,6 +62,20 @@ int runDictionary(int &argc, char **argv)
     installChineseTranslations();
     WidgetMessageSink sink;
     setMessageSink(&sink);
+    const auto noSink = qScopeGuard([] { setMessageSink(nullptr); });
+    // What fails outside every handler's own guard (memory run out while the
+    // windows are built, or inside the message loop itself) is said, and
+    // ends the program: never an abort.
+    const bool ran = guarded([&] { runLauncher(runtimeDir); });
+    return ran ? 0 : 1;
+}
+
+namespace {
+
+void runLauncher(const QString &runtimeDir)
+{
+    using namespace mirulan::launcher;
+
     installFontSubstitutions();
     installHelpService();
     QCoreApplication::processEvents();
@@ -113,8 +133,8 @@ int runDictionary(int &argc, char **argv)
     windows().clear();
     main.reset();
     delete splash.data();
-    setMessageSink(nullptr);
-    return 0;
 }
+
+} // namespace
 
 } // namespace mirulan::ui

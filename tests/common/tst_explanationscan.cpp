@@ -499,6 +499,34 @@ private Q_SLOTS:
         // The object stays usable: the same failure again, not a hang or a crash.
         QVERIFY(!errorOf([&] { scan.find(QStringLiteral("比喻")); }).isEmpty());
     }
+
+    // Memory that runs out in any of the scan's threads ends the search with
+    // the program's words, never the process.
+    void outOfMemoryInAnyThread_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("1 thread") << 1;
+        QTest::newRow("7 threads") << 7;
+    }
+    void outOfMemoryInAnyThread()
+    {
+        QFETCH(int, threads);
+        ExplanationScan scan(Table::Ci, m_path);
+        scan.setThreadCount(threads);
+        scan.setProgressHandler([](qint64) { throw std::bad_alloc(); });
+        QCOMPARE(errorOf([&] { scan.find(QStringLiteral("比喻")); }),
+                 QStringLiteral("内存不足，无法完成这项操作。请关闭一些窗口或其他程序后再试。"));
+        scan.setProgressHandler({});
+
+        // A thread whose setup fails still opens and walks its parts.
+        ExplanationScan plain(Table::Ci, m_path);
+        plain.setThreadCount(threads);
+        ExplanationScan unset(Table::Ci, m_path);
+        unset.setThreadCount(threads);
+        unset.setThreadSetup([] { throw std::bad_alloc(); });
+        unset.prepare();
+        QCOMPARE(unset.find(QStringLiteral("比喻")), plain.find(QStringLiteral("比喻")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestExplanationScan)

@@ -2,6 +2,7 @@
 // installation finished at start-up, the version check against a scripted
 // server (off the user-interface thread), the offer and the hand-off.
 #include "Gbk.h"
+#include "HttpClient.h"
 #include "Installation.h"
 #include "Platform.h"
 #include "Preferences.h"
@@ -16,6 +17,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -130,6 +132,7 @@ private Q_SLOTS:
     void quittingDoesNotWaitForAnEndlessAnswer_data();
     void quittingDoesNotWaitForAnEndlessAnswer();
     void checkEndsAtItsTimeLimit();
+    void outOfMemoryInTheCheckIsNoNewerVersion();
     void offer_data();
     void offer();
     void handOffByHand();
@@ -331,6 +334,33 @@ void UpdateHandoffTest::checkEndsAtItsTimeLimit()
     UpdateCheck check(nullptr, std::chrono::milliseconds(1000));
     check.start(f.programDir(), f.publicKey, [&](const QString &) { offered = true; });
     QTRY_VERIFY_WITH_TIMEOUT(server.answering(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!check.isRunning(), 10000);
+    QCoreApplication::processEvents();
+    QVERIFY(!offered);
+}
+
+// Memory that runs out in the check's thread is no newer version, as every
+// failure of the check, and never ends the program.
+void UpdateHandoffTest::outOfMemoryInTheCheckIsNoNewerVersion()
+{
+    struct OutOfMemoryClient : HttpClient {
+        QByteArray getBytes(const QUrl &) override { throw std::bad_alloc(); }
+        QByteArray post(const QUrl &, const QByteArray &, const QString &) override { throw std::bad_alloc(); }
+        QString location() const override { return {}; }
+        void disconnect() override {}
+    };
+    UpdateFixture f;
+    qputenv("MIRULAN_UPDATE_SERVERS", (f.server.address() + QLatin1Char(' ') + f.server.address()).toUtf8());
+    const HttpClientFactory previous = setHttpClientFactory(
+        [](std::chrono::milliseconds) -> std::unique_ptr<HttpClient> { return std::make_unique<OutOfMemoryClient>(); });
+    const auto restore = qScopeGuard([&] {
+        setHttpClientFactory(previous);
+        qunsetenv("MIRULAN_UPDATE_SERVERS");
+    });
+    bool offered = false;
+    UpdateCheck check;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("update check failed: std::bad_alloc")));
+    check.start(f.programDir(), f.publicKey, [&](const QString &) { offered = true; });
     QTRY_VERIFY_WITH_TIMEOUT(!check.isRunning(), 10000);
     QCoreApplication::processEvents();
     QVERIFY(!offered);
