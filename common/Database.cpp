@@ -17,10 +17,27 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace mirulan {
 
 namespace {
+// Whether some address space is left.  The engine's cipher answers a page it
+// could not get memory to decrypt as it answers a page that does not decrypt
+// ("file is encrypted or is not a database"); the file is called damaged only
+// while memory is to be had.  A reservation without access: nothing is used.
+bool addressSpaceToSpare()
+{
+    constexpr size_t kProbe = size_t(64) << 20;
+    void *probe = ::mmap(nullptr, kProbe, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (probe == MAP_FAILED)
+        return false;
+    ::munmap(probe, kProbe);
+    return true;
+}
+
 // A failure of the engine on data.db.  A file it finds malformed, cannot
 // decrypt or cannot read, or one without the tables and columns the program's
 // own statements name (an emptied file opens as an empty database), is
@@ -29,10 +46,14 @@ namespace {
 [[noreturn]] void raiseEngineError(int code, const QString &message)
 {
     switch (code & 0xFF) {
+    case SQLITE_NOMEM:
+        throw std::bad_alloc();
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
     case SQLITE_FORMAT:
     case SQLITE_IOERR:
+        if (!addressSpaceToSpare())
+            throw std::bad_alloc();
         throw damagedDatabase(message);
     case SQLITE_ERROR:
         if (message.startsWith(QLatin1String("no such table")) || message.startsWith(QLatin1String("no such column")))

@@ -122,6 +122,8 @@ CharacterSearch::Outcome CharacterSearch::search(const QString &input)
         fillFields(typed);
     } catch (const DamagedDataFile &) {
         throw; // the user must learn that the dictionary cannot be read
+    } catch (const std::bad_alloc &) {
+        throw; // and that memory ran out
     } catch (...) {
         return Outcome::Failed;
     }

@@ -16,6 +16,10 @@
 
 #include <functional>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace mirulan;
 
 namespace {
@@ -68,6 +72,15 @@ void damage(const QString &path, Damage how)
     file.write(bytes);
 }
 
+// The address space this process maps, in bytes.
+rlim_t addressSpaceInUse()
+{
+    QFile status(QStringLiteral("/proc/self/statm"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    return rlim_t(status.readAll().split(' ').constFirst().toULongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
+}
+
 } // namespace
 
 class TestDamagedDatabase : public QObject {
@@ -109,6 +122,35 @@ private Q_SLOTS:
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.messages[0].text, kDamaged);
         QCOMPARE(messages.messages[0].icon, MessageIcon::Error);
+    }
+
+    // The cipher answers a page it had no memory to decrypt as a page that
+    // does not decrypt: with the address space used up, that is said as
+    // memory run out, not as a damaged file to reinstall.
+    void outOfMemoryIsNotCalledDamage()
+    {
+        test::ProgramDirFixture dir;
+        const QString path = dir.path() + QStringLiteral("data.db");
+        writeDatabase(path, databasePassword());
+        damage(path, Damage::Zeroed);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // Only a little more address space than is in use.
+            rlimit limit{};
+            ::getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = addressSpaceInUse() + (16 << 20);
+            ::setrlimit(RLIMIT_AS, &limit);
+            test::RecordingMessages messages;
+            guarded([&] { WordSearch(path).searchClick(QStringLiteral("中国"), Match::Prefix); });
+            const bool damaged = !messages.messages.isEmpty() && messages.messages[0].text == kDamaged;
+            const bool outOfMemory = !messages.messages.isEmpty() && messages.messages[0].text.startsWith(u"内存不足");
+            ::_exit(damaged ? 1 : outOfMemory ? 0 : 2);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 
     // The engine's own text goes to the log, beside what the user is told.
