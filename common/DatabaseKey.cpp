@@ -5,6 +5,9 @@
 
 #include <mutex>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <openssl/evp.h>
 
 namespace mirulan {
@@ -17,12 +20,18 @@ constexpr int kRounds = 64000;
 
 QByteArray rawDatabaseKey(const QString &path, const QByteArray &password)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A plain descriptor, not a QFile: connections are opened on the scan's
+    // threads, and a QObject whose making runs out of memory there does not
+    // unwind cleanly (it crashed the program instead of failing the search).
+    char saltBytes[kSaltLength];
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
-    const QByteArray salt = file.read(kSaltLength);
-    if (salt.size() != kSaltLength)
+    const ssize_t got = ::read(fd, saltBytes, kSaltLength);
+    ::close(fd);
+    if (got != kSaltLength)
         return {};
+    const QByteArray salt(saltBytes, kSaltLength);
 
     // Connections of one walk are opened on several threads at once.  The
     // lock is held through the derivation, so that they wait for the first
