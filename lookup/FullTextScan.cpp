@@ -145,35 +145,44 @@ void FullTextScan::start(const QString &needle, qint64 rowLimit)
     });
     m_state = State::Scanning;
     m_ticker.start();
-    m_worker = std::thread([this, needle, generation] {
-        lowerThisThreadsPriority();
-        QStringList result;
-        QString error;
-        try {
-            result = m_scan->find(needle);
-        } catch (const AppError &e) {
-            error = e.message().isEmpty() ? QStringLiteral("Unknown error") : e.message();
-        } catch (const std::bad_alloc &) {
-            error = outOfMemoryMessage();
-        } catch (const std::exception &e) {
-            error = QString::fromUtf8(e.what());
-        }
-        {
-            const std::lock_guard guard(m_lock);
-            if (generation != m_generation)
-                return;
-            m_result = std::move(result);
-            m_error = std::move(error);
-            m_done = true;
-        }
-        // The end is handed over at once, not at the next tick.  Nothing may
-        // leave the thread: without memory for the hand-over the scan stays
-        // shown as running until it is stopped.
-        try {
-            QMetaObject::invokeMethod(this, [this, generation] { complete(generation); }, Qt::QueuedConnection);
-        } catch (...) {
-        }
-    });
+    try {
+        m_worker = std::thread([this, needle, generation] {
+            lowerThisThreadsPriority();
+            QStringList result;
+            QString error;
+            try {
+                result = m_scan->find(needle);
+            } catch (const AppError &e) {
+                error = e.message().isEmpty() ? QStringLiteral("Unknown error") : e.message();
+            } catch (const std::bad_alloc &) {
+                error = outOfMemoryMessage();
+            } catch (const std::exception &e) {
+                error = QString::fromUtf8(e.what());
+            }
+            {
+                const std::lock_guard guard(m_lock);
+                if (generation != m_generation)
+                    return;
+                m_result = std::move(result);
+                m_error = std::move(error);
+                m_done = true;
+            }
+            // The end is handed over at once, not at the next tick.  Nothing may
+            // leave the thread: without memory for the hand-over the scan stays
+            // shown as running until it is stopped.
+            try {
+                QMetaObject::invokeMethod(this, [this, generation] { complete(generation); }, Qt::QueuedConnection);
+            } catch (...) {
+            }
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had, as when the address space is used up: the
+        // search ends at once and says so, rather than stay shown running.
+        m_ticker.stop();
+        m_state = State::Idle;
+        Q_EMIT failed(outOfMemoryMessage());
+        Q_EMIT ended(m_state);
+    }
 }
 
 void FullTextScan::deliver()

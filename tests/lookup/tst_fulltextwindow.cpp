@@ -18,7 +18,13 @@
 #include <QtTest>
 
 #include <atomic>
+#include <future>
 #include <thread>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace mirulan;
 using mirulan::test::ProgramDirFixture;
@@ -354,6 +360,49 @@ private Q_SLOTS:
         QCOMPARE(messages.messages[0].icon, MessageIcon::Information);
         QCOMPARE(w.scan().state(), FullTextScan::State::Idle);
         QVERIFY(idleShown(w));
+    }
+
+    // With the address space used up no scanning thread can be had: the
+    // search says that memory ran out and ends, never left shown running.
+    void noThreadForTheScanIsSaid()
+    {
+        FullTextScan scan(m_dir->path() + QStringLiteral("data.db"));
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            QStringList failures;
+            QList<FullTextScan::State> ends;
+            connect(&scan, &FullTextScan::failed, this, [&failures](const QString &m) { failures << m; });
+            connect(&scan, &FullTextScan::ended, this, [&ends](FullTextScan::State s) { ends << s; });
+            // Threads that hold every stack the process keeps for reuse, so
+            // that the scan's thread needs a fresh one.
+            std::promise<void> release;
+            std::shared_future<void> released = release.get_future().share();
+            std::vector<std::thread> holders;
+            for (int i = 0; i < 64; ++i)
+                holders.emplace_back([released] { released.wait(); });
+            QFile statm(QStringLiteral("/proc/self/statm"));
+            statm.open(QIODevice::ReadOnly);
+            const rlim_t inUse = rlim_t(statm.readAll().split(' ').constFirst().toULongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
+            rlimit limit{};
+            ::getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = inUse + (2 << 20); // less than a thread's stack
+            ::setrlimit(RLIMIT_AS, &limit);
+            try {
+                scan.start(QStringLiteral("比喻"), 100);
+            } catch (...) {
+                ::_exit(3);
+            }
+            release.set_value();
+            for (std::thread &holder : holders)
+                holder.join();
+            const bool said = failures == QStringList{QStringLiteral("内存不足，无法完成这项操作。请关闭一些窗口或其他程序后再试。")};
+            ::_exit(said && ends == QList{FullTextScan::State::Idle} && scan.state() == FullTextScan::State::Idle ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 
     void databaseFailureIsReported()
