@@ -7,7 +7,8 @@ namespace mirulan {
 DamagedDataFile damagedDatabase(const QString &engineMessage)
 {
     qCWarning(lcCommon).noquote() << "data.db cannot be read:" << engineMessage;
-    return DamagedDataFile(QStringLiteral("字典文件 data.db 已损坏，无法读取。请重新安装或升级本程序。"), engineMessage);
+    return DamagedDataFile(
+        QStringLiteral("字典文件 data.db 已损坏，无法读取。请重新安装或升级本程序。"), engineMessage);
 }
 
 DamagedDataFile damagedListFile(int n, const QString &cause)

@@ -46,8 +46,7 @@ bool addressSpaceToSpare()
 [[noreturn]] void raiseEngineError(int code, const QString &message)
 {
     switch (code & 0xFF) {
-    case SQLITE_NOMEM:
-        throw std::bad_alloc();
+    case SQLITE_NOMEM: throw std::bad_alloc();
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
     case SQLITE_FORMAT:
@@ -59,8 +58,7 @@ bool addressSpaceToSpare()
         if (message.startsWith(QLatin1String("no such table")) || message.startsWith(QLatin1String("no such column")))
             throw damagedDatabase(message);
         throw AppError(message);
-    default:
-        throw AppError(message);
+    default: throw AppError(message);
     }
 }
 
@@ -242,7 +240,8 @@ void DictQuery::ensureConnected()
     auto open = [&encodedPath]() -> sqlite3 * {
         sqlite3 *db = nullptr;
         // Read-only and never created: a missing file is an error, not a new empty database.
-        if (const int rc = sqlite3_open_v2(encodedPath.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (const int rc
+            = sqlite3_open_v2(encodedPath.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
             rc != SQLITE_OK) {
             const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("unable to open database file");
             sqlite3_close(db);

@@ -37,8 +37,7 @@ bool isDoubleByte(QByteArrayView line, qsizetype pos)
     return pos + 1 < line.size() && gbk::isLeadByte(static_cast<unsigned char>(line[pos]));
 }
 
-template <class Pred>
-qsizetype skipWhile(QByteArrayView line, qsizetype pos, Pred pred)
+template <class Pred> qsizetype skipWhile(QByteArrayView line, qsizetype pos, Pred pred)
 {
     while (pos < line.size() && pred(static_cast<unsigned char>(line[pos])))
         ++pos;
@@ -149,19 +148,14 @@ bool isLineOf(int n, QByteArrayView line)
     switch (n) {
     case 1: // [label部] and the stroke groups
         return line.startsWith('[') && line.indexOf(gbk::encode(u"部]")) > 1;
-    case 2:
-        return isCodeEntries(line, isDigit);
+    case 2: return isCodeEntries(line, isDigit);
     case 3:
     case 4: // word~answers
         return line.indexOf('~') > 0;
-    case 5:
-        return isCodeEntries(line, isLetter);
-    case 7:
-        return isReadingEntries(line);
-    case 8:
-        return isCountEntries(line);
-    default:
-        return true;
+    case 5: return isCodeEntries(line, isLetter);
+    case 7: return isReadingEntries(line);
+    case 8: return isCountEntries(line);
+    default: return true;
     }
 }
 

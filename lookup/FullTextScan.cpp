@@ -171,7 +171,8 @@ void FullTextScan::start(const QString &needle, qint64 rowLimit)
             // leave the thread: without memory for the hand-over the scan stays
             // shown as running until it is stopped.
             try {
-                QMetaObject::invokeMethod(this, [this, generation] { complete(generation); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, generation] { complete(generation); }, Qt::QueuedConnection);
             } catch (...) {
             }
         });

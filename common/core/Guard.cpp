@@ -35,7 +35,8 @@ void reportError(const QString &message, const QString &cause)
     const Message box{message, applicationTitle(), MessageIcon::Error, MessageButtons::Ok};
     // A message box belongs to the user-interface thread.
     if (QCoreApplication *app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread()) {
-        QMetaObject::invokeMethod(app, [box] { showMessage(box); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [box] { showMessage(box); }, Qt::QueuedConnection);
         return;
     }
     showMessage(box);
@@ -47,8 +48,7 @@ QString outOfMemoryMessage()
 }
 
 namespace {
-template <class F>
-void reportSafely(const char *what, F &&report) noexcept
+template <class F> void reportSafely(const char *what, F &&report) noexcept
 {
     try {
         report();

@@ -46,12 +46,8 @@ QByteArray damaged(const QByteArray &stored, const QByteArray &plain, const QByt
         bytes.truncate(lead + 1);
         break;
     }
-    case Damage::Zeroed:
-        bytes.fill('\0');
-        break;
-    case Damage::OtherKey:
-        bytes = scrambleList(plain, key + "x");
-        break;
+    case Damage::Zeroed: bytes.fill('\0'); break;
+    case Damage::OtherKey: bytes = scrambleList(plain, key + "x"); break;
     case Damage::FlippedBytes:
         for (int i = 0; i < 20; ++i) {
             const qsizetype at = bytes.size() * i / 20;
@@ -88,9 +84,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("n");
         QTest::addColumn<int>("damage");
         const QList<std::pair<const char *, Damage>> damages = {{"cut inside a character", Damage::CutInACharacter},
-                                                                {"zeroed", Damage::Zeroed},
-                                                                {"another key", Damage::OtherKey},
-                                                                {"20 flipped bytes", Damage::FlippedBytes}};
+            {"zeroed", Damage::Zeroed}, {"another key", Damage::OtherKey}, {"20 flipped bytes", Damage::FlippedBytes}};
         for (int n = 1; n <= 8; ++n)
             for (const auto &[name, how] : damages)
                 QTest::addRow("data%d, %s", n, name) << n << int(how);
@@ -111,7 +105,7 @@ private Q_SLOTS:
             QFAIL(qPrintable(QStringLiteral("loaded as %1").arg(gbk::decode(text))));
         } catch (const DamagedDataFile &e) {
             QCOMPARE(e.message(),
-                     QStringLiteral("列表文件 data/data%1.dat 已损坏，无法读取。请重新安装或升级本程序。").arg(n));
+                QStringLiteral("列表文件 data/data%1.dat 已损坏，无法读取。请重新安装或升级本程序。").arg(n));
             QVERIFY(!e.cause().isEmpty());
         }
     }

@@ -515,7 +515,7 @@ private Q_SLOTS:
         scan.setThreadCount(threads);
         scan.setProgressHandler([](qint64) { throw std::bad_alloc(); });
         QCOMPARE(errorOf([&] { scan.find(QStringLiteral("比喻")); }),
-                 QStringLiteral("内存不足，无法完成这项操作。请关闭一些窗口或其他程序后再试。"));
+            QStringLiteral("内存不足，无法完成这项操作。请关闭一些窗口或其他程序后再试。"));
         scan.setProgressHandler({});
 
         // A thread whose setup fails still opens and walks its parts.

@@ -21,7 +21,7 @@ const QString kOutOfMemory = QStringLiteral("内存不足，无法完成这项�
 // A message box that cannot be shown: building it runs out of memory too.
 class FailingMessages : public MessageSink {
 public:
-    FailingMessages() : m_previous(setMessageSink(this)) {}
+    FailingMessages() : m_previous(setMessageSink(this)) { }
     ~FailingMessages() override { setMessageSink(m_previous); }
     MessageAnswer show(const Message &) override { throw std::bad_alloc(); }
 
@@ -48,7 +48,8 @@ private Q_SLOTS:
     void outOfMemoryIsSaidAndItsCauseLogged()
     {
         test::RecordingMessages messages;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^error shown: 内存不足.* cause: std::bad_alloc$")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^error shown: 内存不足.* cause: std::bad_alloc$")));
         QVERIFY(!guarded([] { throw std::bad_alloc(); }));
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.messages[0].text, kOutOfMemory);

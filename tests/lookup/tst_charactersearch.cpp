@@ -215,7 +215,7 @@ private Q_SLOTS:
         lists::strokeOrder.clear();
         lists::wubi.clear();
         QCOMPARE(errorOf([] { loadCharacterLists(); }),
-                 QStringLiteral("列表文件 data/data8.dat 已损坏，无法读取。请重新安装或升级本程序。"));
+            QStringLiteral("列表文件 data/data8.dat 已损坏，无法读取。请重新安装或升级本程序。"));
         QCOMPARE(lists::strokeCount, QByteArray());
         QVERIFY(lists::strokeOrder.startsWith(gbk::encode(u"汉")));
         QVERIFY(lists::wubi.startsWith(gbk::encode(u"汉")));

@@ -33,10 +33,11 @@ void writeDatabase(const QString &path, const QByteArray &password)
 {
     data::DatabaseWriter writer(path, password);
     for (int i = 0; i < 200; ++i) {
-        writer.addZi(i == 0 ? QStringLiteral("汉") : QStringLiteral("字%1").arg(i), QStringLiteral("汉水。解释%1").arg(i));
+        writer.addZi(
+            i == 0 ? QStringLiteral("汉") : QStringLiteral("字%1").arg(i), QStringLiteral("汉水。解释%1").arg(i));
         writer.addCi(QStringLiteral("中国%1").arg(i), QStringLiteral("国家%1").arg(i));
         writer.addCy(QStringLiteral("一心一意%1").arg(i), QStringLiteral("yī xīn yī yì"), QStringLiteral("专心。"),
-                     QString(), QString());
+            QString(), QString());
         writer.addXhy(QStringLiteral("猫哭老鼠——假慈悲%1").arg(i));
     }
     writer.finish();
@@ -53,19 +54,14 @@ void damage(const QString &path, Damage how)
     QVERIFY(file.open(QIODevice::ReadWrite));
     QByteArray bytes = file.readAll();
     switch (how) {
-    case Damage::CutShort:
-        bytes.truncate(bytes.size() / 4);
-        break;
-    case Damage::Zeroed:
-        bytes.fill('\0');
-        break;
+    case Damage::CutShort: bytes.truncate(bytes.size() / 4); break;
+    case Damage::Zeroed: bytes.fill('\0'); break;
     case Damage::FlippedBytes:
         // Twenty bytes spread over the file, so that every page has some.
         for (int i = 0; i < 20; ++i)
             bytes[bytes.size() * i / 20 + 7] = char(bytes[bytes.size() * i / 20 + 7] ^ 0x5A);
         break;
-    case Damage::OtherKey:
-        break;
+    case Damage::OtherKey: break;
     }
     file.resize(0);
     file.seek(0);
@@ -91,9 +87,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("damage");
         QTest::addColumn<QString>("window");
         const QList<std::pair<const char *, Damage>> damages = {{"cut short", Damage::CutShort},
-                                                                {"zeroed", Damage::Zeroed},
-                                                                {"another key", Damage::OtherKey},
-                                                                {"20 flipped bytes", Damage::FlippedBytes}};
+            {"zeroed", Damage::Zeroed}, {"another key", Damage::OtherKey}, {"20 flipped bytes", Damage::FlippedBytes}};
         for (const auto &[name, how] : damages)
             for (const char *window : {"单字", "词语", "成语", "歇后语"})
                 QTest::addRow("%s, %s", name, window) << int(how) << QString::fromUtf8(window);

@@ -383,7 +383,8 @@ private Q_SLOTS:
                 holders.emplace_back([released] { released.wait(); });
             QFile statm(QStringLiteral("/proc/self/statm"));
             statm.open(QIODevice::ReadOnly);
-            const rlim_t inUse = rlim_t(statm.readAll().split(' ').constFirst().toULongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
+            const rlim_t inUse
+                = rlim_t(statm.readAll().split(' ').constFirst().toULongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
             rlimit limit{};
             ::getrlimit(RLIMIT_AS, &limit);
             limit.rlim_cur = inUse + (2 << 20); // less than a thread's stack
@@ -396,8 +397,10 @@ private Q_SLOTS:
             release.set_value();
             for (std::thread &holder : holders)
                 holder.join();
-            const bool said = failures == QStringList{QStringLiteral("内存不足，无法完成这项操作。请关闭一些窗口或其他程序后再试。")};
-            ::_exit(said && ends == QList{FullTextScan::State::Idle} && scan.state() == FullTextScan::State::Idle ? 0 : 1);
+            const bool said = failures
+                == QStringList{QStringLiteral("内存不足，无法完成这项操作。请关闭一些窗口或其他程序后再试。")};
+            ::_exit(
+                said && ends == QList{FullTextScan::State::Idle} && scan.state() == FullTextScan::State::Idle ? 0 : 1);
         }
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);

@@ -205,7 +205,8 @@ void TestSynonymLookup::damagedListIsSaidAtEveryLookup()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(64, '\0'));
     file.close();
-    const QString said = QStringLiteral("列表文件 data/data%1.dat 已损坏，无法读取。请重新安装或升级本程序。").arg(damaged);
+    const QString said
+        = QStringLiteral("列表文件 data/data%1.dat 已损坏，无法读取。请重新安装或升级本程序。").arg(damaged);
     SynonymLookup lookup;
     QCOMPARE(test::errorOf([&] { lookup.load(); }), said);
     test::RecordingMessages messages;

@@ -171,7 +171,8 @@ private Q_SLOTS:
     void runtimeDirectoryMustBeTheUsers_data()
     {
         QTest::addColumn<QString>("xdg");       // what XDG_RUNTIME_DIR names (under the test's directory)
-        QTest::addColumn<int>("xdgMode");       // its mode when the test makes it; 0: a link to a private directory; -1: not made
+        QTest::addColumn<int>(
+            "xdgMode"); // its mode when the test makes it; 0: a link to a private directory; -1: not made
         QTest::addColumn<bool>("xdgForeign");   // it belongs to another user
         QTest::addColumn<bool>("tmpForeign");   // another user made tmp/runtime-<user> first
         QTest::addColumn<QString>("expected");  // which one is used

@@ -86,8 +86,7 @@ private:
         server.listen(QHostAddress::LocalHost, 0);
         port.set_value(server.serverPort());
         const QDeadlineTimer giveUp(std::chrono::seconds(20));
-        while (!m_stop && !giveUp.hasExpired() && !server.waitForNewConnection(50)) {
-        }
+        while (!m_stop && !giveUp.hasExpired() && !server.waitForNewConnection(50)) { }
         std::unique_ptr<QTcpSocket> client(server.nextPendingConnection());
         if (!client)
             return;
@@ -347,7 +346,7 @@ void UpdateHandoffTest::outOfMemoryInTheCheckIsNoNewerVersion()
         QByteArray getBytes(const QUrl &) override { throw std::bad_alloc(); }
         QByteArray post(const QUrl &, const QByteArray &, const QString &) override { throw std::bad_alloc(); }
         QString location() const override { return {}; }
-        void disconnect() override {}
+        void disconnect() override { }
     };
     UpdateFixture f;
     qputenv("MIRULAN_UPDATE_SERVERS", (f.server.address() + QLatin1Char(' ') + f.server.address()).toUtf8());
