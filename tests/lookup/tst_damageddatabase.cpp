@@ -5,6 +5,7 @@
 #include "CharacterSearch.h"
 #include "DatabaseWriter.h"
 #include "Database.h"
+#include "ExplanationScan.h"
 #include "Guard.h"
 #include "IdiomSearch.h"
 #include "TestSupport.h"
@@ -89,7 +90,7 @@ private Q_SLOTS:
         const QList<std::pair<const char *, Damage>> damages = {{"cut short", Damage::CutShort},
             {"zeroed", Damage::Zeroed}, {"another key", Damage::OtherKey}, {"20 flipped bytes", Damage::FlippedBytes}};
         for (const auto &[name, how] : damages)
-            for (const char *window : {"单字", "词语", "成语", "歇后语"})
+            for (const char *window : {"单字", "词语", "成语", "歇后语", "全文检索"})
                 QTest::addRow("%s, %s", name, window) << int(how) << QString::fromUtf8(window);
     }
     void everyWindowSaysTheDictionaryIsDamaged()
@@ -110,7 +111,9 @@ private Q_SLOTS:
                 return [&] { WordSearch(path).searchClick(QStringLiteral("中国"), Match::Prefix); };
             if (window == QStringLiteral("成语"))
                 return [&] { IdiomSearch(path).searchClick(QStringLiteral("一心"), Match::Prefix); };
-            return [&] { XiehouyuSearch(path).xiehouyuClick(QStringLiteral("猫"), Match::Prefix); };
+            if (window == QStringLiteral("歇后语"))
+                return [&] { XiehouyuSearch(path).xiehouyuClick(QStringLiteral("猫"), Match::Prefix); };
+            return [&] { ExplanationScan(Table::Ci, path).find(QStringLiteral("国家")); };
         }();
         QVERIFY(!guarded(search));
         QCOMPARE(messages.messages.size(), 1);
