@@ -162,14 +162,32 @@ void writeLines(const QString &path, const Lines &content)
         bytes += line.ending.isEmpty() && i + 1 < content.lines.size() ? content.lineBreak : line.ending;
     }
     const QFileInfo target(path);
-    const auto failed = [&target](const QString &cause) {
-        qCWarning(lcCore).noquote() << "cannot save" << target.absoluteFilePath() << "-" << cause;
-        return AppError(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(target.absoluteFilePath())));
+    // The message names the cause a user can act on: a folder that may not
+    // be written, a full disk, else the system's own words.
+    const auto failed = [&target](int error, const QString &detail) {
+        qCWarning(lcCore).noquote() << "cannot save" << target.absoluteFilePath() << "-" << detail;
+        QString cause;
+        switch (error) {
+        case EACCES:
+        case EPERM:
+        case EROFS: cause = QStringLiteral("程序目录是只读的，或没有写入的权限"); break;
+        case ENOSPC:
+        case EDQUOT: cause = QStringLiteral("磁盘已满"); break;
+        case ENOENT:
+        case ENOTDIR: cause = QStringLiteral("程序目录不存在"); break;
+        case EISDIR: cause = QStringLiteral("一个目录占了设置文件的位置"); break;
+        default: cause = QStringLiteral("系统错误：") + detail; break;
+        }
+        return AppError(QStringLiteral("不能保存设置文件“%1”：%2。")
+                            .arg(QDir::toNativeSeparators(target.absoluteFilePath()), cause));
     };
     removeStaleTemporaries(target);
     QTemporaryFile file(target.absoluteFilePath() + kSavingInfix + QStringLiteral("XXXXXX"));
-    if (!file.open())
-        throw failed(file.errorString());
+    errno = 0;
+    if (!file.open()) {
+        const int error = errno;
+        throw failed(error, file.errorString());
+    }
     // The settings file keeps its mode, read-only included (QFile's
     // permissions would add the write bit of a user who may write, root);
     // a new one gets the usual one.
@@ -179,7 +197,10 @@ void writeLines(const QString &path, const Lines &content)
     if (::fchmod(file.handle(), mode) != 0 || file.write(bytes) != bytes.size() || !file.flush()
         || ::fsync(file.handle()) != 0
         || ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw failed(QString::fromLocal8Bit(std::strerror(errno))); // the temporary file goes with `file`
+    {
+        const int error = errno;
+        throw failed(error, QString::fromLocal8Bit(std::strerror(error))); // the temporary file goes with `file`
+    }
     file.setAutoRemove(false); // it is the settings file now
 }
 

@@ -24,7 +24,7 @@ public:
     // Stores value at once, creating file, section and key as needed; other
     // lines keep their place and their bytes.  The file is replaced
     // atomically, so a crash or a full disk never leaves it half-written.
-    // Throws AppError "Unable to write to <full path>".
+    // Throws AppError "不能保存设置文件“<full path>”：<cause>。", the cause in words a user can act on.
     void WriteString(const QString &section, const QString &key, const QString &value);
 
     // Stores all values in one replacement of the file: a reader (or a crash)

@@ -263,7 +263,7 @@ void TestSettingsFile::unwritableDirectoryNamesThePath()
     const QString error = test::errorOf([&] { ini.WriteString("font", "size", "14"); });
     const QString eraseError = test::errorOf([&] { ini.EraseSection("font"); });
     setProgramDir(fixture.path());
-    QCOMPARE(error, QString("Unable to write to %1option.ini").arg(dir));
+    QCOMPARE(error, QString("不能保存设置文件“%1option.ini”：程序目录不存在。").arg(dir));
     QCOMPARE(eraseError, error);
 }
 

@@ -421,7 +421,8 @@ void TestSettingsDialog::failedWriteStoresNothing()
     QVERIFY(QDir().mkdir(f.iniPath())); // a directory stands in its place
     dialog->TntSpeedButton2->click();
     QCOMPARE(f.messages.messages.size(), 1);
-    QCOMPARE(f.messages.messages[0].text, QString("Unable to write to %1").arg(QDir::toNativeSeparators(f.iniPath())));
+    QCOMPARE(f.messages.messages[0].text,
+             QString("不能保存设置文件“%1”：一个目录占了设置文件的位置。").arg(QDir::toNativeSeparators(f.iniPath())));
     QVERIFY(dialog->isVisible());
     QCOMPARE(f.effects, QStringList());
     QVERIFY(QDir().rmdir(f.iniPath()));
