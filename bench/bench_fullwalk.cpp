@@ -1,19 +1,24 @@
 // A full search of ci's explanations for a substring through
-// ExplanationScan, against `grep -c -F` over a plain-text dump of the same
-// explanations: on the packed search copy, and row by row (on a copy of the
-// file without it, as an older file is read).  Target: scan time / grep time
-// <= 1.5 with the default thread count; fewer threads are shown for slower
-// machines.
+// ExplanationScan, against `grep -c -F` and ripgrep's `rg -c -F` over a
+// plain-text dump of the same explanations: on the packed search copy, and
+// row by row (on a copy of the file without it, as an older file is read).
+// Targets, with the default thread count on the search copy: scan time /
+// grep's <= 1.5 and / rg's <= 1.0, from medians of alternating rounds.
+// Fewer threads are shown for slower machines.  Process start is counted on
+// neither side: the scan runs in this process, and each tool's start, timed
+// alone on an empty file in the same rounds, is taken off its time; the page
+// cache is warm for all (a run of each before the rounds).
 
+#include "AlternatingRuns.h"
 #include "Database.h"
 #include "EngineWalk.h"
 #include "ExplanationScan.h"
 #include "ExplanationSearchCopy.h"
 #include "LargeDictionary.h"
+#include "LineCounters.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <thread>
@@ -43,15 +48,6 @@ qsizetype scan(const QString &path, const QString &needle, int threads)
     ExplanationScan scan(Table::Ci, path);
     scan.setThreadCount(threads);
     return scan.find(needle).size();
-}
-
-int grepCount(const QString &file, const QString &needle)
-{
-    QProcess grep;
-    grep.start(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-F"), needle, file});
-    if (!grep.waitForFinished(120000))
-        qFatal("grep failed");
-    return grep.readAllStandardOutput().trimmed().toInt();
 }
 
 // The file as an older builder wrote it: the same rows, no search copy.
@@ -96,18 +92,65 @@ int main(int argc, char **argv)
         std::printf("the database has no search copy: both walks read the rows\n");
 
     const int runs = 9;
-    int grepHits = 0;
-    grepCount(dumpPath, kNeedle); // warm the page cache for all
+    const QString emptyPath = dir.filePath(QStringLiteral("empty.txt"));
+    QFile empty(emptyPath);
+    if (!empty.open(QIODevice::WriteOnly))
+        qFatal("cannot write the empty file");
+    empty.close();
+    const QList<bench::LineCounter> counters = bench::lineCounters();
+    for (const bench::LineCounter &counter : counters)
+        bench::countLines(counter, kNeedle, dumpPath); // warm the page cache for all
     scan(path, kNeedle, 1);
     scan(rowsPath, kNeedle, 1);
-    const double grep = bench::medianMs(runs, [&] { grepHits = grepCount(dumpPath, kNeedle); });
-    std::printf("needle \"%s\": grep -c -F %d hits in %.2f ms (median of %d)\n", qPrintable(kNeedle), grepHits, grep, runs);
+    const int defaultThreads = ExplanationScan::defaultThreadCount();
+
+    // The headline: the default scan on the search copy, each tool over the
+    // dump and over the empty file, round after round.
+    qsizetype defaultHits = 0;
+    QList<int> lines(counters.size());
+    QList<bench::TimedRun> sides{bench::timed([&] { defaultHits = scan(path, kNeedle, defaultThreads); })};
+    for (qsizetype c = 0; c < counters.size(); ++c) {
+        sides << [&, c] {
+            double ms = 0;
+            lines[c] = bench::countLines(counters[c], kNeedle, dumpPath, &ms);
+            return ms;
+        };
+        sides << [&, c] {
+            double ms = 0;
+            bench::countLines(counters[c], kNeedle, emptyPath, &ms);
+            return ms;
+        };
+    }
+    const QList<double> medians = bench::alternatingMediansMs(runs, sides);
+    QList<double> work; // each tool's time less its start alone
+    std::printf("needle \"%s\", medians of %d alternating rounds, process start counted on neither side:\n",
+                qPrintable(kNeedle), runs);
+    for (qsizetype c = 0; c < counters.size(); ++c) {
+        work << medians[1 + 2 * c] - medians[2 + 2 * c];
+        std::printf("  %-10s %d hits, %.2f ms with its start, %.2f ms the start alone: %.2f ms of work\n",
+                    counters[c].name, lines[c], medians[1 + 2 * c], medians[2 + 2 * c], work[c]);
+    }
+    const double targets[] = {1.5, 1.0};
+    bool met = true;
+    QByteArray verdicts;
+    for (qsizetype c = 0; c < counters.size(); ++c) {
+        const double ratio = medians[0] / work[c];
+        met = met && ratio <= targets[c];
+        verdicts += QByteArray(c ? ", " : "") + counters[c].name + " " + QByteArray::number(ratio, 'f', 2)
+                    + " (target: at most " + QByteArray::number(targets[c], 'f', 1) + ", "
+                    + (ratio <= targets[c] ? "met" : "missed") + ")";
+    }
+    std::printf("  ExplanationScan, blocks, %d threads (default): %lld hits in %.2f ms, ratio %s\n", defaultThreads,
+                qlonglong(defaultHits), medians[0], verdicts.constData());
+    const auto ratios = [&work](double ms) {
+        return QByteArray::number(ms / work[0], 'f', 2) + " grep, " + QByteArray::number(ms / work[1], 'f', 2) + " rg";
+    };
+
     std::printf("the engine's own walk, one thread (decryption, no copy, no decoding): rows of ci %.2f ms, blocks of "
                 "%s %.2f ms\n",
                 bench::engineWalkMs(path, "SELECT * FROM ci ORDER BY rowid", 1, runs, true), searchcopy::kTable,
                 bench::engineWalkMs(path, "SELECT explanations FROM ci_search ORDER BY rowid", 0, runs, true));
 
-    const int defaultThreads = ExplanationScan::defaultThreadCount();
     // What every fresh scan object pays before its first row: one connection
     // per thread, opened and keyed at once.
     for (const int threads : {1, defaultThreads}) {
@@ -120,31 +163,28 @@ int main(int argc, char **argv)
         });
         std::printf("opening and keying %d connection%s at once: %.2f ms\n", threads, threads == 1 ? "" : "s", ms);
     }
-    bool countsAgree = true;
-    double defaultRatio = 0;
+    // The other ways and thread counts, each a median of its own runs, against
+    // the tools' work above.
+    bool countsAgree = defaultHits == lines[0] && lines[0] == lines[1];
     for (const auto &[name, file] : {std::pair{"blocks", path}, std::pair{"rows  ", rowsPath}}) {
         for (const int threads : {defaultThreads, 1, 2, 4}) {
             qsizetype hits = 0;
             const double ms = bench::medianMs(runs, [&] { hits = scan(file, kNeedle, threads); });
-            const double ratio = ms / grep;
-            if (threads == defaultThreads && defaultRatio == 0)
-                defaultRatio = ratio;
-            countsAgree = countsAgree && hits == grepHits;
-            std::printf("ExplanationScan, %s, %2d thread%s%s: %lld hits in %6.2f ms, ratio %.2f\n", name, threads,
+            countsAgree = countsAgree && hits == lines[0];
+            std::printf("ExplanationScan, %s, %2d thread%s%s: %lld hits in %6.2f ms, ratios %s\n", name, threads,
                         threads == 1 ? " " : "s", threads == defaultThreads ? " (default)" : "          ",
-                        qlonglong(hits), ms, ratio);
+                        qlonglong(hits), ms, ratios(ms).constData());
         }
         // The same search again on one object: its connections stay open.
         ExplanationScan reused(Table::Ci, file);
         reused.find(kNeedle);
         const double again = bench::medianMs(runs, [&] { reused.find(kNeedle); });
-        std::printf("ExplanationScan, %s, %2d threads, connections kept from an earlier search: %.2f ms, ratio %.2f\n",
-                    name, defaultThreads, again, again / grep);
+        std::printf("ExplanationScan, %s, %2d threads, connections kept from an earlier search: %.2f ms, ratios %s\n",
+                    name, defaultThreads, again, ratios(again).constData());
     }
 
     if (!countsAgree)
-        std::printf("hit counts differ from grep's\n");
-    std::printf("default threads on the search copy: ratio %.2f, target <= 1.5: %s\n", defaultRatio,
-                defaultRatio <= 1.5 ? "target met" : "target missed");
+        std::printf("hit counts differ between the scans and the tools\n");
+    std::printf("default threads on the search copy: targets %s\n", met ? "met" : "missed");
     return 0;
 }
