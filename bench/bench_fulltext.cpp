@@ -1,16 +1,25 @@
 // The full-text window on the built data: from Enter to the last word in
-// the list with "全部数据" against `grep -c -F` over a plain dump of the same
-// explanations (the rows that choice scans), on all cores and on two
-// (taskset); the first search of a session, as a user meets it after the
-// launcher has come up (and, apart, with the key derived by the search); the
-// longest time the window's event loop is kept from its events during a scan;
-// and the time from "中止" to the scan's end.
+// the list with "全部数据" against `grep -c -F` and ripgrep's `rg -c -F` over
+// a plain dump of the same explanations (the rows that choice scans), on the
+// caller's cores and on two of them; the first search of a session, as a user
+// meets it after the launcher has come up (and, apart, with the key derived
+// by the search); the longest time the window's event loop is kept from its
+// events during a scan; and the time from "中止" to the scan's end.
+//
+// Process start is counted on neither side: the search runs in a process
+// that is up, and each tool's start, timed alone on an empty file in the
+// same rounds, is taken off its time.  The page cache is warm for both (a
+// search and a run of each tool before the timed rounds).
+//
+// The two cores: --two-cores=LIST or MIRULAN_BENCH_TWO_CORES (a taskset
+// list), else the first two CPUs the caller lets this process run on.
 #include "Database.h"
 #include "DatabaseKey.h"
 #include "ExplanationScan.h"
 #include "ExplanationSearchCopy.h"
 #include "Fonts.h"
 #include "FullTextWindow.h"
+#include "LineCounters.h"
 #include "MainWindow.h"
 #include "Modal.h"
 #include "ProgramDir.h"
@@ -29,6 +38,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <sched.h>
 
 using namespace mirulan;
 
@@ -163,11 +173,12 @@ double firstSearchAfterTheLauncher(QApplication &app)
     return ms;
 }
 
-// One process: "--child" prints the medians of searches after a warm-up;
-// "--first" the first search of a session after the launcher came up;
-// "--first-bare" the first search of a process that shows no launcher, so
-// that the search derives the key itself; "--first-keyed" the same with the
-// key derived before (nothing else done ahead).
+// One process: "--child DUMP EMPTY" prints the medians of searches after a
+// warm-up, alternating with the line counters over DUMP and, for their
+// start, over EMPTY; "--first" the first search of a session after the
+// launcher came up; "--first-bare" the first search of a process that shows
+// no launcher, so that the search derives the key itself; "--first-keyed"
+// the same with the key derived before (nothing else done ahead).
 int child(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -182,14 +193,28 @@ int child(int argc, char **argv)
         std::printf("%.3f\n", search(kNeedle).ms);
         return 0;
     }
+    const QString dump = QString::fromLocal8Bit(argv[2]);
+    const QString empty = QString::fromLocal8Bit(argv[3]);
+    const QList<bench::LineCounter> counters = bench::lineCounters();
     search(kNeedle);
+    for (const bench::LineCounter &counter : counters)
+        bench::countLines(counter, kNeedle, dump);
     QList<double> ms, gaps, busy;
+    QList<QList<double>> counted(counters.size()), started(counters.size());
+    QList<int> lines(counters.size());
     int words = 0;
     for (int i = 0; i < kRuns; ++i) {
         const SearchFigures f = search(kNeedle);
         ms << f.ms;
         busy << f.windowBusy;
         words = f.words;
+        for (qsizetype c = 0; c < counters.size(); ++c) {
+            double t = 0;
+            lines[c] = bench::countLines(counters[c], kNeedle, dump, &t);
+            counted[c] << t;
+            bench::countLines(counters[c], kNeedle, empty, &t);
+            started[c] << t;
+        }
         gaps << search(kNeedle, true).longestGap;
     }
     // The scanner alone with the window's thread count and limit, no window:
@@ -217,47 +242,72 @@ int child(int argc, char **argv)
         }
     }
     const auto worst = [](const QList<double> &v) { return v.isEmpty() ? -1.0 : *std::max_element(v.begin(), v.end()); };
-    std::printf("%.3f %.3f %.3f %d %.3f %d %.3f %.3f %.3f %.3f\n", median(ms), worst(gaps), median(gaps), words,
+    std::printf("%.3f %.3f %.3f %d %.3f %d %.3f %.3f %.3f %.3f", median(ms), worst(gaps), median(gaps), words,
                 worst(stops), missed, median(bare), median(busy), worst(ends), median(ends));
+    for (qsizetype c = 0; c < counters.size(); ++c)
+        std::printf(" %.3f %.3f %d", median(counted[c]), median(started[c]), lines[c]);
+    std::printf("\n");
     return 0;
 }
 
-QByteArray runSelf(const QStringList &prefix, const QString &mode)
+QByteArray runSelf(const QStringList &prefix, const QStringList &arguments)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
-    const QStringList command = prefix + QStringList{QCoreApplication::applicationFilePath(), mode};
+    const QStringList command = prefix + QStringList{QCoreApplication::applicationFilePath()} + arguments;
     p.start(command.first(), command.mid(1));
     if (!p.waitForFinished(300000) || p.exitCode() != 0)
         qFatal("a run failed: %s", p.readAllStandardError().constData());
     return p.readAllStandardOutput().trimmed();
 }
 
-double grepMs(const QStringList &prefix, const QString &dump, int &hits)
+// The CPUs this process may run on, as the caller set them.
+QList<int> callersCpus()
 {
-    QList<double> times;
-    for (int i = 0; i <= kRuns; ++i) {
-        QProcess grep;
-        const QStringList command = prefix + QStringList{QStringLiteral("grep"), QStringLiteral("-c"), QStringLiteral("-F"), kNeedle, dump};
-        QElapsedTimer clock;
-        clock.start();
-        grep.start(command.first(), command.mid(1));
-        grep.waitForFinished(60000);
-        if (i > 0) // the first warms the page cache
-            times << clock.nsecsElapsed() / 1e6;
-        hits = grep.readAllStandardOutput().trimmed().toInt();
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    QList<int> cpus;
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &set))
+            cpus << cpu;
+    return cpus;
+}
+
+QString cpuList(const QList<int> &cpus)
+{
+    QStringList names;
+    for (const int cpu : cpus)
+        names << QString::number(cpu);
+    return names.join(QLatin1Char(','));
+}
+
+// The two cores to pin the second set of runs to, as a taskset list, and
+// where they came from.
+QString twoCores(const QStringList &arguments, const QList<int> &callers, QString &from)
+{
+    for (const QString &argument : arguments) {
+        if (argument.startsWith(QStringLiteral("--two-cores="))) {
+            from = QStringLiteral("--two-cores");
+            return argument.mid(12);
+        }
     }
-    return median(times);
+    if (const QString chosen = qEnvironmentVariable("MIRULAN_BENCH_TWO_CORES"); !chosen.isEmpty()) {
+        from = QStringLiteral("MIRULAN_BENCH_TWO_CORES");
+        return chosen;
+    }
+    from = QStringLiteral("the first two of the caller's CPUs");
+    return callers.size() >= 2 ? cpuList(callers.mid(0, 2)) : QString();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc == 2
-        && (qstrcmp(argv[1], "--child") == 0 || qstrncmp(argv[1], "--first", 7) == 0))
+    if ((argc == 4 && qstrcmp(argv[1], "--child") == 0) || (argc == 2 && qstrncmp(argv[1], "--first", 7) == 0))
         return child(argc, argv);
     QCoreApplication app(argc, argv);
     if (!QFile::exists(QStringLiteral(MIRULAN_PROGRAM_DIR "/data.db"))) {
@@ -269,9 +319,12 @@ int main(int argc, char **argv)
     // The explanations "全部数据" scans, one per line.
     QTemporaryDir dir;
     const QString dumpPath = dir.filePath(QStringLiteral("explanations.txt"));
+    const QString emptyPath = dir.filePath(QStringLiteral("empty.txt"));
     QFile dump(dumpPath);
-    if (!dump.open(QIODevice::WriteOnly))
+    QFile empty(emptyPath);
+    if (!dump.open(QIODevice::WriteOnly) || !empty.open(QIODevice::WriteOnly))
         qFatal("cannot write the dump");
+    empty.close();
     qint64 rows = 0;
     {
         DictQuery query(Table::Ci, QStringLiteral("data.db"));
@@ -282,51 +335,86 @@ int main(int argc, char **argv)
         }
     }
     dump.close();
-    std::printf("full-text window, \"全部数据\" (%lld rows), text \"%s\", medians of %d; %s\n", qlonglong(rows),
-                qPrintable(kNeedle), kRuns,
+    std::printf("full-text window, \"全部数据\" (%lld rows), text \"%s\", medians of %d rounds, each a search, then "
+                "each tool over the dump and over an empty file; %s\n",
+                qlonglong(rows), qPrintable(kNeedle), kRuns,
                 DictQuery(Table::Ci, QStringLiteral("data.db")).hasTable(searchcopy::kTable)
                     ? "data.db has the packed search copy"
                     : "data.db has no search copy: the rows are walked");
+    std::printf("process start counted on neither side: each tool's start, timed alone, is taken off its time\n");
 
-    const QStringList twoCores{QStringLiteral("taskset"), QStringLiteral("-c"), QStringLiteral("0,1")};
-    for (const QStringList &prefix : {QStringList(), twoCores}) {
-        int hits = 0;
-        const double grep = grepMs(prefix, dumpPath, hits);
-        const QList<QByteArray> f = runSelf(prefix, QStringLiteral("--child")).split(' ');
+    const QList<int> callers = callersCpus();
+    QString twoFrom;
+    const QString two = twoCores(QCoreApplication::arguments(), callers, twoFrom);
+    struct CoreSet {
+        QStringList prefix;
+        QString title;
+        double grepTarget, rgTarget;
+    };
+    QList<CoreSet> sets{{{},
+                         QStringLiteral("all cores (the caller's %1 CPUs: %2)").arg(callers.size()).arg(cpuList(callers)),
+                         1.5, 1.0}};
+    if (two.isEmpty())
+        std::printf("two cores: left out, the caller lets this process run on one CPU only\n");
+    else
+        sets.append({{QStringLiteral("taskset"), QStringLiteral("-c"), two},
+                     QStringLiteral("two cores (taskset -c %1, from %2)").arg(two, twoFrom), 3.0, 2.0});
+
+    const QList<bench::LineCounter> counters = bench::lineCounters();
+    for (const CoreSet &set : sets) {
+        const QList<QByteArray> f = runSelf(set.prefix, {QStringLiteral("--child"), dumpPath, emptyPath}).split(' ');
         const double ms = f[0].toDouble();
-        const double target = prefix.isEmpty() ? 1.5 : 3.0;
-        std::printf("%s:\n", prefix.isEmpty() ? "all cores" : "two cores (taskset -c 0,1)");
-        std::printf("  Enter to the last word listed: %.2f ms (%s words; grep counts %d lines), grep -c -F %.2f ms, "
-                    "ratio %.2f (target: at most %.1f)\n",
-                    ms, f[3].constData(), hits, grep, ms / grep, target);
+        // Each tool's own work: its time over the dump less its start alone.
+        QList<double> work;
+        for (qsizetype c = 0; c < counters.size(); ++c)
+            work << f[10 + 3 * c].toDouble() - f[11 + 3 * c].toDouble();
+        const double targets[] = {set.grepTarget, set.rgTarget};
+        const auto against = [&](double ours) {
+            QByteArray text;
+            for (qsizetype c = 0; c < counters.size(); ++c) {
+                const double ratio = ours / work[c];
+                text += QByteArray(c ? ", " : "") + counters[c].name + " "
+                        + QByteArray::number(ratio, 'f', 2) + " (target: at most "
+                        + QByteArray::number(targets[c], 'f', 1) + ", " + (ratio <= targets[c] ? "met" : "missed")
+                        + ")";
+            }
+            return text;
+        };
+        std::printf("%s:\n", qPrintable(set.title));
+        std::printf("  Enter to the last word listed: %.2f ms (%s words)\n", ms, f[3].constData());
+        for (qsizetype c = 0; c < counters.size(); ++c)
+            std::printf("    %-10s %d lines, %.2f ms with its start, %.2f ms the start alone: %.2f ms of work\n",
+                        counters[c].name, f[12 + 3 * c].toInt(), f[10 + 3 * c].toDouble(), f[11 + 3 * c].toDouble(),
+                        work[c]);
+        std::printf("    ratio %s\n", against(ms).constData());
         std::printf("  the scanner alone, same threads and rows, no window: %.2f ms (window / scanner %.2f)\n",
                     f[6].toDouble(), ms / f[6].toDouble());
         std::printf("  the window's own thread meanwhile: %.2f ms of processor time (list appends, progress, end)\n",
                     f[7].toDouble());
         std::printf("  longest time the event loop waited during a scan: %.2f ms at worst, median %.2f ms "
-                    "(target: at most 16 ms)\n",
-                    f[1].toDouble(), f[2].toDouble());
+                    "(target: at most 16 ms, %s)\n",
+                    f[1].toDouble(), f[2].toDouble(), f[1].toDouble() <= 16 ? "met" : "missed");
         if (f[4].toDouble() < 0)
             std::printf("  中止: every scan of \"%s\" had ended before the button was pressed 2 ms after Enter\n",
                         qPrintable(kCommonText));
         else
             std::printf("  中止 2 ms into a scan of \"%s\" to the window showing it stopped: %.2f ms at worst (%d of %d "
-                        "scans had ended before) (target: at most 16 ms); to its last thread's end: %.2f ms at "
+                        "scans had ended before) (target: at most 16 ms, %s); to its last thread's end: %.2f ms at "
                         "worst, median %.2f ms\n",
-                        qPrintable(kCommonText), f[4].toDouble(), f[5].toInt(), kRuns, f[8].toDouble(),
-                        f[9].toDouble());
+                        qPrintable(kCommonText), f[4].toDouble(), f[5].toInt(), kRuns,
+                        f[4].toDouble() <= 16 ? "met" : "missed", f[8].toDouble(), f[9].toDouble());
         QList<double> firsts, bare, keyed;
         for (int i = 0; i < kRuns; ++i) {
-            firsts << runSelf(prefix, QStringLiteral("--first")).toDouble();
-            bare << runSelf(prefix, QStringLiteral("--first-bare")).toDouble();
-            keyed << runSelf(prefix, QStringLiteral("--first-keyed")).toDouble();
+            firsts << runSelf(set.prefix, {QStringLiteral("--first")}).toDouble();
+            bare << runSelf(set.prefix, {QStringLiteral("--first-bare")}).toDouble();
+            keyed << runSelf(set.prefix, {QStringLiteral("--first-keyed")}).toDouble();
         }
-        std::printf("  first search of a session, %d ms after the launcher's first paint: %.2f ms, ratio %.2f "
-                    "(target: at most %.1f)\n",
-                    kUserDelayMs, median(firsts), median(firsts) / grep, target);
-        std::printf("  first search of a process without the launcher: %.2f ms with the key derivation (ratio %.2f), "
-                    "%.2f ms with the key derived before (ratio %.2f)\n",
-                    median(bare), median(bare) / grep, median(keyed), median(keyed) / grep);
+        std::printf("  first search of a session, %d ms after the launcher's first paint: %.2f ms,\n    ratio %s\n",
+                    kUserDelayMs, median(firsts), against(median(firsts)).constData());
+        std::printf("  first search of a process without the launcher: %.2f ms with the key derivation (ratios "
+                    "%.2f grep, %.2f rg), %.2f ms with the key derived before (ratios %.2f grep, %.2f rg)\n",
+                    median(bare), median(bare) / work[0], median(bare) / work[1], median(keyed),
+                    median(keyed) / work[0], median(keyed) / work[1]);
     }
     return 0;
 }
