@@ -1,6 +1,7 @@
 // Start-up: time from process start to the launcher's first paint, against a
-// minimal Qt Widgets program measured in the same run.  Needs an X display
-// (run it on the desktop or under xvfb-run).
+// minimal Qt Widgets program measured in the same run, alternating; target:
+// at most 1.3 times the minimal program.  Needs an X display (run it on the
+// desktop or under xvfb-run).
 #include "CloseChannel.h"
 #include "ListFile.h"
 
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr int kRuns = 11;
+constexpr double kTarget = 1.3; // dictionary / minimal program
 const QString kTitle = QStringLiteral("Mirulan汉语电子字典");
 
 struct Timing {
@@ -137,7 +139,7 @@ int main(int argc, char **argv)
     }
     const double d = median(ours), b = median(theirs);
     std::printf("median: dictionary %.1f ms (splash on screen at %.1f ms), minimal Qt Widgets program %.1f ms, "
-                "ratio %.2f (target: within 2x)\n",
-                d, median(splashes), b, d / b);
+                "ratio %.2f (target: at most %.1f, %s)\n",
+                d, median(splashes), b, d / b, kTarget, d / b <= kTarget ? "met" : "missed");
     return 0;
 }
