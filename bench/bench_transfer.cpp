@@ -1,8 +1,12 @@
 // The updater's transfer of one large file over loopback against curl
-// fetching the same file from the same server, alternating, best of three.
-// TransferFile does all of its work: the HEAD request, the ranged GET, blocks
-// of 4096 bytes appended as they come, the progress callback and event
-// handling every 16 ms, and the SHA-256 check; curl only downloads.
+// fetching the same file from the same server: medians of 5 alternating
+// rounds (ours, curl, curl's start alone).  Target: TransferFile's throughput
+// at least 0.9 times curl's.  TransferFile does all of its work: the HEAD
+// request, the ranged GET, blocks of 4096 bytes appended as they come, the
+// progress callback and event handling every 16 ms, and the SHA-256 check;
+// curl only downloads.  Process start is counted on neither side: curl's,
+// timed alone (curl --version), is taken off its time.
+#include "AlternatingRuns.h"
 #include "FileTransfer.h"
 #include "ScriptedUpdateServer.h"
 
@@ -43,32 +47,42 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "TransferFile failed\n");
             std::exit(1);
         }
-        return clock.nsecsElapsed() / 1e9;
+        return clock.nsecsElapsed() / 1e6;
     };
-    const auto runCurl = [&]() -> double {
-        QFile::remove(theirs);
+    const auto runCurl = [](const QStringList &arguments) {
         QProcess curl;
-        QElapsedTimer clock;
-        clock.start();
-        curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("-o"), theirs, url});
-        if (!curl.waitForFinished(600000) || curl.exitCode() != 0 || QFileInfo(theirs).size() != size) {
+        curl.setStandardOutputFile(QProcess::nullDevice());
+        curl.start(QStringLiteral("curl"), arguments);
+        if (!curl.waitForFinished(600000) || curl.exitCode() != 0) {
             std::fprintf(stderr, "curl failed (is it installed?)\n");
             std::exit(1);
         }
-        return clock.nsecsElapsed() / 1e9;
     };
+    const auto fetchWithCurl = bench::timed([&] {
+        QFile::remove(theirs);
+        runCurl({QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("-o"), theirs, url});
+        if (QFileInfo(theirs).size() != size) {
+            std::fprintf(stderr, "curl fetched %lld bytes, not %lld\n", qlonglong(QFileInfo(theirs).size()),
+                         qlonglong(size));
+            std::exit(1);
+        }
+    });
+    const auto startCurl = bench::timed([&] { runCurl({QStringLiteral("--version")}); });
 
-    double bestOurs = 1e9;
-    double bestCurl = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        bestCurl = std::min(bestCurl, runCurl());
-        bestOurs = std::min(bestOurs, runOurs());
-    }
+    constexpr int kRounds = 5;
+    constexpr double kTarget = 0.9;
+    const QList<double> medians = bench::alternatingMediansMs(kRounds, {runOurs, fetchWithCurl, startCurl});
+    const double oursS = medians[0] / 1e3;
+    const double curlS = (medians[1] - medians[2]) / 1e3;
     const double mb = size / (1024.0 * 1024.0);
-    std::printf("file: %.0f MiB over 127.0.0.1, best of 3 each, alternating\n", mb);
-    std::printf("curl:         %7.3f s  %8.1f MiB/s\n", bestCurl, mb / bestCurl);
-    std::printf("TransferFile: %7.3f s  %8.1f MiB/s  (HEAD + ranged GET, 4096-byte blocks, events every 16 ms, SHA-256 checked)\n", bestOurs,
-                mb / bestOurs);
-    std::printf("ratio (TransferFile throughput / curl's): %.2f\n", bestCurl / bestOurs);
+    std::printf("file: %.0f MiB over 127.0.0.1, medians of %d alternating rounds (TransferFile, curl, curl's start)\n",
+                mb, kRounds);
+    std::printf("curl:         %7.3f s  %8.1f MiB/s  (%.3f s with its start, %.3f s the start alone)\n", curlS,
+                mb / curlS, medians[1] / 1e3, medians[2] / 1e3);
+    std::printf("TransferFile: %7.3f s  %8.1f MiB/s  (HEAD + ranged GET, 4096-byte blocks, events every 16 ms, SHA-256 checked)\n", oursS,
+                mb / oursS);
+    const double ratio = curlS / oursS;
+    std::printf("ratio (TransferFile throughput / curl's): %.2f (target: at least %.1f, %s)\n", ratio, kTarget,
+                ratio >= kTarget ? "met" : "missed");
     return 0;
 }
