@@ -1,10 +1,16 @@
 // Prefix and contains queries on ci with every row read through DictQuery,
 // against the sqlcipher shell running the same statement on the same file.
 // Target: DictQuery time / shell time <= 1.2.
+// Fixed costs are left out of both sides: the shell runs many copies of the
+// statement in one session, and its start and key derivation, a session of
+// one trivial statement timed alone, is taken off; DictQuery runs as many
+// copies on one connection opened and keyed beforehand.  Later copies read
+// cached pages on both sides.  Medians of alternating rounds.
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
+#include "AlternatingRuns.h"
 #include "Database.h"
 #include "DatabaseKey.h"
 #include "LargeDictionary.h"
@@ -43,9 +49,9 @@ void runShell(const QString &path, const QByteArray &statement)
         qFatal("sqlcipher shell failed: %s", shell.readAllStandardError().constData());
 }
 
-int readThroughDictQuery(const QString &path, Match match, const QString &input)
+// Every row of the match read, as a window reads them; returns the row count.
+int readThroughDictQuery(DictQuery &query, Match match, const QString &input)
 {
-    DictQuery query(Table::Ci, path); // a window's own connection
     query.openMatch(QStringLiteral("ciyu"), match, input);
     const int count = query.isEmpty() ? 0 : query.rowCount();
     query.first();
@@ -55,6 +61,12 @@ int readThroughDictQuery(const QString &path, Match match, const QString &input)
     if (bytes < count)
         qFatal("rows without content");
     return count;
+}
+
+int readThroughDictQuery(const QString &path, Match match, const QString &input)
+{
+    DictQuery query(Table::Ci, path); // a window's own connection
+    return readThroughDictQuery(query, match, input);
 }
 
 // How the engine runs the statement with the pattern bound, as DictQuery binds it.
@@ -88,7 +100,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     bench::LargeDictionary dictionary;
     const QString path = dictionary.path();
-    const int runs = 5;
+    const int runs = 7;
 
     // The first connection of the process derives the key; later ones reuse it.
     QElapsedTimer cold;
@@ -102,31 +114,52 @@ int main(int argc, char **argv)
     std::printf("  prefix:\n%s", queryPlan(path, "SELECT * FROM ci WHERE ciyu LIKE ?1 ORDER BY rowid", QStringLiteral("中%")).constData());
     std::printf("  contains:\n%s", queryPlan(path, "SELECT * FROM ci WHERE ciyu LIKE ?1 ORDER BY rowid", QStringLiteral("%中%")).constData());
 
+    // Copies of the statement in one round: enough that the work outweighs
+    // the noise of the shell's start and key derivation (25-45 ms) on a busy machine.
     struct Case {
         const char *name;
         Match match;
-    } cases[] = {{"prefix \"中%\"", Match::Prefix}, {"contains \"%中%\"", Match::Contains}};
-
-    // The shell pays its start and the key derivation on every run, DictQuery
-    // the derivation once per process: the second ratio leaves both out.
-    const double fixed = bench::medianMs(runs, [&] { runShell(path, "SELECT count(*) FROM sqlite_master;\n"); });
-    std::printf("shell start + key derivation alone: %.2f ms\n", fixed);
+        int copies;
+    } cases[] = {{"prefix \"中%\"", Match::Prefix, 200}, {"contains \"%中%\"", Match::Contains, 5}};
+    constexpr double kTarget = 1.2;
+    const QByteArray fixedStatement = "SELECT count(*) FROM sqlite_master;\n";
 
     bool met = true;
     for (const Case &c : cases) {
         const QString input = QStringLiteral("中");
         const QString pattern = matchPattern(c.match, input);
-        int rows = 0;
-        readThroughDictQuery(path, c.match, input); // warm the page cache for both
-        const double ours = bench::medianMs(runs, [&] { rows = readThroughDictQuery(path, c.match, input); });
-        const double shell = bench::medianMs(runs, [&] { runShell(path, shellStatement(pattern)); });
+        QByteArray copies;
+        for (int i = 0; i < c.copies; ++i)
+            copies += shellStatement(pattern);
+        DictQuery kept(Table::Ci, path);
+        kept.open(); // connected and keyed, as the shell's start and key derivation are taken off
+        int rows = readThroughDictQuery(kept, c.match, input); // warm the page cache for both
+        runShell(path, shellStatement(pattern));
+        const QList<double> medians = bench::alternatingMediansMs(
+            runs, {bench::timed([&] {
+                       for (int i = 0; i < c.copies; ++i)
+                           rows = readThroughDictQuery(kept, c.match, input);
+                   }),
+                   bench::timed([&] { runShell(path, copies); }),
+                   bench::timed([&] { runShell(path, fixedStatement); }),
+                   bench::timed([&] { readThroughDictQuery(path, c.match, input); }),
+                   bench::timed([&] { runShell(path, shellStatement(pattern)); })});
+        const double ours = medians[0] / c.copies;
+        const double shell = (medians[1] - medians[2]) / c.copies;
         const double ratio = ours / shell;
-        met = met && ratio <= 1.2;
-        const QByteArray net = shell > fixed ? QByteArray::number(ours / (shell - fixed), 'f', 2) : QByteArray("n/a (within noise)");
-        std::printf("%-16s %7d rows   DictQuery %8.2f ms   sqlcipher shell %8.2f ms   ratio %.2f (target <= 1.2)"
-                    "   without the shell's fixed cost %s\n",
-                    c.name, rows, ours, shell, ratio, net.constData());
+        const bool caseMet = shell > 0 && ratio <= kTarget;
+        met = met && caseMet;
+        std::printf("%s, %d rows, %d copies a round:\n", c.name, rows, c.copies);
+        std::printf("  sqlcipher shell: %.2f ms for the copies in one session, %.2f ms start and key derivation "
+                    "alone: %.3f ms a copy\n",
+                    medians[1], medians[2], shell);
+        std::printf("  DictQuery on an open connection: %.3f ms a copy\n", ours);
+        std::printf("  ratio %.2f, both warm and without fixed costs (target: at most %.1f, %s)\n", ratio, kTarget,
+                    caseMet ? "met" : "missed");
+        std::printf("  a window's fresh connection, one query: %.2f ms; the shell with its start and key derivation, "
+                    "one copy: %.2f ms\n",
+                    medians[3], medians[4]);
     }
-    std::printf(met ? "targets met\n" : "target missed\n");
+    std::printf("targets %s\n", met ? "met" : "missed");
     return 0;
 }
