@@ -12,7 +12,7 @@ packages=(
   libespeak-ng-dev espeak-ng espeak-ng-data
   libchm-dev fp-utils
   clang
-  libsodium-dev curl
+  libsodium-dev curl ripgrep
   fonts-noto-cjk
   unicode-data rime-data-wubi rime-data-stroke rime-data-terra-pinyin
   zlib1g-dev libbz2-dev
