@@ -23,9 +23,8 @@ inline QList<LineCounter> lineCounters()
     // rg without a configuration file, so that the user's settings change
     // nothing.
     return {{"grep -c -F", QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-F")}},
-            {"rg -c -F",
-             QStringLiteral("rg"),
-             {QStringLiteral("--no-config"), QStringLiteral("-c"), QStringLiteral("-F")}}};
+        {"rg -c -F", QStringLiteral("rg"),
+            {QStringLiteral("--no-config"), QStringLiteral("-c"), QStringLiteral("-F")}}};
 }
 
 // The tool's count of file's lines holding needle; ms, its time with its start.
@@ -37,7 +36,7 @@ inline int countLines(const LineCounter &tool, const QString &needle, const QStr
     process.start(tool.program, tool.options + QStringList{needle, file});
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() > 1)
         qFatal("%s failed (is it installed? rg is Debian's ripgrep): %s", tool.name,
-               process.readAllStandardError().constData());
+            process.readAllStandardError().constData());
     if (ms)
         *ms = clock.nsecsElapsed() / 1e6;
     return process.readAllStandardOutput().trimmed().toInt(); // rg prints nothing for no line

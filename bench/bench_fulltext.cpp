@@ -243,7 +243,7 @@ int child(int argc, char **argv)
     }
     const auto worst = [](const QList<double> &v) { return v.isEmpty() ? -1.0 : *std::max_element(v.begin(), v.end()); };
     std::printf("%.3f %.3f %.3f %d %.3f %d %.3f %.3f %.3f %.3f", median(ms), worst(gaps), median(gaps), words,
-                worst(stops), missed, median(bare), median(busy), worst(ends), median(ends));
+        worst(stops), missed, median(bare), median(busy), worst(ends), median(ends));
     for (qsizetype c = 0; c < counters.size(); ++c)
         std::printf(" %.3f %.3f %d", median(counted[c]), median(started[c]), lines[c]);
     std::printf("\n");
@@ -337,10 +337,10 @@ int main(int argc, char **argv)
     dump.close();
     std::printf("full-text window, \"全部数据\" (%lld rows), text \"%s\", medians of %d rounds, each a search, then "
                 "each tool over the dump and over an empty file; %s\n",
-                qlonglong(rows), qPrintable(kNeedle), kRuns,
-                DictQuery(Table::Ci, QStringLiteral("data.db")).hasTable(searchcopy::kTable)
-                    ? "data.db has the packed search copy"
-                    : "data.db has no search copy: the rows are walked");
+        qlonglong(rows), qPrintable(kNeedle), kRuns,
+        DictQuery(Table::Ci, QStringLiteral("data.db")).hasTable(searchcopy::kTable)
+            ? "data.db has the packed search copy"
+            : "data.db has no search copy: the rows are walked");
     std::printf("process start counted on neither side: each tool's start, timed alone, is taken off its time\n");
 
     const QList<int> callers = callersCpus();
@@ -352,13 +352,12 @@ int main(int argc, char **argv)
         double grepTarget, rgTarget;
     };
     QList<CoreSet> sets{{{},
-                         QStringLiteral("all cores (the caller's %1 CPUs: %2)").arg(callers.size()).arg(cpuList(callers)),
-                         1.5, 1.0}};
+        QStringLiteral("all cores (the caller's %1 CPUs: %2)").arg(callers.size()).arg(cpuList(callers)), 1.5, 1.0}};
     if (two.isEmpty())
         std::printf("two cores: left out, the caller lets this process run on one CPU only\n");
     else
         sets.append({{QStringLiteral("taskset"), QStringLiteral("-c"), two},
-                     QStringLiteral("two cores (taskset -c %1, from %2)").arg(two, twoFrom), 3.0, 2.0});
+            QStringLiteral("two cores (taskset -c %1, from %2)").arg(two, twoFrom), 3.0, 2.0});
 
     const QList<bench::LineCounter> counters = bench::lineCounters();
     for (const CoreSet &set : sets) {
@@ -373,10 +372,9 @@ int main(int argc, char **argv)
             QByteArray text;
             for (qsizetype c = 0; c < counters.size(); ++c) {
                 const double ratio = ours / work[c];
-                text += QByteArray(c ? ", " : "") + counters[c].name + " "
-                        + QByteArray::number(ratio, 'f', 2) + " (target: at most "
-                        + QByteArray::number(targets[c], 'f', 1) + ", " + (ratio <= targets[c] ? "met" : "missed")
-                        + ")";
+                text += QByteArray(c ? ", " : "") + counters[c].name + " " + QByteArray::number(ratio, 'f', 2)
+                    + " (target: at most " + QByteArray::number(targets[c], 'f', 1) + ", "
+                    + (ratio <= targets[c] ? "met" : "missed") + ")";
             }
             return text;
         };
@@ -384,8 +382,7 @@ int main(int argc, char **argv)
         std::printf("  Enter to the last word listed: %.2f ms (%s words)\n", ms, f[3].constData());
         for (qsizetype c = 0; c < counters.size(); ++c)
             std::printf("    %-10s %d lines, %.2f ms with its start, %.2f ms the start alone: %.2f ms of work\n",
-                        counters[c].name, f[12 + 3 * c].toInt(), f[10 + 3 * c].toDouble(), f[11 + 3 * c].toDouble(),
-                        work[c]);
+                counters[c].name, f[12 + 3 * c].toInt(), f[10 + 3 * c].toDouble(), f[11 + 3 * c].toDouble(), work[c]);
         std::printf("    ratio %s\n", against(ms).constData());
         std::printf("  the scanner alone, same threads and rows, no window: %.2f ms (window / scanner %.2f)\n",
                     f[6].toDouble(), ms / f[6].toDouble());
@@ -393,16 +390,17 @@ int main(int argc, char **argv)
                     f[7].toDouble());
         std::printf("  longest time the event loop waited during a scan: %.2f ms at worst, median %.2f ms "
                     "(target: at most 16 ms, %s)\n",
-                    f[1].toDouble(), f[2].toDouble(), f[1].toDouble() <= 16 ? "met" : "missed");
+            f[1].toDouble(), f[2].toDouble(), f[1].toDouble() <= 16 ? "met" : "missed");
         if (f[4].toDouble() < 0)
             std::printf("  中止: every scan of \"%s\" had ended before the button was pressed 2 ms after Enter\n",
                         qPrintable(kCommonText));
         else
-            std::printf("  中止 2 ms into a scan of \"%s\" to the window showing it stopped: %.2f ms at worst (%d of %d "
-                        "scans had ended before) (target: at most 16 ms, %s); to its last thread's end: %.2f ms at "
-                        "worst, median %.2f ms\n",
-                        qPrintable(kCommonText), f[4].toDouble(), f[5].toInt(), kRuns,
-                        f[4].toDouble() <= 16 ? "met" : "missed", f[8].toDouble(), f[9].toDouble());
+            std::printf(
+                "  中止 2 ms into a scan of \"%s\" to the window showing it stopped: %.2f ms at worst (%d of %d "
+                "scans had ended before) (target: at most 16 ms, %s); to its last thread's end: %.2f ms at "
+                "worst, median %.2f ms\n",
+                qPrintable(kCommonText), f[4].toDouble(), f[5].toInt(), kRuns, f[4].toDouble() <= 16 ? "met" : "missed",
+                f[8].toDouble(), f[9].toDouble());
         QList<double> firsts, bare, keyed;
         for (int i = 0; i < kRuns; ++i) {
             firsts << runSelf(set.prefix, {QStringLiteral("--first")}).toDouble();
@@ -410,11 +408,11 @@ int main(int argc, char **argv)
             keyed << runSelf(set.prefix, {QStringLiteral("--first-keyed")}).toDouble();
         }
         std::printf("  first search of a session, %d ms after the launcher's first paint: %.2f ms,\n    ratio %s\n",
-                    kUserDelayMs, median(firsts), against(median(firsts)).constData());
+            kUserDelayMs, median(firsts), against(median(firsts)).constData());
         std::printf("  first search of a process without the launcher: %.2f ms with the key derivation (ratios "
                     "%.2f grep, %.2f rg), %.2f ms with the key derived before (ratios %.2f grep, %.2f rg)\n",
-                    median(bare), median(bare) / work[0], median(bare) / work[1], median(keyed),
-                    median(keyed) / work[0], median(keyed) / work[1]);
+            median(bare), median(bare) / work[0], median(bare) / work[1], median(keyed), median(keyed) / work[0],
+            median(keyed) / work[1]);
     }
     return 0;
 }

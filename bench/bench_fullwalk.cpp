@@ -124,11 +124,11 @@ int main(int argc, char **argv)
     const QList<double> medians = bench::alternatingMediansMs(runs, sides);
     QList<double> work; // each tool's time less its start alone
     std::printf("needle \"%s\", medians of %d alternating rounds, process start counted on neither side:\n",
-                qPrintable(kNeedle), runs);
+        qPrintable(kNeedle), runs);
     for (qsizetype c = 0; c < counters.size(); ++c) {
         work << medians[1 + 2 * c] - medians[2 + 2 * c];
         std::printf("  %-10s %d hits, %.2f ms with its start, %.2f ms the start alone: %.2f ms of work\n",
-                    counters[c].name, lines[c], medians[1 + 2 * c], medians[2 + 2 * c], work[c]);
+            counters[c].name, lines[c], medians[1 + 2 * c], medians[2 + 2 * c], work[c]);
     }
     const double targets[] = {1.5, 1.0};
     bool met = true;
@@ -137,11 +137,11 @@ int main(int argc, char **argv)
         const double ratio = medians[0] / work[c];
         met = met && ratio <= targets[c];
         verdicts += QByteArray(c ? ", " : "") + counters[c].name + " " + QByteArray::number(ratio, 'f', 2)
-                    + " (target: at most " + QByteArray::number(targets[c], 'f', 1) + ", "
-                    + (ratio <= targets[c] ? "met" : "missed") + ")";
+            + " (target: at most " + QByteArray::number(targets[c], 'f', 1) + ", "
+            + (ratio <= targets[c] ? "met" : "missed") + ")";
     }
     std::printf("  ExplanationScan, blocks, %d threads (default): %lld hits in %.2f ms, ratio %s\n", defaultThreads,
-                qlonglong(defaultHits), medians[0], verdicts.constData());
+        qlonglong(defaultHits), medians[0], verdicts.constData());
     const auto ratios = [&work](double ms) {
         return QByteArray::number(ms / work[0], 'f', 2) + " grep, " + QByteArray::number(ms / work[1], 'f', 2) + " rg";
     };
@@ -172,15 +172,15 @@ int main(int argc, char **argv)
             const double ms = bench::medianMs(runs, [&] { hits = scan(file, kNeedle, threads); });
             countsAgree = countsAgree && hits == lines[0];
             std::printf("ExplanationScan, %s, %2d thread%s%s: %lld hits in %6.2f ms, ratios %s\n", name, threads,
-                        threads == 1 ? " " : "s", threads == defaultThreads ? " (default)" : "          ",
-                        qlonglong(hits), ms, ratios(ms).constData());
+                threads == 1 ? " " : "s", threads == defaultThreads ? " (default)" : "          ", qlonglong(hits), ms,
+                ratios(ms).constData());
         }
         // The same search again on one object: its connections stay open.
         ExplanationScan reused(Table::Ci, file);
         reused.find(kNeedle);
         const double again = bench::medianMs(runs, [&] { reused.find(kNeedle); });
         std::printf("ExplanationScan, %s, %2d threads, connections kept from an earlier search: %.2f ms, ratios %s\n",
-                    name, defaultThreads, again, ratios(again).constData());
+            name, defaultThreads, again, ratios(again).constData());
     }
 
     if (!countsAgree)

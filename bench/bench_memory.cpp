@@ -89,7 +89,7 @@ double procFigureMb(const QString &file, const QByteArray &name)
 Memory memoryOf(qint64 pid)
 {
     return {procFigureMb(QStringLiteral("/proc/%1/status").arg(pid), "VmRSS:"),
-            procFigureMb(QStringLiteral("/proc/%1/smaps_rollup").arg(pid), "Pss:")};
+        procFigureMb(QStringLiteral("/proc/%1/smaps_rollup").arg(pid), "Pss:")};
 }
 
 // Every descendant of a process (the web engine's helpers of the dictionary).
@@ -430,22 +430,21 @@ int main(int argc, char **argv)
     const double pssRatio = f.idle.pss / f.baselineIdle.pss;
     std::printf("memory in MB (RSS: resident; PSS: shared pages divided among their processes), each %d ms after "
                 "its step\n",
-                kIdleMs);
+        kIdleMs);
     std::printf("  after start, medians of %d alternating starts: dictionary %s, minimal Qt Widgets window with the "
                 "same text and fonts %s;\n"
                 "    ratio RSS %.2f (target: at most 1.5, %s), PSS %.2f (target: at most 1.5, %s)\n",
-                kIdleRounds, both(f.idle).constData(), both(f.baselineIdle).constData(), rssRatio,
-                verdict(rssRatio <= 1.5), pssRatio, verdict(pssRatio <= 1.5));
+        kIdleRounds, both(f.idle).constData(), both(f.baselineIdle).constData(), rssRatio, verdict(rssRatio <= 1.5),
+        pssRatio, verdict(pssRatio <= 1.5));
     std::printf("  the driven run's start: %s\n", both(f.idleDriven).constData());
     std::printf("  character, pinyin, radical and word windows opened and searched once: %s "
                 "(target: RSS at most 100 MB, %s)\n",
-                both(f.fourWindows).constData(), verdict(f.fourWindows.rss <= 100));
+        both(f.fourWindows).constData(), verdict(f.fourWindows.rss <= 100));
     std::printf("  character window opened and closed %d more times: %s -> %s, growth RSS %.1f "
                 "(target: at most 5 MB, %s), PSS %.1f\n",
-                kOpenings, both(f.afterFirstOpening).constData(), both(f.afterOpenings).constData(),
-                f.afterOpenings.rss - f.afterFirstOpening.rss,
-                verdict(f.afterOpenings.rss - f.afterFirstOpening.rss <= 5),
-                f.afterOpenings.pss - f.afterFirstOpening.pss);
+        kOpenings, both(f.afterFirstOpening).constData(), both(f.afterOpenings).constData(),
+        f.afterOpenings.rss - f.afterFirstOpening.rss, verdict(f.afterOpenings.rss - f.afterFirstOpening.rss <= 5),
+        f.afterOpenings.pss - f.afterFirstOpening.pss);
     double largest = f.fourWindows.rss;
     for (const auto &[name, m] : f.others) {
         std::printf("  then %s, while open: %s\n", name, both(m).constData());
@@ -453,12 +452,11 @@ int main(int argc, char **argv)
     }
     std::printf("  every window but 附录 opened and used once: at most RSS %.1f while one was open "
                 "(target: at most 100 MB, %s)\n",
-                largest, verdict(largest <= 100));
+        largest, verdict(largest <= 100));
     std::printf("  附录 with 万年历 shown: dictionary %s (target: RSS at most 150 MB while open, %s);\n"
                 "    its %d web engine helper processes together %s\n",
-                both(f.appendix).constData(), verdict(f.appendix.rss <= 150), f.helpers,
-                both(f.appendixHelpers).constData());
+        both(f.appendix).constData(), verdict(f.appendix.rss <= 150), f.helpers, both(f.appendixHelpers).constData());
     std::printf("  附录 closed (its page kept for the next opening): dictionary %s, helpers %s\n",
-                both(f.appendixClosed).constData(), both(f.appendixClosedHelpers).constData());
+        both(f.appendixClosed).constData(), both(f.appendixClosedHelpers).constData());
     return 0;
 }

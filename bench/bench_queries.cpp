@@ -135,15 +135,16 @@ int main(int argc, char **argv)
         kept.open(); // connected and keyed, as the shell's start and key derivation are taken off
         int rows = readThroughDictQuery(kept, c.match, input); // warm the page cache for both
         runShell(path, shellStatement(pattern));
-        const QList<double> medians = bench::alternatingMediansMs(
-            runs, {bench::timed([&] {
-                       for (int i = 0; i < c.copies; ++i)
-                           rows = readThroughDictQuery(kept, c.match, input);
-                   }),
-                   bench::timed([&] { runShell(path, copies); }),
-                   bench::timed([&] { runShell(path, fixedStatement); }),
-                   bench::timed([&] { readThroughDictQuery(path, c.match, input); }),
-                   bench::timed([&] { runShell(path, shellStatement(pattern)); })});
+        const bench::TimedRun oursCopies = bench::timed([&] {
+            for (int i = 0; i < c.copies; ++i)
+                rows = readThroughDictQuery(kept, c.match, input);
+        });
+        const bench::TimedRun shellCopies = bench::timed([&] { runShell(path, copies); });
+        const bench::TimedRun shellFixed = bench::timed([&] { runShell(path, fixedStatement); });
+        const bench::TimedRun oursFresh = bench::timed([&] { readThroughDictQuery(path, c.match, input); });
+        const bench::TimedRun shellOnce = bench::timed([&] { runShell(path, shellStatement(pattern)); });
+        const QList<double> medians
+            = bench::alternatingMediansMs(runs, {oursCopies, shellCopies, shellFixed, oursFresh, shellOnce});
         const double ours = medians[0] / c.copies;
         const double shell = (medians[1] - medians[2]) / c.copies;
         const double ratio = ours / shell;
@@ -152,13 +153,13 @@ int main(int argc, char **argv)
         std::printf("%s, %d rows, %d copies a round:\n", c.name, rows, c.copies);
         std::printf("  sqlcipher shell: %.2f ms for the copies in one session, %.2f ms start and key derivation "
                     "alone: %.3f ms a copy\n",
-                    medians[1], medians[2], shell);
+            medians[1], medians[2], shell);
         std::printf("  DictQuery on an open connection: %.3f ms a copy\n", ours);
         std::printf("  ratio %.2f, both warm and without fixed costs (target: at most %.1f, %s)\n", ratio, kTarget,
-                    caseMet ? "met" : "missed");
+            caseMet ? "met" : "missed");
         std::printf("  a window's fresh connection, one query: %.2f ms; the shell with its start and key derivation, "
                     "one copy: %.2f ms\n",
-                    medians[3], medians[4]);
+            medians[3], medians[4]);
     }
     std::printf("targets %s\n", met ? "met" : "missed");
     return 0;

@@ -140,6 +140,6 @@ int main(int argc, char **argv)
     const double d = median(ours), b = median(theirs);
     std::printf("median: dictionary %.1f ms (splash on screen at %.1f ms), minimal Qt Widgets program %.1f ms, "
                 "ratio %.2f (target: at most %.1f, %s)\n",
-                d, median(splashes), b, d / b, kTarget, d / b <= kTarget ? "met" : "missed");
+        d, median(splashes), b, d / b, kTarget, d / b <= kTarget ? "met" : "missed");
     return 0;
 }

@@ -62,8 +62,8 @@ int main(int argc, char **argv)
         QFile::remove(theirs);
         runCurl({QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("-o"), theirs, url});
         if (QFileInfo(theirs).size() != size) {
-            std::fprintf(stderr, "curl fetched %lld bytes, not %lld\n", qlonglong(QFileInfo(theirs).size()),
-                         qlonglong(size));
+            std::fprintf(
+                stderr, "curl fetched %lld bytes, not %lld\n", qlonglong(QFileInfo(theirs).size()), qlonglong(size));
             std::exit(1);
         }
     });
@@ -76,13 +76,14 @@ int main(int argc, char **argv)
     const double curlS = (medians[1] - medians[2]) / 1e3;
     const double mb = size / (1024.0 * 1024.0);
     std::printf("file: %.0f MiB over 127.0.0.1, medians of %d alternating rounds (TransferFile, curl, curl's start)\n",
-                mb, kRounds);
+        mb, kRounds);
     std::printf("curl:         %7.3f s  %8.1f MiB/s  (%.3f s with its start, %.3f s the start alone)\n", curlS,
-                mb / curlS, medians[1] / 1e3, medians[2] / 1e3);
-    std::printf("TransferFile: %7.3f s  %8.1f MiB/s  (HEAD + ranged GET, 4096-byte blocks, events every 16 ms, SHA-256 checked)\n", oursS,
-                mb / oursS);
+        mb / curlS, medians[1] / 1e3, medians[2] / 1e3);
+    std::printf("TransferFile: %7.3f s  %8.1f MiB/s  (HEAD + ranged GET, 4096-byte blocks, events every 16 ms, SHA-256 "
+                "checked)\n",
+        oursS, mb / oursS);
     const double ratio = curlS / oursS;
     std::printf("ratio (TransferFile throughput / curl's): %.2f (target: at least %.1f, %s)\n", ratio, kTarget,
-                ratio >= kTarget ? "met" : "missed");
+        ratio >= kTarget ? "met" : "missed");
     return 0;
 }
