@@ -46,7 +46,6 @@ namespace {
 
 const QString kNeedle = QStringLiteral("比喻");
 const QString kCommonText = QStringLiteral("的");
-constexpr qint64 kAllRows = 340000; // what "全部数据" scans
 constexpr int kRuns = 9;
 constexpr int kUserDelayMs = 150; // to reach a window, or to type into it: faster than any user
 
@@ -217,13 +216,12 @@ int child(int argc, char **argv)
         }
         gaps << search(kNeedle, true).longestGap;
     }
-    // The scanner alone with the window's thread count and limit, no window:
-    // what the window adds on top of it.
+    // The scanner alone with the window's thread count over the whole
+    // table, no window: what the window adds on top of it.
     QList<double> bare;
     for (int i = 0; i < kRuns; ++i) {
         ExplanationScan scan(Table::Ci);
         scan.setThreadCount(FullTextScan::defaultThreadCount());
-        scan.setRowLimit(kAllRows);
         QElapsedTimer clock;
         clock.start();
         scan.find(kNeedle);
@@ -316,7 +314,7 @@ int main(int argc, char **argv)
     }
     setUp();
 
-    // The explanations "全部数据" scans, one per line.
+    // The explanations "全部数据" scans, one per line: the whole table.
     QTemporaryDir dir;
     const QString dumpPath = dir.filePath(QStringLiteral("explanations.txt"));
     const QString emptyPath = dir.filePath(QStringLiteral("empty.txt"));
@@ -328,7 +326,7 @@ int main(int argc, char **argv)
     qint64 rows = 0;
     {
         DictQuery query(Table::Ci, QStringLiteral("data.db"));
-        for (query.openAll(); !query.eof() && rows < kAllRows; query.next(), ++rows) {
+        for (query.openAll(); !query.eof(); query.next(), ++rows) {
             QString line = DecodeJieshi(Table::Ci, query.view(QStringLiteral("jieshi")));
             line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
             dump.write(line.toUtf8() + '\n');
@@ -384,7 +382,11 @@ int main(int argc, char **argv)
             std::printf("    %-10s %d lines, %.2f ms with its start, %.2f ms the start alone: %.2f ms of work\n",
                 counters[c].name, f[12 + 3 * c].toInt(), f[10 + 3 * c].toDouble(), f[11 + 3 * c].toDouble(), work[c]);
         std::printf("    ratio %s\n", against(ms).constData());
-        std::printf("  the scanner alone, same threads and rows, no window: %.2f ms (window / scanner %.2f)\n",
+        if (f[3].toInt() != f[12].toInt())
+            std::printf("    the window listed %d words where grep counted %d lines: it did not scan the whole "
+                        "table\n",
+                f[3].toInt(), f[12].toInt());
+        std::printf("  the scanner alone, same threads, the whole table, no window: %.2f ms (window / scanner %.2f)\n",
                     f[6].toDouble(), ms / f[6].toDouble());
         std::printf("  the window's own thread meanwhile: %.2f ms of processor time (list appends, progress, end)\n",
                     f[7].toDouble());
