@@ -6,13 +6,15 @@
 // searched once; the growth over fifty openings and closings of the
 // character window; every other window of the launcher opened and used once
 // (成语, 查义, 其他, 设置); and 附录 with a page shown, its web engine helper
-// processes apart.  Needs an X display and the built program directory with
-// its data and the web engine module.
+// processes apart, then closed, and again once its kept page is released
+// (a few idle minutes: the run takes about five).  Needs an X display and
+// the built program directory with its data and the web engine module.
 #include "AlternatingRuns.h"
 #include "E2eDriver.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QThread>
@@ -36,6 +38,7 @@ const QString kAppendix = QStringLiteral("附录");
 constexpr int kIdleMs = 3000;
 constexpr int kOpenings = 50;
 constexpr int kIdleRounds = 3;
+constexpr int kReleaseTimeoutMs = 5 * 60 * 1000; // the kept page lives a few idle minutes
 
 // Places on the windows, relative to their top-left corner.
 const QPoint kCharacterInput(117, 64);
@@ -196,7 +199,9 @@ bool fail(const char *what)
 struct Figures {
     Memory baselineIdle, idle, idleDriven, fourWindows, afterFirstOpening, afterOpenings;
     QList<std::pair<const char *, Memory>> others; // each other window while open, after its use
-    Memory appendix, appendixHelpers, appendixClosed, appendixClosedHelpers;
+    Memory beforeAppendix, appendix, appendixHelpers, appendixClosed, appendixClosedHelpers;
+    Memory appendixReleased, appendixReleasedHelpers;
+    double releasedAfterS = -1; // seconds from the closing to the kept page's release; -1: not seen
     int helpers = 0;
 };
 
@@ -264,6 +269,8 @@ bool measureOtherWindows(qint64 pid, const QString &main, Figures &f)
     if (!measureAndClose("设置 (a second page shown)", kSettings))
         return fail("the settings dialog stayed");
 
+    pause(kIdleMs);
+    f.beforeAppendix = memoryOf(pid);
     const QString appendix = open(hotAreaOf(mainGeometry, kAppendixRow), kAppendix);
     if (appendix.isEmpty())
         return fail("no appendix window");
@@ -279,6 +286,20 @@ bool measureOtherWindows(qint64 pid, const QString &main, Figures &f)
     pause(kIdleMs);
     f.appendixClosed = memoryOf(pid);
     f.appendixClosedHelpers = helpersOf(pid);
+
+    // The closed window's page is kept, blank, for a few idle minutes; its
+    // release ends the renderer that held it.
+    QElapsedTimer released;
+    released.start();
+    int helpers = f.helpers;
+    while (released.elapsed() < kReleaseTimeoutMs && helpers >= f.helpers) {
+        pause(1000);
+        helpersOf(pid, &helpers);
+    }
+    f.releasedAfterS = helpers < f.helpers ? released.elapsed() / 1000.0 : -1;
+    pause(kIdleMs);
+    f.appendixReleased = memoryOf(pid);
+    f.appendixReleasedHelpers = helpersOf(pid);
     return true;
 }
 
@@ -458,5 +479,15 @@ int main(int argc, char **argv)
         both(f.appendix).constData(), verdict(f.appendix.rss <= 150), f.helpers, both(f.appendixHelpers).constData());
     std::printf("  附录 closed (its page kept for the next opening): dictionary %s, helpers %s\n",
         both(f.appendixClosed).constData(), both(f.appendixClosedHelpers).constData());
+    const double backBy = f.appendixReleased.rss - f.beforeAppendix.rss;
+    if (f.releasedAfterS < 0)
+        std::printf("  the kept page was not released within %d s: dictionary %s (target: RSS within 10 MB of %.1f "
+                    "before 附录, missed)\n",
+            kReleaseTimeoutMs / 1000, both(f.appendixReleased).constData(), f.beforeAppendix.rss);
+    else
+        std::printf("  the kept page released %.0f s after the closing: dictionary %s, helpers %s;\n"
+                    "    before 附录 %s: RSS %+.1f (target: within 10 MB, %s)\n",
+            f.releasedAfterS, both(f.appendixReleased).constData(), both(f.appendixReleasedHelpers).constData(),
+            both(f.beforeAppendix).constData(), backBy, verdict(backBy <= 10));
     return 0;
 }
