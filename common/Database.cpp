@@ -193,11 +193,11 @@ QString tableName(Table table)
     return {};
 }
 
+// Beside the program, never in the working directory: a data.db wherever the
+// program happened to be started from (an empty one, say) would silently
+// stand in for the dictionary.
 QString defaultDatabasePath()
 {
-    const QString inWorkingDir = QDir::current().absoluteFilePath(QStringLiteral("data.db"));
-    if (QFileInfo::exists(inWorkingDir))
-        return inWorkingDir;
     return programDir() + QStringLiteral("data.db");
 }
 

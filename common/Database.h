@@ -58,8 +58,7 @@ public:
     using AppError::AppError;
 };
 
-// Where data.db is: "data.db" in the working directory, as the program has
-// always looked for it; when it is not there, the one in the program directory.
+// Where data.db is: in the program directory, whatever the working directory.
 QString defaultDatabasePath();
 QByteArray databasePassword();
 

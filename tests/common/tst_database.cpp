@@ -1,9 +1,11 @@
 #include "AppError.h"
 #include "Database.h"
 #include "DatabaseWriter.h"
+#include "ProgramDir.h"
 #include "TestSupport.h"
 #include "WritableDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -346,6 +348,26 @@ private Q_SLOTS:
         QVERIFY(!errorOf([&] { query.openAll(); }).isEmpty());
         QCOMPARE(QFile::exists(path), kind != QLatin1String("missing")); // never created
         QCOMPARE(QFileInfo(path).size(), sizeBefore);                      // never written
+    }
+
+    // Started from a folder that holds a data.db of its own (an empty one):
+    // the dictionary beside the program is still the one read.
+    void programsOwnDatabaseWhateverTheWorkingDirectory()
+    {
+        QTemporaryDir elsewhere;
+        QFile stray(elsewhere.filePath(QStringLiteral("data.db")));
+        QVERIFY(stray.open(QIODevice::WriteOnly));
+        stray.close();
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        setProgramDir(m_dir.path());
+        DictQuery query(Table::Ci);
+        query.openMatch(QStringLiteral("ciyu"), Match::Exact, kWords[0]);
+        const bool found = !query.eof();
+        query.close();
+        setProgramDir({});
+        QDir::setCurrent(before);
+        QVERIFY2(found, "the empty data.db of the working directory was read");
     }
 };
 
