@@ -3,6 +3,7 @@
 #include "AppendixBrowser.h"
 #include "ChineseTranslations.h"
 #include "CloseChannel.h"
+#include "CommandLine.h"
 #include "Fonts.h"
 #include "Guard.h"
 #include "GuardedApplication.h"
@@ -24,6 +25,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <cstdio>
 #include <QScopeGuard>
 #include <memory>
 
@@ -37,6 +39,15 @@ void runLauncher(const QString &runtimeDir);
 int runDictionary(int &argc, char **argv)
 {
     using namespace mirulan::launcher;
+
+    // --help and --version answer on the terminal, without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<QString> answer = commandLineAnswer(arguments)) {
+        std::fputs(answer->toLocal8Bit().constData(), stdout);
+        return 0;
+    }
 
     // The single-instance guard, taken without waiting.  The close channel
     // lives beside it, in the directory chosen once here.
