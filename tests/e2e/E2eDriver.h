@@ -82,13 +82,15 @@ inline bool layOutProgramDir(const QString &dir)
 // two-core machine takes, so that only a fault runs into it.
 constexpr int kStepTimeoutMs = 10000;
 
-// The folder for a test's screenshots (in the temporary folder), made and told.
+// The folder for a test's screenshots, one of this run's own in the temporary
+// folder (runs side by side never share a file), made and told.  It stays
+// after the run, for a failure to be looked at.
 inline QString shotsDir(const QString &test)
 {
-    const QString dir = QDir::temp().filePath(QStringLiteral("mirulan-e2e-") + test);
-    QDir().mkpath(dir);
-    qInfo("screenshots in %s", qPrintable(dir));
-    return dir;
+    QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("mirulan-e2e-") + test + QStringLiteral("-XXXXXX")));
+    dir.setAutoRemove(false);
+    qInfo("screenshots in %s", qPrintable(dir.path()));
+    return dir.path();
 }
 
 // The eight list files of a program directory (ending in "/"), each with

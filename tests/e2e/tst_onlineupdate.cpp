@@ -128,7 +128,7 @@ void OnlineUpdateTest::updateByHandInstallsAndRestarts()
     // The dictionary again, from the installed files.
     const QString restarted = waitForTitled(0, kCaption, 30000);
     if (restarted.isEmpty())
-        screenshot(QDir::temp().filePath(QStringLiteral("mirulan-e2e-onlineupdate-not-restarted.png")));
+        screenshot(shotsDir(QStringLiteral("onlineupdate")) + QStringLiteral("/not-restarted.png"));
     QVERIFY2(!restarted.isEmpty(), "the dictionary was not started again");
     QCOMPARE(readAll(dir + QStringLiteral("/fulu/版本.txt")), page);
     QCOMPARE(readAll(dir + QStringLiteral("/fulu/") + noteName), note);

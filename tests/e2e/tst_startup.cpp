@@ -120,7 +120,7 @@ class TestStartup : public QObject {
             return !launcher.isEmpty();
         }, 20000);
         if (launcher.isEmpty()) {
-            screenshot(QDir::temp().filePath(QStringLiteral("mirulan-e2e-startup-no-launcher.png")));
+            screenshot(shotsDir(QStringLiteral("startup")) + QStringLiteral("/no-launcher.png"));
             for (const QString &id : visibleWindows(p.pid()))
                 qInfo("a window of the copy: %s", qPrintable(windowName(id)));
             const bool ended = p.waitForExit(2000);
