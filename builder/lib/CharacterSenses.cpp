@@ -1,0 +1,227 @@
+#include "CharacterSenses.h"
+
+#include "Readings.h"
+#include "TextCleanup.h"
+
+#include <QRegularExpression>
+
+namespace mirulan::data {
+
+namespace {
+const QString kLetters = QStringLiteral("a-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüɡ");
+
+bool isSenseNumber(const QString &line)
+{
+    static const QRegularExpression number(QStringLiteral("^[(（]\\d{1,2}[)）]$"));
+    return number.match(line).hasMatch();
+}
+
+// "閘", "（閘）": the traditional form the source writes after the head.
+bool isFormLine(const QString &line)
+{
+    static const QRegularExpression form(QStringLiteral("^[（(]?[\\x{3400}-\\x{9FFF}\\x{20000}-\\x{2FFFF}、]{1,4}[）)]?$"));
+    return form.match(line).hasMatch();
+}
+
+// A line made of pinyin only ("chángbō", "cháng jiāng"): the reading line of a word.
+bool isPinyinLine(const QString &line)
+{
+    static const QRegularExpression pinyin(QStringLiteral("^[%1A-Z'’－\\- ]+$").arg(kLetters));
+    return !line.isEmpty() && pinyin.match(line).hasMatch();
+}
+
+// The English the detailed dictionary puts in brackets ("[be long]",
+// "[of,'s]"), its labels ("[方]" → "〈方〉") and the part of speech that
+// leaked in ("pron. ").
+QString chineseOnly(QString text)
+{
+    static const QRegularExpression english(QStringLiteral("\\s*\\[[^\\]\\x{3400}-\\x{9FFF}]*\\]"));
+    static const QRegularExpression label(QStringLiteral("\\[([\\x{3400}-\\x{9FFF}]{1,2})\\][∶：]?"));
+    static const QRegularExpression partOfSpeech(QStringLiteral("^(?:[a-z]{1,5}\\.\\s*)+"));
+    text.replace(english, QString());
+    text.replace(label, QStringLiteral("〈\\1〉"));
+    text = text.trimmed();
+    text.remove(partOfSpeech);
+    while (text.startsWith(u'∶') || text.startsWith(u'：') || text.startsWith(u'。'))
+        text = text.mid(1).trimmed();
+    return text;
+}
+
+// A sense the scrape cut off has no closing punctuation.
+bool endsWhole(const QString &text)
+{
+    return !text.isEmpty() && QStringLiteral("。）)！？”」】").contains(text.back());
+}
+
+struct Head {
+    QString reading;
+    bool basic = false;
+    qsizetype bodyAt = -1; // first line after the reading line; -1: no head here
+};
+
+Head headAt(const QString &ch, const QStringList &lines, qsizetype i)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\d{0,2}$"));
+    static const QRegularExpression basicReading(
+        QStringLiteral("^([%1]+)[\\s　]+[\\x{3105}-\\x{312F}\\x{02C7}-\\x{02D9}╝ˊˋ˙]").arg(kLetters));
+    const QString &line = lines[i];
+    if (!line.startsWith(ch) || !digits.match(line.mid(ch.size())).hasMatch())
+        return {};
+    qsizetype j = i + 1;
+    for (int skipped = 0; skipped < 2 && j < lines.size() && (lines[j] == QStringLiteral("(1)") || isFormLine(lines[j]));
+         ++skipped)
+        ++j;
+    if (j >= lines.size())
+        return {};
+    if (const QRegularExpressionMatch m = basicReading.match(lines[j]); m.hasMatch()) {
+        const QString reading = readings::normalizeMarked(m.captured(1));
+        return reading.isEmpty() ? Head{} : Head{reading, true, j + 1};
+    }
+    const QString reading = readings::normalizeMarked(lines[j]);
+    return reading.isEmpty() ? Head{} : Head{reading, false, j + 1};
+}
+
+// A word entry of the detailed dictionary: the word, then its reading.
+bool isWordHead(const QString &ch, const QStringList &lines, qsizetype i)
+{
+    return lines[i].size() > ch.size() && lines[i].startsWith(ch) && i + 1 < lines.size() && isPinyinLine(lines[i + 1]);
+}
+
+// "〔～庆〕地名…": a sub-entry keeps its headword, 【重庆】地名….
+QString subEntry(const QString &ch, const QString &line)
+{
+    static const QRegularExpression sub(QStringLiteral("^〔([^〕]{1,8})〕(.*)$"));
+    const QRegularExpressionMatch m = sub.match(line);
+    if (!m.hasMatch())
+        return {};
+    QString head = m.captured(1);
+    head.replace(u'～', ch);
+    return QStringLiteral("【") + head + QStringLiteral("】") + m.captured(2).trimmed();
+}
+
+void addSense(QList<CharacterSense> &senses, CharacterSense sense)
+{
+    sense.text = cleanup::brokenEnds(cleanup::quotes(sense.text.trimmed()));
+    if (!sense.text.isEmpty())
+        senses.append(std::move(sense));
+}
+
+// The basic dictionary's block: numbered senses "(1)" … up to "郑码".
+qsizetype readBasic(const QString &ch, const QStringList &lines, qsizetype i, CharacterReadingSenses &into)
+{
+    CharacterSense current;
+    bool closed = false;
+    for (; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (line.startsWith(QStringLiteral("郑码")) || line.startsWith(QStringLiteral("笔画数"))) {
+            closed = true;
+            break;
+        }
+        if (headAt(ch, lines, i).bodyAt >= 0)
+            break;
+        if (isSenseNumber(line)) {
+            addSense(into.senses, std::exchange(current, {}));
+            continue;
+        }
+        if (const QString sub = subEntry(ch, line); !sub.isEmpty()) {
+            addSense(into.senses, std::exchange(current, {}));
+            addSense(into.senses, {sub, {}});
+            continue;
+        }
+        current.text += line;
+    }
+    addSense(into.senses, current);
+    // A block the scrape cut off may end inside its last sense.
+    if (!closed && !into.senses.isEmpty() && !endsWhole(into.senses.last().text))
+        into.senses.removeLast();
+    return i;
+}
+
+// The detailed dictionary's block: "(n)" then the sense with its English,
+// then quotations; up to "另见…" or the first word entry.
+qsizetype readDetailed(const QString &ch, const QStringList &lines, qsizetype i, CharacterReadingSenses &into)
+{
+    static const QRegularExpression etymology(QStringLiteral("^[(（].*[)）]$"));
+    bool senseLine = false;
+    for (; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (line.startsWith(QStringLiteral("另见")) || line.startsWith(QStringLiteral("又见"))) {
+            ++i;
+            break;
+        }
+        if (headAt(ch, lines, i).bodyAt >= 0 || isWordHead(ch, lines, i))
+            break;
+        if (isSenseNumber(line)) {
+            senseLine = true;
+            continue;
+        }
+        if (!std::exchange(senseLine, false)) {
+            // Quotations ("…--《诗》") illustrate the sense before them.
+            if (!into.senses.isEmpty() && line.contains(QStringLiteral("--")))
+                into.senses.last().examples.append(line);
+            continue;
+        }
+        if (etymology.match(line).hasMatch())
+            continue;
+        if (line.startsWith(QStringLiteral("又如"))) {
+            if (!into.senses.isEmpty())
+                into.senses.last().examples.append(line);
+            continue;
+        }
+        addSense(into.senses, {chineseOnly(line), {}});
+    }
+    return i;
+}
+} // namespace
+
+QStringList CharacterSenses::readings() const
+{
+    QStringList out;
+    for (const auto *list : {&basic, &detailed})
+        for (const CharacterReadingSenses &r : *list)
+            if (!out.contains(r.reading))
+                out.append(r.reading);
+    return out;
+}
+
+QList<CharacterSense> CharacterSenses::sensesOf(const QString &reading) const
+{
+    QList<CharacterSense> out;
+    for (const auto *list : {&basic, &detailed}) {
+        for (const CharacterReadingSenses &r : *list)
+            if (r.reading == reading)
+                out += r.senses;
+        if (!out.isEmpty())
+            return out;
+    }
+    return out;
+}
+
+CharacterSenses parseCharacterSenses(const QString &ch, const QString &more)
+{
+    CharacterSenses parsed;
+    QStringList lines;
+    for (const QString &raw : QString(more).remove(u'\r').split(u'\n'))
+        if (const QString line = raw.trimmed(); !line.isEmpty())
+            lines.append(line);
+    for (qsizetype i = 0; i < lines.size();) {
+        const Head head = headAt(ch, lines, i);
+        if (head.bodyAt < 0) {
+            ++i;
+            continue;
+        }
+        QList<CharacterReadingSenses> &list = head.basic ? parsed.basic : parsed.detailed;
+        // The detailed dictionary splits a reading by part of speech: one
+        // list of senses per reading.
+        auto same = std::find_if(list.begin(), list.end(),
+                                 [&](const CharacterReadingSenses &r) { return r.reading == head.reading; });
+        CharacterReadingSenses fresh{head.reading, {}};
+        CharacterReadingSenses &into = (!head.basic && same != list.end()) ? *same : fresh;
+        i = head.basic ? readBasic(ch, lines, head.bodyAt, into) : readDetailed(ch, lines, head.bodyAt, into);
+        if (&into == &fresh && (!fresh.senses.isEmpty() || !head.basic))
+            list.append(std::move(fresh));
+    }
+    return parsed;
+}
+
+} // namespace mirulan::data

@@ -1,0 +1,94 @@
+// The structured senses of a character, read from the shapes the first
+// source's "more" text takes.
+#include "CharacterSenses.h"
+
+#include <QtTest>
+
+using namespace mirulan::data;
+
+namespace {
+// "reading: sense | sense; reading: …", basic blocks before detailed ones.
+QString summary(const CharacterSenses &parsed)
+{
+    QStringList parts;
+    for (const auto *list : {&parsed.basic, &parsed.detailed}) {
+        for (const CharacterReadingSenses &r : *list) {
+            QStringList texts;
+            for (const CharacterSense &s : r.senses)
+                texts.append(s.text);
+            parts.append((list == &parsed.basic ? QStringLiteral("B ") : QStringLiteral("D ")) + r.reading
+                         + QStringLiteral(": ") + texts.join(QStringLiteral(" | ")));
+        }
+    }
+    return parts.join(QStringLiteral("; "));
+}
+} // namespace
+
+class TestCharacterSenses : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void senses_data()
+    {
+        QTest::addColumn<QString>("ch");
+        QTest::addColumn<QString>("more");
+        QTest::addColumn<QString>("parsed");
+        QTest::newRow("basic blocks of two readings, sub-entry keeps its headword")
+            << "重"
+            << "重1\nzhòng　ㄓㄨㄥ╝\n(1)\n分（fèn）量较大，与轻”相对～负。\n(2)\n程度深～色。\n郑码mekb，u91cd\n"
+               "笔画数9，部首里，笔顺编号312511211\nagain；layer；\n重2\nchóng　ㄔㄨㄥˊ\n(1)\n再～复。\n(2)\n层～叠。\n"
+               "〔～庆〕地名，在中国四川省。\n郑码mekb\n笔画数9，部首里，笔顺编号312511211"
+            << "B zhòng: 分（fèn）量较大，与轻相对～负。 | 程度深～色。; B chóng: 再～复。 | 层～叠。 | 【重庆】地名，在中国四川省。";
+        QTest::newRow("basic block without numbers, traditional form before the reading")
+            << "地"
+            << "地2\nde　ㄉㄜ\n结构助词，用在词或词组之后表示修饰后面的谓语慢慢～走。\n郑码b/byi\n"
+            << "B de: 结构助词，用在词或词组之后表示修饰后面的谓语慢慢～走。";
+        QTest::newRow("a basic block the scrape cut off loses its cut sense")
+            << "茶" << "茶\n（荼）\nchá　ㄔㄚˊ\n(1)\n常绿木本植物。\n(2)\n用茶叶做成的饮料，某些饮料"
+            << "B chá: 常绿木本植物。";
+        QTest::newRow("detailed: English, etymology, part of speech and examples")
+            << "的"
+            << "的 de、di 部首 白\nof； target；\n的1\nde\n(1)\n用在定语后,表示修饰关系 [-ic,-ve…]。如红色的气球\n(2)\n"
+               " pron. 附着在词或短语之后,构成的字结构\n(3)\n[口]∶表示相乘。如五米的三米\n另见dí；dì\n的2\ndí\n(1)\n"
+               "确实;实在 [really;indeed]\n不因霜叶辞林去,的当山翁未觉秋。--秦观《淮海集》\n(2)\n又如的对\n另见de；dì\n"
+               "的当\ndídàng\n[proper] 恰当;合适\n的3\ndì\n(1)\n(形声。本作昦”,从日,勺声)\n(2)\n"
+               "[centre of target for archery]∶箭靶的中心目标。如众矢之的\n另见 de，dí"
+            << "D de: 用在定语后,表示修饰关系。如红色的气球 | 附着在词或短语之后,构成的字结构 | 〈口〉表示相乘。如五米的三米; "
+               "D dí: 确实;实在; D dì: 箭靶的中心目标。如众矢之的";
+        QTest::newRow("detailed: parts of speech of one reading merge, words end the block")
+            << "长"
+            << "长1\n(1)\n閘\ncháng\n(2)\n(象形。本义两点距离大)\n(3)\n同本义 [be long in space]\n巽为长。--《易》\n"
+               "长\n(1)\n閘\ncháng\n(2)\n长度 [length]\n长\n(1)\n閘\nzhǎng\n(2)\n首领 [chief;head]\n(3)\n又如科长\n"
+               "另见cháng\n长辈\nzhǎngbèi\n[elder member of a family] 辈分高的人\n长1\n（閘）\ncháng　ㄔㄤˊ\n(1)\n两端的距离～度。\n"
+               "郑码ch，u957f\n笔画数4，部首长，笔顺编号3154"
+            << "B cháng: 两端的距离～度。; D cháng: 同本义 | 长度; D zhǎng: 首领";
+    }
+    void senses()
+    {
+        QFETCH(QString, ch);
+        QFETCH(QString, more);
+        QFETCH(QString, parsed);
+        QCOMPARE(summary(parseCharacterSenses(ch, more)), parsed);
+    }
+
+    void readingsAndTheirSenses()
+    {
+        const CharacterSenses parsed = parseCharacterSenses(
+            "长", "长\n(1)\n閘\nzhǎng\n(2)\n首领 [chief]\n另见cháng\n长1\n（閘）\ncháng　ㄔㄤˊ\n(1)\n两端的距离～度。\n郑码ch");
+        QCOMPARE(parsed.readings(), (QStringList{"cháng", "zhǎng"}));
+        QCOMPARE(parsed.sensesOf("zhǎng").size(), 1);
+        QCOMPARE(parsed.sensesOf("cháng").first().text, QStringLiteral("两端的距离～度。"));
+        QVERIFY(parsed.sensesOf("de").isEmpty());
+    }
+
+    void examplesStayWithTheirSense()
+    {
+        const CharacterSenses parsed =
+            parseCharacterSenses("的", "的2\ndí\n(1)\n确实 [really]\n的当山翁未觉秋。--秦观《淮海集》\n(2)\n又如的对");
+        QCOMPARE(parsed.detailed.first().senses.first().examples,
+                 (QStringList{"的当山翁未觉秋。--秦观《淮海集》", "又如的对"}));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCharacterSenses)
+#include "tst_charactersenses.moc"
