@@ -16,10 +16,11 @@ bool isSenseNumber(const QString &line)
     return number.match(line).hasMatch();
 }
 
-// "閘", "（閘）": the traditional form the source writes after the head.
+// "閘", "（閘）", "（⑩噹）": the traditional form the source writes after the head.
 bool isFormLine(const QString &line)
 {
-    static const QRegularExpression form(QStringLiteral("^[（(]?[\\x{3400}-\\x{9FFF}\\x{20000}-\\x{2FFFF}、]{1,4}[）)]?$"));
+    static const QRegularExpression form(
+        QStringLiteral("^(?:[\\x{3400}-\\x{9FFF}\\x{20000}-\\x{2FFFF}]{1,4}|[（(][^）)a-z]{1,10}[）)])$"));
     return form.match(line).hasMatch();
 }
 
@@ -42,9 +43,17 @@ QString chineseOnly(QString text)
     text.replace(label, QStringLiteral("〈\\1〉"));
     text = text.trimmed();
     text.remove(partOfSpeech);
-    while (text.startsWith(u'∶') || text.startsWith(u'：') || text.startsWith(u'。'))
+    while (text.startsWith(u'∶') || text.startsWith(u'：') || text.startsWith(u'。') || text.startsWith(u'-'))
         text = text.mid(1).trimmed();
-    return text;
+    // "同本义" points at the etymology, which is not shown: what it explains
+    // in brackets stays, else the sense goes.
+    static const QRegularExpression sameAsOrigin(QStringLiteral("^同本义[。,，;；]?(?:[(（](.*)[)）])?$"));
+    if (const QRegularExpressionMatch m = sameAsOrigin.match(text); m.hasMatch())
+        return m.captured(1).trimmed();
+    static const QRegularExpression originThen(QStringLiteral("^同本义[。,，;；](.+)$"));
+    if (const QRegularExpressionMatch m = originThen.match(text); m.hasMatch())
+        return m.captured(1).trimmed();
+    return text == QStringLiteral("又") ? QString() : text;
 }
 
 // A sense the scrape cut off has no closing punctuation.
@@ -163,7 +172,7 @@ qsizetype readDetailed(const QString &ch, const QStringList &lines, qsizetype i,
         }
         if (etymology.match(line).hasMatch())
             continue;
-        if (line.startsWith(QStringLiteral("又如"))) {
+        if (line.startsWith(QStringLiteral("又如")) || line.startsWith(u'如')) {
             if (!into.senses.isEmpty())
                 into.senses.last().examples.append(line);
             continue;

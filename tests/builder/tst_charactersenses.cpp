@@ -61,7 +61,14 @@ private Q_SLOTS:
                "长\n(1)\n閘\ncháng\n(2)\n长度 [length]\n长\n(1)\n閘\nzhǎng\n(2)\n首领 [chief;head]\n(3)\n又如科长\n"
                "另见cháng\n长辈\nzhǎngbèi\n[elder member of a family] 辈分高的人\n长1\n（閘）\ncháng　ㄔㄤˊ\n(1)\n两端的距离～度。\n"
                "郑码ch，u957f\n笔画数4，部首长，笔顺编号3154"
-            << "B cháng: 两端的距离～度。; D cháng: 同本义 | 长度; D zhǎng: 首领";
+            << "B cháng: 两端的距离～度。; D cháng: 长度; D zhǎng: 首领";
+        QTest::newRow("a traditional form with a sense number")
+            << "当" << "当1\n（⑩噹）\ndāng　ㄉㄤˉ\n(1)\n充任，担任充～。\n郑码koxb" << "B dāng: 充任，担任充～。";
+        QTest::newRow("同本义 without its etymology, 如 lines as examples")
+            << "地"
+            << "地\ndì\n(1)\n同本义,与天相对\n(2)\n如落地;天地\n(3)\n同本义(本来没有而争取得来)\n(4)\n同本义 [earth]\n"
+               "(5)\n--译音字"
+            << "D dì: 与天相对 | 本来没有而争取得来 | 译音字";
     }
     void senses()
     {
