@@ -223,6 +223,8 @@ CharacterTable::CharacterTable(const SourceSet &src)
             if (confirmed)
                 addReadings(c, {field});
             addReadings(c, headers);
+            // The structured entry names readings the flattened text lost (长 zhǎng, 地 de).
+            addReadings(c, x.senses.readings());
             // Rows without a radical give the strokes besides it, not the total.
             c.strokes = x.moreStrokes > 0 ? x.moreStrokes : (!x.radical.isEmpty() ? x.strokes : 0);
             c.strokeOrder = x.moreStrokeOrder;
@@ -345,6 +347,7 @@ CharacterTable::CharacterTable(const SourceSet &src)
         if (src.standardReadings) {
             const auto it = src.standardReadings->find(cp);
             if (it != src.standardReadings->end() && !it->second.isEmpty()) {
+                c.standard = it->second;
                 QStringList ordered = it->second;
                 for (const QString &old : c.readings)
                     if (!ordered.contains(old))

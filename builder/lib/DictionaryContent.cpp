@@ -66,9 +66,18 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
             // The traditional forms are Unihan's: the source's own field is
             // wrong for a good third of the characters that have one.
             const auto u = unihan.find(singleCodePoint(x.ch));
-            const QString text = layoutCharacter(x.ch, readings, parsed,
-                                                 u != unihan.end() ? traditionalForms(x.ch, u->second) : QStringList(),
-                                                 rowOf.contains(x.ch) ? QStringList() : related.value(x.ch));
+            const QStringList traditional = u != unihan.end() ? traditionalForms(x.ch, u->second) : QStringList();
+            const QStringList relatedHere = rowOf.contains(x.ch) ? QStringList() : related.value(x.ch);
+            // The structured entry, where the source has one, with every
+            // reading of the current standard.
+            QString text;
+            if (facts && !facts->standard.isEmpty()) {
+                QStringList entry = x.senses.readings() + parsed.readings;
+                text = layoutStructuredCharacter(x.ch, headerReadings(facts->standard, entry, facts->confirmed),
+                                                 x.senses, parsed, traditional, relatedHere);
+            }
+            if (text.isEmpty())
+                text = layoutCharacter(x.ch, readings, parsed, traditional, relatedHere);
             const auto at = rowOf.constFind(x.ch);
             if (at != rowOf.constEnd()) {
                 rows[*at].text += QStringLiteral("\r\n\r\n") + text;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CharacterSenses.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -22,6 +24,7 @@ struct XinhuaCharacter {
     int moreStrokes = 0;
     QString moreRadical;
     QString moreStrokeOrder;
+    CharacterSenses senses; // the structured senses of "more"
 };
 
 struct WordEntry {

@@ -69,6 +69,7 @@ void parseXinhuaCharacters(const QByteArray &json, XinhuaSource &into)
         c.explanation = field(o, "explanation");
         const QString more = field(o, "more");
         parseMoreTail(more, c);
+        c.senses = parseCharacterSenses(c.ch, more);
         into.moreWords.append(harvestMoreWords(c.ch, more));
         into.characters.append(std::move(c));
     }

@@ -153,6 +153,74 @@ QString layoutCharacter(const QString &ch, const QStringList &readings, const Zi
     return out;
 }
 
+QStringList headerReadings(const QStringList &standard, const QStringList &entry, const QStringList &confirmed)
+{
+    QStringList out = standard;
+    for (const QString &r : entry)
+        if (confirmed.contains(r) && !out.contains(r))
+            out.append(r);
+    return out;
+}
+
+namespace {
+// ⒈ … ⒛, then (21) …: the numbers the character window shows.
+QString senseNumber(int n)
+{
+    return n <= 20 ? QString(QChar(0x2487 + n)) : QStringLiteral("(%1)").arg(n);
+}
+
+// Numbered senses; a sub-entry (【重庆】…) keeps its headword and no number.
+QStringList numbered(const QList<CharacterSense> &senses, bool withExamples)
+{
+    QStringList lines;
+    int n = 0;
+    for (const CharacterSense &s : senses) {
+        if (s.text.startsWith(u'【')) {
+            lines.append(s.text);
+            continue;
+        }
+        lines.append(guardSee(senseNumber(++n) + s.text));
+        if (withExamples)
+            for (const QString &e : s.examples)
+                if (const QString kept = cleanup::brokenEnds(cleanup::quotes(e)); !kept.isEmpty())
+                    lines.append(guardSee(kept));
+    }
+    return lines;
+}
+} // namespace
+
+QString layoutStructuredCharacter(const QString &ch, const QStringList &readings, const CharacterSenses &senses,
+                                  const ZiParsed &flattened, const QStringList &traditional,
+                                  const QStringList &relatedWords)
+{
+    ZiParsed parsed;
+    bool structured = false;
+    for (const QString &r : readings) {
+        const QList<CharacterSense> own = senses.sensesOf(r);
+        structured = structured || !own.isEmpty();
+        QStringList lines = numbered(own, false);
+        if (lines.isEmpty())
+            for (const ZiReadingBlock &b : flattened.blocks)
+                if (b.reading == r)
+                    lines += b.lines;
+        if (!lines.isEmpty())
+            parsed.blocks.append({r, lines});
+    }
+    if (!structured)
+        return {};
+    QStringList detailed;
+    for (const CharacterReadingSenses &r : senses.detailed) {
+        const QStringList lines = numbered(r.senses, true);
+        if (lines.isEmpty())
+            continue;
+        detailed.append(r.reading);
+        detailed += lines;
+    }
+    if (!detailed.isEmpty())
+        parsed.blocks.append({QString(), detailed});
+    return layoutCharacter(ch, readings, parsed, traditional, relatedWords);
+}
+
 bool hasBrokenText(const QString &ziText)
 {
     static const QRegularExpression lineEnds(QStringLiteral("\r\n|【"));

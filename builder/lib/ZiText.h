@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CharacterSenses.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,6 +32,20 @@ ZiParsed parseCharacterExplanation(const QString &ch, const QString &explanation
 // form, the basic senses under each reading, 【详细释义】, 【相关词语】.
 QString layoutCharacter(const QString &ch, const QStringList &readings, const ZiParsed &parsed,
                         const QStringList &traditional, const QStringList &relatedWords = {});
+
+// The readings an entry's header lists: the current standard's, in its
+// order (the commonest first, a neutral tone where it is the commonest, 的
+// de), then the entry's own readings that another source confirms.
+QStringList headerReadings(const QStringList &standard, const QStringList &entry, const QStringList &confirmed);
+
+// The explanation written from the structured senses: under each header
+// reading its numbered senses (the basic dictionary's, else the detailed
+// one's, else the flattened block of that reading), then 【详细释义】 from
+// the detailed dictionary with its quotations.  Empty when the structured
+// text gave no senses at all.
+QString layoutStructuredCharacter(const QString &ch, const QStringList &readings, const CharacterSenses &senses,
+                                  const ZiParsed &flattened, const QStringList &traditional,
+                                  const QStringList &relatedWords = {});
 
 // Whether an entry still shows a break the scrape left: an unclosed 《 or “,
 // a quotation that ends in "--", a sense number without its text.
