@@ -1,6 +1,7 @@
 // The structured senses of a character, read from the shapes the first
 // source's "more" text takes.
 #include "CharacterSenses.h"
+#include "ZiText.h"
 
 #include <QtTest>
 
@@ -94,6 +95,45 @@ private Q_SLOTS:
             parseCharacterSenses("的", "的2\ndí\n(1)\n确实 [really]\n的当山翁未觉秋。--秦观《淮海集》\n(2)\n又如的对");
         QCOMPARE(parsed.detailed.first().senses.first().examples,
                  (QStringList{"的当山翁未觉秋。--秦观《淮海集》", "又如的对"}));
+    }
+
+    // The flattened text of 长 names only cháng and files its detailed
+    // senses under it; the structured text gives zhǎng its own block.
+    void entryFromTheStructuredSenses()
+    {
+        const QString more = QStringLiteral(
+            "长\n(1)\n閘\ncháng\n(2)\n长度 [length]\n舟首尾长约八分有奇。--明·魏学洢《核舟记》\n长\n(1)\n閘\nzhǎng\n(2)\n"
+            "首领 [chief;head]\n另见cháng\n长1\n（閘）\ncháng　ㄔㄤˊ\n(1)\n两端的距离～度。\n(2)\n优点～处。\n郑码ch\n");
+        const ZiParsed flattened = parseCharacterExplanation("长", "长  chang\n\n 同本义。与短相对\n\n 时间久");
+        const QStringList readings = mirulan::data::headerReadings({"cháng", "zhǎng"}, parseCharacterSenses("长", more).readings(), {});
+        QCOMPARE(layoutStructuredCharacter("长", readings, parseCharacterSenses("长", more), flattened, {"長"}),
+                 QStringLiteral("长【拼音】cháng，zhǎng【繁体】長【基本释义】【cháng】\r\n⒈两端的距离～度。\r\n⒉优点～处。"
+                                "【zhǎng】\r\n⒈首领【详细释义】\r\ncháng\r\n⒈长度\r\n舟首尾长约八分有奇。--明·魏学洢《核舟记》"
+                                "\r\nzhǎng\r\n⒈首领"));
+        // Without structured senses the flattened layout stays.
+        QVERIFY(layoutStructuredCharacter("长", readings, {}, flattened, {}).isEmpty());
+    }
+
+    void headerReadings_data()
+    {
+        QTest::addColumn<QStringList>("standard");
+        QTest::addColumn<QStringList>("entry");
+        QTest::addColumn<QStringList>("confirmed");
+        QTest::addColumn<QStringList>("header");
+        QTest::newRow("the standard's order, the neutral tone first where it is the commonest")
+            << QStringList{"de", "dì", "dí"} << QStringList{"dí", "dì", "de"} << QStringList{} << QStringList{"de", "dì", "dí"};
+        QTest::newRow("a reading the standard lacks but a second source confirms")
+            << QStringList{"dà", "dài"} << QStringList{"tài", "dà"} << QStringList{"tài"} << QStringList{"dà", "dài", "tài"};
+        QTest::newRow("a slip of the entry that nothing confirms")
+            << QStringList{"bǎo"} << QStringList{"bā", "bǎo"} << QStringList{"bǎo"} << QStringList{"bǎo"};
+    }
+    void headerReadings()
+    {
+        QFETCH(QStringList, standard);
+        QFETCH(QStringList, entry);
+        QFETCH(QStringList, confirmed);
+        QFETCH(QStringList, header);
+        QCOMPARE(mirulan::data::headerReadings(standard, entry, confirmed), header);
     }
 };
 
