@@ -2,6 +2,7 @@
 // fields, the radical window's aliases and hidden label characters, the
 // pinyin window's groups.  Skipped while the program directory holds no data.
 #include "CharacterSearch.h"
+#include "Database.h"
 #include "ListFile.h"
 #include "PinyinWindowState.h"
 #include "ProgramDir.h"
@@ -127,6 +128,44 @@ private Q_SLOTS:
         QVERIFY(state.items().contains(QStringLiteral("阿 ā")));
         state.select(2, QStringLiteral("ē"));
         QVERIFY(state.items().contains(QStringLiteral("阿 ē"))); // a second reading
+    }
+
+    // Polyphones whose second reading the entry and the index used to lose.
+    void everyReadingOfAPolyphone_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<bool>("ownSenses");
+        QTest::newRow("长 zhǎng") << "长" << "zhǎng" << true;
+        QTest::newRow("重 chóng") << "重" << "chóng" << true;
+        QTest::newRow("地 de") << "地" << "de" << true;
+        QTest::newRow("得 de") << "得" << "de" << true;
+        QTest::newRow("的 de") << "的" << "de" << true;
+        QTest::newRow("行 háng") << "行" << "háng" << true;
+        QTest::newRow("朝 zhāo") << "朝" << "zhāo" << true;
+        QTest::newRow("当 dàng") << "当" << "dàng" << true;
+        QTest::newRow("吗 ma") << "吗" << "ma" << false;
+        QTest::newRow("大 dài") << "大" << "dài" << false;
+    }
+    void everyReadingOfAPolyphone()
+    {
+        QFETCH(QString, character);
+        QFETCH(QString, reading);
+        QFETCH(bool, ownSenses);
+        DictQuery query(Table::Zi, builtDir() + QStringLiteral("data.db"));
+        query.openMatch(QStringLiteral("hanzi"), Match::Exact, character);
+        QVERIFY(!query.eof());
+        const QString text = DecodeJieshi(Table::Zi, query.bytes(QStringLiteral("jieshi")));
+        const qsizetype header = text.indexOf(QStringLiteral("【拼音】"));
+        QVERIFY(header >= 0);
+        const QString readings = text.mid(header + 4, text.indexOf(u'【', header + 1) - header - 4);
+        QVERIFY2(readings.split(u'，').contains(reading), qPrintable(readings));
+        if (ownSenses)
+            QVERIFY(text.contains(QStringLiteral("【") + reading + QStringLiteral("】\r\n⒈")));
+
+        PinyinWindowState state;
+        state.select(2, reading);
+        QVERIFY2(state.items().contains(character + u' ' + reading), qPrintable(state.items().join(u' ')));
     }
 };
 
