@@ -136,16 +136,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("character");
         QTest::addColumn<QString>("reading");
         QTest::addColumn<bool>("ownSenses");
-        QTest::newRow("长 zhǎng") << "长" << "zhǎng" << true;
-        QTest::newRow("重 chóng") << "重" << "chóng" << true;
-        QTest::newRow("地 de") << "地" << "de" << true;
-        QTest::newRow("得 de") << "得" << "de" << true;
-        QTest::newRow("的 de") << "的" << "de" << true;
-        QTest::newRow("行 háng") << "行" << "háng" << true;
-        QTest::newRow("朝 zhāo") << "朝" << "zhāo" << true;
-        QTest::newRow("当 dàng") << "当" << "dàng" << true;
-        QTest::newRow("吗 ma") << "吗" << "ma" << false;
-        QTest::newRow("大 dài") << "大" << "dài" << false;
+        QTest::newRow("长 zhǎng") << "长"
+                                  << "zhǎng" << true;
+        QTest::newRow("重 chóng") << "重"
+                                  << "chóng" << true;
+        QTest::newRow("地 de") << "地"
+                               << "de" << true;
+        QTest::newRow("得 de") << "得"
+                               << "de" << true;
+        QTest::newRow("的 de") << "的"
+                               << "de" << true;
+        QTest::newRow("行 háng") << "行"
+                                 << "háng" << true;
+        QTest::newRow("朝 zhāo") << "朝"
+                                 << "zhāo" << true;
+        QTest::newRow("当 dàng") << "当"
+                                 << "dàng" << true;
+        QTest::newRow("吗 ma") << "吗"
+                               << "ma" << false;
+        QTest::newRow("大 dài") << "大"
+                                << "dài" << false;
     }
     void everyReadingOfAPolyphone()
     {
