@@ -205,6 +205,7 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         ContentStats stats;
         stats.characters = table.checks();
         stats.ziRows = static_cast<int>(zi.size());
+        stats.readingCoverage = measureReadingCoverage(zi, table, u, r);
         for (const TextRow &r : zi)
             stats.ziBroken += hasBrokenText(r.text);
         ComputedReadings computeReadings;

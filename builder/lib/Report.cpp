@@ -252,6 +252,12 @@ void printContentStats(const ContentStats &s, QTextStream &out)
 {
     out << "  character entries with an unclosed 《 or “, a quotation ending in \"--\" or an empty sense number: "
         << s.ziBroken << "/" << s.ziRows << " (" << percent(s.ziBroken, s.ziRows) << ")\n";
+    const ReadingCoverage &rc = s.readingCoverage;
+    out << "  readings of the 3,500 first-level characters of the 2013 standard list (sure: two of pinyin-pro, Unihan, "
+           "rime agree): "
+        << rc.lackingSure << "/" << rc.common << " entries lack a sure reading; of " << rc.polyphones << " polyphones, "
+        << rc.polyphonesInHeader << " list every sure reading, " << rc.polyphonesWithSenses
+        << " give each its own senses\n";
     const CharacterChecks &c = s.characters;
     out << "  check main reading (pinyin-pro) against Unihan: " << c.readingAgreesUnihan << "/" << c.readingCompared << " ("
         << percent(c.readingAgreesUnihan, c.readingCompared) << "), against the first source: " << c.readingAgreesSource
@@ -298,6 +304,7 @@ QStringList contentDisagreements(const ContentStats &s)
     for (const QString &d : s.words.disagreements)
         lines.append(QStringLiteral("word reading\t") + d);
     lines.append(s.idioms.disagreements);
+    lines.append(s.readingCoverage.disagreements);
     return lines;
 }
 

@@ -3,6 +3,7 @@
 #include "BuilderSettings.h"
 #include "CharacterTable.h"
 #include "DictionaryContent.h"
+#include "ReadingCoverage.h"
 #include "WordMerge.h"
 
 #include <QByteArray>
@@ -57,6 +58,7 @@ struct ContentStats {
     MergeStats words;
     IdiomStats idioms;
     SayingStats sayings;
+    ReadingCoverage readingCoverage;
 };
 void printContentStats(const ContentStats &s, QTextStream &out);
 // Every disagreement found by the cross-checks, one per line.

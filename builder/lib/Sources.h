@@ -88,6 +88,7 @@ struct UnihanCharacter {
     int residualStrokes = -1;
     QString simplifiedVariant;
     QStringList traditionalVariants; // kTraditionalVariant, all of them, in Unihan's order
+    int standardNumber = 0; // kTGH: number in the 2013 standard list (1-3500: its first level); 0: not in it
 };
 
 struct RimeSource {

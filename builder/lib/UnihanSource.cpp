@@ -106,6 +106,10 @@ void parseUnihanLines(const QByteArray &text, std::map<char32_t, UnihanCharacter
             radical.replace("'", "");
             c.radicalNumber = radical.toInt();
             c.residualStrokes = first.mid(dot + 1).toInt();
+        } else if (key == "kTGH") {
+            // "2013:1234"
+            const qsizetype colon = value.indexOf(':');
+            into[cp].standardNumber = colon < 0 ? 0 : value.sliced(colon + 1).toByteArray().toInt();
         } else if (key == "kSimplifiedVariant") {
             into[cp].simplifiedVariant = firstVariant(value);
         } else if (key == "kTraditionalVariant") {
@@ -128,7 +132,8 @@ std::map<char32_t, UnihanCharacter> readUnihan(const QString &unicodeDir)
         return QFileInfo::exists(plain) ? plain : plain + QStringLiteral(".bz2");
     };
     const QStringList names = {QStringLiteral("Unihan_Readings"), QStringLiteral("Unihan_IRGSources"),
-                               QStringLiteral("Unihan_RadicalStrokeCounts"), QStringLiteral("Unihan_Variants")};
+        QStringLiteral("Unihan_RadicalStrokeCounts"), QStringLiteral("Unihan_Variants"),
+        QStringLiteral("Unihan_OtherMappings")};
     std::vector<std::future<QByteArray>> texts;
     for (const QString &name : names)
         texts.push_back(std::async(std::launch::async, [path = pathOf(name)] { return readMaybeCompressed(path); }));

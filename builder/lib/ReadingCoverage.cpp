@@ -1,0 +1,78 @@
+#include "ReadingCoverage.h"
+
+#include <QHash>
+
+namespace mirulan::data {
+
+namespace {
+constexpr int kFirstLevel = 3500;
+}
+
+QStringList entryHeaderReadings(const QString &ziText)
+{
+    const QString heading = QStringLiteral("【拼音】");
+    const qsizetype at = ziText.indexOf(heading);
+    if (at < 0)
+        return {};
+    const qsizetype from = at + heading.size();
+    const qsizetype end = ziText.indexOf(u'【', from);
+    return ziText.mid(from, end < 0 ? -1 : end - from).split(u'，', Qt::SkipEmptyParts);
+}
+
+ReadingCoverage measureReadingCoverage(const QList<TextRow> &zi, const CharacterTable &table,
+    const std::map<char32_t, UnihanCharacter> &unihan, const RimeSource &rime)
+{
+    QHash<QString, const QString *> textOf;
+    for (const TextRow &r : zi)
+        if (!textOf.contains(r.key))
+            textOf.insert(r.key, &r.text);
+    ReadingCoverage out;
+    for (const auto &[cp, u] : unihan) {
+        if (u.standardNumber < 1 || u.standardNumber > kFirstLevel)
+            continue;
+        const QString ch = fromCodePoint(cp);
+        const QString *text = textOf.value(ch);
+        if (!text)
+            continue;
+        ++out.common;
+        const CharacterFacts *facts = table.find(ch);
+        const QStringList pinyinPro = facts ? facts->standard : QStringList();
+        // kHanyuPinyin is the historical dictionary's: its old readings
+        // (仅 fù nú) are in no current use.
+        QStringList unihanReadings = u.mandarin + u.xhc;
+        unihanReadings.removeDuplicates();
+        const auto r = rime.readings.find(cp);
+        const QStringList rimeReadings = r != rime.readings.end() ? r->second : QStringList();
+        QStringList sure;
+        for (const QStringList *list :
+            std::initializer_list<const QStringList *>{&pinyinPro, &unihanReadings, &rimeReadings})
+            for (const QString &reading : *list) {
+                const int tables = int(pinyinPro.contains(reading)) + int(unihanReadings.contains(reading))
+                    + int(rimeReadings.contains(reading));
+                if (tables >= 2 && !sure.contains(reading))
+                    sure.append(reading);
+            }
+        const QStringList header = entryHeaderReadings(*text);
+        QStringList missing, withoutSenses;
+        for (const QString &reading : sure) {
+            if (!header.contains(reading))
+                missing.append(reading);
+            else if (!text->contains(QStringLiteral("【") + reading + QStringLiteral("】")))
+                withoutSenses.append(reading);
+        }
+        out.lackingSure += !missing.isEmpty();
+        if (sure.size() > 1) {
+            ++out.polyphones;
+            out.polyphonesInHeader += missing.isEmpty();
+            out.polyphonesWithSenses += missing.isEmpty() && withoutSenses.isEmpty();
+        }
+        if (!missing.isEmpty() || (sure.size() > 1 && !withoutSenses.isEmpty()))
+            out.disagreements.append(QStringLiteral("entry reading\t%1\tentry: %2\tmissing: %3\twithout senses: %4\t"
+                                                    "pinyin-pro: %5\tUnihan: %6\trime: %7")
+                                         .arg(ch, header.join(u' '), missing.join(u' '), withoutSenses.join(u' '),
+                                             pinyinPro.join(u' '), unihanReadings.join(u' '), rimeReadings.join(u' ')));
+    }
+    return out;
+}
+
+} // namespace mirulan::data

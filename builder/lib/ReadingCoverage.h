@@ -1,0 +1,30 @@
+#pragma once
+
+#include "CharacterTable.h"
+#include "DictionaryContent.h"
+
+#include <QStringList>
+#include <map>
+
+namespace mirulan::data {
+
+// How completely the character entries give the readings of the commonest
+// characters (the first level of the 2013 standard list, 3,500 characters):
+// a reading counts as sure where two independent tables give it (pinyin-pro,
+// Unihan's kMandarin/kXHC1983, rime's terra_pinyin).
+struct ReadingCoverage {
+    int common = 0; // first-level characters with an entry
+    int lackingSure = 0; // … whose header lacks a sure reading
+    int polyphones = 0; // … with two or more sure readings
+    int polyphonesInHeader = 0; // … every one of them in the header
+    int polyphonesWithSenses = 0; // … every one of them with senses of its own
+    QStringList disagreements; // "entry reading<TAB>character<TAB>…"
+};
+
+// The readings an entry's 【拼音】 lists.
+QStringList entryHeaderReadings(const QString &ziText);
+
+ReadingCoverage measureReadingCoverage(const QList<TextRow> &zi, const CharacterTable &table,
+    const std::map<char32_t, UnihanCharacter> &unihan, const RimeSource &rime);
+
+} // namespace mirulan::data
