@@ -131,9 +131,11 @@ std::map<char32_t, UnihanCharacter> readUnihan(const QString &unicodeDir)
         const QString plain = unicodeDir + QLatin1Char('/') + name + QStringLiteral(".txt");
         return QFileInfo::exists(plain) ? plain : plain + QStringLiteral(".bz2");
     };
-    const QStringList names = {QStringLiteral("Unihan_Readings"), QStringLiteral("Unihan_IRGSources"),
-        QStringLiteral("Unihan_RadicalStrokeCounts"), QStringLiteral("Unihan_Variants"),
-        QStringLiteral("Unihan_OtherMappings")};
+    QStringList names = {QStringLiteral("Unihan_Readings"), QStringLiteral("Unihan_IRGSources"),
+        QStringLiteral("Unihan_RadicalStrokeCounts"), QStringLiteral("Unihan_Variants")};
+    // The standard list's numbers (kTGH) only feed the report: the file may be missing.
+    if (QFileInfo::exists(pathOf(QStringLiteral("Unihan_OtherMappings"))))
+        names.append(QStringLiteral("Unihan_OtherMappings"));
     std::vector<std::future<QByteArray>> texts;
     for (const QString &name : names)
         texts.push_back(std::async(std::launch::async, [path = pathOf(name)] { return readMaybeCompressed(path); }));
