@@ -67,7 +67,8 @@ QString guardSee(QString line)
 
 ZiParsed parseCharacterExplanation(const QString &ch, const QString &explanation)
 {
-    const QRegularExpression header(QStringLiteral("^%1(?:[（(][^）)]{1,6}[）)])?\\s*([%2]+)\\s*(.*)$")
+    // "吗、么ma" names a variant before the reading, "的 ·de" marks the neutral tone.
+    const QRegularExpression header(QStringLiteral("^%1(?:、\\S)?(?:[（(][^）)]{1,6}[）)])?\\s*·?([%2]+)\\s*(.*)$")
                                         .arg(QRegularExpression::escape(ch), kLetters));
     ZiParsed parsed;
     ZiReadingBlock current;
