@@ -77,8 +77,8 @@ Head headAt(const QString &ch, const QStringList &lines, qsizetype i)
     if (!line.startsWith(ch) || !digits.match(line.mid(ch.size())).hasMatch())
         return {};
     qsizetype j = i + 1;
-    for (int skipped = 0; skipped < 2 && j < lines.size() && (lines[j] == QStringLiteral("(1)") || isFormLine(lines[j]));
-         ++skipped)
+    for (int skipped = 0;
+         skipped < 2 && j < lines.size() && (lines[j] == QStringLiteral("(1)") || isFormLine(lines[j])); ++skipped)
         ++j;
     if (j >= lines.size())
         return {};
@@ -222,8 +222,8 @@ CharacterSenses parseCharacterSenses(const QString &ch, const QString &more)
         QList<CharacterReadingSenses> &list = head.basic ? parsed.basic : parsed.detailed;
         // The detailed dictionary splits a reading by part of speech: one
         // list of senses per reading.
-        auto same = std::find_if(list.begin(), list.end(),
-                                 [&](const CharacterReadingSenses &r) { return r.reading == head.reading; });
+        auto same = std::find_if(
+            list.begin(), list.end(), [&](const CharacterReadingSenses &r) { return r.reading == head.reading; });
         CharacterReadingSenses fresh{head.reading, {}};
         CharacterReadingSenses &into = (!head.basic && same != list.end()) ? *same : fresh;
         i = head.basic ? readBasic(ch, lines, head.bodyAt, into) : readDetailed(ch, lines, head.bodyAt, into);

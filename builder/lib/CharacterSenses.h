@@ -13,7 +13,7 @@
 namespace mirulan::data {
 
 struct CharacterSense {
-    QString text;        // the sense, without its number and English gloss
+    QString text; // the sense, without its number and English gloss
     QStringList examples; // quotations with their source (detailed dictionary)
 };
 
@@ -23,7 +23,7 @@ struct CharacterReadingSenses {
 };
 
 struct CharacterSenses {
-    QList<CharacterReadingSenses> basic;    // the basic dictionary, source order
+    QList<CharacterReadingSenses> basic; // the basic dictionary, source order
     QList<CharacterReadingSenses> detailed; // the detailed one, one per reading, source order
 
     // Every reading either dictionary gives, basic ones first.

@@ -17,7 +17,7 @@ struct CharacterFacts {
     QByteArray gbk;        // its two GBK bytes; empty when GBK lacks it
     QStringList readings;  // tone-marked, the main reading first
     QStringList confirmed; // the readings a source besides the first one gives
-    QStringList standard;  // pinyin-pro's readings, in its order (commonest first)
+    QStringList standard; // pinyin-pro's readings, in its order (commonest first)
     int strokes = 0;
     QString strokeOrder;   // digits 1-5
     QString wubi;          // Wubi 86 full code, lower case

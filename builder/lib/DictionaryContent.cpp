@@ -74,7 +74,7 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
             if (facts && !facts->standard.isEmpty()) {
                 QStringList entry = x.senses.readings() + parsed.readings;
                 text = layoutStructuredCharacter(x.ch, headerReadings(facts->standard, entry, facts->confirmed),
-                                                 x.senses, parsed, traditional, relatedHere);
+                    x.senses, parsed, traditional, relatedHere);
             }
             if (text.isEmpty())
                 text = layoutCharacter(x.ch, readings, parsed, traditional, relatedHere);

@@ -191,8 +191,7 @@ QStringList numbered(const QList<CharacterSense> &senses, bool withExamples)
 } // namespace
 
 QString layoutStructuredCharacter(const QString &ch, const QStringList &readings, const CharacterSenses &senses,
-                                  const ZiParsed &flattened, const QStringList &traditional,
-                                  const QStringList &relatedWords)
+    const ZiParsed &flattened, const QStringList &traditional, const QStringList &relatedWords)
 {
     ZiParsed parsed;
     bool structured = false;

@@ -44,8 +44,7 @@ QStringList headerReadings(const QStringList &standard, const QStringList &entry
 // the detailed dictionary with its quotations.  Empty when the structured
 // text gave no senses at all.
 QString layoutStructuredCharacter(const QString &ch, const QStringList &readings, const CharacterSenses &senses,
-                                  const ZiParsed &flattened, const QStringList &traditional,
-                                  const QStringList &relatedWords = {});
+    const ZiParsed &flattened, const QStringList &traditional, const QStringList &relatedWords = {});
 
 // Whether an entry still shows a break the scrape left: an unclosed 《 or “,
 // a quotation that ends in "--", a sense number without its text.

@@ -18,7 +18,7 @@ QString summary(const CharacterSenses &parsed)
             for (const CharacterSense &s : r.senses)
                 texts.append(s.text);
             parts.append((list == &parsed.basic ? QStringLiteral("B ") : QStringLiteral("D ")) + r.reading
-                         + QStringLiteral(": ") + texts.join(QStringLiteral(" | ")));
+                + QStringLiteral(": ") + texts.join(QStringLiteral(" | ")));
         }
     }
     return parts.join(QStringLiteral("; "));
@@ -39,13 +39,15 @@ private Q_SLOTS:
             << "重1\nzhòng　ㄓㄨㄥ╝\n(1)\n分（fèn）量较大，与轻”相对～负。\n(2)\n程度深～色。\n郑码mekb，u91cd\n"
                "笔画数9，部首里，笔顺编号312511211\nagain；layer；\n重2\nchóng　ㄔㄨㄥˊ\n(1)\n再～复。\n(2)\n层～叠。\n"
                "〔～庆〕地名，在中国四川省。\n郑码mekb\n笔画数9，部首里，笔顺编号312511211"
-            << "B zhòng: 分（fèn）量较大，与轻相对～负。 | 程度深～色。; B chóng: 再～复。 | 层～叠。 | 【重庆】地名，在中国四川省。";
+            << "B zhòng: 分（fèn）量较大，与轻相对～负。 | 程度深～色。; B chóng: 再～复。 | 层～叠。 | "
+               "【重庆】地名，在中国四川省。";
         QTest::newRow("basic block without numbers, traditional form before the reading")
             << "地"
             << "地2\nde　ㄉㄜ\n结构助词，用在词或词组之后表示修饰后面的谓语慢慢～走。\n郑码b/byi\n"
             << "B de: 结构助词，用在词或词组之后表示修饰后面的谓语慢慢～走。";
         QTest::newRow("a basic block the scrape cut off loses its cut sense")
-            << "茶" << "茶\n（荼）\nchá　ㄔㄚˊ\n(1)\n常绿木本植物。\n(2)\n用茶叶做成的饮料，某些饮料"
+            << "茶"
+            << "茶\n（荼）\nchá　ㄔㄚˊ\n(1)\n常绿木本植物。\n(2)\n用茶叶做成的饮料，某些饮料"
             << "B chá: 常绿木本植物。";
         QTest::newRow("detailed: English, etymology, part of speech and examples")
             << "的"
@@ -54,17 +56,21 @@ private Q_SLOTS:
                "确实;实在 [really;indeed]\n不因霜叶辞林去,的当山翁未觉秋。--秦观《淮海集》\n(2)\n又如的对\n另见de；dì\n"
                "的当\ndídàng\n[proper] 恰当;合适\n的3\ndì\n(1)\n(形声。本作昦”,从日,勺声)\n(2)\n"
                "[centre of target for archery]∶箭靶的中心目标。如众矢之的\n另见 de，dí"
-            << "D de: 用在定语后,表示修饰关系。如红色的气球 | 附着在词或短语之后,构成的字结构 | 〈口〉表示相乘。如五米的三米; "
+            << "D de: 用在定语后,表示修饰关系。如红色的气球 | 附着在词或短语之后,构成的字结构 | "
+               "〈口〉表示相乘。如五米的三米; "
                "D dí: 确实;实在; D dì: 箭靶的中心目标。如众矢之的";
         QTest::newRow("detailed: parts of speech of one reading merge, words end the block")
             << "长"
             << "长1\n(1)\n閘\ncháng\n(2)\n(象形。本义两点距离大)\n(3)\n同本义 [be long in space]\n巽为长。--《易》\n"
                "长\n(1)\n閘\ncháng\n(2)\n长度 [length]\n长\n(1)\n閘\nzhǎng\n(2)\n首领 [chief;head]\n(3)\n又如科长\n"
-               "另见cháng\n长辈\nzhǎngbèi\n[elder member of a family] 辈分高的人\n长1\n（閘）\ncháng　ㄔㄤˊ\n(1)\n两端的距离～度。\n"
+               "另见cháng\n长辈\nzhǎngbèi\n[elder member of a family] "
+               "辈分高的人\n长1\n（閘）\ncháng　ㄔㄤˊ\n(1)\n两端的距离～度。\n"
                "郑码ch，u957f\n笔画数4，部首长，笔顺编号3154"
             << "B cháng: 两端的距离～度。; D cháng: 长度; D zhǎng: 首领";
         QTest::newRow("a traditional form with a sense number")
-            << "当" << "当1\n（⑩噹）\ndāng　ㄉㄤˉ\n(1)\n充任，担任充～。\n郑码koxb" << "B dāng: 充任，担任充～。";
+            << "当"
+            << "当1\n（⑩噹）\ndāng　ㄉㄤˉ\n(1)\n充任，担任充～。\n郑码koxb"
+            << "B dāng: 充任，担任充～。";
         QTest::newRow("同本义 without its etymology, 如 lines as examples")
             << "地"
             << "地\ndì\n(1)\n同本义,与天相对\n(2)\n如落地;天地\n(3)\n同本义(本来没有而争取得来)\n(4)\n同本义 [earth]\n"
@@ -81,8 +87,9 @@ private Q_SLOTS:
 
     void readingsAndTheirSenses()
     {
-        const CharacterSenses parsed = parseCharacterSenses(
-            "长", "长\n(1)\n閘\nzhǎng\n(2)\n首领 [chief]\n另见cháng\n长1\n（閘）\ncháng　ㄔㄤˊ\n(1)\n两端的距离～度。\n郑码ch");
+        const CharacterSenses parsed = parseCharacterSenses("长",
+            "长\n(1)\n閘\nzhǎng\n(2)\n首领 "
+            "[chief]\n另见cháng\n长1\n（閘）\ncháng　ㄔㄤˊ\n(1)\n两端的距离～度。\n郑码ch");
         QCOMPARE(parsed.readings(), (QStringList{"cháng", "zhǎng"}));
         QCOMPARE(parsed.sensesOf("zhǎng").size(), 1);
         QCOMPARE(parsed.sensesOf("cháng").first().text, QStringLiteral("两端的距离～度。"));
@@ -91,10 +98,10 @@ private Q_SLOTS:
 
     void examplesStayWithTheirSense()
     {
-        const CharacterSenses parsed =
-            parseCharacterSenses("的", "的2\ndí\n(1)\n确实 [really]\n的当山翁未觉秋。--秦观《淮海集》\n(2)\n又如的对");
+        const CharacterSenses parsed = parseCharacterSenses(
+            "的", "的2\ndí\n(1)\n确实 [really]\n的当山翁未觉秋。--秦观《淮海集》\n(2)\n又如的对");
         QCOMPARE(parsed.detailed.first().senses.first().examples,
-                 (QStringList{"的当山翁未觉秋。--秦观《淮海集》", "又如的对"}));
+            (QStringList{"的当山翁未觉秋。--秦观《淮海集》", "又如的对"}));
     }
 
     // The flattened text of 长 names only cháng and files its detailed
@@ -102,14 +109,18 @@ private Q_SLOTS:
     void entryFromTheStructuredSenses()
     {
         const QString more = QStringLiteral(
-            "长\n(1)\n閘\ncháng\n(2)\n长度 [length]\n舟首尾长约八分有奇。--明·魏学洢《核舟记》\n长\n(1)\n閘\nzhǎng\n(2)\n"
-            "首领 [chief;head]\n另见cháng\n长1\n（閘）\ncháng　ㄔㄤˊ\n(1)\n两端的距离～度。\n(2)\n优点～处。\n郑码ch\n");
+            "长\n(1)\n閘\ncháng\n(2)\n长度 "
+            "[length]\n舟首尾长约八分有奇。--明·魏学洢《核舟记》\n长\n(1)\n閘\nzhǎng\n(2)\n"
+            "首领 "
+            "[chief;head]\n另见cháng\n长1\n（閘）\ncháng　ㄔㄤˊ\n(1)\n两端的距离～度。\n(2)\n优点～处。\n郑码ch\n");
         const ZiParsed flattened = parseCharacterExplanation("长", "长  chang\n\n 同本义。与短相对\n\n 时间久");
-        const QStringList readings = mirulan::data::headerReadings({"cháng", "zhǎng"}, parseCharacterSenses("长", more).readings(), {});
+        const QStringList readings
+            = mirulan::data::headerReadings({"cháng", "zhǎng"}, parseCharacterSenses("长", more).readings(), {});
         QCOMPARE(layoutStructuredCharacter("长", readings, parseCharacterSenses("长", more), flattened, {"長"}),
-                 QStringLiteral("长【拼音】cháng，zhǎng【繁体】長【基本释义】【cháng】\r\n⒈两端的距离～度。\r\n⒉优点～处。"
-                                "【zhǎng】\r\n⒈首领【详细释义】\r\ncháng\r\n⒈长度\r\n舟首尾长约八分有奇。--明·魏学洢《核舟记》"
-                                "\r\nzhǎng\r\n⒈首领"));
+            QStringLiteral(
+                "长【拼音】cháng，zhǎng【繁体】長【基本释义】【cháng】\r\n⒈两端的距离～度。\r\n⒉优点～处。"
+                "【zhǎng】\r\n⒈首领【详细释义】\r\ncháng\r\n⒈长度\r\n舟首尾长约八分有奇。--明·魏学洢《核舟记》"
+                "\r\nzhǎng\r\n⒈首领"));
         // Without structured senses the flattened layout stays.
         QVERIFY(layoutStructuredCharacter("长", readings, {}, flattened, {}).isEmpty());
     }
@@ -120,10 +131,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("entry");
         QTest::addColumn<QStringList>("confirmed");
         QTest::addColumn<QStringList>("header");
-        QTest::newRow("the standard's order, the neutral tone first where it is the commonest")
-            << QStringList{"de", "dì", "dí"} << QStringList{"dí", "dì", "de"} << QStringList{} << QStringList{"de", "dì", "dí"};
-        QTest::newRow("a reading the standard lacks but a second source confirms")
-            << QStringList{"dà", "dài"} << QStringList{"tài", "dà"} << QStringList{"tài"} << QStringList{"dà", "dài", "tài"};
+        QTest::newRow("the standard's order, the neutral tone first where it is the commonest") << QStringList{
+            "de", "dì", "dí"} << QStringList{"dí", "dì", "de"} << QStringList{} << QStringList{"de", "dì", "dí"};
+        QTest::newRow("a reading the standard lacks but a second source confirms") << QStringList{
+            "dà", "dài"} << QStringList{"tài", "dà"} << QStringList{"tài"} << QStringList{"dà", "dài", "tài"};
         QTest::newRow("a slip of the entry that nothing confirms")
             << QStringList{"bǎo"} << QStringList{"bā", "bǎo"} << QStringList{"bǎo"} << QStringList{"bǎo"};
     }

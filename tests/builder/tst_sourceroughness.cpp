@@ -94,7 +94,8 @@ private Q_SLOTS:
             << "国" << "国 \n\n (会意)\n\n 国,邦也。--《说文》\n\n 九国之师。--汉·贾谊《\n\n 国guó\n\n ⒈国家。\n\n ⒍\n\n ⒎ ⒏"
             << QStringList{"guó"} << "国【拼音】guó【基本释义】【guó】\r\n⒈国家。【详细释义】\r\n(会意)\r\n国,邦也。--《说文》";
         QTest::newRow("a variant before the reading, the neutral tone's dot")
-            << "吗" << "吗má〈方〉什么\n吗、么ma\n⒈助词。\n吗 ·de放在后面" << QStringList{"má", "ma", "de"}
+            << "吗"
+            << "吗má〈方〉什么\n吗、么ma\n⒈助词。\n吗 ·de放在后面" << QStringList{"má", "ma", "de"}
             << "吗【拼音】má，ma，de【má】\r\n〈方〉什么【ma】\r\n⒈助词。【de】\r\n放在后面";
         QTest::newRow("a line ending in 见 is not joined")
             << "乙" << "乙yǐ\n又见\n甲" << QStringList{"yǐ"} << "乙【拼音】yǐ【yǐ】\r\n又见 \r\n甲";
