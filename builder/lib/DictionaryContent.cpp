@@ -72,8 +72,9 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
             // reading of the current standard.
             QString text;
             if (facts && !facts->standard.isEmpty()) {
-                QStringList entry = x.senses.readings() + parsed.readings;
-                text = layoutStructuredCharacter(x.ch, headerReadings(facts->standard, entry, facts->confirmed),
+                const QStringList entry = x.senses.readings() + parsed.readings;
+                const QStringList current = u != unihan.end() ? u->second.mandarin + u->second.xhc : QStringList();
+                text = layoutStructuredCharacter(x.ch, headerReadings(facts->standard, entry, facts->confirmed, current),
                     x.senses, parsed, traditional, relatedHere);
             }
             if (text.isEmpty())

@@ -154,9 +154,13 @@ QString layoutCharacter(const QString &ch, const QStringList &readings, const Zi
     return out;
 }
 
-QStringList headerReadings(const QStringList &standard, const QStringList &entry, const QStringList &confirmed)
+QStringList headerReadings(const QStringList &standard, const QStringList &entry, const QStringList &confirmed,
+    const QStringList &current)
 {
-    QStringList out = standard;
+    QStringList out;
+    for (const QString &r : standard)
+        if (out.isEmpty() || entry.contains(r) || current.contains(r))
+            out.append(r);
     for (const QString &r : entry)
         if (confirmed.contains(r) && !out.contains(r))
             out.append(r);

@@ -35,8 +35,11 @@ QString layoutCharacter(const QString &ch, const QStringList &readings, const Zi
 
 // The readings an entry's header lists: the current standard's, in its
 // order (the commonest first, a neutral tone where it is the commonest, 的
-// de), then the entry's own readings that another source confirms.
-QStringList headerReadings(const QStringList &standard, const QStringList &entry, const QStringList &confirmed);
+// de), each after the first only where the entry or a current dictionary
+// (current) also gives it, for pinyin-pro keeps readings out of use (他 tuó);
+// then the entry's own readings that another source confirms.
+QStringList headerReadings(const QStringList &standard, const QStringList &entry, const QStringList &confirmed,
+    const QStringList &current = {});
 
 // The explanation written from the structured senses: under each header
 // reading its numbered senses (the basic dictionary's, else the detailed

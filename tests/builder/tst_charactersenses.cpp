@@ -130,21 +130,28 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("standard");
         QTest::addColumn<QStringList>("entry");
         QTest::addColumn<QStringList>("confirmed");
+        QTest::addColumn<QStringList>("current");
         QTest::addColumn<QStringList>("header");
-        QTest::newRow("the standard's order, the neutral tone first where it is the commonest") << QStringList{
-            "de", "dì", "dí"} << QStringList{"dí", "dì", "de"} << QStringList{} << QStringList{"de", "dì", "dí"};
-        QTest::newRow("a reading the standard lacks but a second source confirms") << QStringList{
-            "dà", "dài"} << QStringList{"tài", "dà"} << QStringList{"tài"} << QStringList{"dà", "dài", "tài"};
+        QTest::newRow("the standard's order, the neutral tone first where it is the commonest")
+            << QStringList{"de", "dì", "dí"} << QStringList{"dí", "dì", "de"} << QStringList{} << QStringList{}
+            << QStringList{"de", "dì", "dí"};
+        QTest::newRow("a reading the standard lacks but a second source confirms")
+            << QStringList{"dà", "dài"} << QStringList{"tài", "dà"} << QStringList{"tài"} << QStringList{"dài"}
+            << QStringList{"dà", "dài", "tài"};
         QTest::newRow("a slip of the entry that nothing confirms")
-            << QStringList{"bǎo"} << QStringList{"bā", "bǎo"} << QStringList{"bǎo"} << QStringList{"bǎo"};
+            << QStringList{"bǎo"} << QStringList{"bā", "bǎo"} << QStringList{"bǎo"} << QStringList{} << QStringList{"bǎo"};
+        QTest::newRow("a reading of the standard nothing else gives (他 tuó)")
+            << QStringList{"tā", "tuó"} << QStringList{"tā"} << QStringList{"tā", "tuó"} << QStringList{"tā"}
+            << QStringList{"tā"};
     }
     void headerReadings()
     {
         QFETCH(QStringList, standard);
         QFETCH(QStringList, entry);
         QFETCH(QStringList, confirmed);
+        QFETCH(QStringList, current);
         QFETCH(QStringList, header);
-        QCOMPARE(mirulan::data::headerReadings(standard, entry, confirmed), header);
+        QCOMPARE(mirulan::data::headerReadings(standard, entry, confirmed, current), header);
     }
 };
 
