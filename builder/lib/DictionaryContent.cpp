@@ -74,8 +74,9 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
             if (facts && !facts->standard.isEmpty()) {
                 const QStringList entry = x.senses.readings() + parsed.readings;
                 const QStringList current = u != unihan.end() ? u->second.mandarin + u->second.xhc : QStringList();
-                text = layoutStructuredCharacter(x.ch, headerReadings(facts->standard, entry, facts->confirmed, current),
-                    x.senses, parsed, traditional, relatedHere);
+                text
+                    = layoutStructuredCharacter(x.ch, headerReadings(facts->standard, entry, facts->confirmed, current),
+                        x.senses, parsed, traditional, relatedHere);
             }
             if (text.isEmpty())
                 text = layoutCharacter(x.ch, readings, parsed, traditional, relatedHere);

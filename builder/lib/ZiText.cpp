@@ -154,8 +154,8 @@ QString layoutCharacter(const QString &ch, const QStringList &readings, const Zi
     return out;
 }
 
-QStringList headerReadings(const QStringList &standard, const QStringList &entry, const QStringList &confirmed,
-    const QStringList &current)
+QStringList headerReadings(
+    const QStringList &standard, const QStringList &entry, const QStringList &confirmed, const QStringList &current)
 {
     QStringList out;
     for (const QString &r : standard)

@@ -139,7 +139,8 @@ private Q_SLOTS:
             << QStringList{"dà", "dài"} << QStringList{"tài", "dà"} << QStringList{"tài"} << QStringList{"dài"}
             << QStringList{"dà", "dài", "tài"};
         QTest::newRow("a slip of the entry that nothing confirms")
-            << QStringList{"bǎo"} << QStringList{"bā", "bǎo"} << QStringList{"bǎo"} << QStringList{} << QStringList{"bǎo"};
+            << QStringList{"bǎo"} << QStringList{"bā", "bǎo"} << QStringList{"bǎo"} << QStringList{}
+            << QStringList{"bǎo"};
         QTest::newRow("a reading of the standard nothing else gives (他 tuó)")
             << QStringList{"tā", "tuó"} << QStringList{"tā"} << QStringList{"tā", "tuó"} << QStringList{"tā"}
             << QStringList{"tā"};
