@@ -2,6 +2,7 @@
 // deciding) and of stroke orders against the orders of a character's parts.
 #include "CharacterTable.h"
 #include "ComponentOrders.h"
+#include "ReadingCoverage.h"
 #include "Sources.h"
 #include "WubiCheck.h"
 
@@ -34,6 +35,55 @@ QString orderOf(const QString &part)
 class TestCrossChecks : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // 长 zhǎng is only in the structured entry: it reaches the character's
+    // readings (the pinyin index); the report counts the entries that lack a
+    // reading two tables agree on (的 de here; 长 zhǎng has only one table).
+    void readingsOfTheCommonCharacters()
+    {
+        XinhuaSource x;
+        XinhuaCharacter zhang;
+        zhang.ch = "长";
+        zhang.pinyin = "cháng";
+        zhang.explanation = "长  chang\n同本义";
+        zhang.senses = parseCharacterSenses("长", "长\n(1)\n閘\nzhǎng\n(2)\n首领 [chief]\n");
+        x.characters.append(zhang);
+        std::map<char32_t, UnihanCharacter> unihan;
+        unihan[U'长'].mandarin = {"cháng"};
+        unihan[U'重'].xhc = {"zhòng", "chóng"};
+        unihan[U'重'].standardNumber = 3;
+        unihan[U'长'].standardNumber = 1;
+        unihan[U'的'].mandarin = {"de"};
+        unihan[U'的'].xhc = {"dí", "dì", "de"};
+        unihan[U'的'].standardNumber = 2;
+        unihan[U'龘'].mandarin = {"dá"};
+        unihan[U'龘'].standardNumber = 8105; // beyond the first level
+        RimeSource rime;
+        rime.readings = {{U'长', {"cháng", "zhǎng"}}, {U'的', {"de", "dí", "dì"}}, {U'重', {"zhòng", "chóng"}}};
+        const std::map<char32_t, QStringList> standard = {{U'的', {"de", "dì", "dí"}}};
+        const RadicalFiling filing({}, {});
+        SourceSet src;
+        src.xinhua = &x;
+        src.unihan = &unihan;
+        src.rime = &rime;
+        src.radicals = &filing;
+        src.standardReadings = &standard;
+        const CharacterTable table(src);
+        QVERIFY(table.find("长")->readings.contains("zhǎng"));
+
+        const QList<TextRow> zi
+            = {{"长", "长【拼音】cháng，zhǎng【基本释义】【cháng】\r\n⒈两端的距离。【zhǎng】\r\n⒈首领"},
+                {"的", "的【拼音】dì，dí【dì】\r\n⒈箭靶的中心"},
+                {"重", "重【拼音】zhòng，chóng【zhòng】\r\n⒈分量较大【chóng】\r\n⒈再"}, {"龘", "龘【拼音】dá"}};
+        const ReadingCoverage c = measureReadingCoverage(zi, table, unihan, rime);
+        QCOMPARE(c.common, 3);
+        QCOMPARE(c.lackingSure, 1);
+        QCOMPARE(c.polyphones, 2);
+        QCOMPARE(c.polyphonesInHeader, 1);
+        QCOMPARE(c.polyphonesWithSenses, 1);
+        QCOMPARE(c.disagreements.size(), 1);
+        QVERIFY(c.disagreements.first().startsWith("entry reading\t的\tentry: dì dí\tmissing: de\twithout senses: dí"));
+    }
+
     void wubiCode_data()
     {
         QTest::addColumn<QString>("code");
