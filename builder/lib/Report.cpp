@@ -284,7 +284,8 @@ void printContentStats(const ContentStats &s, QTextStream &out)
         << w.dropped << " without text or with a lost character left out; " << w.headwordNotes
         << " headwords whose note in brackets went to the reading or the explanation)\n";
     out << "  words with a Chinese explanation " << w.chinese << " (" << percent(w.chinese, rows) << "), English only "
-        << w.englishOnly << ", with a reading " << w.withReading << " (" << percent(w.withReading, rows) << ")\n";
+        << w.englishOnly << ", with a reading " << w.withReading << " (" << percent(w.withReading, rows) << "), "
+        << w.chineseWithEnglish << " of the Chinese with CC-CEDICT's English under it\n";
     out << "  check word readings (pinyin-pro, detailed dictionaries, CC-CEDICT, idiom table; tones included): of "
         << w.readingsCompared << " words more than one source reads, " << w.readingsAgreeing << " ("
         << percent(w.readingsAgreeing, w.readingsCompared) << ") have a reading two agree on; "

@@ -350,6 +350,16 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
         if (!chinese.isEmpty()) {
             parts.append(chinese);
             ++st.chinese;
+            // CC-CEDICT's English, for the reader who wants it, under the Chinese.
+            QStringList english;
+            for (const CedictEntry *c : w.cedict)
+                for (const QString &g : c->glosses)
+                    if (!english.contains(g))
+                        english.append(g);
+            if (!english.isEmpty()) {
+                parts.append(QStringLiteral("【英文】") + english.join(QStringLiteral("; ")));
+                ++st.chineseWithEnglish;
+            }
         } else {
             QStringList english;
             for (const MoreWord *m : w.more)

@@ -12,7 +12,8 @@
 // The ci table from every word source, one row per word:
 //   【拼音】xué xiào            the reading the sources agree on, then others worth showing
 //   ①…  ②…                     the Chinese explanation, where any source has one
-//   【英文释义】school; …        the English gloss, only where no Chinese one exists
+//   【英文】school; …            CC-CEDICT's English gloss under the Chinese one
+//   【英文释义】school; …        the English gloss alone, where no Chinese one exists
 // Words come in the order: the word list (ci.json), then the words of the
 // detailed dictionaries under the characters, then CC-CEDICT's.  A word-list
 // headword with a note in brackets (中肯(ｚｈòｎｇ-), 丁肇中(1936- )) is the
@@ -39,6 +40,7 @@ struct MergeStats {
     int fromCedict = 0;   // rows only CC-CEDICT has
     int chinese = 0;      // rows with a Chinese explanation
     int englishOnly = 0;  // rows with only an English gloss
+    int chineseWithEnglish = 0; // rows with a Chinese explanation and CC-CEDICT's English under it
     int withReading = 0;  // rows that show a reading
     int duplicates = 0;   // entries folded into a row of the same word
     int dropped = 0;      // without text or with a lost character

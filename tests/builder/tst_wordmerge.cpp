@@ -175,8 +175,9 @@ private Q_SLOTS:
         }
         // One row per word, in the order word list, detailed dictionaries, CC-CEDICT.
         QCOMPARE(order, QStringList({"地区", "地道", "学校", "地铁"}));
-        // The word list's Chinese explanation, with the reading two sources agree on.
-        QCOMPARE(text["地区"], QString("【拼音】dì qū\r\n①较大的区域。"));
+        // The word list's Chinese explanation, with the reading two sources
+        // agree on, and CC-CEDICT's English under it.
+        QCOMPARE(text["地区"], QString("【拼音】dì qū\r\n①较大的区域。\r\n【英文】region"));
         // Two readings: the current standard's first; the senses of both
         // entries; the quotation that lost its source is gone; the sense with
         // only an English gloss is not numbered in the Chinese text.
@@ -341,7 +342,8 @@ private Q_SLOTS:
     }
 
     // A noted headword joins its clean twin: the note's reading leads, the
-    // twin's English gives way to the Chinese text, dates open it.
+    // Chinese text takes the place of the twin's English-only explanation
+    // (the English stays, under it), dates open it.
     void notedHeadwordsMerge()
     {
         const QList<WordEntry> list{{"中肯(ｚｈòｎｇ-)", "①正中要害。"},
@@ -362,13 +364,15 @@ private Q_SLOTS:
         QCOMPARE(text.keys().size(), merged.rows.size());
         QCOMPARE(QSet<QString>(text.keyBegin(), text.keyEnd()),
                  (QSet<QString>{"中肯", "丁肇中", "专横", "奄奄一息", "掂量"}));
-        QCOMPARE(text["中肯"], QString("【拼音】zhòng kěn\r\n①正中要害。"));
-        QCOMPARE(text["丁肇中"], QString("【拼音】dīng zhào zhōng\r\n（1936—）美籍华裔物理学家。"));
+        QCOMPARE(text["中肯"], QString("【拼音】zhòng kěn\r\n①正中要害。\r\n【英文】pertinent"));
+        QCOMPARE(text["丁肇中"],
+            QString("【拼音】dīng zhào zhōng\r\n（1936—）美籍华裔物理学家。\r\n【英文】Samuel C. C. Ting"));
         // No other source: the note and the characters' main readings.
         QCOMPARE(text["专横"], QString("【拼音】zhuān hèng\r\n专断强横。"));
         QCOMPARE(merged.readings.value("专横"), QStringList({"zhuān", "hèng"}));
         // Two dictionaries agree on today's reading: the note's old one comes after.
-        QCOMPARE(text["奄奄一息"], QString("【拼音】yǎn yǎn yī xī，yān yān yī xī\r\n气息微弱。"));
+        QCOMPARE(text["奄奄一息"],
+            QString("【拼音】yǎn yǎn yī xī，yān yān yī xī\r\n气息微弱。\r\n【英文】at one's last gasp"));
         // The note says which syllable; the dictionary's neutral tone stays.
         QCOMPARE(merged.readings.value("掂量"), QStringList({"diān", "liang"}));
         QCOMPARE(merged.stats.headwordNotes, 5);
