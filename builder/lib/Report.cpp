@@ -286,6 +286,13 @@ void printContentStats(const ContentStats &s, QTextStream &out)
     out << "  words with a Chinese explanation " << w.chinese << " (" << percent(w.chinese, rows) << "), English only "
         << w.englishOnly << ", with a reading " << w.withReading << " (" << percent(w.withReading, rows) << "), "
         << w.chineseWithEnglish << " of the Chinese with CC-CEDICT's English under it\n";
+    out << "  damaged word text (lines found -> left in the rows): mojibake " << w.mojibakeLines << " -> "
+        << w.mojibakeLeft << " (" << w.mojibakeRepaired << " repaired, the rest left out); \"?\" for a lost character "
+        << w.lostLines << " -> " << w.lostLeft << " (" << w.lostFilled << " filled from another source; "
+        << percent(w.lostLeft, rows) << " of the rows); examples with another word's gloss " << w.otherGlosses << " -> "
+        << w.otherGlossesLeft << "; lines running senses on " << w.runOnLines << " -> " << w.runOnLeft
+        << " (split); cross-references by homograph number (见盘1) " << w.numberedReferences << " -> "
+        << w.numberedReferencesLeft << " (" << w.referencesLeftOut << " to no entry left out)\n";
     out << "  check word readings (pinyin-pro, detailed dictionaries, CC-CEDICT, idiom table; tones included): of "
         << w.readingsCompared << " words more than one source reads, " << w.readingsAgreeing << " ("
         << percent(w.readingsAgreeing, w.readingsCompared) << ") have a reading two agree on; "

@@ -1,10 +1,12 @@
 #include "WordMerge.h"
 
+#include "DamagedText.h"
 #include "HeadwordNote.h"
 #include "Readings.h"
 #include "TextCleanup.h"
 #include "WordReadingChoice.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace mirulan::data {
@@ -125,7 +127,39 @@ QStringList fromCedictReading(const QString &word, const QString &reading)
     return out;
 }
 
-QString moreSensesText(const QList<MoreSense> &senses)
+namespace {
+// A line that is pinyin alone ("àoyùn，àoyùnhuì"): another word's reading.
+bool isReadingOnly(const QString &line)
+{
+    static const QRegularExpression reading(QStringLiteral("^[a-zA-Zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüɡ，,'’·－ -]+$"));
+    return reading.match(line).hasMatch();
+}
+
+// The examples that belong to the sense: a gloss in brackets among them
+// ("[the olympic games] 奥林匹克运动会的简称") opens another word, which the
+// harvest could not tell (its headword and reading lines are before it):
+// from that word's first line on, nothing is this sense's.
+QStringList ownExamples(const QStringList &examples, int *otherGlosses)
+{
+    QStringList own = examples;
+    for (qsizetype i = 0; i < own.size(); ++i) {
+        if (!own[i].trimmed().startsWith(u'['))
+            continue;
+        qsizetype from = i;
+        if (from > 0 && isReadingOnly(own[from - 1]))
+            --from;
+        if (from > 0 && from < i && !own[from - 1].contains(QRegularExpression(QStringLiteral("[。；！？]"))))
+            --from;
+        if (otherGlosses)
+            *otherGlosses += int(own.size() - from);
+        own.resize(from);
+        break;
+    }
+    return own;
+}
+} // namespace
+
+QString moreSensesText(const QList<MoreSense> &senses, int *otherGlosses)
 {
     QList<const MoreSense *> chinese;
     for (const MoreSense &s : senses)
@@ -139,7 +173,7 @@ QString moreSensesText(const QList<MoreSense> &senses)
             line.prepend(circled(++n));
         lines.append(line);
         QStringList examples;
-        for (const QString &e : s->examples) {
+        for (const QString &e : ownExamples(s->examples, otherGlosses)) {
             const QString kept = cleanup::brokenEnds(cleanup::quotes(e));
             if (!kept.isEmpty())
                 examples.append(kept);
@@ -228,6 +262,44 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
                 return false;
         }
         return true;
+    };
+
+    // The damaged lines of a Chinese text repaired, split or dropped; other
+    // is a second source of the same word's text, to fill lost characters from.
+    const auto wordExists = [&](const QString &word) { return indexOf.contains(word); };
+    const auto repairedLines = [&](const QString &text, const QString &other) {
+        QStringList kept;
+        for (const QString &textLine : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            // Senses run on in one line are split first, so that damage in
+            // one of them costs no other.
+            const QStringList senses = damaged::splitRunOnSenses(textLine);
+            st.runOnLines += senses.size() > 1;
+            for (QString line : senses) {
+                if (damaged::hasMojibake(line)) {
+                    ++st.mojibakeLines;
+                    line = damaged::repairMojibake(line);
+                    if (line.isEmpty())
+                        continue;
+                    ++st.mojibakeRepaired;
+                }
+                if (!damaged::lostCharacters(line).isEmpty()) {
+                    ++st.lostLines;
+                    line = damaged::fillLostCharacters(line, other);
+                    if (line.isEmpty())
+                        continue;
+                    ++st.lostFilled;
+                }
+                if (damaged::hasNumberedCrossReference(line)) {
+                    line = damaged::fixCrossReferences(line, wordExists, &st.numberedReferences, &st.referencesLeftOut);
+                    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+                    if (!QString(line).remove(u'见').contains(han))
+                        continue;
+                }
+                kept.append(line);
+            }
+        }
+        // A sense left out leaves no gap in the numbering of the others.
+        return damaged::renumberSenses(kept).join(QStringLiteral("\r\n"));
     };
 
     for (const Word &w : words) {
@@ -337,11 +409,16 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
         QStringList parts;
         if (!readingTexts.isEmpty())
             parts.append(QStringLiteral("【拼音】") + readingTexts.join(QStringLiteral("，")));
-        QString chinese = w.texts.join(QStringLiteral("\r\n"));
+        QString moreText;
+        for (const MoreWord *m : w.more)
+            for (const MoreSense &s : m->senses)
+                moreText += s.chinese + QLatin1Char('\n') + s.examples.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        const QString listText = w.texts.join(QStringLiteral("\r\n"));
+        QString chinese = repairedLines(listText, moreText);
         if (chinese.isEmpty()) {
             QStringList blocks;
             for (const MoreWord *m : w.more) {
-                const QString text = moreSensesText(m->senses);
+                const QString text = repairedLines(moreSensesText(m->senses, &st.otherGlosses), listText);
                 if (!text.isEmpty() && !blocks.contains(text))
                     blocks.append(text);
             }
@@ -374,12 +451,28 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
                 ++st.dropped;
                 continue;
             }
-            parts.append(QStringLiteral("【英文释义】") + english.join(QStringLiteral("; ")));
+            // The detailed dictionaries' "╠" is a slipped dash (liu ji╠an important advisor…).
+            parts.append(QStringLiteral("【英文释义】")
+                + english.join(QStringLiteral("; ")).replace(u'╠', QStringLiteral(" - ")));
             ++st.englishOnly;
         }
         st.withReading += !readingTexts.isEmpty();
         (w.origin == 0 ? st.fromWordList : w.origin == 1 ? st.fromMore : st.fromCedict) += 1;
         merged.rows.append({w.word, parts.join(QStringLiteral("\r\n"))});
+    }
+    // What is left of the damage, as the rows show it.
+    for (const TextRow &row : std::as_const(merged.rows)) {
+        for (const QString &line : row.text.split(QStringLiteral("\r\n"))) {
+            st.mojibakeLeft += damaged::hasMojibake(line);
+            // English has real question marks and its own numbering.
+            if (line.startsWith(QStringLiteral("【英文")))
+                continue;
+            st.lostLeft += !damaged::lostCharacters(line).isEmpty();
+            st.numberedReferencesLeft += damaged::hasNumberedCrossReference(line);
+            st.runOnLeft += damaged::splitRunOnSenses(line).size() > 1;
+            static const QRegularExpression glossExample(QStringLiteral("^例：(?:.*｜)?\\["));
+            st.otherGlossesLeft += glossExample.match(line).hasMatch();
+        }
     }
     return merged;
 }

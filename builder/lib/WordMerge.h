@@ -45,6 +45,17 @@ struct MergeStats {
     int duplicates = 0;   // entries folded into a row of the same word
     int dropped = 0;      // without text or with a lost character
     int headwordNotes = 0; // word-list headwords whose note went to the reading or the explanation
+    // Damaged lines of the Chinese text, as found and as left: mojibake
+    // (repaired or dropped), a "?" for a lost character (filled from another
+    // source of the word or dropped), examples that hold another word's
+    // gloss (left out), lines that ran several senses on (split), and
+    // cross-references by homograph number (见盘1; pointed at the character
+    // or word, or left out).
+    int mojibakeLines = 0, mojibakeRepaired = 0, mojibakeLeft = 0;
+    int lostLines = 0, lostFilled = 0, lostLeft = 0;
+    int otherGlosses = 0, otherGlossesLeft = 0;
+    int runOnLines = 0, runOnLeft = 0;
+    int numberedReferences = 0, referencesLeftOut = 0, numberedReferencesLeft = 0;
     // Words whose reading more than one source gives, and of those the words
     // with a reading two sources agree on (tones included).
     int readingsCompared = 0, readingsAgreeing = 0;
@@ -74,6 +85,7 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
 
 // The text of the senses of a detailed-dictionary entry: numbered when there
 // are several, examples after their sense; empty when no sense is Chinese.
-QString moreSensesText(const QList<MoreSense> &senses);
+// otherGlosses counts the example lines left out as another word's.
+QString moreSensesText(const QList<MoreSense> &senses, int *otherGlosses = nullptr);
 
 } // namespace mirulan::data

@@ -1,0 +1,187 @@
+// The word sources' damaged lines: mojibake undone or dropped, lost
+// characters filled or dropped, run-on senses split, numbered
+// cross-references pointed at what the window can look up, and what the
+// merge makes of them.
+#include "DamagedText.h"
+#include "Sources.h"
+#include "WordMerge.h"
+
+#include <QtTest>
+
+using namespace mirulan::data;
+
+namespace {
+QStringList readingsOf(const QString &)
+{
+    return {};
+}
+
+QHash<QString, QString> textOf(const MergedWords &merged)
+{
+    QHash<QString, QString> text;
+    for (const TextRow &r : merged.rows)
+        text.insert(r.key, r.text);
+    return text;
+}
+} // namespace
+
+class TestDamagedText : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The rows of the word list, as the scrape left them, and as a teacher
+    // would read them; "" where the line cannot be repaired.
+    void mojibake_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("repaired");
+        QTest::newRow("one character and the bar shifted") << "蓝天衬托着白┰疲用背景衬托主体。"
+                                                           << "蓝天衬托着白云｜用背景衬托主体。";
+        QTest::newRow("the headword's own character") << "你说的话很中┛希其言甚中肯"
+                                                      << "你说的话很中肯｜其言甚中肯";
+        QTest::newRow("a full stop read as the pair") << "风神英┛。相貌英俊"
+                                                      << "风神英俊｜相貌英俊";
+        QTest::newRow("a dash before the source") << "哀怜;怜悯 例如得其情,则哀矜而勿喜。╠╠《论语·子张》"
+                                                  << "哀怜;怜悯 例如得其情,则哀矜而勿喜。——《论语·子张》";
+        QTest::newRow("a box bar for the example bar") << "接连几天～阴雨 │～赶路。"
+                                                       << "接连几天～阴雨 ｜～赶路。";
+        // A longer shifted run ends in a character of which one byte is lost.
+        QTest::newRow("a run into a title") << "语出《晋┦椤ね趸罩传》王徽之"
+                                            << "";
+        QTest::newRow("a lost second byte") << "不能；不可不堪入┒｜不堪容忍。"
+                                            << "";
+        QTest::newRow("a bracket reading") << "见［宣眩荩╧úlüè）。"
+                                           << "";
+    }
+    void mojibake()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, repaired);
+        QVERIFY(damaged::hasMojibake(line));
+        QCOMPARE(damaged::repairMojibake(line), repaired);
+    }
+
+    void meantBoxDrawing_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a symbol in quotes") << "在分数中，符号‘─’叫做分数线";
+        QTest::newRow("the four-corner shapes") << "口囗为6;┏┗┓┛为7;小忄为9";
+        QTest::newRow("the Chinese dash in English") << "【英文】dash; Chinese dash ── (punct.)";
+    }
+    void meantBoxDrawing()
+    {
+        QFETCH(QString, line);
+        QVERIFY(!damaged::hasMojibake(line));
+    }
+
+    void lostCharacters_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("lost");
+        QTest::newRow("a variant in quotes") << "1.亦作\"丢?\"。" << 1;
+        QTest::newRow("inside a Latin name") << "1.梵名摩诃毗卢遮那(mah?vairocana)。" << 1;
+        QTest::newRow("after punctuation") << "予者，?之借字，《说文》?，忧也。" << 2;
+        QTest::newRow("a question") << "你又何必当真呢?" << 0;
+        QTest::newRow("a question before a quote") << "何可一日无此君耶?”后亦泛指" << 0;
+        QTest::newRow("a question before the next sense") << "吾衰竟谁陈?③大才" << 0;
+    }
+    void lostCharacters()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, lost);
+        QCOMPARE(damaged::lostCharacters(line).size(), lost);
+    }
+
+    void fillLostCharacters()
+    {
+        QCOMPARE(damaged::fillLostCharacters("予者，?之借字", "诸家以为吾之借字。予者，忬之借字，忧也"),
+            QString("予者，忬之借字"));
+        QCOMPARE(damaged::fillLostCharacters("1.亦作\"丢?\"。", "打瞌睡"), QString());
+        QCOMPARE(damaged::fillLostCharacters("1.亦作\"丢?\"。", QString()), QString());
+    }
+
+    void runOnSenses_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("senses");
+        QTest::newRow("circled") << "①酬谢报答叫我如何酬答。②用语言或诗文应答以诗文酬答。"
+                                 << QStringList{"①酬谢报答叫我如何酬答。", "②用语言或诗文应答以诗文酬答。"};
+        QTest::newRow("digits") << "1.大河。 2.姓。" << QStringList{"1.大河。", "2.姓。"};
+        QTest::newRow("numbered on from an earlier line")
+            << "15.军旗。 16.丹砂。" << QStringList{"15.军旗。", "16.丹砂。"};
+        QTest::newRow("a second entry with its headword")
+            << "②讼师。　【刀笔吏】①小吏。②讼师。" << QStringList{"②讼师。", "【刀笔吏】①小吏。", "②讼师。"};
+        QTest::newRow("a decimal is no sense") << "①他得的～是9.5分。" << QStringList{"①他得的～是9.5分。"};
+        QTest::newRow("one sense") << "①（地方）宽阔～的广场。" << QStringList{"①（地方）宽阔～的广场。"};
+    }
+    void runOnSenses()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, senses);
+        QCOMPARE(damaged::splitRunOnSenses(line), senses);
+    }
+
+    void renumber()
+    {
+        QCOMPARE(damaged::renumberSenses({"2.方言。打瞌睡。", "3.犹节操。"}),
+            QStringList({"1.方言。打瞌睡。", "2.犹节操。"}));
+        QCOMPARE(damaged::renumberSenses({"①甲", "③乙", "①丙"}), QStringList({"①甲", "②乙", "①丙"}));
+    }
+
+    void crossReferences()
+    {
+        const auto exists = [](const QString &w) { return w == QStringLiteral("梆子"); };
+        int numbered = 0, leftOut = 0;
+        QCOMPARE(damaged::fixCrossReferences("见盘1”", exists, &numbered, &leftOut), QString("见“盘”"));
+        QCOMPARE(damaged::fixCrossReferences("〔参（cēn）～〕见参3”。", exists, &numbered, &leftOut),
+            QString("〔参（cēn）～〕见“参”。"));
+        QCOMPARE(damaged::fixCrossReferences("又见梆子2", exists, &numbered, &leftOut), QString("又见“梆子”"));
+        QCOMPARE(damaged::fixCrossReferences("亦作竹筒。见竹筒2", exists, &numbered, &leftOut), QString("亦作竹筒。"));
+        QCOMPARE(numbered, 4);
+        QCOMPARE(leftOut, 1);
+        QVERIFY(!damaged::hasNumberedCrossReference("相见1946年"));
+    }
+
+    // The merge: repaired lines kept, unrepairable ones and the English
+    // gloss of another word left out, the senses split, the English under
+    // the Chinese, and the report's counts.
+    void merge()
+    {
+        const QList<WordEntry> list{
+            {"衬托", "用另一事物来陪衬蓝天衬托着白┰疲用背景衬托主体。"},
+            {"此君", "①对竹的昵称。语出《晋┦椤ね趸罩传》②这个人的尊敬称法此君虽逝，精神永存。"},
+            {"丢盹", "1.亦作\"丢?\"。 \n2.方言。打瞌睡。"},
+            {"盘子", "①盛放物品的用具。"},
+        };
+        QList<MoreWord> more;
+        more.append({"奥义", "àoyì",
+            {{"profound argumentation", "内容深刻的道理",
+                {"奥运，奥运会", "àoyùn，àoyùnhuì", "[the olympic games] 奥林匹克运动会的简称"}}}});
+        more.append({"盘坐", "pánzuò", {{"sit", "见盘1", {}}, {"", "盘着腿坐", {}}}});
+        const QList<CedictEntry> cedict{{"盘子", "pan2 zi5", {"tray", "plate"}}, {"奥义", "ao4 yi4", {"mystery"}}};
+        const MergedWords merged = mergeWords(list, more, cedict, {}, readingsOf);
+        const QHash<QString, QString> text = textOf(merged);
+        QCOMPARE(text["衬托"], QString("用另一事物来陪衬蓝天衬托着白云｜用背景衬托主体。"));
+        QCOMPARE(text["此君"], QString("①这个人的尊敬称法此君虽逝，精神永存。"));
+        QCOMPARE(text["丢盹"], QString("1.方言。打瞌睡。"));
+        QCOMPARE(text["盘子"], QString("【拼音】pán zi\r\n①盛放物品的用具。\r\n【英文】tray; plate"));
+        QCOMPARE(text["奥义"], QString("【拼音】ào yì\r\n内容深刻的道理\r\n【英文】mystery"));
+        QCOMPARE(text["盘坐"], QString("【拼音】pán zuò\r\n①见“盘”\r\n②盘着腿坐"));
+        const MergeStats &st = merged.stats;
+        QCOMPARE(st.mojibakeLines, 2);
+        QCOMPARE(st.mojibakeRepaired, 1);
+        QCOMPARE(st.mojibakeLeft, 0);
+        QCOMPARE(st.lostLines, 1);
+        QCOMPARE(st.lostLeft, 0);
+        QCOMPARE(st.otherGlosses, 3);
+        QCOMPARE(st.otherGlossesLeft, 0);
+        QCOMPARE(st.runOnLines, 1);
+        QCOMPARE(st.runOnLeft, 0);
+        QCOMPARE(st.numberedReferences, 1);
+        QCOMPARE(st.numberedReferencesLeft, 0);
+        QCOMPARE(st.chineseWithEnglish, 2);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDamagedText)
+#include "tst_damagedtext.moc"
