@@ -141,7 +141,7 @@ QStringList splitRunOnSenses(const QString &line)
         if (last == 0) {
             last = n;
             circled = isCircled;
-        } else if (isCircled == circled && (n == last + 1 || n == 1)) {
+        } else if (isCircled == circled && (n == last + 1 || n == 1 || (n == last && n > 1))) {
             // A new entry's numbering starts with its headword (【深邃】①).
             qsizetype at = m.capturedStart();
             if (n == 1 && at > 0 && line[at - 1] == u'】') {
@@ -174,6 +174,10 @@ QStringList renumberSenses(const QStringList &lines)
     for (const QString &line : lines) {
         const QRegularExpressionMatch m = number.match(line);
         if (!m.hasMatch()) {
+            // A sense number inside the line ("〈方〉①…") counts on from there.
+            for (const QChar c : line)
+                if (c >= u'①' && c <= u'⑳')
+                    last = c.unicode() - u'①' + 1;
             out.append(line);
             continue;
         }
@@ -193,7 +197,9 @@ QStringList renumberSenses(const QStringList &lines)
 namespace {
 const QRegularExpression &numberedReference()
 {
-    static const QRegularExpression re(QStringLiteral("见“?(\\p{Han}+)\\d{1,2}”?"));
+    // The number is one digit, closed by the quote or the sentence
+    // ("见盘1”", "见磅2”。"), so that "见面1946年" is no reference.
+    static const QRegularExpression re(QStringLiteral("见“?(\\p{Han}{1,4})\\d(?:”|(?=[。，；、）)]|$))"));
     return re;
 }
 } // namespace

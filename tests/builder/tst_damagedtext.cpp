@@ -113,6 +113,7 @@ private Q_SLOTS:
             << "②讼师。　【刀笔吏】①小吏。②讼师。" << QStringList{"②讼师。", "【刀笔吏】①小吏。", "②讼师。"};
         QTest::newRow("a decimal is no sense") << "①他得的～是9.5分。" << QStringList{"①他得的～是9.5分。"};
         QTest::newRow("one sense") << "①（地方）宽阔～的广场。" << QStringList{"①（地方）宽阔～的广场。"};
+        QTest::newRow("a number given twice") << "②（地方）宽阔。②宽裕。" << QStringList{"②（地方）宽阔。", "②宽裕。"};
     }
     void runOnSenses()
     {
@@ -126,6 +127,8 @@ private Q_SLOTS:
         QCOMPARE(damaged::renumberSenses({"2.方言。打瞌睡。", "3.犹节操。"}),
             QStringList({"1.方言。打瞌睡。", "2.犹节操。"}));
         QCOMPARE(damaged::renumberSenses({"①甲", "③乙", "①丙"}), QStringList({"①甲", "②乙", "①丙"}));
+        QCOMPARE(damaged::renumberSenses({"〈方〉①舒畅。", "②宽阔。", "②宽裕。"}),
+            QStringList({"〈方〉①舒畅。", "②宽阔。", "③宽裕。"}));
     }
 
     void crossReferences()
@@ -139,7 +142,8 @@ private Q_SLOTS:
         QCOMPARE(damaged::fixCrossReferences("亦作竹筒。见竹筒2", exists, &numbered, &leftOut), QString("亦作竹筒。"));
         QCOMPARE(numbered, 4);
         QCOMPARE(leftOut, 1);
-        QVERIFY(!damaged::hasNumberedCrossReference("相见1946年"));
+        QVERIFY(!damaged::hasNumberedCrossReference("跟消费者见面1946年"));
+        QVERIFY(!damaged::hasNumberedCrossReference("可见光谱区能量约占4"));
     }
 
     // The merge: repaired lines kept, unrepairable ones and the English
