@@ -49,7 +49,7 @@ bool hasMojibake(const QString &line)
     return false;
 }
 
-QString repairMojibake(const QString &line)
+QString repairMojibake(const QString &line, const QString &headword)
 {
     QString text = line;
     text.replace(QStringLiteral("╠╠"), QStringLiteral("——"));
@@ -61,20 +61,33 @@ QString repairMojibake(const QString &line)
             out.append(text[i]);
             continue;
         }
-        if (i + 1 >= text.size())
-            return {};
         const QByteArray box = gbk::encode(QStringView(text).sliced(i, 1));
-        const QByteArray next = gbk::encode(QStringView(text).sliced(i + 1, 1));
-        if (box.size() != 2 || uchar(box[0]) != 0xA9 || next.size() != 2)
+        if (box.size() != 2 || uchar(box[0]) != 0xA9)
             return {};
-        const QByteArray pair{box.constData() + 1, 1};
-        const QByteArray shifted = pair + next.left(1);
+        const QByteArray next = i + 1 < text.size() ? gbk::encode(QStringView(text).sliced(i + 1, 1)) : QByteArray();
+        const QByteArray shifted = box.sliced(1) + next.left(1);
         // The run ends with the lost byte of a full-width separator (A3xx).
-        if (!isGb2312(shifted) || uchar(next[1]) != 0xA3)
-            return {};
-        out.append(gbk::decode(shifted));
-        out.append(kExampleBar);
-        ++i;
+        if (next.size() == 2 && isGb2312(shifted) && uchar(next[1]) == 0xA3) {
+            out.append(gbk::decode(shifted));
+            out.append(kExampleBar);
+            ++i;
+            continue;
+        }
+        // Nothing shifted after it: the character's second byte is lost.  An
+        // example repeats its headword, so the headword's one character with
+        // that first byte is the one (崎岖: "山岭崎┽｜" is 山岭崎岖).
+        if (i + 1 >= text.size() || QStringLiteral("｜。，；").contains(text[i + 1])) {
+            QString found;
+            for (const QChar c : headword)
+                if (const QByteArray g = gbk::encode(QStringView(&c, 1));
+                    g.size() == 2 && g[0] == box[1] && !found.contains(c))
+                    found.append(c);
+            if (found.size() != 1)
+                return {};
+            out.append(found);
+            continue;
+        }
+        return {};
     }
     return hasMojibake(out) ? QString() : out;
 }

@@ -18,10 +18,12 @@ bool hasMojibake(const QString &line);
 // bytes after it were paired one off and the last of them was lost, so
 // "白云｜用" (B0D7 D4C6 A3FC D3C3) reads "白┰疲用" (B0D7 A9D4 C6A3 D3C3).  Where
 // one character and the separator after it are shifted, both come back (the
-// separator's lost byte is the source's example bar ｜); longer shifted runs
-// end in a lost character and are not repaired.  Two more slips of the
-// source: "╠╠" for the dash before a quotation's source, "│" for ｜.
-QString repairMojibake(const QString &line);
+// separator's lost byte is the source's example bar ｜); where nothing after
+// it is shifted, the lost character is the one of headword that has the
+// first byte; longer shifted runs end in a lost character and are not
+// repaired.  Two more slips of the source: "╠╠" for the dash before a
+// quotation's source, "│" for ｜.
+QString repairMojibake(const QString &line, const QString &headword = {});
 
 // Where a "?" stands for a lost character (亦作"丢?", mah?vairocana, "?之借字"),
 // as against a question mark after Chinese text (何必当真呢?).

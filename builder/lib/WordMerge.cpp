@@ -267,7 +267,7 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
     // The damaged lines of a Chinese text repaired, split or dropped; other
     // is a second source of the same word's text, to fill lost characters from.
     const auto wordExists = [&](const QString &word) { return indexOf.contains(word); };
-    const auto repairedLines = [&](const QString &text, const QString &other) {
+    const auto repairedLines = [&](const QString &headword, const QString &text, const QString &other) {
         QStringList kept;
         for (const QString &textLine : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
             // Senses run on in one line are split first, so that damage in
@@ -277,7 +277,7 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
             for (QString line : senses) {
                 if (damaged::hasMojibake(line)) {
                     ++st.mojibakeLines;
-                    line = damaged::repairMojibake(line);
+                    line = damaged::repairMojibake(line, headword);
                     if (line.isEmpty())
                         continue;
                     ++st.mojibakeRepaired;
@@ -414,11 +414,11 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
             for (const MoreSense &s : m->senses)
                 moreText += s.chinese + QLatin1Char('\n') + s.examples.join(QLatin1Char('\n')) + QLatin1Char('\n');
         const QString listText = w.texts.join(QStringLiteral("\r\n"));
-        QString chinese = repairedLines(listText, moreText);
+        QString chinese = repairedLines(w.word, listText, moreText);
         if (chinese.isEmpty()) {
             QStringList blocks;
             for (const MoreWord *m : w.more) {
-                const QString text = repairedLines(moreSensesText(m->senses, &st.otherGlosses), listText);
+                const QString text = repairedLines(w.word, moreSensesText(m->senses, &st.otherGlosses), listText);
                 if (!text.isEmpty() && !blocks.contains(text))
                     blocks.append(text);
             }

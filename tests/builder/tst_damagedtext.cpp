@@ -50,6 +50,8 @@ private Q_SLOTS:
                                             << "";
         QTest::newRow("a lost second byte") << "不能；不可不堪入┒｜不堪容忍。"
                                             << "";
+        QTest::newRow("the headword's character, second byte lost") << "山岭崎┽｜火把照着崎岖险峻的山路"
+                                                                    << "山岭崎岖｜火把照着崎岖险峻的山路";
         QTest::newRow("a bracket reading") << "见［宣眩荩╧úlüè）。"
                                            << "";
     }
@@ -58,7 +60,7 @@ private Q_SLOTS:
         QFETCH(QString, line);
         QFETCH(QString, repaired);
         QVERIFY(damaged::hasMojibake(line));
-        QCOMPARE(damaged::repairMojibake(line), repaired);
+        QCOMPARE(damaged::repairMojibake(line, QStringLiteral("崎岖")), repaired);
     }
 
     void meantBoxDrawing_data()
