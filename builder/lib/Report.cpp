@@ -289,8 +289,9 @@ void printContentStats(const ContentStats &s, QTextStream &out)
     out << "  damaged word text (lines found -> left in the rows): mojibake " << w.mojibakeLines << " -> "
         << w.mojibakeLeft << " (" << w.mojibakeRepaired << " repaired, the rest left out); \"?\" for a lost character "
         << w.lostLines << " -> " << w.lostLeft << " (" << w.lostFilled << " filled from another source; "
-        << percent(w.lostLeft, rows) << " of the rows); examples with another word's gloss " << w.otherGlosses << " -> "
-        << w.otherGlossesLeft << "; lines running senses on " << w.runOnLines << " -> " << w.runOnLeft
+        << percent(w.lostLeft, rows) << " of the rows; " << w.questionMarks
+        << " lines whose question marks became full-width); examples with another word's gloss " << w.otherGlosses
+        << " -> " << w.otherGlossesLeft << "; lines running senses on " << w.runOnLines << " -> " << w.runOnLeft
         << " (split); cross-references by homograph number (见盘1) " << w.numberedReferences << " -> "
         << w.numberedReferencesLeft << " (" << w.referencesLeftOut << " to no entry left out)\n";
     out << "  check word readings (pinyin-pro, detailed dictionaries, CC-CEDICT, idiom table; tones included): of "

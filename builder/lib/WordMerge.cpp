@@ -289,6 +289,12 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
                         continue;
                     ++st.lostFilled;
                 }
+                // The "?" left are questions: written full-width, as Chinese text
+                // has them, they are not taken for a character the pane cannot show.
+                if (line.contains(u'?')) {
+                    ++st.questionMarks;
+                    line.replace(u'?', u'？');
+                }
                 if (damaged::hasNumberedCrossReference(line)) {
                     line = damaged::fixCrossReferences(line, wordExists, &st.numberedReferences, &st.referencesLeftOut);
                     static const QRegularExpression han(QStringLiteral("\\p{Han}"));
@@ -467,7 +473,7 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
             // English has real question marks and its own numbering.
             if (line.startsWith(QStringLiteral("【英文")))
                 continue;
-            st.lostLeft += !damaged::lostCharacters(line).isEmpty();
+            st.lostLeft += line.contains(u'?');
             st.numberedReferencesLeft += damaged::hasNumberedCrossReference(line);
             st.runOnLeft += damaged::splitRunOnSenses(line).size() > 1;
             static const QRegularExpression glossExample(QStringLiteral("^例：(?:.*｜)?\\["));

@@ -52,7 +52,8 @@ struct MergeStats {
     // cross-references by homograph number (见盘1; pointed at the character
     // or word, or left out).
     int mojibakeLines = 0, mojibakeRepaired = 0, mojibakeLeft = 0;
-    int lostLines = 0, lostFilled = 0, lostLeft = 0;
+    int lostLines = 0, lostFilled = 0, lostLeft = 0; // left: any "?" in the Chinese text
+    int questionMarks = 0; // lines whose ASCII question marks became full-width
     int otherGlosses = 0, otherGlossesLeft = 0;
     int runOnLines = 0, runOnLeft = 0;
     int numberedReferences = 0, referencesLeftOut = 0, numberedReferencesLeft = 0;

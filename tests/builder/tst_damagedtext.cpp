@@ -158,6 +158,7 @@ private Q_SLOTS:
             {"此君", "①对竹的昵称。语出《晋┦椤ね趸罩传》②这个人的尊敬称法此君虽逝，精神永存。"},
             {"丢盹", "1.亦作\"丢?\"。 \n2.方言。打瞌睡。"},
             {"盘子", "①盛放物品的用具。"},
+            {"大雅", "雅正之诗大雅久不作，吾衰竟谁陈?"},
         };
         QList<MoreWord> more;
         more.append({"奥义", "àoyì",
@@ -170,6 +171,7 @@ private Q_SLOTS:
         QCOMPARE(text["衬托"], QString("用另一事物来陪衬蓝天衬托着白云｜用背景衬托主体。"));
         QCOMPARE(text["此君"], QString("①这个人的尊敬称法此君虽逝，精神永存。"));
         QCOMPARE(text["丢盹"], QString("1.方言。打瞌睡。"));
+        QCOMPARE(text["大雅"], QString("雅正之诗大雅久不作，吾衰竟谁陈？"));
         QCOMPARE(text["盘子"], QString("【拼音】pán zi\r\n①盛放物品的用具。\r\n【英文】tray; plate"));
         QCOMPARE(text["奥义"], QString("【拼音】ào yì\r\n内容深刻的道理\r\n【英文】mystery"));
         QCOMPARE(text["盘坐"], QString("【拼音】pán zuò\r\n①见“盘”\r\n②盘着腿坐"));
