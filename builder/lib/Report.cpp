@@ -293,7 +293,8 @@ void printContentStats(const ContentStats &s, QTextStream &out)
         << " lines whose question marks became full-width); examples with another word's gloss " << w.otherGlosses
         << " -> " << w.otherGlossesLeft << "; lines running senses on " << w.runOnLines << " -> " << w.runOnLeft
         << " (split); cross-references by homograph number (见盘1) " << w.numberedReferences << " -> "
-        << w.numberedReferencesLeft << " (" << w.referencesLeftOut << " to no entry left out)\n";
+        << w.numberedReferencesLeft << " (" << w.referencesLeftOut << " to no entry left out); references to a word "
+        << "without a row of its own (见“某词”) " << w.referencesToNoRow << "\n";
     out << "  check word readings (pinyin-pro, detailed dictionaries, CC-CEDICT, idiom table; tones included): of "
         << w.readingsCompared << " words more than one source reads, " << w.readingsAgreeing << " ("
         << percent(w.readingsAgreeing, w.readingsCompared) << ") have a reading two agree on; "

@@ -467,7 +467,13 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
         merged.rows.append({w.word, parts.join(QStringLiteral("\r\n"))});
     }
     // What is left of the damage, as the rows show it.
+    QSet<QString> rowWords;
+    for (const TextRow &row : std::as_const(merged.rows))
+        rowWords.insert(row.key);
+    static const QRegularExpression quotedReference(QStringLiteral("见“(\\p{Han}{2,8})”"));
     for (const TextRow &row : std::as_const(merged.rows)) {
+        for (QRegularExpressionMatchIterator it = quotedReference.globalMatch(row.text); it.hasNext();)
+            st.referencesToNoRow += !rowWords.contains(it.next().captured(1));
         for (const QString &line : row.text.split(QStringLiteral("\r\n"))) {
             st.mojibakeLeft += damaged::hasMojibake(line);
             // English has real question marks and its own numbering.

@@ -57,6 +57,7 @@ struct MergeStats {
     int otherGlosses = 0, otherGlossesLeft = 0;
     int runOnLines = 0, runOnLeft = 0;
     int numberedReferences = 0, referencesLeftOut = 0, numberedReferencesLeft = 0;
+    int referencesToNoRow = 0; // 见“某词” where 某词 has no row of its own (left as they are)
     // Words whose reading more than one source gives, and of those the words
     // with a reading two sources agree on (tones included).
     int readingsCompared = 0, readingsAgreeing = 0;

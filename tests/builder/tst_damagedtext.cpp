@@ -159,6 +159,7 @@ private Q_SLOTS:
             {"丢盹", "1.亦作\"丢?\"。 \n2.方言。打瞌睡。"},
             {"盘子", "①盛放物品的用具。"},
             {"大雅", "雅正之诗大雅久不作，吾衰竟谁陈?"},
+            {"摧衄", "1.见\"摧折\"。"},
         };
         QList<MoreWord> more;
         more.append({"奥义", "àoyì",
@@ -188,6 +189,7 @@ private Q_SLOTS:
         QCOMPARE(st.numberedReferences, 1);
         QCOMPARE(st.numberedReferencesLeft, 0);
         QCOMPARE(st.chineseWithEnglish, 2);
+        QCOMPARE(st.referencesToNoRow, 1); // 摧折
     }
 };
 
