@@ -1,6 +1,7 @@
 #include "WordMerge.h"
 
 #include "DamagedText.h"
+#include "Gbk.h"
 #include "HeadwordNote.h"
 #include "Readings.h"
 #include "TextCleanup.h"
@@ -55,6 +56,27 @@ QStringList spacedSyllables(const QString &word, const QString &reading)
         out.append(m);
     }
     return out.size() == characters(word).size() ? out : QStringList();
+}
+} // namespace
+
+namespace {
+// English as the GBK pane can show it: a letter GBK lacks loses its accent
+// (Gödel -> Godel) rather than turning into "?".
+QString inGbk(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80 || gbk::decode(gbk::encode(QStringView(&c, 1))) == c) {
+            out.append(c);
+            continue;
+        }
+        for (const QChar d : QString(c).normalized(QString::NormalizationForm_D))
+            if (d.unicode() < 0x80
+                || (d.category() != QChar::Mark_NonSpacing && gbk::decode(gbk::encode(QStringView(&d, 1))) == d))
+                out.append(d);
+    }
+    return out;
 }
 } // namespace
 
@@ -440,7 +462,7 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
                     if (!english.contains(g))
                         english.append(g);
             if (!english.isEmpty()) {
-                parts.append(QStringLiteral("【英文】") + english.join(QStringLiteral("; ")));
+                parts.append(QStringLiteral("【英文】") + inGbk(english.join(QStringLiteral("; "))));
                 ++st.chineseWithEnglish;
             }
         } else {
@@ -459,7 +481,7 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
             }
             // The detailed dictionaries' "╠" is a slipped dash (liu ji╠an important advisor…).
             parts.append(QStringLiteral("【英文释义】")
-                + english.join(QStringLiteral("; ")).replace(u'╠', QStringLiteral(" - ")));
+                + inGbk(english.join(QStringLiteral("; ")).replace(u'╠', QStringLiteral(" - "))));
             ++st.englishOnly;
         }
         st.withReading += !readingTexts.isEmpty();

@@ -166,12 +166,14 @@ private Q_SLOTS:
             {{"profound argumentation", "内容深刻的道理",
                 {"奥运，奥运会", "àoyùn，àoyùnhuì", "[the olympic games] 奥林匹克运动会的简称"}}}});
         more.append({"盘坐", "pánzuò", {{"sit", "见盘1", {}}, {"", "盘着腿坐", {}}}});
-        const QList<CedictEntry> cedict{{"盘子", "pan2 zi5", {"tray", "plate"}}, {"奥义", "ao4 yi4", {"mystery"}}};
+        const QList<CedictEntry> cedict{{"盘子", "pan2 zi5", {"tray", "plate"}}, {"奥义", "ao4 yi4", {"mystery"}},
+            {"哥德尔", "Ge1 de2 er3", {"Kurt Gödel"}}};
         const MergedWords merged = mergeWords(list, more, cedict, {}, readingsOf);
         const QHash<QString, QString> text = textOf(merged);
         QCOMPARE(text["衬托"], QString("用另一事物来陪衬蓝天衬托着白云｜用背景衬托主体。"));
         QCOMPARE(text["此君"], QString("①这个人的尊敬称法此君虽逝，精神永存。"));
         QCOMPARE(text["丢盹"], QString("1.方言。打瞌睡。"));
+        QCOMPARE(text["哥德尔"], QString("【拼音】gē dé ěr\r\n【英文释义】Kurt Godel"));
         QCOMPARE(text["大雅"], QString("雅正之诗大雅久不作，吾衰竟谁陈？"));
         QCOMPARE(text["盘子"], QString("【拼音】pán zi\r\n①盛放物品的用具。\r\n【英文】tray; plate"));
         QCOMPARE(text["奥义"], QString("【拼音】ào yì\r\n内容深刻的道理\r\n【英文】mystery"));
