@@ -25,6 +25,34 @@ public:
     using AppError::AppError;
 };
 
+// The failures a caller tells apart: the body passed its limit, the request's
+// deadline passed, the request was cancelled.
+class HttpTooLarge : public HttpError {
+public:
+    HttpTooLarge() : HttpError(QStringLiteral("Reply too large")) { }
+};
+class HttpDeadlinePassed : public HttpError {
+public:
+    HttpDeadlinePassed() : HttpError(QStringLiteral("Request deadline passed")) { }
+};
+class HttpCancelled : public HttpError {
+public:
+    HttpCancelled() : HttpError(QStringLiteral("Request cancelled")) { }
+};
+
+// What a request may cost, as plain values any client can honour.
+struct HttpRequestLimits {
+    // The whole request, from the connection to the body's last byte; 0: none
+    // beyond the client's read time limit.  A trickling server keeps each read
+    // short, so only this bounds the request.
+    std::chrono::milliseconds deadline{0};
+    // The largest body believed; the reply is refused as soon as it passes it.
+    qsizetype maxBody = 32 * 1024 * 1024;
+    // Called at least every 50 ms while the request waits (a window handles
+    // its events in it, and may cancel() the request from it).
+    std::function<void()> whileWaiting;
+};
+
 class HttpClient {
 public:
     virtual ~HttpClient() = default;
@@ -49,6 +77,9 @@ public:
     // this client: that request fails soon with HttpError.  A client without
     // a time limit needs it to be left by a caller who gives up waiting.
     virtual void cancel() {}
+
+    // The limits of this client's later requests.
+    virtual void setRequestLimits(const HttpRequestLimits &limits) { (void)limits; }
 };
 
 // Read time limits of the three callers: the update check's and the updater's

@@ -3,6 +3,7 @@
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QTcpSocket>
+#include <algorithm>
 #include <sys/socket.h>
 #include <utility>
 
@@ -32,13 +33,18 @@ struct Reply {
     }
 };
 
-// Reads a reply from the socket through a buffer of its own, waiting at most
-// waitMs for each read (-1: no limit).
+// Reads a reply from the socket through a buffer of its own; wait() blocks
+// until the socket has more to read (false: it has closed) or throws.  The
+// body limit is applied as the bytes arrive, never after the fact.
 class ReplyReader {
 public:
-    ReplyReader(QTcpSocket &socket, int waitMs) : m_socket(socket), m_waitMs(waitMs) {}
+    ReplyReader(QTcpSocket &socket, std::function<bool()> wait, qsizetype maxBody)
+        : m_socket(socket), m_wait(std::move(wait)), m_maxBody(maxBody)
+    {
+    }
 
     bool receivedAnything() const { return m_received; }
+    qsizetype maxBody() const { return m_maxBody; }
 
     QByteArray line()
     {
@@ -55,7 +61,7 @@ public:
             }
             if (m_buffer.size() > SocketHttpClient::kMaxHeaderLine)
                 throw HttpError(QStringLiteral("Reply line too long"));
-            if (!more())
+            if (!more(SocketHttpClient::kMaxHeaderLine + 2 - m_buffer.size()))
                 throw closedEarly();
         }
     }
@@ -63,22 +69,23 @@ public:
     QByteArray exactly(qsizetype count)
     {
         while (m_buffer.size() < count)
-            if (!more())
+            if (!more(count - m_buffer.size()))
                 throw closedEarly();
         QByteArray bytes = m_buffer.left(count);
         m_buffer.remove(0, count);
         return bytes;
     }
 
-    QByteArray untilClosed(qsizetype limit)
+    QByteArray untilClosed()
     {
-        while (more())
-            if (m_buffer.size() > limit)
-                throw tooLarge();
+        // One byte past the limit is enough to know it is passed.
+        while (more(m_maxBody + 1 - m_buffer.size()))
+            if (m_buffer.size() > m_maxBody)
+                throw HttpTooLarge();
+        if (m_buffer.size() > m_maxBody)
+            throw HttpTooLarge();
         return std::exchange(m_buffer, {});
     }
-
-    static HttpError tooLarge() { return HttpError(QStringLiteral("Reply too large")); }
 
 private:
     HttpError closedEarly() const
@@ -88,22 +95,18 @@ private:
         return HttpError(QStringLiteral("Connection closed before the reply was complete"));
     }
 
-    // Appends what the socket has, waiting for it; false at the end of the stream.
-    bool more()
+    // Appends at most `room` bytes of what the socket has (at least one),
+    // waiting for them; false at the end of the stream.
+    bool more(qsizetype room)
     {
+        room = std::max<qsizetype>(room, 1);
         if (m_socket.bytesAvailable() == 0) {
             if (m_socket.state() != QAbstractSocket::ConnectedState)
                 return false;
-            if (!m_socket.waitForReadyRead(m_waitMs) && m_socket.bytesAvailable() == 0) {
-                if (m_socket.error() == QAbstractSocket::SocketTimeoutError)
-                    throw HttpError(QStringLiteral("Read timed out."));
-                if (m_socket.error() == QAbstractSocket::RemoteHostClosedError
-                    || m_socket.state() != QAbstractSocket::ConnectedState)
-                    return false;
-                throw HttpError(m_socket.errorString());
-            }
+            if (!m_wait() && m_socket.bytesAvailable() == 0)
+                return false;
         }
-        const QByteArray bytes = m_socket.readAll();
+        const QByteArray bytes = m_socket.read(std::min<qint64>(room, m_socket.bytesAvailable()));
         if (bytes.isEmpty())
             return m_socket.state() == QAbstractSocket::ConnectedState;
         m_received = true;
@@ -112,7 +115,8 @@ private:
     }
 
     QTcpSocket &m_socket;
-    int m_waitMs;
+    std::function<bool()> m_wait;
+    qsizetype m_maxBody;
     QByteArray m_buffer;
     bool m_received = false;
 };
@@ -159,8 +163,8 @@ QByteArray readChunked(ReplyReader &reader)
             throw HttpError(QStringLiteral("Malformed reply"));
         if (size == 0)
             break;
-        if (size > SocketHttpClient::kMaxBody - body.size())
-            throw ReplyReader::tooLarge();
+        if (size > reader.maxBody() - body.size())
+            throw HttpTooLarge();
         body += reader.exactly(size);
         reader.line(); // the chunk's line end
     }
@@ -202,6 +206,62 @@ int SocketHttpClient::waitMs() const
     return m_readTimeLimit.count() > 0 ? static_cast<int>(m_readTimeLimit.count()) : -1;
 }
 
+int SocketHttpClient::connectWaitMs() const
+{
+    // The connection is not waited for in slices (a timed-out wait gives
+    // the attempt up), so only the deadline bounds it beyond the read limit.
+    int ms = waitMs();
+    if (m_limits.deadline.count() > 0) {
+        const auto left = std::max<qint64>(m_limits.deadline.count() - m_requestClock.elapsed(), 1);
+        ms = ms < 0 ? static_cast<int>(left) : static_cast<int>(std::min<qint64>(ms, left));
+    }
+    return ms;
+}
+
+bool SocketHttpClient::waitSliced(const std::function<bool(int)> &waitOnce)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (m_cancelled)
+            throw HttpCancelled();
+        if (m_limits.deadline.count() > 0 && m_requestClock.elapsed() >= m_limits.deadline.count())
+            throw HttpDeadlinePassed();
+        if (m_readTimeLimit.count() > 0 && waited.elapsed() >= m_readTimeLimit.count())
+            throw HttpError(QStringLiteral("Read timed out."));
+        qint64 slice = kWaitSliceMs;
+        if (m_readTimeLimit.count() > 0)
+            slice = std::min<qint64>(slice, m_readTimeLimit.count() - waited.elapsed());
+        if (m_limits.deadline.count() > 0)
+            slice = std::min<qint64>(slice, m_limits.deadline.count() - m_requestClock.elapsed());
+        const bool ready = waitOnce(static_cast<int>(std::max<qint64>(slice, 1)));
+        if (m_limits.whileWaiting && m_sinceHook.elapsed() >= kWaitSliceMs / 2) {
+            m_limits.whileWaiting();
+            m_sinceHook.start();
+        }
+        if (ready)
+            return true;
+        if (m_socket->error() != QAbstractSocket::SocketTimeoutError
+            || m_socket->state() != QAbstractSocket::ConnectedState)
+            return false;
+    }
+}
+
+bool SocketHttpClient::waitForReadyRead()
+{
+    if (waitSliced([this](int ms) { return m_socket->waitForReadyRead(ms); }))
+        return true;
+    if (m_socket->error() == QAbstractSocket::RemoteHostClosedError
+        || m_socket->state() != QAbstractSocket::ConnectedState)
+        return false;
+    throw HttpError(m_socket->errorString());
+}
+
+void SocketHttpClient::setRequestLimits(const HttpRequestLimits &limits)
+{
+    m_limits = limits;
+}
+
 void SocketHttpClient::disconnect()
 {
     const std::lock_guard lock(m_cancelLock);
@@ -225,7 +285,7 @@ void SocketHttpClient::connectTo(const QString &host, quint16 port)
     disconnect();
     m_socket = std::make_unique<QTcpSocket>();
     m_socket->connectToHost(host, port);
-    if (!m_socket->waitForConnected(waitMs())) {
+    if (!m_socket->waitForConnected(connectWaitMs())) {
         const QString error = m_socket->errorString();
         disconnect();
         throw HttpError(error);
@@ -255,11 +315,13 @@ QByteArray SocketHttpClient::send(const Request &request)
         std::atomic<bool> &flag;
         ~ClearCancel() { flag = false; }
     } clear{m_cancelled};
+    m_requestClock.start();
+    m_sinceHook.start();
     try {
         return sendOnce(request);
     } catch (const HttpError &) {
         if (m_cancelled)
-            throw HttpError(QStringLiteral("Request cancelled"));
+            throw HttpCancelled();
         throw;
     }
 }
@@ -290,7 +352,7 @@ QByteArray SocketHttpClient::sendOnce(const Request &request)
     }
     // The kept connection had been closed by the server: once more on a new one.
     if (m_cancelled)
-        throw HttpError(QStringLiteral("Request cancelled"));
+        throw HttpCancelled();
     try {
         connectTo(host, port);
         return exchange(request, false);
@@ -331,14 +393,15 @@ QByteArray SocketHttpClient::exchange(const Request &request, bool reused)
 
     m_socket->write(text);
     while (m_socket->bytesToWrite() > 0) {
-        if (!m_socket->waitForBytesWritten(waitMs())) {
+        if (!waitSliced([this](int ms) { return m_socket->waitForBytesWritten(ms); })) {
             if (reused)
                 throw StaleConnection{};
             throw HttpError(m_socket->errorString());
         }
     }
 
-    ReplyReader reader(*m_socket, waitMs());
+    ReplyReader reader(
+        *m_socket, [this] { return waitForReadyRead(); }, std::min(m_limits.maxBody, kMaxBody));
     const Reply reply = readHead(reader);
     for (const auto &[name, value] : reply.headers)
         if (name == "set-cookie")
@@ -356,11 +419,11 @@ QByteArray SocketHttpClient::exchange(const Request &request, bool reused)
         const qlonglong size = length.toLongLong(&ok);
         if (!ok || size < 0)
             throw HttpError(QStringLiteral("Malformed reply"));
-        if (size > kMaxBody)
-            throw ReplyReader::tooLarge();
+        if (size > reader.maxBody())
+            throw HttpTooLarge();
         body = reader.exactly(size);
     } else {
-        body = reader.untilClosed(kMaxBody);
+        body = reader.untilClosed();
         closeDelimited = true;
     }
 

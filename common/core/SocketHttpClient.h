@@ -2,6 +2,7 @@
 
 #include "HttpClient.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -32,12 +33,16 @@ public:
     // when none is), which then fails with "Request cancelled"; a connection
     // still being made is cut once it stands.
     void cancel() override;
+    void setRequestLimits(const HttpRequestLimits &limits) override;
 
     static constexpr qsizetype kMaxHeaderLine = 8 * 1024;
     static constexpr int kMaxHeaderLines = 100;
     static constexpr qsizetype kMaxBody = 32 * 1024 * 1024;
     // Interim replies (100 Continue and the like) before the real one.
     static constexpr int kMaxInterimReplies = 16;
+    // Longest single wait: between two, a cancel, the deadline and the
+    // caller's hook are looked at.
+    static constexpr int kWaitSliceMs = 50;
 
 private:
     struct Request;
@@ -46,8 +51,17 @@ private:
     QByteArray exchange(const Request &request, bool reused);
     void connectTo(const QString &host, quint16 port);
     int waitMs() const;
+    int connectWaitMs() const;
+    // Waits in slices with waitOnce(ms) until it succeeds (true), the socket
+    // fails or closes (false), or throws for a cancel, the deadline or the
+    // read time limit.
+    bool waitSliced(const std::function<bool(int)> &waitOnce);
+    bool waitForReadyRead();
 
     std::chrono::milliseconds m_readTimeLimit;
+    HttpRequestLimits m_limits;
+    QElapsedTimer m_requestClock;
+    QElapsedTimer m_sinceHook;
     std::unique_ptr<QTcpSocket> m_socket;
     QString m_host;
     quint16 m_port = 0;
