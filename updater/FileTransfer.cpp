@@ -66,14 +66,69 @@ bool FileTransfer::fail(TransferFailure why)
     return false;
 }
 
-bool FileTransfer::connectTo(const QString &host)
+bool FileTransfer::connectTo(const QString &host, int waitMs)
 {
     m_socket.abort();
     const HostPort target = splitHostPort(host);
     if (!target.valid)
         return false;
     m_socket.connectToHost(target.name, target.port);
-    return m_socket.waitForConnected(m_timeLimitMs);
+    // Not waited for in slices: a timed-out wait gives the attempt up.
+    return m_socket.waitForConnected(waitMs);
+}
+
+bool FileTransfer::waitForData(const QDeadlineTimer &deadline)
+{
+    QElapsedTimer waited;
+    waited.start();
+    m_waitStop = TransferFailure::None;
+    for (;;) {
+        if (cancelled()) {
+            m_waitStop = TransferFailure::Cancelled;
+            return false;
+        }
+        if (deadline.hasExpired()) {
+            m_waitStop = TransferFailure::TimedOut;
+            return false;
+        }
+        const qint64 left = m_timeLimitMs - waited.elapsed();
+        if (left <= 0)
+            return false;
+        qint64 slice = std::min<qint64>(kWaitSliceMs, left);
+        if (!deadline.isForever())
+            slice = std::min<qint64>(slice, std::max<qint64>(deadline.remainingTime(), 1));
+        const bool ready = m_socket.waitForReadyRead(static_cast<int>(slice));
+        if (m_hooks.processEvents && m_sinceEvents.elapsed() >= kEventIntervalMs) {
+            m_hooks.processEvents();
+            m_sinceEvents.restart();
+        }
+        if (ready)
+            return true;
+        if (m_socket.error() != QAbstractSocket::SocketTimeoutError
+            || m_socket.state() != QAbstractSocket::ConnectedState)
+            return false;
+    }
+}
+
+std::optional<QList<QByteArray>> FileTransfer::exchangeHeader(const QString &host, const QByteArray &request)
+{
+    const QDeadlineTimer deadline(m_headerDeadlineMs);
+    m_waitStop = TransferFailure::None;
+    if (!connectTo(
+            host, static_cast<int>(std::min<qint64>(m_timeLimitMs, std::max<qint64>(deadline.remainingTime(), 1))))) {
+        fail(TransferFailure::Connect);
+        return std::nullopt;
+    }
+    if (!send(request)) {
+        fail(TransferFailure::Interrupted);
+        return std::nullopt;
+    }
+    auto header = readHeader(m_socket, [&] { return waitForData(deadline); });
+    if (!header) {
+        fail(m_waitStop != TransferFailure::None ? m_waitStop : TransferFailure::BadHeader);
+        return std::nullopt;
+    }
+    return header;
 }
 
 bool FileTransfer::send(const QByteArray &request)
@@ -106,8 +161,8 @@ bool FileTransfer::receiveBody(QFile &file, Sha256 &digest, qint64 partLength)
     while (m_received < partLength) {
         if (cancelled())
             return fail(TransferFailure::Cancelled);
-        if (m_socket.bytesAvailable() == 0 && !m_socket.waitForReadyRead(m_timeLimitMs))
-            return fail(TransferFailure::Interrupted);
+        if (m_socket.bytesAvailable() == 0 && !waitForData(QDeadlineTimer(QDeadlineTimer::Forever)))
+            return fail(m_waitStop != TransferFailure::None ? m_waitStop : TransferFailure::Interrupted);
         const qint64 wanted = std::min(kBlockSize, partLength - m_received);
         char *block = hash.room(wanted);
         const qint64 n = m_socket.read(block, wanted);
@@ -170,16 +225,12 @@ bool FileTransfer::TransferFile(const QString &url, const QString &localPath, co
     // As RFC 3986 has it: UTF-8, percent-encoded, so that a stock server
     // finds the file under its real name (Chinese, or with a space).
     const QByteArray path = QUrl::toPercentEncoding(PathOfUrl(url), "/");
-    const auto stop = [this] { return cancelled(); };
+    m_sinceEvents.start();
 
     // The length of the whole file.
-    if (!connectTo(host))
-        return fail(TransferFailure::Connect);
-    if (!send(headRequest(path, hostBytes)))
-        return fail(TransferFailure::Interrupted);
-    const auto head = readHeader(m_socket, m_timeLimitMs, stop);
+    const auto head = exchangeHeader(host, headRequest(path, hostBytes));
     if (!head)
-        return fail(cancelled() ? TransferFailure::Cancelled : TransferFailure::BadHeader);
+        return false;
     if (head->isEmpty() || statusCode(head->first()) != 200)
         return fail(TransferFailure::BadHeader);
     qint64 total = -1;
@@ -189,13 +240,9 @@ bool FileTransfer::TransferFile(const QString &url, const QString &localPath, co
         return fail(TransferFailure::LengthMismatch);
 
     // The rest of it, from the local size.
-    if (!connectTo(host))
-        return fail(TransferFailure::Connect);
-    if (!send(rangedGetRequest(path, hostBytes, offset)))
-        return fail(TransferFailure::Interrupted);
-    const auto reply = readHeader(m_socket, m_timeLimitMs, stop);
+    const auto reply = exchangeHeader(host, rangedGetRequest(path, hostBytes, offset));
     if (!reply)
-        return fail(cancelled() ? TransferFailure::Cancelled : TransferFailure::BadHeader);
+        return false;
     ContentRange range;
     if (reply->isEmpty() || contentRange(*reply, range) != HeaderValue::Valid)
         return fail(TransferFailure::NoRange);

@@ -35,9 +35,15 @@ bool startsWithNoCase(QByteArrayView line, QByteArrayView prefix)
 
 QByteArray ReadLine(QTcpSocket &socket, int timeLimitMs, qsizetype maxLength)
 {
+    return ReadLine(
+        socket, [&] { return socket.waitForReadyRead(timeLimitMs); }, maxLength);
+}
+
+QByteArray ReadLine(QTcpSocket &socket, const std::function<bool()> &waitForData, qsizetype maxLength)
+{
     QByteArray line;
     while (line.size() < maxLength) {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(timeLimitMs))
+        if (socket.bytesAvailable() == 0 && !waitForData())
             return {};
         char c = 0;
         if (!socket.getChar(&c))
@@ -49,13 +55,11 @@ QByteArray ReadLine(QTcpSocket &socket, int timeLimitMs, qsizetype maxLength)
     return {};
 }
 
-std::optional<QList<QByteArray>> readHeader(QTcpSocket &socket, int timeLimitMs, const std::function<bool()> &stop)
+std::optional<QList<QByteArray>> readHeader(QTcpSocket &socket, const std::function<bool()> &waitForData)
 {
     QList<QByteArray> lines;
     while (lines.size() <= kMaxHeaderLines) {
-        if (stop && stop())
-            return std::nullopt;
-        const QByteArray line = ReadLine(socket, timeLimitMs);
+        const QByteArray line = ReadLine(socket, waitForData);
         if (line.isEmpty())
             return std::nullopt;
         if (line == "\r\n")

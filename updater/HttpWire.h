@@ -21,11 +21,12 @@ inline constexpr int kMaxHeaderLines = 100;
 // connection closes, nothing arrives within timeLimitMs, or no CR LF comes
 // within maxLength bytes.
 QByteArray ReadLine(QTcpSocket &socket, int timeLimitMs, qsizetype maxLength = kMaxHeaderLine);
+// The same, with waitForData() to wait for the next bytes (false: give up).
+QByteArray ReadLine(QTcpSocket &socket, const std::function<bool()> &waitForData, qsizetype maxLength = kMaxHeaderLine);
 
 // The lines of one reply header up to the empty line, without their CR LF;
-// nothing when a line fails as above, there are too many, or stop() asks to
-// stop between lines.
-std::optional<QList<QByteArray>> readHeader(QTcpSocket &socket, int timeLimitMs, const std::function<bool()> &stop = {});
+// nothing when a line fails as above or there are too many.
+std::optional<QList<QByteArray>> readHeader(QTcpSocket &socket, const std::function<bool()> &waitForData);
 
 // The status code of a status line "HTTP/1.x 206 ...", or -1.
 int statusCode(const QByteArray &statusLine);
