@@ -1,5 +1,6 @@
 #include "UpdateRun.h"
 
+#include "CoreLog.h"
 #include "Guard.h"
 #include "HttpClient.h"
 #include "Installation.h"
@@ -55,16 +56,33 @@ UpdateEnvironment UpdateEnvironment::standard(const QString &programDir, const Q
     env.servers = updateServers();
     env.publicKey = publicKey;
     env.product = kProductName;
-    env.fetch = [](const QString &url, qsizetype maxBytes) -> std::optional<QByteArray> {
+    env.fetch = [](const QString &url, const FetchRequest &request) -> Fetched {
         std::unique_ptr<HttpClient> http = makeHttpClient(kHttpFilesReadTimeLimit);
+        HttpRequestLimits limits;
+        limits.deadline = std::chrono::milliseconds(request.deadlineMs);
+        limits.maxBody = request.maxBytes;
+        HttpClient *client = http.get();
+        limits.whileWaiting = [&request, client] {
+            if (request.whileWaiting)
+                request.whileWaiting();
+            if (request.cancelRequested && request.cancelRequested())
+                client->cancel();
+        };
+        http->setRequestLimits(limits);
         try {
             QByteArray body = http->getBytes(QUrl(url));
             http->disconnect();
-            if (body.size() > maxBytes)
-                return std::nullopt;
-            return body;
-        } catch (const HttpError &) {
-            return std::nullopt;
+            if (body.size() > request.maxBytes)
+                return {{}, FetchFailure::TooLarge, QStringLiteral("Reply too large")};
+            return {body};
+        } catch (const HttpCancelled &e) {
+            return {{}, FetchFailure::Cancelled, e.message()};
+        } catch (const HttpTooLarge &e) {
+            return {{}, FetchFailure::TooLarge, e.message()};
+        } catch (const HttpDeadlinePassed &e) {
+            return {{}, FetchFailure::TimedOut, e.message()};
+        } catch (const HttpError &e) {
+            return {{}, FetchFailure::Failed, e.message()};
         }
     };
     env.today = [] { return QDate::currentDate(); };
@@ -83,6 +101,31 @@ UpdateRun::UpdateRun(UpdateView &view, UpdateEnvironment environment)
     hooks.processEvents = [this] { m_view.processEvents(); };
     m_transfer.setHooks(std::move(hooks));
     m_transfer.setTimeLimit(m_env.transferTimeLimitMs);
+    m_transfer.setHeaderDeadline(m_env.fileHeaderDeadlineMs);
+}
+
+FetchRequest UpdateRun::fetchRequest(qsizetype maxBytes)
+{
+    FetchRequest request;
+    request.maxBytes = maxBytes;
+    request.deadlineMs = m_env.descriptorDeadlineMs;
+    request.whileWaiting = [this] { m_view.processEvents(); };
+    request.cancelRequested = [this] { return m_cancel; };
+    return request;
+}
+
+bool UpdateRun::refuseFetch(const QString &url, const Fetched &fetched)
+{
+    if (fetched.failure == FetchFailure::None)
+        return false;
+    qCWarning(lcCore).noquote() << "Update information not fetched from" << url << ":" << fetched.cause;
+    switch (fetched.failure) {
+    case FetchFailure::Cancelled: backToServers(); break;
+    case FetchFailure::TooLarge: refuse(kDescriptorTooLarge); break;
+    case FetchFailure::TimedOut: refuse(kDescriptorTimedOut); break;
+    default: refuse(kFetchFailed); break;
+    }
+    return true;
 }
 
 QString UpdateRun::settingsPath() const
@@ -148,14 +191,18 @@ bool UpdateRun::CheckForUpdate()
         m_view.setBaseAddress(m_baseAddress);
     }
     const QString address = descriptorAddress(m_baseAddress, m_currentVersion);
-    const std::optional<QByteArray> body = m_env.fetch(address, kMaxDescriptorBytes);
-    if (!body) {
-        refuse(kFetchFailed);
+    const Fetched fetched = m_env.fetch(address, fetchRequest(kMaxDescriptorBytes));
+    if (refuseFetch(address, fetched))
         return false;
-    }
-    const QByteArray signature = m_env.fetch(signatureAddress(address), kMaxSignatureBytes).value_or(QByteArray());
-    const DescriptorCheck check = checkDescriptor(*body, signature, m_env.publicKey, m_env.product, m_env.today(),
-                                                  m_currentVersion);
+    const QByteArray *body = &fetched.body;
+    // A signature that is not there leaves the descriptor unsigned; one that
+    // could not be fetched in time, or at all, is said as such.
+    const QString sigAddress = signatureAddress(address);
+    const Fetched signature = m_env.fetch(sigAddress, fetchRequest(kMaxSignatureBytes));
+    if (signature.failure != FetchFailure::Failed && refuseFetch(sigAddress, signature))
+        return false;
+    const DescriptorCheck check
+        = checkDescriptor(*body, signature.body, m_env.publicKey, m_env.product, m_env.today(), m_currentVersion);
     if (check.problem != DescriptorProblem::None) {
         refuse(refusalText(check.problem));
         return false;
@@ -234,12 +281,17 @@ void UpdateRun::start()
         m_view.setFileDetails(i, m_descriptor.files[i].datetime, QStringLiteral("更新"));
 
     bool allDone = true;
+    bool timedOut = false;
     for (int i = 0; i < m_descriptor.files.size(); ++i) {
         const UpdateFile &f = m_descriptor.files[i];
         m_view.setFilePicture(i, kWaiting);
         const bool ok = m_transfer.TransferFile(m_baseAddress + f.name, m_env.programDir + QStringLiteral("update/") + f.name,
                                                 {f.size, f.sha256});
         m_view.setFilePicture(i, ok ? kDone : kFailed);
+        if (!ok)
+            qCWarning(lcCore).noquote() << "Update file" << f.name << "not transferred, failure"
+                                        << static_cast<int>(m_transfer.lastFailure());
+        timedOut = timedOut || m_transfer.lastFailure() == TransferFailure::TimedOut;
         allDone = allDone && ok;
     }
 
@@ -249,7 +301,7 @@ void UpdateRun::start()
     }
     if (!allDone) {
         // Nothing is installed from an incomplete set; what arrived stays for the next run.
-        showMessage({kIncomplete, QStringLiteral("错误"), MessageIcon::Error});
+        showMessage({timedOut ? kServerTooSlow : kIncomplete, QStringLiteral("错误"), MessageIcon::Error});
         backToServers();
         return;
     }

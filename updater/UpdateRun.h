@@ -39,17 +39,40 @@ public:
     virtual void endProgram() = 0;    // at once, without the close handling
 };
 
+// A small resource to fetch (the descriptor, its signature) and what it may cost.
+struct FetchRequest {
+    qsizetype maxBytes = 0;
+    int deadlineMs = 0; // the whole request; 0: none
+    // Called while the request waits: the window's events, and the question
+    // whether to give the request up.
+    std::function<void()> whileWaiting;
+    std::function<bool()> cancelRequested;
+};
+
+enum class FetchFailure { None, Failed, TooLarge, TimedOut, Cancelled };
+
+struct Fetched {
+    QByteArray body;
+    FetchFailure failure = FetchFailure::None;
+    QString cause; // the client's own text, for the log
+};
+
 // Everything the run reaches outside the window, so that tests can replace it.
 struct UpdateEnvironment {
     QString programDir; // with a trailing "/"
     QStringList servers;
     QByteArray publicKey;
     QString product;
-    // Gets a small resource; nothing on any failure.
-    std::function<std::optional<QByteArray>(const QString &url, qsizetype maxBytes)> fetch;
+    // Gets a small resource within the request's limits.
+    std::function<Fetched(const QString &url, const FetchRequest &request)> fetch;
     std::function<QDate()> today;
     DictionaryCloser *closer = nullptr;
+    // The longest a file's body may go without a byte.
     int transferTimeLimitMs = FileTransfer::kDefaultTimeLimitMs;
+    // The whole descriptor (and signature) request; the connection, request
+    // and reply header of each file request.
+    int descriptorDeadlineMs = 15000;
+    int fileHeaderDeadlineMs = FileTransfer::kDefaultHeaderDeadlineMs;
 
     // The program's own: the build's servers and key, the real network, the
     // clock and the close-request channel.
@@ -94,6 +117,9 @@ private:
     bool refuseUnwritable(const QList<InstallItem> &items);
     void install();
     void refuse(const QString &message);
+    FetchRequest fetchRequest(qsizetype maxBytes);
+    // Tells why a fetch failed (nothing when cancelled); false when it did not.
+    bool refuseFetch(const QString &url, const Fetched &fetched);
     QString settingsPath() const;
 
     UpdateView &m_view;

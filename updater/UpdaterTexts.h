@@ -12,6 +12,11 @@ inline const QString kUpdaterTitle = product::name() + QStringLiteral("在线升
 inline const QString kDictionaryExecutable = product::name();
 
 inline const QString kFetchFailed = QStringLiteral("下载升级文件失败，请检查网络是否连通！");
+// The descriptor (or its signature) passed its size limit while arriving, or
+// did not arrive by its deadline.
+inline const QString kDescriptorTooLarge = QStringLiteral("服务器发送的升级信息过大，不是有效的升级信息，已拒绝升级！");
+inline const QString kDescriptorTimedOut
+    = QStringLiteral("服务器响应太慢，没有在限定时间内发完升级信息，请稍后再试或选择其他服务器！");
 inline const QString kNoNewerVersion = QStringLiteral("你现在使用的是最新版本，无需升级！");
 inline const QString kInstallFailed = QStringLiteral("在复制和删除升级文件时出错，请检查是否已关闭update目录文件！");
 inline const QString kInstalledPrefix = QStringLiteral("升级完成，最新版本为：");
@@ -27,6 +32,9 @@ inline const QString kMalformed = QStringLiteral("升级信息不完整，已拒
 inline const QString kUnsafePath = QStringLiteral("升级信息中的文件名或目录不安全，已拒绝升级！");
 // Transfers that did not all complete: nothing is installed, what arrived stays for the next run.
 inline const QString kIncomplete = QStringLiteral("有升级文件没有下载完整或校验失败，没有安装任何文件，请稍后再试！");
+// A file's reply header did not arrive by its deadline.
+inline const QString kServerTooSlow = QStringLiteral(
+    "服务器响应太慢，有升级文件没有在限定时间内开始下载，没有安装任何文件，请稍后再试或选择其他服务器！");
 // A directory the installation must write in cannot be written (a read-only
 // mount, no permission); %1 is the directory.  Told before anything is closed or replaced.
 inline const QString kDirectoryReadOnly = QStringLiteral("不能写入目录“%1”，没有安装任何文件，请检查程序目录是否只读！");
