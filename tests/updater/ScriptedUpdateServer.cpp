@@ -35,6 +35,19 @@ void waitForClientToLeave(QTcpSocket &socket, const std::atomic<bool> &stop)
     }
 }
 
+// A reply header sent a byte at a time, each 100 ms after the last, with
+// filler enough to last 40 s, until the client leaves.
+void trickle(QTcpSocket &socket, const QByteArray &header, const std::atomic<bool> &stop)
+{
+    const QByteArray padded = header.chopped(2) + "X-Filler: " + QByteArray(400, 'a') + "\r\n\r\n";
+    for (const char c : padded) {
+        if (stop || socket.state() != QAbstractSocket::ConnectedState || !writeAll(socket, QByteArrayView(&c, 1)))
+            return;
+        socket.waitForReadyRead(100);
+        socket.readAll();
+    }
+}
+
 } // namespace
 
 ScriptedUpdateServer::ScriptedUpdateServer()
@@ -102,8 +115,9 @@ bool ScriptedUpdateServer::takeMisbehaviour(const QByteArray &method, const QByt
     resource = *it;
     // A misbehaviour of the length reply is used up by HEAD, one of the body by GET.
     const bool ofHead = it->how == Misbehaviour::NoLength || it->how == Misbehaviour::LowerCaseLength
-                        || it->how == Misbehaviour::LengthWithoutSpace || it->how == Misbehaviour::SilentHead
-                        || it->how == Misbehaviour::WrongTotal || it->how == Misbehaviour::HugeHeaderLine;
+        || it->how == Misbehaviour::LengthWithoutSpace || it->how == Misbehaviour::SilentHead
+        || it->how == Misbehaviour::WrongTotal || it->how == Misbehaviour::HugeHeaderLine
+        || it->how == Misbehaviour::TrickledHead;
     if ((method == "HEAD") != ofHead) {
         if (method == "HEAD")
             resource.how = Misbehaviour::None;
@@ -179,11 +193,31 @@ void ScriptedUpdateServer::handle(QTcpSocket &socket)
         QByteArray reply = "HTTP/1.1 200 OK\r\nAccept-Ranges: bytes\r\n";
         if (r.how != Misbehaviour::NoLength)
             reply += lengthName + QByteArray::number(r.how == Misbehaviour::WrongTotal ? size + 1 : size) + "\r\n";
-        writeAll(socket, reply + "Connection: close\r\n\r\n");
+        reply += "Connection: close\r\n\r\n";
+        if (r.how == Misbehaviour::TrickledHead)
+            trickle(socket, reply, m_stop);
+        else
+            writeAll(socket, reply);
         return;
     }
     if (method != "GET")
         return;
+    if (r.how == Misbehaviour::HugeUntilClosed || r.how == Misbehaviour::HugeChunked) {
+        const bool chunked = r.how == Misbehaviour::HugeChunked;
+        if (!writeAll(socket,
+                chunked ? "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                        : "HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n"))
+            return;
+        const QByteArray piece(65536, 'h');
+        const QByteArray framed = chunked ? "10000\r\n" + piece + "\r\n" : piece;
+        for (int i = 0; i < 50 * 16 && !m_stop; ++i) {
+            if (!writeAll(socket, framed))
+                return;
+            m_hugeBytesSent += piece.size();
+        }
+        writeAll(socket, chunked ? "0\r\n\r\n" : "");
+        return;
+    }
 
     QByteArray body = r.body;
     QByteArray reply;
@@ -201,7 +235,12 @@ void ScriptedUpdateServer::handle(QTcpSocket &socket)
                 + QByteArray::number(last) + "/" + QByteArray::number(size) + "\r\n" + lengthName
                 + QByteArray::number(body.size()) + "\r\n";
     }
-    if (!writeAll(socket, reply + "Connection: close\r\n\r\n"))
+    reply += "Connection: close\r\n\r\n";
+    if (r.how == Misbehaviour::TrickledHeader) {
+        trickle(socket, reply, m_stop);
+        return;
+    }
+    if (!writeAll(socket, reply))
         return;
 
     switch (r.how) {

@@ -19,20 +19,24 @@ namespace mirulan::test {
 
 enum class Misbehaviour {
     None,
-    NoLength,           // HEAD reply without Content-Length
-    LowerCaseLength,    // "content-length: N" (still valid)
+    NoLength, // HEAD reply without Content-Length
+    LowerCaseLength, // "content-length: N" (still valid)
     LengthWithoutSpace, // "content-length:N"
-    IgnoreRange,        // GET answered 200 with the whole body, no Content-Range
-    RangeElsewhere,     // Content-Range always from 0, whatever was asked
-    RangeEndsEarly,     // Content-Range ending a byte short of the end, the rest sent all the same
-    CutAfter,           // GET body cut after `cutAfter` bytes, connection closed
-    SilentHead,         // HEAD read, nothing answered
-    SilentBody,         // GET headers and `cutAfter` bytes, then silence
-    ExtraBytes,         // GET body followed by more than announced
-    EndlessBody,        // GET body that never ends
-    HugeHeaderLine,     // a header line of megabytes without CR LF
-    WrongTotal,         // HEAD length one more than the real size
-    Trickle,            // GET body in pieces of `cutAfter` bytes, 5 ms apart, until the client leaves
+    IgnoreRange, // GET answered 200 with the whole body, no Content-Range
+    RangeElsewhere, // Content-Range always from 0, whatever was asked
+    RangeEndsEarly, // Content-Range ending a byte short of the end, the rest sent all the same
+    CutAfter, // GET body cut after `cutAfter` bytes, connection closed
+    SilentHead, // HEAD read, nothing answered
+    SilentBody, // GET headers and `cutAfter` bytes, then silence
+    ExtraBytes, // GET body followed by more than announced
+    EndlessBody, // GET body that never ends
+    HugeHeaderLine, // a header line of megabytes without CR LF
+    WrongTotal, // HEAD length one more than the real size
+    Trickle, // GET body in pieces of `cutAfter` bytes, 5 ms apart, until the client leaves
+    TrickledHead, // HEAD reply header a byte every 100 ms, padded to last 40 s
+    TrickledHeader, // GET reply header (plain or ranged) a byte every 100 ms, padded to last 40 s
+    HugeUntilClosed, // GET answered with 50 MB, no length, ended by closing
+    HugeChunked, // GET answered with 50 MB in chunks of 64 KiB
 };
 
 struct Resource {
@@ -59,6 +63,8 @@ public:
     QList<QByteArray> requests() const;
     int requestCount(const QByteArray &path) const;
     void clearRequests();
+    // Body bytes of the Huge shapes handed to the connection so far.
+    qint64 hugeBytesSent() const { return m_hugeBytesSent; }
 
 private:
     void serve();
@@ -70,6 +76,7 @@ private:
     QList<QByteArray> m_requests;
     QHash<QByteArray, int> m_counts;
     std::atomic<bool> m_stop{false};
+    std::atomic<qint64> m_hugeBytesSent{0};
     std::atomic<quint16> m_portReady{0};
     quint16 m_port = 0;
     std::thread m_thread;

@@ -101,7 +101,11 @@ public:
     }
     void setCancelCaption(const QString &caption) override { cancelCaption = caption; }
     void setStartEnabled(bool enabled) override { startEnabled = enabled; }
-    void processEvents() override {}
+    void processEvents() override
+    {
+        if (onProcessEvents)
+            onProcessEvents();
+    }
     void closeWindow() override { closed = true; }
     void showInstalled() override { installedShown = true; }
     void endProgram() override { ended = true; }
@@ -118,6 +122,7 @@ public:
     QList<Row> rows;
     bool startEnabled = true, closed = false, installedShown = false, ended = false;
     std::function<void()> onProgress;
+    std::function<void()> onProcessEvents;
 
     QList<int> pictures() const
     {
