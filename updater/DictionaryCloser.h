@@ -12,8 +12,8 @@ public:
     virtual Outcome close() = 0;
 };
 
-// Over the dictionary's close-request channel: asks, waits for its answer
-// within timeoutMs, then waits (as long again at most) until the closed copy
+// Over the dictionary's close-request channel: asks with a request that
+// expires after timeoutMs, waits for its answer, then waits (as long again at most) until the closed copy
 // has let go of its single-instance lock, so that the new one can start.
 class ChannelDictionaryCloser : public DictionaryCloser {
 public:

@@ -1,5 +1,6 @@
 #include "CloseChannel.h"
 
+#include "CoreLog.h"
 #include "RuntimeDir.h"
 
 #include <QDeadlineTimer>
@@ -9,6 +10,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
+
+#include <poll.h>
+#include <time.h>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,9 +22,43 @@ namespace mirulan::launcher {
 
 namespace {
 
-constexpr QByteArrayView kRequest = "close\n";
+// "close <deadline>\n": the deadline in milliseconds of the system's
+// monotonic clock, which the two processes share.
+constexpr QByteArrayView kRequestWord = "close ";
 constexpr QByteArrayView kAnswer = "closed\n";
 constexpr qsizetype kMaxLine = 64;
+// How long after the request's deadline the updater still waits for the
+// answer to a request accepted just in time (the window closing takes a while).
+constexpr int kAnswerGraceMs = 2000;
+
+qint64 monotonicMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The deadline of a request line, or nothing when the line is not one.
+std::optional<qint64> requestDeadline(QByteArrayView line)
+{
+    if (!line.startsWith(kRequestWord) || !line.endsWith('\n'))
+        return std::nullopt;
+    const QByteArrayView digits = line.sliced(kRequestWord.size()).chopped(1);
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 deadline = digits.toLongLong(&ok);
+    return ok ? std::optional<qint64>(deadline) : std::nullopt;
+}
+
+// Whether the sender has closed its end (it gave up waiting, or ended).
+bool senderHasLeft(const QLocalSocket *socket)
+{
+    if (socket->state() != QLocalSocket::ConnectedState)
+        return true;
+    pollfd fd{static_cast<int>(socket->socketDescriptor()), POLLRDHUP, 0};
+    return ::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
 
 // The user id of the process at the other end of a local socket, or -1.
 qint64 peerUid(const QLocalSocket *socket)
@@ -124,7 +163,16 @@ void CloseRequestServer::onReadyRead(QLocalSocket *socket)
         return;
     }
     const QByteArray line = socket->readLine(kMaxLine + 1);
-    if (line != kRequest) {
+    const std::optional<qint64> deadline = requestDeadline(line);
+    if (!deadline) {
+        socket->abort();
+        return;
+    }
+    // A request read late (this copy was stopped, or busy) may have been
+    // given up by its sender: obeyed then, it would close the dictionary
+    // after the updater has told the user it did not.
+    if (monotonicMs() > *deadline || senderHasLeft(socket)) {
+        qCWarning(lcCore) << "Close request ignored: its sender no longer waits for it";
         socket->abort();
         return;
     }
@@ -141,12 +189,13 @@ bool sendCloseRequest(const QString &path, int timeoutMs)
 {
     if (path.isEmpty())
         return false;
-    QDeadlineTimer deadline(timeoutMs);
+    const QByteArray request = kRequestWord.toByteArray() + QByteArray::number(monotonicMs() + timeoutMs) + '\n';
+    QDeadlineTimer deadline(timeoutMs + kAnswerGraceMs);
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
         return false;
-    socket.write(kRequest.data(), kRequest.size());
+    socket.write(request);
     if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
         return false;
     QByteArray answer;

@@ -10,10 +10,12 @@ class QLocalSocket;
 namespace mirulan::launcher {
 
 // The per-user local socket over which the updater asks the running
-// dictionary to close before it installs.  A request is the line "close";
-// the dictionary answers "closed" once the request has been handled (the main
-// window has closed), so the updater can wait for that.  Only processes of the
-// same user are heard.
+// dictionary to close before it installs.  A request is the line "close N",
+// N the time (milliseconds of CLOCK_MONOTONIC) after which it no longer
+// holds; the dictionary answers "closed" once the request has been handled
+// (the main window has closed), so the updater can wait for that.  A request
+// read after its time, or whose sender has hung up, is ignored: the updater
+// has given it up.  Only processes of the same user are heard.
 QString closeChannelPath(const QString &name); // in the user's runtime directory
 QString closeChannelPath(const QString &name, const QString &dir); // empty dir: none
 
@@ -53,9 +55,10 @@ private:
     int m_requestMs = 2000;
 };
 
-// The updater's side: asks the copy listening at path to close and waits until
-// it has handled the request.  False when no copy listens or it did not answer
-// within timeoutMs.
+// The updater's side: asks the copy listening at path to close within
+// timeoutMs and waits until it has handled the request (a little longer, for
+// a request accepted at the last moment).  False when no copy listens or it
+// did not answer; the request has then expired.
 bool sendCloseRequest(const QString &path, int timeoutMs = 10000);
 
 } // namespace mirulan::launcher

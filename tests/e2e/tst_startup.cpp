@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 #include <algorithm>
 #include <cstdlib>
+#include <time.h>
 
 using namespace mirulan::e2e;
 
@@ -269,7 +270,10 @@ private Q_SLOTS:
         QLocalSocket socket;
         socket.connectToServer(QDir(session.runtimeDir()).absoluteFilePath(kTitle));
         QVERIFY(socket.waitForConnected(3000));
-        socket.write("close\n");
+        // The request holds for 10 s of the monotonic clock.
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        socket.write("close " + QByteArray::number(qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000 + 10000) + "\n");
         QVERIFY(socket.waitForBytesWritten(3000));
         QByteArray answer;
         while (!answer.contains('\n') && socket.waitForReadyRead(5000))

@@ -14,6 +14,7 @@
 #include <future>
 #include <memory>
 #include <vector>
+#include <time.h>
 #include <unistd.h>
 
 using mirulan::launcher::CloseRequestServer;
@@ -37,6 +38,14 @@ bool waitFor(std::future<bool> &result, int timeoutMs = 8000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+// The request's clock, as the wire format names it.
+qint64 monotonicMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 int openDescriptors()
@@ -118,6 +127,8 @@ private Q_SLOTS:
     }
 
     void idlePeersAreBoundedAndDropped();
+    void requestGivenUpBeforeItIsReadIsIgnored_data();
+    void requestGivenUpBeforeItIsReadIsIgnored();
     void silentPeerIsDroppedInTime();
 
     void otherMessagesAreNotCloseRequests_data()
@@ -125,6 +136,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("other word") << QByteArray("quit\n");
         QTest::newRow("request with more") << QByteArray("close now\n");
+        QTest::newRow("request without its deadline") << QByteArray("close\n");
+        QTest::newRow("request past its deadline") << "close " + QByteArray::number(monotonicMs() - 1) + "\n";
         QTest::newRow("endless line") << QByteArray(200, 'c');
     }
     void otherMessagesAreNotCloseRequests()
@@ -145,6 +158,46 @@ private Q_SLOTS:
     }
 };
 
+// The dictionary was stopped (or busy) while the updater waited: when it
+// reads the request at last, the updater has given up, and the dictionary
+// must not close behind its back.
+void TestCloseChannel::requestGivenUpBeforeItIsReadIsIgnored_data()
+{
+    QTest::addColumn<bool>("senderTimesOut"); // else it leaves before the deadline
+    QTest::newRow("sender timed out") << true;
+    QTest::newRow("sender left early") << false;
+}
+
+void TestCloseChannel::requestGivenUpBeforeItIsReadIsIgnored()
+{
+    QFETCH(bool, senderTimesOut);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("channel"));
+    CloseRequestServer server;
+    QVERIFY(server.listen(path));
+    QWidget mainWindow;
+    mainWindow.show();
+    QObject::connect(&server, &CloseRequestServer::closeRequested, &mainWindow, &QWidget::close);
+    QSignalSpy requested(&server, &CloseRequestServer::closeRequested);
+    // No event is handled here until the sender is done: the listener reads late.
+    if (senderTimesOut) {
+        auto answered = requestCloseInBackground(path, 300);
+        QVERIFY(answered.wait_for(std::chrono::seconds(10)) == std::future_status::ready);
+        QVERIFY(!answered.get());
+    } else {
+        QLocalSocket client;
+        client.connectToServer(path);
+        QVERIFY(client.waitForConnected(2000));
+        client.write("close " + QByteArray::number(monotonicMs() + 60000) + "\n");
+        QVERIFY(client.waitForBytesWritten(2000));
+        client.abort();
+    }
+    // The listener wakes up: the peer is taken, read and dropped unheard.
+    QTest::qWait(300);
+    QTRY_COMPARE(server.peerCount(), 0);
+    QCOMPARE(requested.count(), 0);
+    QVERIFY(mainWindow.isVisible());
+}
 
 // Idle peers can neither use up the open files nor keep a real request out:
 // the server keeps a few at a time, drops those that say nothing, and the
