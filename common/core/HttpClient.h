@@ -11,7 +11,8 @@
 
 // The HTTP client of the update check, the online translation and the
 // updater's descriptor fetch.  Every request blocks the calling thread until
-// the reply has been read or the read time limit has passed.  Each client
+// the reply has been read, the read time limit or the request's deadline has
+// passed, or it is cancelled.  Each client
 // sends "Accept: text/html, */*" and "User-Agent: Mozilla/3.0 (compatible;
 // Indy Library)", keeps the cookies its replies set and sends them back on its
 // own later requests, uses no proxy and does not follow redirections.

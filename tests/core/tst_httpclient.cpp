@@ -183,6 +183,65 @@ private Q_SLOTS:
         QTEST(test::errorOf([&] { client.getBytes(server.url("/")); }), "error");
     }
 
+    // The caller's limits: a body refused once it passes its bound, however
+    // it is framed, and a request ended by its deadline though each read is quick enough.
+    void requestLimits_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<int>("maxBody");
+        QTest::addColumn<int>("deadlineMs");
+        QTest::addColumn<QString>("error");
+        const QByteArray body(100, 'b');
+        QTest::newRow("until closed past the limit")
+            << "HTTP/1.1 200 OK\r\n\r\n" + body << 0 << 16 << 0 << "Reply too large";
+        QTest::newRow("chunked past the limit")
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\na\r\n0123456789\r\n"
+                          "a\r\n0123456789\r\n0\r\n\r\n")
+            << 0 << 16 << 0 << "Reply too large";
+        QTest::newRow("length past the limit") << LocalHttpServer::ok(body) << 0 << 16 << 0 << "Reply too large";
+        QTest::newRow("deadline before the reply")
+            << LocalHttpServer::ok("late") << 3000 << 1000 << 300 << "Request deadline passed";
+    }
+    void requestLimits()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, delayMs);
+        QFETCH(int, maxBody);
+        QFETCH(int, deadlineMs);
+        LocalHttpServer server;
+        server.addReply({reply, std::chrono::milliseconds(delayMs), true});
+        SocketHttpClient client(kHttpFilesReadTimeLimit);
+        HttpRequestLimits limits;
+        limits.maxBody = maxBody;
+        limits.deadline = std::chrono::milliseconds(deadlineMs);
+        client.setRequestLimits(limits);
+        QElapsedTimer clock;
+        clock.start();
+        QTEST(test::errorOf([&] { client.getBytes(server.url("/")); }), "error");
+        QVERIFY2(clock.elapsed() < 2000, QByteArray::number(clock.elapsed()));
+    }
+
+    // The hook runs while the client waits, and a cancel from it ends the request at once.
+    void cancelFromTheWaitingHook()
+    {
+        LocalHttpServer server;
+        server.addReply({LocalHttpServer::ok("late"), 3000ms});
+        SocketHttpClient client(kHttpFilesReadTimeLimit);
+        int calls = 0;
+        HttpRequestLimits limits;
+        limits.whileWaiting = [&] {
+            if (++calls == 3)
+                client.cancel();
+        };
+        client.setRequestLimits(limits);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(test::errorOf([&] { client.getBytes(server.url("/")); }), QStringLiteral("Request cancelled"));
+        QCOMPARE(calls, 3);
+        QVERIFY2(clock.elapsed() < 2000, QByteArray::number(clock.elapsed()));
+    }
+
     void unreachableServerAndOtherAddressesFail()
     {
         quint16 unused = 0;
