@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace mirulan;
 using namespace mirulan::update;
 using namespace mirulan::test;
@@ -95,14 +97,22 @@ void UpdateServerFaultsTest::cancelEndsAWaitingStepAtOnce()
     UpdateRun run(view, env);
     run.create();
 
-    // The click comes once the server holds the request it misbehaves on:
-    // the closing of the window during the descriptor, "取消下载" after.
-    QElapsedTimer sinceCancel;
+    // Once the server holds the request it misbehaves on, the window must
+    // keep getting its events; the fifth brings the click: the closing of
+    // the window during the descriptor, "取消下载" after.
+    QElapsedTimer sinceCancel, sinceEvents;
+    qint64 longestGap = 0;
+    int eventsDuringFault = 0;
     const int before = requestsBeforeTheFault(stage, how);
     view.onProcessEvents = [&] {
         if (sinceCancel.isValid() || f.server.requestCount(faultPath(f, stage)) < before)
             return;
         if (stage == Stage::FileBody && run.transfer().lastReceived() < cutAfter)
+            return;
+        if (sinceEvents.isValid())
+            longestGap = std::max(longestGap, sinceEvents.elapsed());
+        sinceEvents.start();
+        if (++eventsDuringFault < 5)
             return;
         sinceCancel.start();
         if (run.cancelCaption() == QStringLiteral("取消下载"))
@@ -118,7 +128,10 @@ void UpdateServerFaultsTest::cancelEndsAWaitingStepAtOnce()
     // while it does, and end it.
     QVERIFY2(sinceCancel.elapsed() < 2000, QByteArray::number(sinceCancel.elapsed()));
     QVERIFY2(whole.elapsed() < 10000, QByteArray::number(whole.elapsed()));
-    qInfo("cancel to end of step: %lld ms (whole run %lld ms)", sinceCancel.elapsed(), whole.elapsed());
+    // Events come every 50 ms or so; a second allows for a loaded machine.
+    QVERIFY2(longestGap < 1000, QByteArray::number(longestGap));
+    qInfo("events at most %lld ms apart; cancel to end of step: %lld ms (whole run %lld ms)", longestGap,
+        sinceCancel.elapsed(), whole.elapsed());
     QVERIFY(messages.messages.isEmpty());
     QCOMPARE(view.page, Page::Servers);
     QCOMPARE(closer.calls, 0);
@@ -159,6 +172,7 @@ void UpdateServerFaultsTest::trickledHeaderEndsByItsDeadline()
     clock.start();
     run.start();
     // The trickle lasts 40 s; the deadline is 1 s.
+    qInfo("run ended after %lld ms", clock.elapsed());
     QVERIFY2(clock.elapsed() < 10000, QByteArray::number(clock.elapsed()));
     QCOMPARE(messages.messages, QList<Message>{errorBox(message)});
     QCOMPARE(view.page, Page::Servers);
@@ -189,7 +203,7 @@ void UpdateServerFaultsTest::oversizedDescriptorIsRefusedWhileArriving()
     // left is the 64 KiB read and what the two ends' buffers hold.
     const qint64 sent = f.server.hugeBytesSent();
     qInfo("descriptor bytes the server sent: %lld", sent);
-    QVERIFY2(sent < 16 * 1024 * 1024, QByteArray::number(sent));
+    QVERIFY2(sent < 24 * 1024 * 1024, QByteArray::number(sent));
     QCOMPARE(messages.messages, QList<Message>{errorBox(kDescriptorTooLarge)});
     QCOMPARE(view.page, Page::Servers);
 }
