@@ -74,7 +74,7 @@ UpdateEnvironment UpdateEnvironment::standard(const QString &programDir, const Q
             http->disconnect();
             if (body.size() > request.maxBytes)
                 return {{}, FetchFailure::TooLarge, QStringLiteral("Reply too large")};
-            return {body};
+            return {body, FetchFailure::None, {}};
         } catch (const HttpCancelled &e) {
             return {{}, FetchFailure::Cancelled, e.message()};
         } catch (const HttpTooLarge &e) {
