@@ -115,7 +115,7 @@ double waitPainted(QWebEngineView *view, QElapsedTimer &clock)
 }
 
 // A selection in a fresh appendix window to its page painted.
-double chooseInWindow(Tfulu &window)
+double chooseInWindow(AppendixWindow &window)
 {
     QElapsedTimer clock;
     clock.start();
@@ -163,8 +163,8 @@ int main(int argc, char **argv)
 
     // Opening the appendix as the launcher does, choosing 万年历, closing.
     auto openChooseClose = [&] {
-        windows().open(WindowClass::Tfulu);
-        auto *window = windows().newest<Tfulu>(WindowClass::Tfulu);
+        windows().open(WindowClass::Appendix);
+        auto *window = windows().newest<AppendixWindow>(WindowClass::Appendix);
         const double ms = chooseInWindow(*window);
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

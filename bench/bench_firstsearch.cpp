@@ -37,7 +37,7 @@ public:
 
 double timedSearch(const QString &character = QStringLiteral("汉"))
 {
-    auto *window = static_cast<ui::TSinger *>(ui::windows().request(ui::WindowClass::TSinger));
+    auto *window = static_cast<ui::CharacterWindow *>(ui::windows().request(ui::WindowClass::Character));
     QElapsedTimer clock;
     clock.start();
     window->presetAndSearch(character);
@@ -55,9 +55,9 @@ int child(int argc, char **argv, bool withLauncher, bool otherFirst)
     ShowOnly runner;
     ui::setModalRunner(&runner);
     ui::addLookupWindows(ui::windows());
-    std::unique_ptr<Tmain> main;
+    std::unique_ptr<MainWindow> main;
     if (withLauncher) {
-        main = std::make_unique<Tmain>();
+        main = std::make_unique<MainWindow>();
         main->show();
     }
     // The first frame, then a quick user's reaction.

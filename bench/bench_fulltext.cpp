@@ -57,7 +57,7 @@ double median(QList<double> v)
 
 // Runs the event loop until the window's scan is no longer running.
 // An event loop as the program's, idle between events (not one polling).
-void waitForTheEnd(ui::Tqwjs &w)
+void waitForTheEnd(ui::FullTextWindow &w)
 {
     QEventLoop loop;
     QObject::connect(&w.scan(), &FullTextScan::ended, &loop, &QEventLoop::quit, Qt::QueuedConnection);
@@ -85,7 +85,7 @@ double threadCpuMs()
 // it, as a zero timer would keep the window's thread spinning.
 SearchFigures search(const QString &needle, bool probeGaps = false, int typingMs = 0)
 {
-    ui::Tqwjs w;
+    ui::FullTextWindow w;
     w.show();
     w.RadioButton3->setChecked(true);
     w.TntEdit1->setText(needle);
@@ -124,7 +124,7 @@ SearchFigures search(const QString &needle, bool probeGaps = false, int typingMs
 // was over before the button was pressed.
 double stopTime(int afterMs, double &threadsEnded)
 {
-    ui::Tqwjs w;
+    ui::FullTextWindow w;
     w.show();
     w.RadioButton3->setChecked(true);
     w.TntEdit1->setText(kCommonText);
@@ -157,7 +157,7 @@ void setUp()
 double firstSearchAfterTheLauncher(QApplication &app)
 {
     ui::installFontSubstitutions();
-    Tmain main;
+    MainWindow main;
     main.show();
     QElapsedTimer shown;
     shown.start();

@@ -179,7 +179,7 @@ int main(int argc, char **argv)
 
     // The window itself: the search, the list filled and laid out and painted.
     setProgramDir(QFileInfo(path).absolutePath());
-    ui::Tword window;
+    ui::WordWindow window;
     window.show();
     QCoreApplication::processEvents();
     for (const auto &[input, mode] : {std::pair{QStringLiteral("中"), window.word_opn_sw},

@@ -24,20 +24,20 @@ QByteArray pinyinTable;
 QByteArray strokeCount;
 } // namespace lists
 
-Tmystream::Tmystream(const QString &path) : m_file(path)
+ListFileStream::ListFileStream(const QString &path) : m_file(path)
 {
     if (!m_file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Cannot open file \"%1\". %2")
                            .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), m_file.errorString()));
 }
 
-void Tmystream::setKey(QByteArray key)
+void ListFileStream::setKey(QByteArray key)
 {
     Q_ASSERT(!key.isEmpty());
     m_key = std::move(key);
 }
 
-qint64 Tmystream::read(char *buffer, qint64 count)
+qint64 ListFileStream::read(char *buffer, qint64 count)
 {
     const qint64 n = m_file.read(buffer, count);
     const qsizetype keyLength = m_key.size();
@@ -55,7 +55,7 @@ namespace {
 // The whole file unscrambled, in one read.
 QByteArray readPlain(const QString &path, const QByteArray &key)
 {
-    Tmystream stream(path); // closed on every way out
+    ListFileStream stream(path); // closed on every way out
     stream.setKey(key);
     QByteArray plain(stream.size() - stream.pos(), Qt::Uninitialized);
     plain.truncate(stream.read(plain.data(), plain.size()));

@@ -10,10 +10,10 @@ namespace mirulan {
 // A read-only file stream that removes the list files' scrambling:
 // plain[i] = (stored[i] - key[i mod L]) mod 256, with i counted from 0 in
 // every read call (so only a whole-file read from offset 0 gives the text).
-class Tmystream {
+class ListFileStream {
 public:
     // Throws AppError: Cannot open file "<path>". <reason>
-    explicit Tmystream(const QString &path);
+    explicit ListFileStream(const QString &path);
 
     void setKey(QByteArray key); // must not be empty
     qint64 read(char *buffer, qint64 count);

@@ -1,4 +1,4 @@
-#include "TAutoUpdate.h"
+#include "UpdaterWindow.h"
 
 int main(int argc, char **argv)
 {

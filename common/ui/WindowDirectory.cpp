@@ -25,18 +25,18 @@ public:
 Lifetime lifetimeOf(WindowClass windowClass)
 {
     switch (windowClass) {
-    case WindowClass::Tpinyin:
-    case WindowClass::Tqt:
+    case WindowClass::Pinyin:
+    case WindowClass::OtherLookups:
         return Lifetime::MadeAtStart;
-    case WindowClass::TSinger:
-    case WindowClass::Tword:
-    case WindowClass::Tbushou:
-    case WindowClass::Tgjss:
-    case WindowClass::Tfulu:
+    case WindowClass::Character:
+    case WindowClass::Word:
+    case WindowClass::Radical:
+    case WindowClass::AdvancedSearch:
+    case WindowClass::Appendix:
         return Lifetime::HiddenOnClose;
-    case WindowClass::Tchengyu:
-    case WindowClass::Tqwjs:
-    case WindowClass::Toption:
+    case WindowClass::Idiom:
+    case WindowClass::FullText:
+    case WindowClass::Settings:
         return Lifetime::DestroyedOnClose;
     }
     return Lifetime::DestroyedOnClose;

@@ -11,16 +11,16 @@ namespace mirulan::ui {
 
 // Every window class the launcher, the menu, the tray or another window opens.
 enum class WindowClass {
-    Tpinyin,  // 拼音查字
-    Tqt,      // 其他查询
-    TSinger,  // 单字查询
-    Tword,    // 词语查询
-    Tbushou,  // 部首查字
-    Tgjss,    // 高级搜索
-    Tfulu,    // 附录
-    Tchengyu, // 成语查询
-    Tqwjs,    // 全文检索
-    Toption,  // 设置
+    Pinyin,  // 拼音查字
+    OtherLookups,      // 其他查询
+    Character,  // 单字查询
+    Word,    // 词语查询
+    Radical,  // 部首查字
+    AdvancedSearch,    // 高级搜索
+    Appendix,    // 附录
+    Idiom, // 成语查询
+    FullText,    // 全文检索
+    Settings,  // 设置
 };
 inline constexpr int kWindowClassCount = 10;
 

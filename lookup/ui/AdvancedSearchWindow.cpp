@@ -31,10 +31,10 @@ public:
 
 } // namespace
 
-Tgjss::Tgjss(QWidget *parent)
+AdvancedSearchWindow::AdvancedSearchWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
-    setObjectName(QStringLiteral("Tgjss"));
+    setObjectName(QStringLiteral("AdvancedSearchWindow"));
     setWindowTitle(QStringLiteral("高级搜索"));
     setFixedSize(346, 313);
     buildControls();
@@ -42,9 +42,9 @@ Tgjss::Tgjss(QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-Tgjss::~Tgjss() = default;
+AdvancedSearchWindow::~AdvancedSearchWindow() = default;
 
-void Tgjss::buildControls()
+void AdvancedSearchWindow::buildControls()
 {
     GroupBox1 = new QGroupBox(QStringLiteral("特殊格式"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -111,24 +111,24 @@ void Tgjss::buildControls()
     connect(&m_logic, &AdvancedSearch::closeRequested, this, &QWidget::close);
 }
 
-void Tgjss::attach(Tchengyu *idiomWindow)
+void AdvancedSearchWindow::attach(IdiomWindow *idiomWindow)
 {
     m_logic.attach(&idiomWindow->lookup(), [idiomWindow] { return idiomWindow->condition(); });
 }
 
-void Tgjss::detach()
+void AdvancedSearchWindow::detach()
 {
     m_logic.detach();
 }
 
-void Tgjss::offerCondition(const QString &firstCharacter)
+void AdvancedSearchWindow::offerCondition(const QString &firstCharacter)
 {
     fw2->setEnabled(true);
     jl->setText(firstCharacter);
     m_logic.setStart(jl->text());
 }
 
-void Tgjss::takeButtons()
+void AdvancedSearchWindow::takeButtons()
 {
     const std::pair<QRadioButton *, AdvancedMode> modes[] = {
         {gs1, AdvancedMode::Aabb}, {gs2, AdvancedMode::Abcb}, {gs3, AdvancedMode::Abac},
@@ -142,26 +142,26 @@ void Tgjss::takeButtons()
     m_logic.setStart(jl->text());
 }
 
-void Tgjss::SpeedButton1Click()
+void AdvancedSearchWindow::SpeedButton1Click()
 {
     takeButtons();
     m_logic.SpeedButton1Click();
 }
 
-void Tgjss::jlClick()
+void AdvancedSearchWindow::jlClick()
 {
     gs7->setChecked(true);
     m_logic.jlClick();
 }
 
-bool Tgjss::eventFilter(QObject *watched, QEvent *event)
+bool AdvancedSearchWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == jl && event->type() == QEvent::MouseButtonPress)
         jlClick();
     return QWidget::eventFilter(watched, event);
 }
 
-void Tgjss::closeEvent(QCloseEvent *event)
+void AdvancedSearchWindow::closeEvent(QCloseEvent *event)
 {
     // Closing hides the window; a run under way ends where it is.
     m_logic.stop();

@@ -13,20 +13,20 @@ class QRadioButton;
 
 namespace mirulan::ui {
 
-class Tchengyu;
+class IdiomWindow;
 
 // The advanced search window "高级搜索": 346 × 313, centred, with close and
 // minimise buttons.  It works on the idiom window that opened it and writes
 // into that window's list.  Closing hides it (a run under way ends first); a
 // complete chain closes it by itself.
-class Tgjss : public QWidget {
+class AdvancedSearchWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Tgjss(QWidget *parent = nullptr);
-    ~Tgjss() override;
+    explicit AdvancedSearchWindow(QWidget *parent = nullptr);
+    ~AdvancedSearchWindow() override;
 
     // The idiom window to work on; detach() when it goes.
-    void attach(Tchengyu *idiomWindow);
+    void attach(IdiomWindow *idiomWindow);
     void detach();
     // The idiom window's input was not empty: fw2 enabled, its first
     // character in the start field.

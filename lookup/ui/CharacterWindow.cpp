@@ -47,15 +47,15 @@ QLineEdit *codeField(QWidget *parent, const char *name, int y)
 
 } // namespace
 
-TSinger::TSinger(QWidget *parent) : LookupFrame({QStringLiteral("单字查询"), QStringLiteral("单字查询")}, parent)
+CharacterWindow::CharacterWindow(QWidget *parent) : LookupFrame({QStringLiteral("单字查询"), QStringLiteral("单字查询")}, parent)
 {
     buildControls();
     guarded([this] { TntFormCreate(); });
 }
 
-TSinger::~TSinger() = default;
+CharacterWindow::~CharacterWindow() = default;
 
-void TSinger::buildControls()
+void CharacterWindow::buildControls()
 {
     const int captionY = kCodes.top() + 16;
     TntImage1 = background();
@@ -136,7 +136,7 @@ void TSinger::buildControls()
     singer_edit_zi->setFocus();
 }
 
-void TSinger::TntFormCreate()
+void CharacterWindow::TntFormCreate()
 {
     loadCharacterLists();
     m_readAloud->setRate(loadReadingRate());
@@ -144,18 +144,18 @@ void TSinger::TntFormCreate()
     dzjs->applyFontSettings(SettingsFile::program());
 }
 
-void TSinger::presetAndSearch(const QString &character)
+void CharacterWindow::presetAndSearch(const QString &character)
 {
     singer_edit_zi->setText(character);
     singer_btn_search->click();
 }
 
-void TSinger::singer_btn_searchClick()
+void CharacterWindow::singer_btn_searchClick()
 {
     showView(m_search.search(singer_edit_zi->text()));
 }
 
-void TSinger::showView(CharacterSearch::Outcome outcome)
+void CharacterWindow::showView(CharacterSearch::Outcome outcome)
 {
     const CharacterView &view = m_search.view();
     switch (outcome) {
@@ -176,28 +176,28 @@ void TSinger::showView(CharacterSearch::Outcome outcome)
     bsh->setPlainText(view.strokeOrder);
 }
 
-void TSinger::pyczClick()
+void CharacterWindow::pyczClick()
 {
-    windows().open(WindowClass::Tpinyin);
+    windows().open(WindowClass::Pinyin);
 }
 
-void TSinger::bsczClick()
+void CharacterWindow::bsczClick()
 {
-    windows().open(WindowClass::Tbushou);
+    windows().open(WindowClass::Radical);
 }
 
-void TSinger::xgcyClick()
+void CharacterWindow::xgcyClick()
 {
-    openRelated(WindowClass::Tword);
+    openRelated(WindowClass::Word);
 }
 
-void TSinger::xgchyClick()
+void CharacterWindow::xgchyClick()
 {
-    openRelated(WindowClass::Tchengyu);
+    openRelated(WindowClass::Idiom);
 }
 
 // A fresh word or idiom window searches for what the input holds.
-void TSinger::openRelated(WindowClass windowClass)
+void CharacterWindow::openRelated(WindowClass windowClass)
 {
     if (!acceptRelatedInput(singer_edit_zi->text()))
         return;

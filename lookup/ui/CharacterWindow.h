@@ -20,12 +20,12 @@ class ExplanationPane;
 // 单字查询: one character with its explanations, radical, stroke count, Wubi
 // code and stroke order.  A fresh one per request becomes the current
 // character window; closing hides it.
-class TSinger : public LookupFrame, public PresetSearch {
+class CharacterWindow : public LookupFrame, public PresetSearch {
 public:
     // A missing list file or a bad setting is reported in an error box and
     // ends the creation early; the window still opens.
-    explicit TSinger(QWidget *parent = nullptr);
-    ~TSinger() override;
+    explicit CharacterWindow(QWidget *parent = nullptr);
+    ~CharacterWindow() override;
 
     // Preset and search, as the pinyin and radical windows and quick lookup do.
     void presetAndSearch(const QString &character) override;

@@ -5,14 +5,14 @@
 
 namespace mirulan::ui {
 
-TSinger *currentCharacterWindow()
+CharacterWindow *currentCharacterWindow()
 {
-    return windows().newest<TSinger>(WindowClass::TSinger);
+    return windows().newest<CharacterWindow>(WindowClass::Character);
 }
 
 void handOverCharacter(const QString &character)
 {
-    if (TSinger *window = currentCharacterWindow())
+    if (CharacterWindow *window = currentCharacterWindow())
         window->presetAndSearch(character);
 }
 

@@ -35,9 +35,9 @@ QFont song(int pixels)
 
 } // namespace
 
-Tqwjs::Tqwjs(QWidget *parent) : LookupFrame({QStringLiteral("全文检索"), QStringLiteral("全文检索")}, parent)
+FullTextWindow::FullTextWindow(QWidget *parent) : LookupFrame({QStringLiteral("全文检索"), QStringLiteral("全文检索")}, parent)
 {
-    setObjectName(QStringLiteral("Tqwjs"));
+    setObjectName(QStringLiteral("FullTextWindow"));
     buildControls();
     connect(&m_scan, &FullTextScan::wordsFound, &m_words, &FoundWordsModel::grown);
     connect(&m_scan, &FullTextScan::wordsFound, this, [this] { showCount(); });
@@ -47,9 +47,9 @@ Tqwjs::Tqwjs(QWidget *parent) : LookupFrame({QStringLiteral("全文检索"), QSt
     m_scan.prepare();
 }
 
-Tqwjs::~Tqwjs() = default;
+FullTextWindow::~FullTextWindow() = default;
 
-void Tqwjs::buildControls()
+void FullTextWindow::buildControls()
 {
     TntImage1 = background();
     TntImage1->setObjectName(QStringLiteral("TntImage1"));
@@ -155,14 +155,14 @@ void Tqwjs::buildControls()
 
 // Shares of the table as it is, counted once: 全部数据 is every row, however
 // many the dictionary has grown to.
-qint64 Tqwjs::rowLimit()
+qint64 FullTextWindow::rowLimit()
 {
     if (m_tableRows < 0)
         m_tableRows = explanationRowCount();
     return rowShare(m_tableRows, RadioButton3->isChecked() ? 3 : RadioButton2->isChecked() ? 2 : 1);
 }
 
-void Tqwjs::showScanning(bool scanning)
+void FullTextWindow::showScanning(bool scanning)
 {
     Label1->setVisible(!scanning);
     jdt->setVisible(scanning);
@@ -171,7 +171,7 @@ void Tqwjs::showScanning(bool scanning)
 
 // The scan keeps the text it started with: it takes a few tens of
 // milliseconds, too short for an edit to be meant for its remaining rows.
-void Tqwjs::searchClick()
+void FullTextWindow::searchClick()
 {
     const QString needle = TntEdit1->text();
     if (needle.isEmpty()) {
@@ -189,17 +189,17 @@ void Tqwjs::searchClick()
     showCount();
 }
 
-void Tqwjs::showCount()
+void FullTextWindow::showCount()
 {
     count->setText(QStringLiteral("词语数：") + QString::number(m_scan.words().size()));
 }
 
-void Tqwjs::stopClick()
+void FullTextWindow::stopClick()
 {
     m_scan.stop();
 }
 
-void Tqwjs::scanEnded(FullTextScan::State state)
+void FullTextWindow::scanEnded(FullTextScan::State state)
 {
     // Stopped or at its limit: the notice again.  Out of rows: the bar and
     // "中止" stay until the next search stops early.
@@ -207,7 +207,7 @@ void Tqwjs::scanEnded(FullTextScan::State state)
         showScanning(false);
 }
 
-void Tqwjs::xgcyClick()
+void FullTextWindow::xgcyClick()
 {
     const QModelIndex item = xgcy->currentIndex();
     if (!item.isValid() || !xgcy->selectionModel()->isSelected(item))
@@ -228,13 +228,13 @@ void Tqwjs::xgcyClick()
     js->setTextCursor(cursor);
 }
 
-void Tqwjs::closeButtonClick()
+void FullTextWindow::closeButtonClick()
 {
     m_scan.stop();
     LookupFrame::closeButtonClick();
 }
 
-void Tqwjs::closeEvent(QCloseEvent *event)
+void FullTextWindow::closeEvent(QCloseEvent *event)
 {
     // However the window closes, its scan ends before the window goes.
     m_scan.stop();

@@ -17,11 +17,11 @@ namespace mirulan::ui {
 // 全文检索: the words whose explanation contains a text.  The scan runs off
 // the user-interface thread; the list grows in stored order while it runs.
 // A fresh one per request; closing destroys it.
-class Tqwjs : public LookupFrame {
+class FullTextWindow : public LookupFrame {
     Q_OBJECT
 public:
-    explicit Tqwjs(QWidget *parent = nullptr);
-    ~Tqwjs() override;
+    explicit FullTextWindow(QWidget *parent = nullptr);
+    ~FullTextWindow() override;
 
     FullTextScan &scan() { return m_scan; }
 

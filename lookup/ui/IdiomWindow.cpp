@@ -20,9 +20,9 @@ namespace mirulan::ui {
 
 using namespace entryLayout;
 
-Tchengyu::Tchengyu(QWidget *parent) : LookupFrame({QStringLiteral("成语查询"), QStringLiteral("成语查询")}, parent)
+IdiomWindow::IdiomWindow(QWidget *parent) : LookupFrame({QStringLiteral("成语查询"), QStringLiteral("成语查询")}, parent)
 {
-    setObjectName(QStringLiteral("Tchengyu"));
+    setObjectName(QStringLiteral("IdiomWindow"));
     buildControls();
 
     // FormCreate: the voice first, without it the window does not open; then
@@ -30,7 +30,7 @@ Tchengyu::Tchengyu(QWidget *parent) : LookupFrame({QStringLiteral("成语查询"
     m_readAloud = setUpVoiceAndFont(this, PaneKind::Idiom, ld, cyjs, [this] { return chengyu_edit1->text(); });
 }
 
-Tchengyu::~Tchengyu()
+IdiomWindow::~IdiomWindow()
 {
     letGoOfAdvancedSearch();
     // Destroying the window silences its voice.
@@ -38,7 +38,7 @@ Tchengyu::~Tchengyu()
         m_readAloud->stop();
 }
 
-void Tchengyu::buildControls()
+void IdiomWindow::buildControls()
 {
     Image1 = background();
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -113,12 +113,12 @@ void Tchengyu::buildControls()
     connect(SpeedButton2, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton2Click(); }); });
 }
 
-IdiomCondition Tchengyu::condition() const
+IdiomCondition IdiomWindow::condition() const
 {
     return {chengyu_edit1->text(), m_matchButtons.checked()};
 }
 
-void Tchengyu::presetAndSearch(const QString &text)
+void IdiomWindow::presetAndSearch(const QString &text)
 {
     chengyu_edit1->setText(text);
     // A database failure is shown and the window opens all the same, rather
@@ -126,19 +126,19 @@ void Tchengyu::presetAndSearch(const QString &text)
     guarded([this] { searchClick(); });
 }
 
-void Tchengyu::searchClick()
+void IdiomWindow::searchClick()
 {
     m_search.searchClick(chengyu_edit1->text(), m_matchButtons.checked());
     searched();
 }
 
-void Tchengyu::searchFromPane()
+void IdiomWindow::searchFromPane()
 {
     m_search.lookUpFromPane(chengyu_edit1->text(), m_matchButtons.checked());
     searched();
 }
 
-void Tchengyu::searched()
+void IdiomWindow::searched()
 {
     cy_count->setText(m_search.countText());
     // The one idiom found is shown as a click on it would show it.
@@ -146,7 +146,7 @@ void Tchengyu::searched()
         chylist->setCurrentIndex(m_search.model()->index(0));
 }
 
-void Tchengyu::chylistClick()
+void IdiomWindow::chylistClick()
 {
     const QModelIndex current = chylist->currentIndex();
     if (!current.isValid() || !chylist->selectionModel()->isSelected(current))
@@ -156,22 +156,22 @@ void Tchengyu::chylistClick()
     cyjs->showEntry(text);
 }
 
-void Tchengyu::ldClick()
+void IdiomWindow::ldClick()
 {
     m_readAloud->ldClick();
 }
 
-void Tchengyu::closeButtonClick()
+void IdiomWindow::closeButtonClick()
 {
     m_search.close();
     LookupFrame::closeButtonClick();
 }
 
-void Tchengyu::SpeedButton2Click()
+void IdiomWindow::SpeedButton2Click()
 {
     letGoOfAdvancedSearch();
-    windows().open(WindowClass::Tgjss, [this](QWidget *window) {
-        auto *advanced = static_cast<Tgjss *>(window);
+    windows().open(WindowClass::AdvancedSearch, [this](QWidget *window) {
+        auto *advanced = static_cast<AdvancedSearchWindow *>(window);
         m_advanced = advanced;
         advanced->attach(this);
         connect(&advanced->logic(), &AdvancedSearch::listCounted, this,
@@ -182,14 +182,14 @@ void Tchengyu::SpeedButton2Click()
     });
 }
 
-void Tchengyu::letGoOfAdvancedSearch()
+void IdiomWindow::letGoOfAdvancedSearch()
 {
     if (m_advanced)
         m_advanced->detach();
     m_advanced = nullptr;
 }
 
-void Tchengyu::closeEvent(QCloseEvent *event)
+void IdiomWindow::closeEvent(QCloseEvent *event)
 {
     // A run of the advanced search on this window ends before the window goes.
     if (m_advanced) {

@@ -26,13 +26,13 @@ class ExplanationPane;
 // The idiom lookup window "成语查询": borderless, 695 × 504, centred.
 // Closing destroys it (the window directory makes it so) and silences its
 // voice; callers get a fresh one for each request.
-class Tchengyu : public LookupFrame, public PresetSearch {
+class IdiomWindow : public LookupFrame, public PresetSearch {
     Q_OBJECT
 public:
     // Throws AppError when the speech engine cannot be reached (the window
     // does not open).  A bad font setting is reported and the window opens.
-    explicit Tchengyu(QWidget *parent = nullptr);
-    ~Tchengyu() override;
+    explicit IdiomWindow(QWidget *parent = nullptr);
+    ~IdiomWindow() override;
 
     // Preset and search: sets chengyu_edit1, then searchClick().
     void presetAndSearch(const QString &text) override;
@@ -63,7 +63,7 @@ public:
     IdiomSearch &lookup() { return m_search; }
     ReadAloud *readAloud() const { return m_readAloud; }
     // The advanced search window opened last from this one, while it is there.
-    Tgjss *advancedSearch() const { return m_advanced; }
+    AdvancedSearchWindow *advancedSearch() const { return m_advanced; }
 
     // The idiom window's own condition: its input and checked match button.
     IdiomCondition condition() const;
@@ -84,7 +84,7 @@ private:
     IdiomSearch m_search;
     MatchButtons m_matchButtons{};
     ReadAloud *m_readAloud = nullptr;
-    QPointer<Tgjss> m_advanced;
+    QPointer<AdvancedSearchWindow> m_advanced;
 };
 
 } // namespace mirulan::ui

@@ -13,19 +13,19 @@ namespace mirulan::ui {
 
 void addLookupWindows(WindowDirectory &directory)
 {
-    directory.add(WindowClass::TSinger, [] { return new TSinger; });
+    directory.add(WindowClass::Character, [] { return new CharacterWindow; });
 
-    directory.add(WindowClass::Tword, [] { return new Tword; });
+    directory.add(WindowClass::Word, [] { return new WordWindow; });
 
-    directory.add(WindowClass::Tpinyin, [] { return new Tpinyin; });
+    directory.add(WindowClass::Pinyin, [] { return new PinyinWindow; });
 
-    directory.add(WindowClass::Tbushou, [] { return new Tbushou; });
+    directory.add(WindowClass::Radical, [] { return new RadicalWindow; });
 
-    directory.add(WindowClass::Tchengyu, [] { return new Tchengyu; });
+    directory.add(WindowClass::Idiom, [] { return new IdiomWindow; });
 
-    directory.add(WindowClass::Tgjss, [] { return new Tgjss; });
+    directory.add(WindowClass::AdvancedSearch, [] { return new AdvancedSearchWindow; });
 
-    directory.add(WindowClass::Tqwjs, [] { return new Tqwjs; });
+    directory.add(WindowClass::FullText, [] { return new FullTextWindow; });
 }
 
 } // namespace mirulan::ui

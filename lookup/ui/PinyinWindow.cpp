@@ -52,7 +52,7 @@ bool isAncestorOrSelf(const QTreeWidgetItem *item, const QTreeWidgetItem *of)
 
 } // namespace
 
-Tpinyin::Tpinyin(QWidget *parent) : LookupFrame({QStringLiteral("拼音查字"), QString()}, parent)
+PinyinWindow::PinyinWindow(QWidget *parent) : LookupFrame({QStringLiteral("拼音查字"), QString()}, parent)
 {
     TntImage1 = background();
     TntImage1->setObjectName(QStringLiteral("TntImage1"));
@@ -90,7 +90,7 @@ Tpinyin::Tpinyin(QWidget *parent) : LookupFrame({QStringLiteral("拼音查字"),
     guarded([this] { FormCreate(); });
 }
 
-void Tpinyin::showEvent(QShowEvent *event)
+void PinyinWindow::showEvent(QShowEvent *event)
 {
     LookupFrame::showEvent(event);
     guarded([this] { dress(); });
@@ -98,7 +98,7 @@ void Tpinyin::showEvent(QShowEvent *event)
 
 // Done at the first showing: the window is made at start-up, when neither
 // its picture, its fonts (setting a font loads it) nor its tree are needed.
-void Tpinyin::dress()
+void PinyinWindow::dress()
 {
     if (m_dressed)
         return;
@@ -113,12 +113,12 @@ void Tpinyin::dress()
     TntListBox2->setFont(listFont);
 }
 
-void Tpinyin::FormCreate()
+void PinyinWindow::FormCreate()
 {
     loadPinyinIndex();
 }
 
-void Tpinyin::buildTree()
+void PinyinWindow::buildTree()
 {
     const QIcon icon = nodeIcon();
     std::function<void(QTreeWidgetItem *, const PinyinNode &)> addChildren = [&](QTreeWidgetItem *item,
@@ -139,7 +139,7 @@ void Tpinyin::buildTree()
     TreeView1->addTopLevelItems(letters);
 }
 
-void Tpinyin::TreeView1Change(QTreeWidgetItem *current, QTreeWidgetItem *previous)
+void PinyinWindow::TreeView1Change(QTreeWidgetItem *current, QTreeWidgetItem *previous)
 {
     // The selected node opens; the nodes the selection left close, except
     // those that still lead to it.
@@ -158,7 +158,7 @@ void Tpinyin::TreeView1Change(QTreeWidgetItem *current, QTreeWidgetItem *previou
 
 // Five columns fit most lists; a longer pinyin (zhuāng) widens every column,
 // since an item cut at the column's edge loses its tone mark.
-void Tpinyin::fitColumnsToTheLongest(const QStringList &items)
+void PinyinWindow::fitColumnsToTheLongest(const QStringList &items)
 {
     const QFontMetrics metrics(TntListBox2->font());
     int widest = 0;
@@ -171,7 +171,7 @@ void Tpinyin::fitColumnsToTheLongest(const QStringList &items)
         TntListBox2->item(i)->setSizeHint(cell);
 }
 
-void Tpinyin::TntListBox2Click()
+void PinyinWindow::TntListBox2Click()
 {
     const QString character = m_state.characterAt(TntListBox2->currentRow());
     if (character.isEmpty())

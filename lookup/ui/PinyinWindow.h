@@ -14,9 +14,9 @@ namespace mirulan::ui {
 // 拼音查字: the fixed pinyin tree and the characters of the chosen node.
 // Made once at start-up, its picture, fonts and tree filled at its first
 // showing; closing hides it and its state stays for the next showing.
-class Tpinyin : public LookupFrame {
+class PinyinWindow : public LookupFrame {
 public:
-    explicit Tpinyin(QWidget *parent = nullptr);
+    explicit PinyinWindow(QWidget *parent = nullptr);
 
     const PinyinWindowState &state() const { return m_state; }
 

@@ -64,7 +64,7 @@ protected:
 // white; the text at the item's top-left corner.
 class RadicalItemDelegate : public QStyledItemDelegate {
 public:
-    explicit RadicalItemDelegate(Tbushou *window) : QStyledItemDelegate(window), m_window(window) {}
+    explicit RadicalItemDelegate(RadicalWindow *window) : QStyledItemDelegate(window), m_window(window) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -98,10 +98,10 @@ public:
     }
 
 private:
-    Tbushou *m_window;
+    RadicalWindow *m_window;
 };
 
-Tbushou::Tbushou(QWidget *parent)
+RadicalWindow::RadicalWindow(QWidget *parent)
     : LookupFrame({QStringLiteral("部首查字"), QString(), {kLookupWidth, kLookupHeight}, true}, parent)
 {
     const QFont song(QStringLiteral("宋体"), 10);
@@ -190,13 +190,13 @@ Tbushou::Tbushou(QWidget *parent)
     m_radicals->setStringList(m_state.entries());
 }
 
-void Tbushou::ComboBox1Change()
+void RadicalWindow::ComboBox1Change()
 {
     m_state.choose(ComboBox1->currentText());
     m_radicals->setStringList(m_state.entries());
 }
 
-void Tbushou::headingDrawn()
+void RadicalWindow::headingDrawn()
 {
     if (m_itemHeight == 23)
         return;
@@ -205,7 +205,7 @@ void Tbushou::headingDrawn()
     QTimer::singleShot(0, ListBox1, [this] { ListBox1->doItemsLayout(); });
 }
 
-void Tbushou::ListBox1Click()
+void RadicalWindow::ListBox1Click()
 {
     const QModelIndexList selected = ListBox1->selectionModel()->selectedIndexes();
     if (!m_state.clickRadical(selected.isEmpty() ? -1 : selected.first().row()))
@@ -216,7 +216,7 @@ void Tbushou::ListBox1Click()
     fillGrid();
 }
 
-void Tbushou::TntListBox2Click()
+void RadicalWindow::TntListBox2Click()
 {
     const QList<QListWidgetItem *> selected = TntListBox2->selectedItems();
     if (!m_state.clickLabel(selected.isEmpty() ? -1 : TntListBox2->row(selected.first())))
@@ -224,7 +224,7 @@ void Tbushou::TntListBox2Click()
     fillGrid();
 }
 
-void Tbushou::fillGrid()
+void RadicalWindow::fillGrid()
 {
     const int columns = m_state.gridColumns();
     tntStringGrid1->setColumnCount(columns);
@@ -237,7 +237,7 @@ void Tbushou::fillGrid()
     }
 }
 
-void Tbushou::TntStringGrid1SelectCell(int row, int column)
+void RadicalWindow::TntStringGrid1SelectCell(int row, int column)
 {
     const QTableWidgetItem *item = tntStringGrid1->item(row, column);
     if (!item || item->text().isEmpty())

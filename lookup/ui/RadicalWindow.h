@@ -15,9 +15,9 @@ namespace mirulan::ui {
 
 // 部首查字: radicals by stroke group, the chosen radical's stroke labels and
 // a grid of its characters.  A fresh one per request; closing hides it.
-class Tbushou : public LookupFrame {
+class RadicalWindow : public LookupFrame {
 public:
-    explicit Tbushou(QWidget *parent = nullptr);
+    explicit RadicalWindow(QWidget *parent = nullptr);
 
     const RadicalWindowState &state() const { return m_state; }
     int radicalItemHeight() const { return m_itemHeight; }

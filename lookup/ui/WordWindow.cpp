@@ -18,9 +18,9 @@ namespace mirulan::ui {
 
 using namespace entryLayout;
 
-Tword::Tword(QWidget *parent) : LookupFrame({QStringLiteral("词语查询"), QStringLiteral("词语查询")}, parent)
+WordWindow::WordWindow(QWidget *parent) : LookupFrame({QStringLiteral("词语查询"), QStringLiteral("词语查询")}, parent)
 {
-    setObjectName(QStringLiteral("Tword"));
+    setObjectName(QStringLiteral("WordWindow"));
     buildControls();
 
     // FormCreate: the voice first, without it the window does not open; then
@@ -28,9 +28,9 @@ Tword::Tword(QWidget *parent) : LookupFrame({QStringLiteral("词语查询"), QSt
     m_readAloud = setUpVoiceAndFont(this, PaneKind::Word, ld, word_edit_jieshi, [this] { return word_edit_ci->text(); });
 }
 
-Tword::~Tword() = default;
+WordWindow::~WordWindow() = default;
 
-void Tword::buildControls()
+void WordWindow::buildControls()
 {
     Image1 = background();
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -99,25 +99,25 @@ void Tword::buildControls()
         {[this] { searchClick(); }, [this] { cylistClick(); }, [this] { ldClick(); }, [this] { searchFromPane(); }});
 }
 
-void Tword::presetAndSearch(const QString &text)
+void WordWindow::presetAndSearch(const QString &text)
 {
     word_edit_ci->setText(text);
     searchClick();
 }
 
-void Tword::searchClick()
+void WordWindow::searchClick()
 {
     m_search.searchClick(word_edit_ci->text(), m_matchButtons.checked());
     searched();
 }
 
-void Tword::searchFromPane()
+void WordWindow::searchFromPane()
 {
     m_search.lookUpFromPane(word_edit_ci->text(), m_matchButtons.checked());
     searched();
 }
 
-void Tword::searched()
+void WordWindow::searched()
 {
     word_count->setText(m_search.countText());
     // The one word found is shown as a click on it would show it.
@@ -125,7 +125,7 @@ void Tword::searched()
         cylist->setCurrentIndex(m_search.model()->index(0));
 }
 
-void Tword::cylistClick()
+void WordWindow::cylistClick()
 {
     const QModelIndex current = cylist->currentIndex();
     if (!current.isValid() || !cylist->selectionModel()->isSelected(current))
@@ -135,18 +135,18 @@ void Tword::cylistClick()
     word_edit_jieshi->showEntry(m_search.entryText(word));
 }
 
-void Tword::ldClick()
+void WordWindow::ldClick()
 {
     m_readAloud->ldClick();
 }
 
-void Tword::closeButtonClick()
+void WordWindow::closeButtonClick()
 {
     m_search.close();
     LookupFrame::closeButtonClick();
 }
 
-void Tword::closeEvent(QCloseEvent *event)
+void WordWindow::closeEvent(QCloseEvent *event)
 {
     // Closing hides the window; its speech goes on to its end.
     event->accept();

@@ -22,13 +22,13 @@ class ExplanationPane;
 
 // The word lookup window "词语查询": borderless, 695 × 504, centred.  Closing
 // hides it (speech goes on); callers create a fresh one for each request.
-class Tword : public LookupFrame, public PresetSearch {
+class WordWindow : public LookupFrame, public PresetSearch {
     Q_OBJECT
 public:
     // Throws AppError when the speech engine cannot be reached (the window
     // does not open).  A bad font setting is reported and the window opens.
-    explicit Tword(QWidget *parent = nullptr);
-    ~Tword() override;
+    explicit WordWindow(QWidget *parent = nullptr);
+    ~WordWindow() override;
 
     // Preset and search: sets word_edit_ci, then searchClick().
     void presetAndSearch(const QString &text) override;

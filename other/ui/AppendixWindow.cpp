@@ -53,7 +53,7 @@ public:
 
 } // namespace
 
-Tfulu::Tfulu(QWidget *parent) : LookupFrame({QStringLiteral("附录"), QString()}, parent)
+AppendixWindow::AppendixWindow(QWidget *parent) : LookupFrame({QStringLiteral("附录"), QString()}, parent)
 {
     setBackground(lookupBackground(QStringLiteral("附录"), {{kListRect.adjusted(-4, -4, 4, 4), QString(), true},
                                                            {kBrowserRect.adjusted(-4, -4, 4, 4), QString(), true}}));
@@ -103,15 +103,15 @@ Tfulu::Tfulu(QWidget *parent) : LookupFrame({QStringLiteral("附录"), QString()
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
-Tfulu::~Tfulu() = default;
+AppendixWindow::~AppendixWindow() = default;
 
-int Tfulu::selectedRow() const
+int AppendixWindow::selectedRow() const
 {
     const QList<QListWidgetItem *> selected = ListBox1->selectedItems();
     return selected.isEmpty() ? -1 : ListBox1->row(selected.first());
 }
 
-void Tfulu::ListBox1Click()
+void AppendixWindow::ListBox1Click()
 {
     const int row = selectedRow();
     const std::optional<QUrl> address = appendixAddress(row);
@@ -127,7 +127,7 @@ void Tfulu::ListBox1Click()
     m_browser->open(*address);
 }
 
-void Tfulu::showLoadFailure(const AppendixLoadFailure &failure)
+void AppendixWindow::showLoadFailure(const AppendixLoadFailure &failure)
 {
     qCWarning(lcOther).noquote() << QStringLiteral("appendix entry %1 could not load %2 - %3 (code %4)")
                                         .arg(m_openedEntry, failure.address.toDisplayString(), failure.engineText)
@@ -135,7 +135,7 @@ void Tfulu::showLoadFailure(const AppendixLoadFailure &failure)
     m_browser->showHtml(appendixFailurePage(m_openedEntry, failure));
 }
 
-void Tfulu::hideEvent(QHideEvent *event)
+void AppendixWindow::hideEvent(QHideEvent *event)
 {
     // A hidden window keeps its list but not its page.
     m_browser.reset();

@@ -23,10 +23,10 @@ class AppendixBrowser;
 // when a page is first opened; hiding the window releases the browser, so the
 // hidden instances that stay until the program ends cost little (the web view
 // module may keep the page, blank, for the next window a few minutes).
-class Tfulu : public LookupFrame {
+class AppendixWindow : public LookupFrame {
 public:
-    explicit Tfulu(QWidget *parent = nullptr);
-    ~Tfulu() override;
+    explicit AppendixWindow(QWidget *parent = nullptr);
+    ~AppendixWindow() override;
 
     // The browser, or nullptr while the window has none.
     AppendixBrowser *browser() const { return m_browser.get(); }

@@ -64,32 +64,32 @@ QComboBox *choiceList(QWidget *parent, const char *name, const QList<CodedChoice
 
 } // namespace
 
-Tqt::Tqt(std::unique_ptr<TranslationHttp> http, const QString &host, QWidget *parent)
+OtherLookupWindow::OtherLookupWindow(std::unique_ptr<TranslationHttp> http, const QString &host, QWidget *parent)
     : LookupFrame({QStringLiteral("近义词、反义词、歇后语查询"), QString()}, parent),
       m_http(http ? std::move(http) : std::make_unique<BackgroundHttp>()),
       m_translation(std::make_unique<TranslationForm>(*m_http, host))
 {
-    setObjectName(QStringLiteral("Tqt"));
+    setObjectName(QStringLiteral("OtherLookupWindow"));
     buildControls();
     buildTranslationControls();
     // A list that cannot be read is reported; the window opens all the same.
     guarded([this] { m_synonyms.load(); });
 }
 
-Tqt::~Tqt()
+OtherLookupWindow::~OtherLookupWindow()
 {
     m_translation->cancel();
 }
 
 // The picture is painted at the first showing: the window is made at
 // start-up, and most sessions never show it.
-void Tqt::showEvent(QShowEvent *event)
+void OtherLookupWindow::showEvent(QShowEvent *event)
 {
     LookupFrame::showEvent(event);
     guarded([this] { paintBackground(); });
 }
 
-void Tqt::paintBackground()
+void OtherLookupWindow::paintBackground()
 {
     if (m_backgroundPainted)
         return;
@@ -109,7 +109,7 @@ void Tqt::paintBackground()
                                                   }));
 }
 
-void Tqt::buildControls()
+void OtherLookupWindow::buildControls()
 {
     background()->setObjectName(QStringLiteral("Image1"));
     closeButton()->setObjectName(QStringLiteral("SpeedButton1"));
@@ -184,7 +184,7 @@ void Tqt::buildControls()
     connect(xhylist, &QListView::doubleClicked, this, guardedSlot([this](auto &&...) { copyRow(selectedRow(xhylist)); }));
 }
 
-void Tqt::buildTranslationControls()
+void OtherLookupWindow::buildTranslationControls()
 {
     wl_glossary = choiceList(this, "wl_glossary", translationGlossaries(), kDefaultGlossary, QRect(108, 318, 114, 24));
     wl_srclang = choiceList(this, "wl_srclang", translationLanguages(true), kDefaultSource, QRect(108, 352, 114, 24));
@@ -211,35 +211,35 @@ void Tqt::buildTranslationControls()
             [this] { tran->setEnabled(TranslationForm::translateEnabled(yuan->toPlainText())); });
 }
 
-void Tqt::jyc_searchClick()
+void OtherLookupWindow::jyc_searchClick()
 {
     if (const std::optional<QString> answer = m_synonyms.lookup(tongyi->text()))
         TntEdit2->setText(*answer);
 }
 
-void Tqt::xiehouyuClick()
+void OtherLookupWindow::xiehouyuClick()
 {
     const Match match = xhy_sw->isChecked() ? Match::Prefix : xhy_mw->isChecked() ? Match::Suffix : Match::Contains;
     m_xiehouyu.xiehouyuClick(xhy->text(), match);
 }
 
-void Tqt::tranClick()
+void OtherLookupWindow::tranClick()
 {
     // The request lets events through, so the window may close meanwhile.
-    const QPointer<Tqt> self(this);
+    const QPointer<OtherLookupWindow> self(this);
     const std::optional<QString> text = m_translation->tranClick(
         yuan->toPlainText(), {wl_glossary->currentIndex(), wl_srclang->currentIndex(), wl_trglang->currentIndex()});
     if (self && text)
         ye->setPlainText(QString(*text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-void Tqt::TntSpeedButton1Click()
+void OtherLookupWindow::TntSpeedButton1Click()
 {
     yuan->clear();
     ye->clear();
 }
 
-void Tqt::closeEvent(QCloseEvent *event)
+void OtherLookupWindow::closeEvent(QCloseEvent *event)
 {
     m_translation->cancel();
     LookupFrame::closeEvent(event);
@@ -247,7 +247,7 @@ void Tqt::closeEvent(QCloseEvent *event)
 
 // Enter in the source pane translates the text as it stands, then the line
 // break goes in.
-bool Tqt::eventFilter(QObject *watched, QEvent *event)
+bool OtherLookupWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == yuan && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();

@@ -20,15 +20,15 @@ namespace mirulan::ui {
 // xiehouyu, and the online translation form.  Made once at start-up; closing
 // hides it with everything it shows kept for the next showing, and cancels a
 // translation request under way.
-class Tqt : public LookupFrame {
+class OtherLookupWindow : public LookupFrame {
     Q_OBJECT
 public:
     // The HTTP client of the form; by default the program's client without a
     // read time limit, run off the window's thread.  host: the translation
     // service; by default the build's.
-    explicit Tqt(std::unique_ptr<TranslationHttp> http = {}, const QString &host = configuredTranslationHost(),
+    explicit OtherLookupWindow(std::unique_ptr<TranslationHttp> http = {}, const QString &host = configuredTranslationHost(),
                  QWidget *parent = nullptr);
-    ~Tqt() override;
+    ~OtherLookupWindow() override;
 
     QLineEdit *tongyi = nullptr;
     QPushButton *jyc_search = nullptr;

@@ -8,8 +8,8 @@ namespace mirulan::ui {
 
 void addOtherWindows(WindowDirectory &directory)
 {
-    directory.add(WindowClass::Tqt, [] { return new Tqt; });
-    directory.add(WindowClass::Tfulu, [] { return new Tfulu; });
+    directory.add(WindowClass::OtherLookups, [] { return new OtherLookupWindow; });
+    directory.add(WindowClass::Appendix, [] { return new AppendixWindow; });
 }
 
 } // namespace mirulan::ui

@@ -49,11 +49,11 @@ QLabel *valueLabel(QWidget *parent, const char *name, const QRect &where)
 
 } // namespace
 
-Toption::Toption(LauncherEffects effects, QWidget *parent)
+SettingsDialog::SettingsDialog(LauncherEffects effects, QWidget *parent)
     : LookupFrame({QStringLiteral("设置"), QString(), kDialogSize}, parent),
       m_logic(SettingsFile::program(), createTestVoice(), std::move(effects))
 {
-    setObjectName(QStringLiteral("Toption"));
+    setObjectName(QStringLiteral("SettingsDialog"));
     buildControls();
     // What fails while loading is reported; the dialog opens with the rest as designed.
     guarded([this] { m_logic.FormCreate(); });
@@ -68,7 +68,7 @@ Toption::Toption(LauncherEffects effects, QWidget *parent)
     connect(sjdz, &QComboBox::editTextChanged, this, serverEdited);
 }
 
-void Toption::buildControls()
+void SettingsDialog::buildControls()
 {
     setBackground(lookupBackground(windowTitle(), {}).copy(QRect(QPoint(0, 0), kDialogSize)));
     QFont controlFont(QStringLiteral("宋体"));
@@ -178,7 +178,7 @@ void Toption::buildControls()
     connect(TntSpeedButton2, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { TntSpeedButton2Click(); }));
 }
 
-void Toption::showForm()
+void SettingsDialog::showForm()
 {
     const SettingsForm &f = m_logic.form;
     (f.automaticUpdate ? TntRadioButton1 : TntRadioButton2)->setChecked(true);
@@ -196,7 +196,7 @@ void Toption::showForm()
     showFont();
 }
 
-void Toption::showFont()
+void SettingsDialog::showFont()
 {
     const SettingsForm &f = m_logic.form;
     js_font->setText(f.fontName);
@@ -214,7 +214,7 @@ void Toption::showFont()
     sample->setPalette(s);
 }
 
-void Toption::szClick()
+void SettingsDialog::szClick()
 {
     // The chooser lists installed families only: a configured name that is
     // none (宋体 is served by a substitute) opens on the face that draws it.
@@ -228,13 +228,13 @@ void Toption::szClick()
     showFont();
 }
 
-void Toption::TntSpeedButton2Click()
+void SettingsDialog::TntSpeedButton2Click()
 {
     m_logic.store();
     close();
 }
 
-bool Toption::eventFilter(QObject *watched, QEvent *event)
+bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
         && (watched == sample || watched == js_font || watched == js_size || watched == js_color)) {
@@ -246,7 +246,7 @@ bool Toption::eventFilter(QObject *watched, QEvent *event)
 
 void addSettingsWindows(WindowDirectory &directory, const LauncherEffects &effects)
 {
-    directory.add(WindowClass::Toption, [effects] { return new Toption(effects); });
+    directory.add(WindowClass::Settings, [effects] { return new SettingsDialog(effects); });
 }
 
 } // namespace mirulan::ui

@@ -18,10 +18,10 @@ class WindowDirectory;
 
 // The settings dialog "设置": three pages and "关闭", which stores what the
 // user changed and closes.  Closing it any other way stores nothing.  Destroyed on close.
-class Toption : public LookupFrame {
+class SettingsDialog : public LookupFrame {
     Q_OBJECT
 public:
-    explicit Toption(LauncherEffects effects = {}, QWidget *parent = nullptr);
+    explicit SettingsDialog(LauncherEffects effects = {}, QWidget *parent = nullptr);
 
     QTabWidget *pages = nullptr;
     QLabel *js_font = nullptr;

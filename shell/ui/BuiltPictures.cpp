@@ -17,7 +17,7 @@ namespace {
 QList<PictureRecipe> makeRecipes()
 {
     QList<PictureRecipe> recipes{
-        {QStringLiteral("splash"), [] { return Tabout::drawPicture(); }},
+        {QStringLiteral("splash"), [] { return Splash::drawPicture(); }},
         {QStringLiteral("launcher"), [] { return drawLauncherBackground(); }},
     };
     for (int size : applicationIconSizes())

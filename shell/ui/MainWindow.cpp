@@ -67,7 +67,7 @@ TrayEvent trayEventOf(QSystemTrayIcon::ActivationReason reason)
 
 } // namespace
 
-Tmain::Tmain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(launcher::kMainCaption);
@@ -84,9 +84,9 @@ Tmain::Tmain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     TntFormCreate();
 }
 
-Tmain::~Tmain() = default;
+MainWindow::~MainWindow() = default;
 
-void Tmain::buildControls()
+void MainWindow::buildControls()
 {
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -108,7 +108,7 @@ void Tmain::buildControls()
     auto *update = addToolButton(QStringLiteral("znsj"), 2, QStringLiteral("智能在线升级"));
     connect(update, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { callHook(updateActions.startUpdate); }));
     auto *settings = addToolButton(QStringLiteral("TntSpeedButton5"), 3, QStringLiteral("设置"));
-    connect(settings, &QToolButton::clicked, this, guardedSlot([](auto &&...) { windows().open(WindowClass::Toption); }));
+    connect(settings, &QToolButton::clicked, this, guardedSlot([](auto &&...) { windows().open(WindowClass::Settings); }));
     auto *minimise = addToolButton(QStringLiteral("TntSpeedButton2"), 4, QStringLiteral("最小化"));
     connect(minimise, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { TntSpeedButton2Click(); }));
     auto *closeButton = addToolButton(QStringLiteral("TntSpeedButton1"), 5, QStringLiteral("关闭"));
@@ -131,7 +131,7 @@ void Tmain::buildControls()
     m_readme->setText(launcher::dictionaryReadme());
 }
 
-QToolButton *Tmain::addToolButton(const QString &name, int iconIndex, const QString &hint)
+QToolButton *MainWindow::addToolButton(const QString &name, int iconIndex, const QString &hint)
 {
     // The icon is part of the picture; the button over it draws no panel of
     // its own, which would cover the icon, only a shade when hovered or pressed.
@@ -141,7 +141,7 @@ QToolButton *Tmain::addToolButton(const QString &name, int iconIndex, const QStr
     return button;
 }
 
-void Tmain::buildMenu()
+void MainWindow::buildMenu()
 {
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));
@@ -170,7 +170,7 @@ void Tmain::buildMenu()
     }
 }
 
-void Tmain::TntFormCreate()
+void MainWindow::TntFormCreate()
 {
     guarded([this] {
         lists::pinyinTable = loadList(7);
@@ -180,7 +180,7 @@ void Tmain::TntFormCreate()
     });
 }
 
-void Tmain::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (m_shown)
@@ -189,7 +189,7 @@ void Tmain::showEvent(QShowEvent *event)
     TntFormShow();
 }
 
-void Tmain::TntFormShow()
+void MainWindow::TntFormShow()
 {
     guarded([this] {
         setCoversWholeScreen(launcher::coversWholeScreen(SettingsFile::program()));
@@ -206,18 +206,18 @@ void Tmain::TntFormShow()
     });
 }
 
-void Tmain::setSplash(QWidget *splash)
+void MainWindow::setSplash(QWidget *splash)
 {
     m_splash = splash;
 }
 
-void Tmain::setReadmeShown(bool shown)
+void MainWindow::setReadmeShown(bool shown)
 {
     m_readme->setVisible(shown);
     m_readme->setScrolling(shown);
 }
 
-void Tmain::setCoversWholeScreen(bool whole)
+void MainWindow::setCoversWholeScreen(bool whole)
 {
     QScreen *s = screen();
     if (!s)
@@ -227,51 +227,51 @@ void Tmain::setCoversWholeScreen(bool whole)
     setWindowState(kept | (whole ? Qt::WindowFullScreen : Qt::WindowMaximized));
 }
 
-void Tmain::runCommand(LauncherCommand command)
+void MainWindow::runCommand(LauncherCommand command)
 {
     switch (command) {
     case LauncherCommand::None: break;
-    case LauncherCommand::Character: windows().open(WindowClass::TSinger); break;
-    case LauncherCommand::Word: windows().open(WindowClass::Tword); break;
-    case LauncherCommand::Idiom: windows().open(WindowClass::Tchengyu); break;
-    case LauncherCommand::FullText: windows().open(WindowClass::Tqwjs); break;
-    case LauncherCommand::OtherLookups: windows().open(WindowClass::Tqt); break;
-    case LauncherCommand::Appendix: windows().open(WindowClass::Tfulu); break;
+    case LauncherCommand::Character: windows().open(WindowClass::Character); break;
+    case LauncherCommand::Word: windows().open(WindowClass::Word); break;
+    case LauncherCommand::Idiom: windows().open(WindowClass::Idiom); break;
+    case LauncherCommand::FullText: windows().open(WindowClass::FullText); break;
+    case LauncherCommand::OtherLookups: windows().open(WindowClass::OtherLookups); break;
+    case LauncherCommand::Appendix: windows().open(WindowClass::Appendix); break;
     case LauncherCommand::Contact: N12Click(); break;
     case LauncherCommand::Update: callHook(updateActions.startUpdate); break;
-    case LauncherCommand::Settings: windows().open(WindowClass::Toption); break;
+    case LauncherCommand::Settings: windows().open(WindowClass::Settings); break;
     case LauncherCommand::Help: N11Click(); break;
     case LauncherCommand::Quit: close(); break;
     }
 }
 
-void Tmain::callHook(const std::function<void()> &hook)
+void MainWindow::callHook(const std::function<void()> &hook)
 {
     if (hook)
         hook();
 }
 
-void Tmain::N11Click()
+void MainWindow::N11Click()
 {
     ShowHelpTopic(this, launcher::kMainHelpTopic);
 }
 
-void Tmain::N12Click()
+void MainWindow::N12Click()
 {
     shell().openUrl(launcher::feedbackMailUrl());
 }
 
-void Tmain::Label1Click()
+void MainWindow::Label1Click()
 {
     shell().openUrl(launcher::websiteUrl());
 }
 
-void Tmain::TntSpeedButton2Click()
+void MainWindow::TntSpeedButton2Click()
 {
     showMinimized();
 }
 
-void Tmain::AddTrayIcon()
+void MainWindow::AddTrayIcon()
 {
     m_tray = new QSystemTrayIcon(windowIcon(), this);
     m_tray->setToolTip(launcher::kProductWithVersion);
@@ -281,7 +281,7 @@ void Tmain::AddTrayIcon()
     m_tray->show();
 }
 
-void Tmain::RemoveTrayIcon()
+void MainWindow::RemoveTrayIcon()
 {
     if (!m_tray)
         return;
@@ -290,7 +290,7 @@ void Tmain::RemoveTrayIcon()
     m_tray = nullptr;
 }
 
-void Tmain::trayIconNotify(TrayEvent event)
+void MainWindow::trayIconNotify(TrayEvent event)
 {
     switch (launcher::trayActionFor(event)) {
     case launcher::TrayAction::BringToFront: bringApplicationToFront(); break;
@@ -299,7 +299,7 @@ void Tmain::trayIconNotify(TrayEvent event)
     }
 }
 
-void Tmain::bringApplicationToFront()
+void MainWindow::bringApplicationToFront()
 {
     QWidget *target = this;
     if (m_lastActive) {
@@ -314,7 +314,7 @@ void Tmain::bringApplicationToFront()
     target->activateWindow();
 }
 
-void Tmain::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     guarded([this] { RemoveTrayIcon(); });
     event->accept();
@@ -324,7 +324,7 @@ void Tmain::closeEvent(QCloseEvent *event)
     QCoreApplication::quit();
 }
 
-void Tmain::paintEvent(QPaintEvent *)
+void MainWindow::paintEvent(QPaintEvent *)
 {
     guarded([this] {
         QPainter p(this);

@@ -24,7 +24,7 @@ class ScrollText;
 // with six labelled hot areas, tool buttons at the top right, the scrolling
 // read-me and a tray icon.  Closing it ends the program.  The windows it opens
 // come from the window directory; a class without an entry opens nothing.
-class Tmain : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // The dictionary's side of updating, which start-up supplies; an unset
@@ -34,8 +34,8 @@ public:
         std::function<void()> autoUpdateCheck; // at the first showing
     };
 
-    explicit Tmain(QWidget *parent = nullptr);
-    ~Tmain() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     UpdateActions updateActions;
 

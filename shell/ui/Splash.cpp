@@ -106,7 +106,7 @@ void paintSplash(QPainter &p, const QRect &area)
 
 } // namespace
 
-QImage Tabout::drawPicture()
+QImage Splash::drawPicture()
 {
     QImage picture(kWidth, kHeight, QImage::Format_RGB32);
     QPainter p(&picture);
@@ -114,7 +114,7 @@ QImage Tabout::drawPicture()
     return picture;
 }
 
-Tabout::Tabout(QWidget *parent)
+Splash::Splash(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_picture(mirulan::ui::builtPicture(QStringLiteral("splash"))), m_timer1(new QTimer(this)),
       m_ticker(new mirulan::SplashTicker)
@@ -132,12 +132,12 @@ Tabout::Tabout(QWidget *parent)
     m_timer1->start();
 }
 
-Tabout::~Tabout()
+Splash::~Splash()
 {
     delete m_ticker;
 }
 
-void Tabout::centreOnScreen()
+void Splash::centreOnScreen()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -147,25 +147,25 @@ void Tabout::centreOnScreen()
     move(frame.topLeft());
 }
 
-int Tabout::tickCount() const
+int Splash::tickCount() const
 {
     return m_ticker->count();
 }
 
-void Tabout::Timer1Timer()
+void Splash::Timer1Timer()
 {
     if (m_ticker->tick())
         close();
 }
 
-void Tabout::paintEvent(QPaintEvent *)
+void Splash::paintEvent(QPaintEvent *)
 {
     mirulan::guarded([this] {
         QPainter(this).drawImage(0, 0, m_picture);
     });
 }
 
-void Tabout::mouseReleaseEvent(QMouseEvent *event)
+void Splash::mouseReleaseEvent(QMouseEvent *event)
 {
     mirulan::guarded([this, event] {
         event->accept();
@@ -174,7 +174,7 @@ void Tabout::mouseReleaseEvent(QMouseEvent *event)
     });
 }
 
-void Tabout::closeEvent(QCloseEvent *event)
+void Splash::closeEvent(QCloseEvent *event)
 {
     // Closing only hides the splash (the main window destroys it); once
     // hidden it stays hidden, so the timer has nothing left to do.

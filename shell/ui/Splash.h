@@ -13,11 +13,11 @@ class SplashTicker;
 // picture, borderless, on top, centred on the screen.  It hides itself on a
 // click or after 18 ticks of Timer1; closing only hides it.  The main window
 // destroys it at its first showing if it is still showing then.
-class Tabout : public QWidget {
+class Splash : public QWidget {
     Q_OBJECT
 public:
-    explicit Tabout(QWidget *parent = nullptr);
-    ~Tabout() override;
+    explicit Splash(QWidget *parent = nullptr);
+    ~Splash() override;
 
     static constexpr int kWidth = 500;
     static constexpr int kHeight = 375;

@@ -93,7 +93,7 @@ void runLauncher(const QString &runtimeDir)
 
     // The splash, on screen at once while the windows are built.  Owned
     // here, not by a window, so it never becomes the main window.
-    QPointer<Tabout> splash = new Tabout();
+    QPointer<Splash> splash = new Splash();
     splash->show();
     splash->repaint();
     reportMilestone(Milestone::SplashShown);
@@ -104,14 +104,14 @@ void runLauncher(const QString &runtimeDir)
     // The main window; its creation (pinyin table, read-me option, tray
     // icon) reports its own errors and the window is created all the same.
     prepareUpdater(programDir()); // the updater's waiting copy, before anything could start it
-    auto main = std::make_unique<Tmain>();
+    auto main = std::make_unique<MainWindow>();
     main->setSplash(splash);
 
     // Every window the launcher, the menu, the tray and the lookup windows
     // open, one entry per class, each folder adding its own.
     addLookupWindows(windows());
     addOtherWindows(windows());
-    Tmain *launcher = main.get();
+    MainWindow *launcher = main.get();
     addSettingsWindows(windows(), {[launcher](bool whole) { launcher->setCoversWholeScreen(whole); },
                                    [launcher](bool shown) { launcher->setReadmeShown(shown); }});
 

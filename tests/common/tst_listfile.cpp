@@ -39,7 +39,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, key);
         QFETCH(QByteArray, plain);
         QTemporaryDir dir;
-        Tmystream stream(writeFile(dir, QStringLiteral("s.dat"), stored));
+        ListFileStream stream(writeFile(dir, QStringLiteral("s.dat"), stored));
         stream.setKey(key);
         QByteArray buffer(stored.size() + 4, '\x7F');
         QCOMPARE(stream.read(buffer.data(), buffer.size()), qint64(stored.size()));
@@ -52,7 +52,7 @@ private Q_SLOTS:
         const QByteArray key("qvk27");
         const QByteArray plain("0123456789abcdef");
         QTemporaryDir dir;
-        Tmystream stream(writeFile(dir, QStringLiteral("s.dat"), scrambleList(plain, key)));
+        ListFileStream stream(writeFile(dir, QStringLiteral("s.dat"), scrambleList(plain, key)));
         stream.setKey(key);
         QByteArray head(5, '\0'), middle(3, '\0'), rest(8, '\0');
         QCOMPARE(stream.read(head.data(), head.size()), qint64(5));

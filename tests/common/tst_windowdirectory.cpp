@@ -26,11 +26,11 @@ public:
 WindowClass classOf(Lifetime lifetime)
 {
     switch (lifetime) {
-    case Lifetime::MadeAtStart: return WindowClass::Tpinyin;
-    case Lifetime::HiddenOnClose: return WindowClass::TSinger;
-    case Lifetime::DestroyedOnClose: return WindowClass::Tqwjs;
+    case Lifetime::MadeAtStart: return WindowClass::Pinyin;
+    case Lifetime::HiddenOnClose: return WindowClass::Character;
+    case Lifetime::DestroyedOnClose: return WindowClass::FullText;
     }
-    return WindowClass::Tqwjs;
+    return WindowClass::FullText;
 }
 
 void releasePending()
@@ -108,32 +108,32 @@ private Q_SLOTS:
     // Older hidden instances can never be shown again: only the newest stays.
     void staleHiddenInstancesAreReleased()
     {
-        addCountingEntry(WindowClass::Tword);
+        addCountingEntry(WindowClass::Word);
         for (int i = 0; i < 5; ++i) {
-            m_directory.open(WindowClass::Tword);
+            m_directory.open(WindowClass::Word);
             m_runner.shown.last()->close();
         }
         releasePending();
-        QCOMPARE(m_directory.liveCount(WindowClass::Tword), 1);
-        QVERIFY(m_directory.newest(WindowClass::Tword));
-        QVERIFY(m_directory.newest(WindowClass::Tword)->isHidden()); // the newest stays, hidden
+        QCOMPARE(m_directory.liveCount(WindowClass::Word), 1);
+        QVERIFY(m_directory.newest(WindowClass::Word));
+        QVERIFY(m_directory.newest(WindowClass::Word)->isHidden()); // the newest stays, hidden
     }
 
     // One still on screen when a newer one comes goes once it hides.
     void olderVisibleInstanceIsReleasedWhenItHides()
     {
-        addCountingEntry(WindowClass::Tbushou);
-        m_directory.open(WindowClass::Tbushou);
-        m_directory.open(WindowClass::Tbushou);
+        addCountingEntry(WindowClass::Radical);
+        m_directory.open(WindowClass::Radical);
+        m_directory.open(WindowClass::Radical);
         QPointer<QWidget> older = m_runner.shown[0];
         QPointer<QWidget> newer = m_runner.shown[1];
         releasePending();
         QVERIFY(older && older->isVisible());
-        QCOMPARE(m_directory.liveCount(WindowClass::Tbushou), 2);
+        QCOMPARE(m_directory.liveCount(WindowClass::Radical), 2);
         older->close();
         releasePending();
         QVERIFY(older.isNull());
-        QCOMPARE(m_directory.newest(WindowClass::Tbushou), newer.data());
+        QCOMPARE(m_directory.newest(WindowClass::Radical), newer.data());
         newer->close();
         releasePending();
         QVERIFY(newer); // the newest is kept while hidden
@@ -141,18 +141,18 @@ private Q_SLOTS:
 
     void newestOfADestroyedWindowIsNone()
     {
-        addCountingEntry(WindowClass::Toption);
-        m_directory.open(WindowClass::Toption);
+        addCountingEntry(WindowClass::Settings);
+        m_directory.open(WindowClass::Settings);
         m_runner.shown[0]->close();
         releasePending();
-        QCOMPARE(m_directory.newest(WindowClass::Toption), nullptr);
+        QCOMPARE(m_directory.newest(WindowClass::Settings), nullptr);
     }
 
     void presetIsSearchedBeforeTheWindowShows()
     {
-        addCountingEntry(WindowClass::Tchengyu);
-        m_directory.open(WindowClass::Tchengyu, QStringLiteral("汉"));
-        auto *window = m_directory.newest<PresetWindow>(WindowClass::Tchengyu);
+        addCountingEntry(WindowClass::Idiom);
+        m_directory.open(WindowClass::Idiom, QStringLiteral("汉"));
+        auto *window = m_directory.newest<PresetWindow>(WindowClass::Idiom);
         QVERIFY(window);
         QCOMPARE(window->preset, QStringLiteral("汉"));
         QVERIFY(!window->visibleWhenPreset);
@@ -163,35 +163,35 @@ private Q_SLOTS:
     // made at start-up is not shown a second time.
     void madeAtStartOnScreenIsOnlyRaised()
     {
-        addCountingEntry(WindowClass::Tqt);
-        m_directory.open(WindowClass::Tqt);
-        m_directory.open(WindowClass::Tqt);
+        addCountingEntry(WindowClass::OtherLookups);
+        m_directory.open(WindowClass::OtherLookups);
+        m_directory.open(WindowClass::OtherLookups);
         QCOMPARE(m_runner.shown.size(), 1);
         QCOMPARE(m_made, 1);
     }
 
     void classWithoutEntryOpensNothing()
     {
-        m_directory.open(WindowClass::Tfulu);
-        m_directory.open(WindowClass::Tfulu, QStringLiteral("x"));
+        m_directory.open(WindowClass::Appendix);
+        m_directory.open(WindowClass::Appendix, QStringLiteral("x"));
         QVERIFY(m_runner.shown.isEmpty());
-        QCOMPARE(m_directory.newest(WindowClass::Tfulu), nullptr);
-        QCOMPARE(m_directory.request(WindowClass::Tfulu), nullptr);
+        QCOMPARE(m_directory.newest(WindowClass::Appendix), nullptr);
+        QCOMPARE(m_directory.request(WindowClass::Appendix), nullptr);
     }
 
     void clearDestroysEveryInstance()
     {
-        addCountingEntry(WindowClass::Tpinyin);
-        addCountingEntry(WindowClass::Tgjss);
+        addCountingEntry(WindowClass::Pinyin);
+        addCountingEntry(WindowClass::AdvancedSearch);
         m_directory.createStartupWindows();
-        m_directory.open(WindowClass::Tgjss);
-        m_directory.open(WindowClass::Tgjss); // the first stays visible, so it is not released yet
-        QPointer<QWidget> pinyin = m_directory.newest(WindowClass::Tpinyin);
+        m_directory.open(WindowClass::AdvancedSearch);
+        m_directory.open(WindowClass::AdvancedSearch); // the first stays visible, so it is not released yet
+        QPointer<QWidget> pinyin = m_directory.newest(WindowClass::Pinyin);
         QPointer<QWidget> older = m_runner.shown[0];
         QPointer<QWidget> newer = m_runner.shown[1];
         m_directory.clear();
         QVERIFY(pinyin.isNull() && older.isNull() && newer.isNull());
-        QVERIFY(!m_directory.has(WindowClass::Tgjss));
+        QVERIFY(!m_directory.has(WindowClass::AdvancedSearch));
     }
 };
 

@@ -127,7 +127,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(QString, hint);
-        ui::TSinger window;
+        ui::CharacterWindow window;
         auto *button = window.findChild<QAbstractButton *>(name);
         QVERIFY(button);
         QCOMPARE(button->text(), caption);
@@ -143,7 +143,7 @@ private Q_SLOTS:
     {
         writeSettings(QStringLiteral("[tts]\r\nRate=3\r\n[font]\r\nsize=20\r\n"));
         RecordingMessages recorded;
-        ui::TSinger window;
+        ui::CharacterWindow window;
         QVERIFY(recorded.messages.isEmpty());
         QCOMPARE(g_voice.rates, QList<int>{3});
         QCOMPARE(window.dzjs->pointSize(), 20);
@@ -164,9 +164,9 @@ private Q_SLOTS:
         QFETCH(QString, ini);
         writeSettings(ini);
         RecordingMessages recorded;
-        guarded([] { ui::windows().open(ui::WindowClass::TSinger); }); // as the launcher's handler runs it
+        guarded([] { ui::windows().open(ui::WindowClass::Character); }); // as the launcher's handler runs it
         QCOMPARE(recorded.messages, QList<Message>());
-        auto *window = ui::windows().newest<ui::TSinger>(ui::WindowClass::TSinger);
+        auto *window = ui::windows().newest<ui::CharacterWindow>(ui::WindowClass::Character);
         QVERIFY(window);
         QCOMPARE(m_runner.shown, QList<QWidget *>{window});
         QFETCH(int, rate);
@@ -185,7 +185,7 @@ private Q_SLOTS:
         lists::wubi = "old wubi";
         QFile::remove(listFilePath(8));
         RecordingMessages recorded;
-        ui::TSinger window;
+        ui::CharacterWindow window;
         QCOMPARE(recorded.messages.size(), 1);
         const Message &m = recorded.messages[0];
         QVERIFY2(m.text.startsWith(QStringLiteral("Cannot open file \"%1\".").arg(listFilePath(8))), qPrintable(m.text));
@@ -203,7 +203,7 @@ private Q_SLOTS:
     void enterSearchesAndShowsTheFields()
     {
         RecordingMessages recorded;
-        ui::TSinger window;
+        ui::CharacterWindow window;
         window.show();
         window.singer_edit_zi->setText(QStringLiteral("宁"));
         QTest::keyClick(window.singer_edit_zi, Qt::Key_Return);
@@ -227,7 +227,7 @@ private Q_SLOTS:
     void helpFromButtonAndF1()
     {
         RecordingHelp help;
-        ui::TSinger window;
+        ui::CharacterWindow window;
         window.show();
         window.SpeedButton2->click();
         window.singer_edit_zi->setFocus();
@@ -242,11 +242,11 @@ private Q_SLOTS:
     void readAloud()
     {
         writeSettings(QStringLiteral("[tts]\r\nRate=2\r\n"));
-        ui::TSinger window;
+        ui::CharacterWindow window;
         window.singer_edit_zi->setText(QStringLiteral("汉"));
         window.singer_btn_search->click();
         writeSettings(QStringLiteral("[tts]\r\nRate=-4\r\n"));
-        ui::TSinger later;
+        ui::CharacterWindow later;
         g_voice = {};
         window.ld->click();
         QCOMPARE(g_voice.rates, QList<int>{-4});
@@ -257,7 +257,7 @@ private Q_SLOTS:
     // Double-click and quick lookup put their character into the input and search.
     void paneLookups()
     {
-        ui::TSinger window;
+        ui::CharacterWindow window;
         window.show();
         window.singer_edit_zi->setText(QStringLiteral("宁"));
         window.singer_btn_search->click();
@@ -289,16 +289,16 @@ private Q_SLOTS:
     void findersAreShownModally()
     {
         ui::windows().createStartupWindows();
-        auto *pinyin = ui::windows().newest<ui::Tpinyin>(ui::WindowClass::Tpinyin);
+        auto *pinyin = ui::windows().newest<ui::PinyinWindow>(ui::WindowClass::Pinyin);
         QVERIFY(pinyin);
-        ui::TSinger window;
+        ui::CharacterWindow window;
         window.pycz->click();
         window.bscz->click();
         window.bscz->click();
         QCOMPARE(m_runner.shown.size(), 3);
         QCOMPARE(m_runner.shown[0], pinyin);
-        QVERIFY(dynamic_cast<ui::Tbushou *>(m_runner.shown[1]));
-        QVERIFY(dynamic_cast<ui::Tbushou *>(m_runner.shown[2]));
+        QVERIFY(dynamic_cast<ui::RadicalWindow *>(m_runner.shown[1]));
+        QVERIFY(dynamic_cast<ui::RadicalWindow *>(m_runner.shown[2]));
         QVERIFY(m_runner.shown[1] != m_runner.shown[2]); // a fresh one each time
     }
 
@@ -315,7 +315,7 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(bool, opens);
         RecordingMessages recorded;
-        ui::TSinger window;
+        ui::CharacterWindow window;
         window.singer_edit_zi->setText(input);
         window.xgcy->click();
         QCOMPARE(m_runner.shown.size(), opens ? 1 : 0);
@@ -325,7 +325,7 @@ private Q_SLOTS:
             QCOMPARE(recorded.messages[0].title, QStringLiteral("提示"));
             return;
         }
-        auto *word = dynamic_cast<ui::Tword *>(m_runner.shown[0]);
+        auto *word = dynamic_cast<ui::WordWindow *>(m_runner.shown[0]);
         QVERIFY(word);
         QCOMPARE(word->word_edit_ci->text(), input);
         QCOMPARE(word->lookup().model()->rowCount(), input == QStringLiteral("汉") ? 1 : 0);
@@ -336,7 +336,7 @@ private Q_SLOTS:
     void relatedIdiomsChecksTheInput()
     {
         RecordingMessages recorded;
-        ui::TSinger window;
+        ui::CharacterWindow window;
         window.xgchy->click();
         QCOMPARE(recorded.messages.size(), 1);
         QCOMPARE(recorded.messages[0].text, QStringLiteral("请输入要查询的单字!"));
@@ -344,7 +344,7 @@ private Q_SLOTS:
         window.singer_edit_zi->setText(QStringLiteral("汉"));
         window.xgchy->click();
         QCOMPARE(m_runner.shown.size(), 1);
-        auto *idiom = dynamic_cast<ui::Tchengyu *>(m_runner.shown[0]);
+        auto *idiom = dynamic_cast<ui::IdiomWindow *>(m_runner.shown[0]);
         QVERIFY(idiom);
         QCOMPARE(idiom->chengyu_edit1->text(), QStringLiteral("汉"));
         QCOMPARE(recorded.messages.size(), 2);
@@ -353,12 +353,12 @@ private Q_SLOTS:
 
     void closeHidesAndNewestIsCurrent()
     {
-        ui::windows().open(ui::WindowClass::TSinger);
+        ui::windows().open(ui::WindowClass::Character);
         auto *first = ui::currentCharacterWindow();
         QVERIFY(first && first->isVisible());
         first->TntSpeedButton5->click();
         QVERIFY(!first->isVisible());
-        ui::windows().open(ui::WindowClass::TSinger);
+        ui::windows().open(ui::WindowClass::Character);
         auto *second = ui::currentCharacterWindow();
         QVERIFY(second != first);
         ui::handOverCharacter(QStringLiteral("宁"));

@@ -29,7 +29,7 @@
 using namespace mirulan;
 using mirulan::test::ProgramDirFixture;
 using mirulan::test::RecordingMessages;
-using mirulan::ui::Tqwjs;
+using mirulan::ui::FullTextWindow;
 
 namespace {
 
@@ -105,21 +105,21 @@ class TestFullTextWindow : public QObject {
 
     std::unique_ptr<ProgramDirFixture> m_dir;
 
-    void type(Tqwjs &w, const QString &text)
+    void type(FullTextWindow &w, const QString &text)
     {
         w.TntEdit1->setText(text);
         QTest::keyClick(w.TntEdit1, Qt::Key_Return);
     }
     // A scan on one thread, held by the gate once its first words are listed.
-    void startHeldScan(Tqwjs &w, ScanGate &gate, const QString &needle)
+    void startHeldScan(FullTextWindow &w, ScanGate &gate, const QString &needle)
     {
         w.scan().setThreadCount(1);
         w.scan().setRowObserver(gate.observer());
         type(w, needle);
         QTRY_VERIFY(gate.held() && w.xgcy->model()->rowCount() > 0);
     }
-    static bool idleShown(const Tqwjs &w) { return w.Label1->isVisible() && w.jdt->isHidden() && w.stop->isHidden(); }
-    static bool finishedShown(const Tqwjs &w) { return w.Label1->isHidden() && w.jdt->isVisible() && w.stop->isVisible(); }
+    static bool idleShown(const FullTextWindow &w) { return w.Label1->isVisible() && w.jdt->isHidden() && w.stop->isHidden(); }
+    static bool finishedShown(const FullTextWindow &w) { return w.Label1->isHidden() && w.jdt->isVisible() && w.stop->isVisible(); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -178,7 +178,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, button);
         QFETCH(qint64, limit);
-        Tqwjs w;
+        FullTextWindow w;
         w.show();
         QVERIFY(w.RadioButton1->isChecked());
         w.findChild<QRadioButton *>(button)->click();
@@ -199,7 +199,7 @@ private Q_SLOTS:
 
     void wordStoredTwiceIsListedTwice()
     {
-        Tqwjs w;
+        FullTextWindow w;
         w.RadioButton3->click(); // 全部数据: the whole fixture
         w.show();
         type(w, QStringLiteral("也作比喻义"));
@@ -210,7 +210,7 @@ private Q_SLOTS:
 
     void stopKeepsWhatWasFound()
     {
-        Tqwjs w;
+        FullTextWindow w;
         w.show();
         ScanGate gate;
         startHeldScan(w, gate, QStringLiteral("比喻"));
@@ -228,7 +228,7 @@ private Q_SLOTS:
 
     void newSearchDuringAScanRestarts()
     {
-        Tqwjs w;
+        FullTextWindow w;
         w.RadioButton3->click(); // 全部数据: the whole fixture
         w.show();
         ScanGate gate;
@@ -243,7 +243,7 @@ private Q_SLOTS:
 
     void closeDuringAScan()
     {
-        QPointer<Tqwjs> w = new Tqwjs;
+        QPointer<FullTextWindow> w = new FullTextWindow;
         w->setAttribute(Qt::WA_DeleteOnClose); // as the directory opens it
         w->show();
         ScanGate gate;
@@ -270,7 +270,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, inputAtClick);
         QFETCH(int, redAt);
-        Tqwjs w;
+        FullTextWindow w;
         w.RadioButton3->click(); // 全部数据: the whole fixture
         w.show();
         type(w, QStringLiteral("比喻"));
@@ -302,7 +302,7 @@ private Q_SLOTS:
     // The notice, and the count of the words found as they come.
     void noticeAndCount()
     {
-        Tqwjs w;
+        FullTextWindow w;
         w.RadioButton3->click(); // 全部数据: the whole fixture
         w.show();
         QCOMPARE(w.Label1->text(), QStringLiteral("因加密的原因,全文检索速度较慢,请稍候!"));
@@ -325,7 +325,7 @@ private Q_SLOTS:
     // The entry shown belongs to the list a new search replaces.
     void newSearchClearsTheEntry()
     {
-        Tqwjs w;
+        FullTextWindow w;
         w.RadioButton3->click(); // 全部数据: the whole fixture
         w.show();
         type(w, QStringLiteral("比喻"));
@@ -340,7 +340,7 @@ private Q_SLOTS:
     void f1WithTheFocusInTheList()
     {
         test::RecordingHelp help;
-        Tqwjs w;
+        FullTextWindow w;
         w.show();
         w.xgcy->setFocus();
         QTest::keyClick(w.xgcy, Qt::Key_F1);
@@ -351,7 +351,7 @@ private Q_SLOTS:
     void emptyInputIsRefused()
     {
         RecordingMessages messages;
-        Tqwjs w;
+        FullTextWindow w;
         w.show();
         type(w, QString());
         QCOMPARE(messages.messages.size(), 1);

@@ -26,8 +26,8 @@
 #include <QToolButton>
 
 using namespace mirulan;
-using mirulan::ui::Tchengyu;
-using mirulan::ui::Tgjss;
+using mirulan::ui::IdiomWindow;
+using mirulan::ui::AdvancedSearchWindow;
 
 namespace {
 
@@ -70,20 +70,20 @@ struct WindowFixture {
         setVoiceFactory({});
         lists::pinyinTable = savedTable;
     }
-    void type(Tchengyu &w, const QString &text)
+    void type(IdiomWindow &w, const QString &text)
     {
         w.chengyu_edit1->setText(text);
         QTest::keyClick(w.chengyu_edit1, Qt::Key_Return);
     }
     // An idiom window as the launcher gets it: destroyed when it closes.
-    Tchengyu *openIdiom()
+    IdiomWindow *openIdiom()
     {
-        return static_cast<Tchengyu *>(ui::windows().request(ui::WindowClass::Tchengyu));
+        return static_cast<IdiomWindow *>(ui::windows().request(ui::WindowClass::Idiom));
     }
-    Tgjss *openAdvanced(Tchengyu &w)
+    AdvancedSearchWindow *openAdvanced(IdiomWindow &w)
     {
         QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
-        return qobject_cast<Tgjss *>(modal.shown.value(modal.shown.size() - 1));
+        return qobject_cast<AdvancedSearchWindow *>(modal.shown.value(modal.shown.size() - 1));
     }
     test::IdiomFixture db;
     test::RecordingMessages messages;
@@ -94,12 +94,12 @@ struct WindowFixture {
     test::FakeVoice *voice = nullptr;
 };
 
-QStringList listed(Tchengyu &w)
+QStringList listed(IdiomWindow &w)
 {
     return w.lookup().model()->names();
 }
 
-void clickItem(Tchengyu &w, int row)
+void clickItem(IdiomWindow &w, int row)
 {
     const QModelIndex item = w.lookup().model()->index(row);
     QTest::mouseClick(w.chylist->viewport(), Qt::LeftButton, {}, w.chylist->visualRect(item).center());
@@ -130,7 +130,7 @@ private Q_SLOTS:
 void TestIdiomWindow::searchAndShowAnEntry()
 {
     WindowFixture f;
-    Tchengyu w;
+    IdiomWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.word_opn_sw->isChecked());
@@ -161,7 +161,7 @@ void TestIdiomWindow::searchAndShowAnEntry()
 void TestIdiomWindow::databaseFailureIsShown()
 {
     WindowFixture f;
-    Tchengyu w;
+    IdiomWindow w;
     f.type(w, "一");
     w.lookup().close();
     QFile db(f.db.path);
@@ -180,7 +180,7 @@ void TestIdiomWindow::databaseFailureIsShown()
 void TestIdiomWindow::paneLookupsRunTheSearch()
 {
     WindowFixture f;
-    Tchengyu w;
+    IdiomWindow w;
     w.show();
     w.word_opn_mh->setChecked(true);
     w.cyjs->showEntry("【成语】高高兴兴");
@@ -216,7 +216,7 @@ void TestIdiomWindow::paneLookupsRunTheSearch()
 void TestIdiomWindow::doubleClickInExactModeLooksForTheCharacter()
 {
     WindowFixture f;
-    Tchengyu w;
+    IdiomWindow w;
     w.show();
     w.word_opn_jq->setChecked(true);
     w.cyjs->showEntry("【成语】一心一意");
@@ -247,7 +247,7 @@ void TestIdiomWindow::doubleClickInExactModeLooksForTheCharacter()
 void TestIdiomWindow::singleHitIsShownAtOnce()
 {
     WindowFixture f;
-    Tchengyu w;
+    IdiomWindow w;
     w.show();
     w.word_opn_mw->setChecked(true);
     f.type(w, "耿耿");
@@ -264,7 +264,7 @@ void TestIdiomWindow::singleHitIsShownAtOnce()
 void TestIdiomWindow::matchButtonsInTheWordWindowsOrder()
 {
     WindowFixture f;
-    Tchengyu w;
+    IdiomWindow w;
     // 精确, 首位相符, 末尾相符, 模糊, left to right, as in the word window.
     QVERIFY(w.word_opn_jq->x() < w.word_opn_sw->x());
     QVERIFY(w.word_opn_sw->x() < w.word_opn_mw->x());
@@ -277,7 +277,7 @@ void TestIdiomWindow::matchButtonsInTheWordWindowsOrder()
 void TestIdiomWindow::closingDestroysAndSilences()
 {
     WindowFixture f;
-    QPointer<Tchengyu> w = f.openIdiom();
+    QPointer<IdiomWindow> w = f.openIdiom();
     w->show();
     f.type(*w, "高");
     w->chylist->setCurrentIndex(w->lookup().model()->index(0));
@@ -295,7 +295,7 @@ void TestIdiomWindow::helpTopic()
 {
     WindowFixture f;
     test::RecordingHelp help;
-    Tchengyu w;
+    IdiomWindow w;
     QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
     QCOMPARE(help.addresses, QStringList({f.db.dir.path() + "help.chm::/成语查询.htm"}));
     QCOMPARE(help.owners, QList<QObject *>({&w}));
@@ -304,10 +304,10 @@ void TestIdiomWindow::helpTopic()
 void TestIdiomWindow::advancedSearchFromTheWindow()
 {
     WindowFixture f;
-    Tchengyu w;
+    IdiomWindow w;
     w.show();
     f.type(w, "一心");
-    Tgjss *a = f.openAdvanced(w);
+    AdvancedSearchWindow *a = f.openAdvanced(w);
     QVERIFY(a);
     QVERIFY(a->isVisible());
     QCOMPARE(a->windowTitle(), QString("高级搜索"));
@@ -348,8 +348,8 @@ void TestIdiomWindow::advancedSearchFromTheWindow()
 void TestIdiomWindow::advancedSearchWithEmptyInput()
 {
     WindowFixture f;
-    Tchengyu w;
-    Tgjss *a = f.openAdvanced(w);
+    IdiomWindow w;
+    AdvancedSearchWindow *a = f.openAdvanced(w);
     QVERIFY(!a->fw2->isEnabled());
     QVERIFY(a->jl->text().isEmpty());
     QVERIFY(a->gs1->isChecked());
@@ -358,7 +358,7 @@ void TestIdiomWindow::advancedSearchWithEmptyInput()
     QCOMPARE(listed(w), QStringList({"高高兴兴"}));
     QCOMPARE(w.cy_count->text(), QString("1"));
     // A second press of the idiom window's button gives a fresh window.
-    Tgjss *second = f.openAdvanced(w);
+    AdvancedSearchWindow *second = f.openAdvanced(w);
     QVERIFY(second != a);
     QVERIFY(!a->logic().isAttached());
 }
@@ -372,9 +372,9 @@ void TestIdiomWindow::chainClosesTheAdvancedWindow()
         rows << test::IdiomRow(from + "甲乙" + to) << test::IdiomRow(from + "丙丁戊") << test::IdiomRow(from + "丙丁己");
     }
     WindowFixture f(rows);
-    Tchengyu w;
+    IdiomWindow w;
     w.show();
-    Tgjss *a = f.openAdvanced(w);
+    AdvancedSearchWindow *a = f.openAdvanced(w);
     int largest = 0;
     connect(a->jdt, &QProgressBar::valueChanged, this, [&](int v) { largest = std::max(largest, v); });
     a->jl->setText(QString(QChar(char16_t(0x5000))));
@@ -392,9 +392,9 @@ void TestIdiomWindow::chainClosesTheAdvancedWindow()
 void TestIdiomWindow::closingTheIdiomWindowDuringARun()
 {
     WindowFixture f;
-    QPointer<Tchengyu> w = f.openIdiom();
+    QPointer<IdiomWindow> w = f.openIdiom();
     w->show();
-    Tgjss *a = f.openAdvanced(*w);
+    AdvancedSearchWindow *a = f.openAdvanced(*w);
     a->logic().setSliceMs(0);
     int rounds = 0;
     a->logic().setEventHandler([&] {
@@ -415,8 +415,8 @@ void TestIdiomWindow::closingTheIdiomWindowDuringARun()
 void TestIdiomWindow::pressingSearchAgainInTheWindow()
 {
     WindowFixture f;
-    Tchengyu w;
-    Tgjss *a = f.openAdvanced(w);
+    IdiomWindow w;
+    AdvancedSearchWindow *a = f.openAdvanced(w);
     a->logic().setSliceMs(0);
     int rounds = 0;
     a->logic().setEventHandler([&] {
@@ -435,11 +435,11 @@ void TestIdiomWindow::relatedIdiomsOfTheCharacterWindow()
     WindowFixture f;
     for (int n : {1, 2, 5, 8})
         f.db.dir.writeList(n, QString());
-    ui::TSinger character;
+    ui::CharacterWindow character;
     character.singer_edit_zi->setText("一");
     QTest::mouseClick(character.xgchy, Qt::LeftButton);
     QCOMPARE(f.modal.shown.size(), 1);
-    auto *w = qobject_cast<Tchengyu *>(f.modal.shown[0]);
+    auto *w = qobject_cast<IdiomWindow *>(f.modal.shown[0]);
     QVERIFY(w);
     QCOMPARE(w->chengyu_edit1->text(), QString("一"));
     QCOMPARE(listed(*w), QStringList({"一心一意", "一五一十", "一一", "一心一意", "一举两得", "一_之见"}));
@@ -458,7 +458,7 @@ void TestIdiomWindow::presetSearchFailureStillOpens()
     QVERIFY(db.open(QIODevice::WriteOnly | QIODevice::Truncate));
     db.write(QByteArray(4096, 'x'));
     db.close();
-    ui::windows().open(ui::WindowClass::Tchengyu, QStringLiteral("一"));
+    ui::windows().open(ui::WindowClass::Idiom, QStringLiteral("一"));
     QCOMPARE(f.messages.messages.size(), 1);
     QCOMPARE(f.messages.messages[0].icon, MessageIcon::Error);
     QCOMPARE(f.modal.shown.size(), 1); // shown after the error box, so it can be closed

@@ -117,7 +117,7 @@ private Q_SLOTS:
         ProgramDirFixture dir;
         lists::pinyinIndex.clear();
         RecordingMessages recorded;
-        ui::Tpinyin window;
+        ui::PinyinWindow window;
         QCOMPARE(recorded.messages.size(), 1);
         QVERIFY(recorded.messages[0].text.startsWith(QStringLiteral("Cannot open file \"%1\"").arg(listFilePath(6))));
         QCOMPARE(recorded.messages[0].icon, MessageIcon::Error);
@@ -129,7 +129,7 @@ private Q_SLOTS:
     {
         ProgramDirFixture dir;
         dir.writeList(6, kIndex);
-        ui::Tpinyin window;
+        ui::PinyinWindow window;
         window.show(); // the tree is filled at the first showing
         QTreeWidget *tree = window.TreeView1;
         QTreeWidgetItem *a = findNode(tree, {QStringLiteral("a")});
@@ -164,11 +164,11 @@ private Q_SLOTS:
             writer.finish();
         }
         RecordingMessages recorded;
-        ui::Tpinyin window;
+        ui::PinyinWindow window;
         ui::addLookupWindows(ui::windows());
         const auto forget = qScopeGuard([] { ui::windows().clear(); });
-        ui::windows().request(ui::WindowClass::TSinger);
-        ui::TSinger &character = *ui::currentCharacterWindow();
+        ui::windows().request(ui::WindowClass::Character);
+        ui::CharacterWindow &character = *ui::currentCharacterWindow();
         window.show();
         QTreeWidgetItem *toned = findNode(window.TreeView1, {QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("ā")});
         window.TreeView1->setCurrentItem(toned);
@@ -199,7 +199,7 @@ private Q_SLOTS:
         ProgramDirFixture dir;
         dir.writeList(6, QStringLiteral("[zhong](zhōng)中钟忠(zhòng)重众\r\n"
                                         "[zhuang](zhuāng)装庄(zhuàng)状壮撞(zhuǎng)奘\r\n[zuo](zuō)作\r\n"));
-        ui::Tpinyin window;
+        ui::PinyinWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.TreeView1->setCurrentItem(findNode(window.TreeView1, path));
@@ -221,7 +221,7 @@ private Q_SLOTS:
     {
         ProgramDirFixture dir;
         dir.writeList(6, kIndex);
-        ui::Tpinyin window;
+        ui::PinyinWindow window;
         window.show();
         QTest::mouseClick(window.TntListBox2->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(window.isVisible());

@@ -169,7 +169,7 @@ private Q_SLOTS:
     // 5 leaves one column and nothing of the earlier one.
     void gridIsRewrittenWhole()
     {
-        ui::Tbushou window;
+        ui::RadicalWindow window;
         QTableWidget *grid = window.tntStringGrid1;
         QCOMPARE(grid->rowCount(), 11);
         QCOMPARE(grid->columnCount(), 9);
@@ -196,7 +196,7 @@ private Q_SLOTS:
     // Keys move the selection in both lists, and the window follows them.
     void keysChooseRadicalAndLabel()
     {
-        ui::Tbushou window;
+        ui::RadicalWindow window;
         window.show();
         QListView *list = window.ListBox1;
         list->setFocus();
@@ -218,7 +218,7 @@ private Q_SLOTS:
     // then on; a single group in blue on white.
     void radicalListDrawing()
     {
-        ui::Tbushou window;
+        ui::RadicalWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QListView *list = window.ListBox1;
@@ -271,11 +271,11 @@ private Q_SLOTS:
         RecordingMessages recorded;
         ui::addLookupWindows(ui::windows());
         const auto forget = qScopeGuard([] { ui::windows().clear(); });
-        ui::windows().request(ui::WindowClass::TSinger);
-        ui::TSinger &character = *ui::currentCharacterWindow();
+        ui::windows().request(ui::WindowClass::Character);
+        ui::CharacterWindow &character = *ui::currentCharacterWindow();
         setVoiceFactory({});
         lists::radical = gbk::encode(kList);
-        ui::Tbushou window;
+        ui::RadicalWindow window;
         window.show();
         QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
         window.ComboBox1->setCurrentText(QStringLiteral("五画"));

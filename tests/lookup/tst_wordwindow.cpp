@@ -20,7 +20,7 @@
 #include <QToolButton>
 
 using namespace mirulan;
-using mirulan::ui::Tword;
+using mirulan::ui::WordWindow;
 
 namespace {
 
@@ -61,7 +61,7 @@ struct WindowFixture {
         setVoiceFactory({});
         lists::pinyinTable = savedTable;
     }
-    void type(Tword &w, const QString &text)
+    void type(WordWindow &w, const QString &text)
     {
         w.word_edit_ci->setText(text);
         QTest::keyClick(w.word_edit_ci, Qt::Key_Return);
@@ -73,7 +73,7 @@ struct WindowFixture {
     bool voiceFails = false;
 };
 
-QStringList listed(Tword &w)
+QStringList listed(WordWindow &w)
 {
     return w.lookup().model()->words();
 }
@@ -103,7 +103,7 @@ private Q_SLOTS:
 void TestWordWindow::controlsAsDesigned()
 {
     WindowFixture f;
-    Tword w;
+    WordWindow w;
     QCOMPARE(w.size(), QSize(695, 504));
     QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(w.windowTitle(), QString("词语查询"));
@@ -129,7 +129,7 @@ void TestWordWindow::controlsAsDesigned()
 void TestWordWindow::enterSearchesLikeTheButton()
 {
     WindowFixture f;
-    Tword w;
+    WordWindow w;
     w.show();
     f.type(w, "中");
     QCOMPARE(listed(w), QStringList({"中国", "中心", "中国", "中华"}));
@@ -145,7 +145,7 @@ void TestWordWindow::enterSearchesLikeTheButton()
 void TestWordWindow::messagesLeaveTheList()
 {
     WindowFixture f;
-    Tword w;
+    WordWindow w;
     f.type(w, "中");
     f.type(w, " 中");
     f.type(w, "");
@@ -158,7 +158,7 @@ void TestWordWindow::messagesLeaveTheList()
 void TestWordWindow::clickAndArrowsShowEntries()
 {
     WindowFixture f;
-    Tword w;
+    WordWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     f.type(w, "中");
@@ -189,7 +189,7 @@ void TestWordWindow::quickLookupSwitchesToPrefix()
     QFETCH(int, chosen);
     QFETCH(int, checkedAfter);
     WindowFixture f;
-    Tword w;
+    WordWindow w;
     w.show();
     const auto button = [&w](int match) {
         switch (Match(match)) {
@@ -217,7 +217,7 @@ void TestWordWindow::quickLookupSwitchesToPrefix()
 void TestWordWindow::doubleClickSearchesWithTheCurrentMode()
 {
     WindowFixture f;
-    Tword w;
+    WordWindow w;
     w.word_opn_mh->setChecked(true);
     w.word_edit_jieshi->showEntry("词语： 国中");
     QTextCursor c = w.word_edit_jieshi->textCursor();
@@ -232,7 +232,7 @@ void TestWordWindow::doubleClickSearchesWithTheCurrentMode()
 void TestWordWindow::doubleClickInExactModeLooksForTheCharacter()
 {
     WindowFixture f;
-    Tword w;
+    WordWindow w;
     w.word_opn_jq->setChecked(true);
     w.word_edit_jieshi->showEntry("词语： 国中");
     QTextCursor c = w.word_edit_jieshi->textCursor();
@@ -252,7 +252,7 @@ void TestWordWindow::doubleClickInExactModeLooksForTheCharacter()
 void TestWordWindow::singleHitIsShownAtOnce()
 {
     WindowFixture f;
-    Tword w;
+    WordWindow w;
     w.show();
     f.type(w, "中华");
     QCOMPARE(listed(w), QStringList({"中华"}));
@@ -272,7 +272,7 @@ void TestWordWindow::singleHitIsShownAtOnce()
 void TestWordWindow::readAloudGoesOnAfterClose()
 {
     WindowFixture f;
-    Tword w;
+    WordWindow w;
     w.show();
     f.type(w, "中");
     w.cylist->setCurrentIndex(w.lookup().model()->index(0));
@@ -292,11 +292,11 @@ void TestWordWindow::freshWindowUsesTheEarlierEntry()
 {
     WindowFixture f;
     {
-        Tword first;
+        WordWindow first;
         f.type(first, "中华");
         first.cylist->setCurrentIndex(first.lookup().model()->index(0));
     }
-    Tword second;
+    WordWindow second;
     QTest::mouseClick(second.zhuyin, Qt::LeftButton);
     QCOMPARE(second.word_edit_jieshi->toPlainText(), QString("词语： 中zhōng华\n\n解释：中zhōng国guó的古称"));
     second.word_edit_jieshi->N3Click();
@@ -307,7 +307,7 @@ void TestWordWindow::help()
 {
     WindowFixture f;
     RecordingHelp help;
-    Tword w;
+    WordWindow w;
     QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
     QCOMPARE(help.shown.size(), 1);
     QCOMPARE(help.shown[0].first, &w);
@@ -319,8 +319,8 @@ void TestWordWindow::noVoiceNoWindow()
     WindowFixture f;
     f.voiceFails = true;
     ui::addLookupWindows(ui::windows());
-    guarded([] { ui::windows().open(ui::WindowClass::Tword); }); // as the launcher's handler runs it
-    QCOMPARE(ui::windows().newest(ui::WindowClass::Tword), nullptr);
+    guarded([] { ui::windows().open(ui::WindowClass::Word); }); // as the launcher's handler runs it
+    QCOMPARE(ui::windows().newest(ui::WindowClass::Word), nullptr);
     ui::windows().clear();
     QCOMPARE(f.messages.messages.size(), 1);
     QCOMPARE(f.messages.messages[0].text, QString("speech engine not available"));
@@ -335,7 +335,7 @@ void TestWordWindow::badFontSettingIsItsDefault()
     WindowFixture f;
     SettingsFile::program().WriteString("font", "size", "big");
     SettingsFile::program().WriteString("font", "color", "clRed");
-    auto w = std::make_unique<Tword>();
+    auto w = std::make_unique<WordWindow>();
     QCOMPARE(f.messages.messages, QList<Message>());
     QCOMPARE(w->word_edit_jieshi->pointSize(), 12);
     QCOMPARE(w->word_edit_jieshi->palette().color(QPalette::Text), QColor(Qt::red));
@@ -344,7 +344,7 @@ void TestWordWindow::badFontSettingIsItsDefault()
 void TestWordWindow::databaseFailureShowingAnEntry()
 {
     WindowFixture f;
-    Tword w;
+    WordWindow w;
     w.show();
     f.type(w, "中");
     w.lookup().close();

@@ -45,7 +45,7 @@ struct RecordingBrowser : AppendixBrowser {
     static inline int alive = 0;
 };
 
-RecordingBrowser *recording(const Tfulu &window)
+RecordingBrowser *recording(const AppendixWindow &window)
 {
     return static_cast<RecordingBrowser *>(window.browser());
 }
@@ -89,7 +89,7 @@ private Q_SLOTS:
             actual.append(e.caption + QLatin1Char(':') + e.page);
         QCOMPARE(actual, expected);
 
-        Tfulu window;
+        AppendixWindow window;
         QCOMPARE(window.ListBox1->count(), expected.size());
         for (int i = 0; i < expected.size(); ++i)
             QCOMPARE(window.ListBox1->item(i)->text(), expected.at(i).section(QLatin1Char(':'), 0, 0));
@@ -153,7 +153,7 @@ private Q_SLOTS:
         QFETCH(int, code);
         QFETCH(QString, reason);
         OnlineScope scope(online);
-        Tfulu window;
+        AppendixWindow window;
         window.ListBox1->setCurrentRow(position);
         RecordingBrowser *browser = recording(window);
         QCOMPARE(browser->opened.size(), 1);
@@ -178,7 +178,7 @@ private Q_SLOTS:
     {
         OnlineScope scope(offline);
         test::RecordingMessages messages;
-        Tfulu window;
+        AppendixWindow window;
         window.ListBox1->setCurrentRow(4);
         window.ListBox1->setCurrentRow(14);
         QCOMPARE(recording(window)->opened.size(), 1);
@@ -194,7 +194,7 @@ private Q_SLOTS:
 
     void postcodesInADirectoryWithChineseCharacters()
     {
-        Tfulu window;
+        AppendixWindow window;
         window.ListBox1->setCurrentRow(1);
         const QUrl url = recording(window)->opened.value(0);
         QVERIFY(url.isLocalFile());
@@ -206,7 +206,7 @@ private Q_SLOTS:
     void rowsAlternateAndTheSelectedOneIsHighlighted()
     {
         OnlineScope scope(offline);
-        Tfulu window;
+        AppendixWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.ListBox1->setCurrentRow(3);
@@ -238,7 +238,7 @@ private Q_SLOTS:
     {
         OnlineScope scope(offline);
         test::RecordingMessages messages;
-        Tfulu window;
+        AppendixWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.ListBox1->setFocus();
@@ -258,7 +258,7 @@ private Q_SLOTS:
 
     void aClickOpensOnce()
     {
-        Tfulu window;
+        AppendixWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QRect row = window.ListBox1->visualItemRect(window.ListBox1->item(9));
@@ -271,7 +271,7 @@ private Q_SLOTS:
     void freshWindowEmptyHiddenWindowWithoutPage()
     {
         {
-            Tfulu first;
+            AppendixWindow first;
             first.show();
             first.ListBox1->setCurrentRow(4);
             QCOMPARE(RecordingBrowser::alive, 1);
@@ -280,7 +280,7 @@ private Q_SLOTS:
             QVERIFY(!first.browser());
             QCOMPARE(RecordingBrowser::alive, 0);
         }
-        Tfulu second;
+        AppendixWindow second;
         second.show();
         QVERIFY(QTest::qWaitForWindowExposed(&second));
         second.ListBox1->setFocus(); // the list makes a row current, selecting none
@@ -295,11 +295,11 @@ private Q_SLOTS:
         test::ShowOnlyModal modal;
         ModalRunner *previous = setModalRunner(&modal);
         addOtherWindows(windows());
-        windows().open(WindowClass::Tfulu);
-        windows().open(WindowClass::Tfulu);
+        windows().open(WindowClass::Appendix);
+        windows().open(WindowClass::Appendix);
         setModalRunner(previous);
         QCOMPARE(modal.shown.size(), 2);
-        QVERIFY(dynamic_cast<Tfulu *>(modal.shown.at(0)));
+        QVERIFY(dynamic_cast<AppendixWindow *>(modal.shown.at(0)));
         QVERIFY(modal.shown.at(0) != modal.shown.at(1));
         windows().clear();
     }

@@ -20,7 +20,7 @@
 #include <QTimer>
 
 using namespace mirulan;
-using mirulan::ui::Tqt;
+using mirulan::ui::OtherLookupWindow;
 
 namespace {
 
@@ -81,7 +81,7 @@ struct WindowFixture {
         writer.finish();
         auto recording = std::make_unique<RecordingHttp>();
         http = recording.get();
-        window = std::make_unique<Tqt>(std::move(recording), QStringLiteral("translate.test"));
+        window = std::make_unique<OtherLookupWindow>(std::move(recording), QStringLiteral("translate.test"));
     }
     ~WindowFixture() { setOnlineProbe(previousProbe); }
 
@@ -89,7 +89,7 @@ struct WindowFixture {
     test::ProgramDirFixture dir;
     test::RecordingMessages messages;
     RecordingHttp *http = nullptr;
-    std::unique_ptr<Tqt> window;
+    std::unique_ptr<OtherLookupWindow> window;
 };
 
 QStringList rows(const QListView *list)
@@ -254,13 +254,13 @@ void TestOtherLookupWindow::madeOnceStateKept()
     ui::setModalRunner(&modal);
     ui::addOtherWindows(ui::windows());
     ui::windows().createStartupWindows();
-    auto *window = ui::windows().newest<Tqt>(ui::WindowClass::Tqt);
+    auto *window = ui::windows().newest<OtherLookupWindow>(ui::WindowClass::OtherLookups);
     QVERIFY(window);
-    ui::windows().open(ui::WindowClass::Tqt);
+    ui::windows().open(ui::WindowClass::OtherLookups);
     window->tongyi->setText("大");
     window->jyc_search->click();
     window->close();
-    ui::windows().open(ui::WindowClass::Tqt);
+    ui::windows().open(ui::WindowClass::OtherLookups);
     QCOMPARE(modal.shown, (QList<QWidget *>{window, window}));
     QCOMPARE(window->tongyi->text(), QString("大"));
     QCOMPARE(window->TntEdit2->text(), QString("小"));

@@ -24,7 +24,7 @@
 #include <unistd.h>
 
 using namespace mirulan;
-using mirulan::ui::Toption;
+using mirulan::ui::SettingsDialog;
 
 namespace {
 
@@ -64,9 +64,9 @@ struct DialogFixture {
     {
         return SettingsFile(iniPath()).ReadString(p.section.toString(), p.key.toString(), QStringLiteral("<none>"));
     }
-    std::unique_ptr<Toption> open()
+    std::unique_ptr<SettingsDialog> open()
     {
-        return std::make_unique<Toption>(LauncherEffects{[this](bool whole) { effects << (whole ? "whole screen" : "work area"); },
+        return std::make_unique<SettingsDialog>(LauncherEffects{[this](bool whole) { effects << (whole ? "whole screen" : "work area"); },
                                                          [this](bool shown) { effects << (shown ? "readme shown" : "readme hidden"); }});
     }
 

@@ -59,9 +59,9 @@ public:
     {
         using ui::WindowClass;
         const QList<std::pair<WindowClass, QString>> classes = {
-            {WindowClass::TSinger, "TSinger"}, {WindowClass::Tword, "Tword"},     {WindowClass::Tchengyu, "Tchengyu"},
-            {WindowClass::Tfulu, "Tfulu"},     {WindowClass::Tqwjs, "Tqwjs"},     {WindowClass::Tqt, "Tqt"},
-            {WindowClass::Toption, "Toption"},
+            {WindowClass::Character, "CharacterWindow"}, {WindowClass::Word, "WordWindow"},     {WindowClass::Idiom, "IdiomWindow"},
+            {WindowClass::Appendix, "AppendixWindow"},     {WindowClass::FullText, "FullTextWindow"},     {WindowClass::OtherLookups, "OtherLookupWindow"},
+            {WindowClass::Settings, "SettingsDialog"},
         };
         for (const auto &[windowClass, name] : classes)
             ui::windows().add(windowClass, [this, name = name]() -> QWidget * {
@@ -82,7 +82,7 @@ struct Launcher {
         if (withPinyinTable)
             dir.writeList(7, kPinyinTable);
     }
-    void create() { window = std::make_unique<Tmain>(); }
+    void create() { window = std::make_unique<MainWindow>(); }
     void createAndShow()
     {
         create();
@@ -95,7 +95,7 @@ struct Launcher {
     test::RecordingMessages messages;
     test::RecordingHelp help;
     RecordingShell shell;
-    std::unique_ptr<Tmain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace
@@ -347,12 +347,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("label");
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("windowClass");
-        QTest::newRow("单字") << "main_img_dz" << 0 << "N4" << "TSinger";
-        QTest::newRow("词语") << "main_img_ci" << 1 << "N5" << "Tword";
-        QTest::newRow("成语") << "main_img_cy" << 2 << "N6" << "Tchengyu";
-        QTest::newRow("附录") << "main_img_sc" << 3 << "N9" << "Tfulu";
-        QTest::newRow("查义") << "main_img_xhy" << 4 << "N7" << "Tqwjs";
-        QTest::newRow("其他") << "main_img_qwjs" << 5 << "N8" << "Tqt";
+        QTest::newRow("单字") << "main_img_dz" << 0 << "N4" << "CharacterWindow";
+        QTest::newRow("词语") << "main_img_ci" << 1 << "N5" << "WordWindow";
+        QTest::newRow("成语") << "main_img_cy" << 2 << "N6" << "IdiomWindow";
+        QTest::newRow("附录") << "main_img_sc" << 3 << "N9" << "AppendixWindow";
+        QTest::newRow("查义") << "main_img_xhy" << 4 << "N7" << "FullTextWindow";
+        QTest::newRow("其他") << "main_img_qwjs" << 5 << "N8" << "OtherLookupWindow";
     }
     void hotAreasAndMenuItemsOpenTheirWindows()
     {
@@ -385,7 +385,7 @@ private Q_SLOTS:
         l.window->menuAction(QStringLiteral("N13"))->trigger();
         l.window->findChild<QToolButton *>(QStringLiteral("znsj"))->click();
         l.window->menuAction(QStringLiteral("N14"))->trigger();
-        QCOMPARE(recording.opened, (QStringList{"Toption", "Toption"}));
+        QCOMPARE(recording.opened, (QStringList{"SettingsDialog", "SettingsDialog"}));
         QCOMPARE(called, (QStringList{"update", "update"}));
     }
 
@@ -404,7 +404,7 @@ private Q_SLOTS:
         Launcher l;
         l.createAndShow();
         setApplicationTitle(QStringLiteral("Mirulan汉语电子字典"));
-        ui::windows().add(ui::WindowClass::Tword,
+        ui::windows().add(ui::WindowClass::Word,
                           []() -> QWidget * { throw AppError(QStringLiteral("Cannot open file \"data.db\".")); });
         const auto forget = qScopeGuard([] { ui::windows().clear(); });
         QTest::mouseClick(l.window->findChild<QWidget *>(QStringLiteral("main_img_ci")), Qt::LeftButton);

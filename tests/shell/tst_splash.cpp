@@ -48,7 +48,7 @@ void TestSplash::ticker()
 
 void TestSplash::window()
 {
-    Tabout splash;
+    Splash splash;
     QCOMPARE(splash.windowTitle(), QStringLiteral("关于"));
     QCOMPARE(splash.size(), QSize(500, 375));
     QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
@@ -61,7 +61,7 @@ void TestSplash::window()
 
 void TestSplash::closesOnTheEighteenthTick()
 {
-    QPointer<Tabout> splash = new Tabout;
+    QPointer<Splash> splash = new Splash;
     splash->show();
     for (int tick = 1; tick <= 17; ++tick) {
         splash->Timer1Timer();
@@ -88,7 +88,7 @@ void TestSplash::click()
 {
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, hides);
-    QPointer<Tabout> splash = new Tabout;
+    QPointer<Splash> splash = new Splash;
     splash->show();
     QVERIFY(QTest::qWaitForWindowExposed(splash));
     QTest::mouseClick(splash, button, {}, QPoint(250, 200));

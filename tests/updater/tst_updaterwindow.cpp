@@ -2,7 +2,7 @@
 // in one row, the automatic start, and the close that erases the automatic flag.
 #include "Preferences.h"
 #include "SettingsFile.h"
-#include "TAutoUpdate.h"
+#include "UpdaterWindow.h"
 #include "TestSupport.h"
 #include "UpdateFixture.h"
 
@@ -32,7 +32,7 @@ void UpdaterWindowTest::serverPage()
     UpdateFixture f;
     f.writeSettings(QStringLiteral("[version]\r\nver=4.3\r\n"));
     FakeCloser closer;
-    ui::TAutoUpdate window(f.environment(&closer));
+    ui::UpdaterWindow window(f.environment(&closer));
     QCOMPARE(window.windowTitle(), QStringLiteral("Mirulan汉语电子字典在线升级"));
     QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(window.size(), QSize(495, 335));
@@ -60,7 +60,7 @@ void UpdaterWindowTest::automaticStartRunsAtOnce()
     f.publish(QStringLiteral("4.3"), QStringLiteral("4.3"), {{QStringLiteral("a.txt"), "a"}});
     RecordingMessages messages;
     FakeCloser closer;
-    ui::TAutoUpdate window(f.environment(&closer));
+    ui::UpdaterWindow window(f.environment(&closer));
     window.show();
     QTRY_COMPARE(messages.messages.size(), 1); // the run went by itself as far as "no newer version"
     QCOMPARE(messages.messages[0].text, QStringLiteral("你现在使用的是最新版本，无需升级！"));
@@ -74,7 +74,7 @@ void UpdaterWindowTest::closingErasesTheAutomaticFlag()
     UpdateFixture f;
     f.writeSettings(QStringLiteral("[autoupdate]\r\nauto=True\r\n[font]\r\nsize=14\r\n"));
     FakeCloser closer;
-    ui::TAutoUpdate window(f.environment(&closer));
+    ui::UpdaterWindow window(f.environment(&closer));
     window.show();
     QCOMPARE(window.btn_update3->text(), QStringLiteral("关闭"));
     window.btn_update3->click();

@@ -17,11 +17,11 @@ namespace mirulan::update::ui {
 // The updater's window "Mirulan汉语电子字典在线升级": the server page and the
 // progress page.  A normal, themed, top-most window; its behaviour is in
 // UpdateRun.
-class TAutoUpdate : public QWidget, private UpdateView {
+class UpdaterWindow : public QWidget, private UpdateView {
     Q_OBJECT
 public:
-    explicit TAutoUpdate(UpdateEnvironment environment, QWidget *parent = nullptr);
-    ~TAutoUpdate() override;
+    explicit UpdaterWindow(UpdateEnvironment environment, QWidget *parent = nullptr);
+    ~UpdaterWindow() override;
 
     UpdateRun &run() { return m_run; }
 

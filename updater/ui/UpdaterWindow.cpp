@@ -1,4 +1,4 @@
-#include "TAutoUpdate.h"
+#include "UpdaterWindow.h"
 
 #include "ChineseTranslations.h"
 #include "Guard.h"
@@ -62,7 +62,7 @@ const QColor kGrey(0x60, 0x60, 0x60);
 
 } // namespace
 
-TAutoUpdate::TAutoUpdate(UpdateEnvironment environment, QWidget *parent)
+UpdaterWindow::UpdaterWindow(UpdateEnvironment environment, QWidget *parent)
     : QWidget(parent), m_run(*this, std::move(environment))
 {
     setWindowTitle(kUpdaterTitle);
@@ -145,9 +145,9 @@ TAutoUpdate::TAutoUpdate(UpdateEnvironment environment, QWidget *parent)
     TntFormCreate();
 }
 
-TAutoUpdate::~TAutoUpdate() = default;
+UpdaterWindow::~UpdaterWindow() = default;
 
-void TAutoUpdate::TntFormCreate()
+void UpdaterWindow::TntFormCreate()
 {
     guarded([this] {
         oldver->setText(m_run.currentVersion()); // the default until create() has read it
@@ -159,7 +159,7 @@ void TAutoUpdate::TntFormCreate()
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TAutoUpdate::layOutVersionLabels()
+void UpdaterWindow::layOutVersionLabels()
 {
     for (QLabel *l : {lbl_ver1, oldver, lbl_ver2, newver})
         l->resize(l->sizeHint().width(), l->height());
@@ -168,7 +168,7 @@ void TAutoUpdate::layOutVersionLabels()
     newver->move(lbl_ver2->geometry().right() + 1 + 5, newver->y());
 }
 
-void TAutoUpdate::showEvent(QShowEvent *event)
+void UpdaterWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     raise();
@@ -177,20 +177,20 @@ void TAutoUpdate::showEvent(QShowEvent *event)
     m_shownOnce = true;
 }
 
-void TAutoUpdate::btn_nextClick()
+void UpdaterWindow::btn_nextClick()
 {
     m_run.start();
     if (m_closeAfterRun)
         close();
 }
 
-void TAutoUpdate::btn_update3Click()
+void UpdaterWindow::btn_update3Click()
 {
     if (m_run.closeOrCancel())
         close();
 }
 
-void TAutoUpdate::closeEvent(QCloseEvent *event)
+void UpdaterWindow::closeEvent(QCloseEvent *event)
 {
     // A transfer still running stops first; the window closes when it has.
     if (m_run.running() && !m_closingFromRun) {
@@ -203,30 +203,30 @@ void TAutoUpdate::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void TAutoUpdate::showPage(Page page)
+void UpdaterWindow::showPage(Page page)
 {
     Notebook_step->setCurrentIndex(page == Page::Servers ? 0 : 1);
 }
 
-void TAutoUpdate::setStepReached(int step, bool reached)
+void UpdaterWindow::setStepReached(int step, bool reached)
 {
     QLabel *steps[] = {lbl_bz1, lbl_bz2, lbl_bz3};
     if (step >= 1 && step <= 3)
         steps[step - 1]->setEnabled(reached);
 }
 
-void TAutoUpdate::selectServerRow(int row)
+void UpdaterWindow::selectServerRow(int row)
 {
     const QSignalBlocker block(ListBox_servers);
     ListBox_servers->setCurrentRow(row);
 }
 
-void TAutoUpdate::setBaseAddress(const QString &address)
+void UpdaterWindow::setBaseAddress(const QString &address)
 {
     Edt_url->setText(address);
 }
 
-void TAutoUpdate::showVersions(const QString &latest)
+void UpdaterWindow::showVersions(const QString &latest)
 {
     newver->setText(latest);
     layOutVersionLabels();
@@ -234,12 +234,12 @@ void TAutoUpdate::showVersions(const QString &latest)
         l->show();
 }
 
-void TAutoUpdate::clearFiles()
+void UpdaterWindow::clearFiles()
 {
     ListView_files->clear();
 }
 
-void TAutoUpdate::addFileRow(const QString &name, int picture)
+void UpdaterWindow::addFileRow(const QString &name, int picture)
 {
     auto *item = new QTreeWidgetItem(ListView_files, {name});
     item->setIcon(0, statePicture(picture));
@@ -248,7 +248,7 @@ void TAutoUpdate::addFileRow(const QString &name, int picture)
     item->setTextAlignment(2, Qt::AlignCenter);
 }
 
-void TAutoUpdate::setFileDetails(int row, const QString &date, const QString &state)
+void UpdaterWindow::setFileDetails(int row, const QString &date, const QString &state)
 {
     if (QTreeWidgetItem *item = ListView_files->topLevelItem(row)) {
         item->setText(1, date);
@@ -256,7 +256,7 @@ void TAutoUpdate::setFileDetails(int row, const QString &date, const QString &st
     }
 }
 
-void TAutoUpdate::setFilePicture(int row, int picture)
+void UpdaterWindow::setFilePicture(int row, int picture)
 {
     if (QTreeWidgetItem *item = ListView_files->topLevelItem(row)) {
         item->setIcon(0, statePicture(picture));
@@ -264,35 +264,35 @@ void TAutoUpdate::setFilePicture(int row, int picture)
     }
 }
 
-void TAutoUpdate::setProgress(const QString &text, int percent)
+void UpdaterWindow::setProgress(const QString &text, int percent)
 {
     lbl_update4->setText(text.isEmpty() ? QStringLiteral("升级文件下载进度：") : text);
     Gauge_process->setValue(percent);
 }
 
-void TAutoUpdate::setCancelCaption(const QString &caption)
+void UpdaterWindow::setCancelCaption(const QString &caption)
 {
     btn_update3->setText(caption);
 }
 
-void TAutoUpdate::setStartEnabled(bool enabled)
+void UpdaterWindow::setStartEnabled(bool enabled)
 {
     btn_next->setEnabled(enabled);
 }
 
-void TAutoUpdate::processEvents()
+void UpdaterWindow::processEvents()
 {
     QCoreApplication::processEvents();
 }
 
-void TAutoUpdate::closeWindow()
+void UpdaterWindow::closeWindow()
 {
     m_closingFromRun = true;
     close();
     m_closingFromRun = false;
 }
 
-void TAutoUpdate::showInstalled()
+void UpdaterWindow::showInstalled()
 {
     ListView_files->resize(ListView_files->width(), 145);
     lbl_update4->hide();
@@ -300,7 +300,7 @@ void TAutoUpdate::showInstalled()
     lbl_bz3->setEnabled(true);
 }
 
-void TAutoUpdate::endProgram()
+void UpdaterWindow::endProgram()
 {
     // Without the close handling: the automatic flag stays for the next start.
     QCoreApplication::exit(0);
@@ -315,7 +315,7 @@ int runUpdater(int argc, char **argv)
     recoverInterruptedInstallation(programDir());
     UpdaterMessageSink messages(nullptr);
     MessageSink *previous = setMessageSink(&messages);
-    TAutoUpdate window(UpdateEnvironment::standard(programDir(), buildUpdatePublicKey()));
+    UpdaterWindow window(UpdateEnvironment::standard(programDir(), buildUpdatePublicKey()));
     messages.setOwner(&window);
     window.show();
     const int code = QApplication::exec();
