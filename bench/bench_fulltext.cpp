@@ -109,7 +109,7 @@ SearchFigures search(const QString &needle, bool probeGaps = false, int typingMs
     loopTurn.start();
     if (probeGaps)
         probe.start();
-    w.searchClick();
+    w.onSearchClicked();
     waitForTheEnd(w);
     SearchFigures f;
     f.ms = clock.nsecsElapsed() / 1e6;
@@ -128,7 +128,7 @@ double stopTime(int afterMs, double &threadsEnded)
     w.show();
     w.RadioButton3->setChecked(true);
     w.TntEdit1->setText(kCommonText);
-    w.searchClick();
+    w.onSearchClicked();
     QElapsedTimer wait;
     wait.start();
     while (wait.elapsed() < afterMs)

@@ -115,14 +115,14 @@ int main(int argc, char **argv)
     const QString path = databasePath(dir);
 
     WordSearch search(path);
-    search.searchClick(QStringLiteral("中"), Match::Prefix); // connects; the window keeps its connection
+    search.find(QStringLiteral("中"), Match::Prefix); // connects; the window keeps its connection
     // Measured as the shell is: the average of a batch, best of five batches.
     double a = 1e30;
     for (int batch = 0; batch < 5; ++batch) {
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < kShellRuns; ++i)
-            search.searchClick(QStringLiteral("中"), Match::Prefix);
+            search.find(QStringLiteral("中"), Match::Prefix);
         a = std::min(a, timer.nsecsElapsed() / 1e6 / kShellRuns);
     }
     // Where the time goes: the engine alone, and DictQuery reading the rows the
@@ -188,7 +188,7 @@ int main(int argc, char **argv)
         window.word_edit_ci->setText(input);
         QElapsedTimer timer;
         timer.start();
-        window.searchClick();
+        window.onSearchClicked();
         window.cylist->repaint();
         QCoreApplication::processEvents();
         std::printf("word window, %-22s %7lld words listed and shown: %8.2f ms\n",

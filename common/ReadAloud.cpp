@@ -39,7 +39,7 @@ void ReadAloud::connectAtCreation()
         m_voice->connectEngine();
 }
 
-void ReadAloud::ldClick()
+void ReadAloud::press()
 {
     m_voice->disconnectEngine();
     if (m_config.rateBeforeEachPress) {

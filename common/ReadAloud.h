@@ -43,9 +43,9 @@ public:
     // The character window's tts/Rate, set on the voice at every press.
     void setRate(int rate) { m_rate = rate; }
 
-    // A press of ld (and of the menu item "朗读").  Throws AppError (engine
+    // A press of the read-aloud button (and of the menu item "朗读").  Throws AppError (engine
     // unreachable).
-    void ldClick();
+    void press();
 
     // Stops speaking (the idiom window does this when it is destroyed).
     void stop();

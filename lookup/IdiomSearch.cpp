@@ -35,7 +35,7 @@ QString idiomEntryText(const QString &itemText, const IdiomEntry &entry)
 
 IdiomSearch::IdiomSearch(QString databasePath) : m_query(std::move(databasePath)) {}
 
-void IdiomSearch::searchClick(const QString &input, Match match)
+void IdiomSearch::find(const QString &input, Match match)
 {
     m_singleHit = false;
     if (input.isEmpty()) {
@@ -70,7 +70,7 @@ void IdiomSearch::searchClick(const QString &input, Match match)
 
 void IdiomSearch::lookUpFromPane(const QString &text, Match chosen)
 {
-    searchClick(text, chosen == Match::Exact ? Match::Prefix : chosen);
+    find(text, chosen == Match::Exact ? Match::Prefix : chosen);
 }
 
 QString IdiomSearch::entryText(const QString &itemText)

@@ -39,7 +39,7 @@ public:
     // count left as they were).  The input is a bound parameter; a "%" or
     // "_" in it is that character, not a wildcard.  A database failure
     // throws AppError after the list has taken what was read so far.
-    void searchClick(const QString &input, Match match);
+    void find(const QString &input, Match match);
     // The pane's double-click (one character) and quick lookup (the first
     // character of the selection): the text looked up with the chosen mode,
     // except that in exact mode, which no single character meets as an

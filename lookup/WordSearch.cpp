@@ -56,7 +56,7 @@ QString wordEntryText(const QString &word, const QString &explanation)
 
 WordSearch::WordSearch(QString databasePath) : m_databasePath(std::move(databasePath)) {}
 
-void WordSearch::searchClick(const QString &input, Match match)
+void WordSearch::find(const QString &input, Match match)
 {
     m_singleHit = false;
     if (input.isEmpty()) {
@@ -100,7 +100,7 @@ void WordSearch::searchClick(const QString &input, Match match)
 
 void WordSearch::lookUpFromPane(const QString &text, Match chosen)
 {
-    searchClick(text, chosen == Match::Exact ? Match::Prefix : chosen);
+    find(text, chosen == Match::Exact ? Match::Prefix : chosen);
 }
 
 QString WordSearch::entryText(const QString &word)

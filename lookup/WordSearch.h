@@ -41,7 +41,7 @@ public:
     // form holds "?" are skipped.  A "%" or "_" in the input is that
     // character, not a wildcard; an input too long for the engine's patterns
     // gets a message of its own ("错误").
-    void searchClick(const QString &input, Match match);
+    void find(const QString &input, Match match);
     // The pane's double-click (one character) and quick lookup (the
     // selection): the text looked up with the chosen mode, except that in
     // exact mode, which no single character meets as a word, it is looked up

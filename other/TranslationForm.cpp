@@ -121,7 +121,7 @@ TranslationForm::TranslationForm(TranslationHttp &http, QString host)
 {
 }
 
-std::optional<QString> TranslationForm::tranClick(const QString &sourceText, const Choices &choices)
+std::optional<QString> TranslationForm::translate(const QString &sourceText, const Choices &choices)
 {
     if (m_busy)
         return std::nullopt;

@@ -81,7 +81,7 @@ public:
     // translation pane, or nothing when it keeps its text.  A failed
     // follow-up throws AppError with the client's text.  While a request is
     // under way a second one is not started.
-    std::optional<QString> tranClick(const QString &sourceText, const Choices &choices);
+    std::optional<QString> translate(const QString &sourceText, const Choices &choices);
 
     // Ends a request under way without a message and without a follow-up.
     void cancel();

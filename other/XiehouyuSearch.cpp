@@ -10,7 +10,7 @@ XiehouyuSearch::XiehouyuSearch(QString databasePath) : m_databasePath(std::move(
 
 XiehouyuSearch::~XiehouyuSearch() = default;
 
-void XiehouyuSearch::xiehouyuClick(const QString &text, Match match)
+void XiehouyuSearch::find(const QString &text, Match match)
 {
     if (text.isEmpty()) {
         showHint(QStringLiteral("请输入要查询的歇后语!"));

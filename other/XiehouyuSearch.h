@@ -22,7 +22,7 @@ public:
     // text is a bound parameter, "%" and "_" in it stay wildcards.  Empty
     // text: a hint; no row: an error box and the old rows stay; a database
     // failure is swallowed, the rows staying as far as they got.
-    void xiehouyuClick(const QString &text, Match match);
+    void find(const QString &text, Match match);
 
 private:
     QString m_databasePath;

@@ -38,27 +38,27 @@ ExplanationPane::ExplanationPane(PaneKind kind, QWidget *parent) : QPlainTextEdi
     setFont(f);
     setContextMenuPolicy(Qt::DefaultContextMenu);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N1 = addItem(PopupMenu1, QStringLiteral("复制"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    N5 = addItem(PopupMenu1, QStringLiteral("全选"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    N6 = PopupMenu1->addSeparator();
-    N2 = addItem(PopupMenu1, QStringLiteral("速查"), QKeySequence(Qt::CTRL | Qt::Key_F));
-    N3 = addItem(PopupMenu1, QStringLiteral("朗读"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    N4 = addItem(PopupMenu1, QStringLiteral("注音"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    N1->setObjectName(QStringLiteral("N1"));
-    N5->setObjectName(QStringLiteral("N5"));
-    N6->setObjectName(QStringLiteral("N6"));
-    N2->setObjectName(QStringLiteral("N2"));
-    N3->setObjectName(QStringLiteral("N3"));
-    N4->setObjectName(QStringLiteral("N4"));
+    contextMenu = new QMenu(this);
+    contextMenu->setObjectName(QStringLiteral("contextMenu"));
+    copyAction = addItem(contextMenu, QStringLiteral("复制"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    selectAllAction = addItem(contextMenu, QStringLiteral("全选"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    separatorAction = contextMenu->addSeparator();
+    quickLookupAction = addItem(contextMenu, QStringLiteral("速查"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    readAloudAction = addItem(contextMenu, QStringLiteral("朗读"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    annotateAction = addItem(contextMenu, QStringLiteral("注音"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    copyAction->setObjectName(QStringLiteral("copyAction"));
+    selectAllAction->setObjectName(QStringLiteral("selectAllAction"));
+    separatorAction->setObjectName(QStringLiteral("separatorAction"));
+    quickLookupAction->setObjectName(QStringLiteral("quickLookupAction"));
+    readAloudAction->setObjectName(QStringLiteral("readAloudAction"));
+    annotateAction->setObjectName(QStringLiteral("annotateAction"));
 
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { guarded([this] { PopupMenu1Popup(); }); });
-    connect(N1, &QAction::triggered, this, [this] { guarded([this] { N1Click(); }); });
-    connect(N5, &QAction::triggered, this, [this] { guarded([this] { N5Click(); }); });
-    connect(N2, &QAction::triggered, this, [this] { guarded([this] { N2Click(); }); });
-    connect(N3, &QAction::triggered, this, [this] { guarded([this] { N3Click(); }); });
-    connect(N4, &QAction::triggered, this, [this] { guarded([this] { N4Click(); }); });
+    connect(contextMenu, &QMenu::aboutToShow, this, [this] { guarded([this] { enableMenuItems(); }); });
+    connect(copyAction, &QAction::triggered, this, [this] { guarded([this] { onCopyTriggered(); }); });
+    connect(selectAllAction, &QAction::triggered, this, [this] { guarded([this] { onSelectAllTriggered(); }); });
+    connect(quickLookupAction, &QAction::triggered, this, [this] { guarded([this] { onQuickLookupTriggered(); }); });
+    connect(readAloudAction, &QAction::triggered, this, [this] { guarded([this] { onReadAloudTriggered(); }); });
+    connect(annotateAction, &QAction::triggered, this, [this] { guarded([this] { onAnnotateTriggered(); }); });
 }
 
 const PinyinTable &ExplanationPane::pinyinTable() const
@@ -108,22 +108,22 @@ void ExplanationPane::showEntry(const QString &text)
     setSavedEntryText(m_config.kind, text);
 }
 
-void ExplanationPane::fdClick()
+void ExplanationPane::enlarge()
 {
     setPointSize(enlargedSize(pointSize()));
 }
 
-void ExplanationPane::sxClick()
+void ExplanationPane::shrink()
 {
     setPointSize(shrunkSize(pointSize()));
 }
 
-void ExplanationPane::hyClick()
+void ExplanationPane::restoreSize()
 {
     setPointSize(m_restoredSize);
 }
 
-void ExplanationPane::zhuyinClick()
+void ExplanationPane::annotate()
 {
     const QString entry = savedEntryText(m_config.kind);
     if (m_config.resetBeforeAnnotation)
@@ -141,19 +141,19 @@ void ExplanationPane::zhuyinClick()
     setPlainText(result);
 }
 
-void ExplanationPane::PopupMenu1Popup()
+void ExplanationPane::enableMenuItems()
 {
     const PopupState state = popupState(m_config.popupRules, pinyinTable(), selectionText());
-    N1->setEnabled(state.copy);
-    N2->setEnabled(state.quickLookup);
+    copyAction->setEnabled(state.copy);
+    quickLookupAction->setEnabled(state.quickLookup);
 }
 
-void ExplanationPane::N1Click()
+void ExplanationPane::onCopyTriggered()
 {
     copy();
 }
 
-void ExplanationPane::N2Click()
+void ExplanationPane::onQuickLookupTriggered()
 {
     const QString input = quickLookupText(m_config.quickLookupInput, selectionText());
     if (m_hooks.setSearchInput)
@@ -166,23 +166,23 @@ void ExplanationPane::N2Click()
         m_hooks.runSearch();
 }
 
-void ExplanationPane::N3Click()
+void ExplanationPane::onReadAloudTriggered()
 {
     if (m_hooks.readAloud)
         m_hooks.readAloud();
 }
 
-void ExplanationPane::N4Click()
+void ExplanationPane::onAnnotateTriggered()
 {
-    zhuyinClick();
+    annotate();
 }
 
-void ExplanationPane::N5Click()
+void ExplanationPane::onSelectAllTriggered()
 {
     selectAll();
 }
 
-void ExplanationPane::DblClick()
+void ExplanationPane::lookUpSelectedCharacter()
 {
     const auto c = doubleClickCharacter(pinyinTable(), toPlainText(), textCursor().selectionStart());
     if (!c)
@@ -208,11 +208,11 @@ QAction *ExplanationPane::shortcutAction(const QKeyEvent *event) const
     if (event->modifiers() != Qt::ControlModifier)
         return nullptr;
     switch (event->key()) {
-    case Qt::Key_C: return N1;
-    case Qt::Key_A: return N5;
-    case Qt::Key_F: return N2;
-    case Qt::Key_R: return N3;
-    case Qt::Key_P: return N4;
+    case Qt::Key_C: return copyAction;
+    case Qt::Key_A: return selectAllAction;
+    case Qt::Key_F: return quickLookupAction;
+    case Qt::Key_R: return readAloudAction;
+    case Qt::Key_P: return annotateAction;
     default: return nullptr;
     }
 }
@@ -234,7 +234,7 @@ void ExplanationPane::keyPressEvent(QKeyEvent *e)
         return;
     }
     e->accept();
-    if (!guarded([this] { PopupMenu1Popup(); }))
+    if (!guarded([this] { enableMenuItems(); }))
         return;
     if (action->isEnabled())
         action->trigger();
@@ -243,7 +243,7 @@ void ExplanationPane::keyPressEvent(QKeyEvent *e)
 void ExplanationPane::contextMenuEvent(QContextMenuEvent *e)
 {
     // popup(), not exec(): the menu never runs a loop of its own.
-    PopupMenu1->popup(e->globalPos());
+    contextMenu->popup(e->globalPos());
     e->accept();
 }
 
@@ -293,7 +293,7 @@ void ExplanationPane::mouseDoubleClickEvent(QMouseEvent *e)
     cursor.setPosition(index);
     cursor.setPosition(index + characterAt(toPlainText(), index).size(), QTextCursor::KeepAnchor);
     setTextCursor(cursor);
-    guarded([this] { DblClick(); });
+    guarded([this] { lookUpSelectedCharacter(); });
 }
 
 } // namespace mirulan::ui

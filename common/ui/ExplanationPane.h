@@ -12,7 +12,7 @@ class QMenu;
 namespace mirulan::ui {
 
 // What the pane drives in its window: double-click and quick lookup set the
-// window's search input and run its search; "朗读" presses the window's ld.
+// window's search input and run its search; "朗读" presses the window's read-aloud button.
 struct PaneHooks {
     std::function<void(const QString &text)> setSearchInput;
     std::function<void()> selectPrefixMatch; // empty when the window has no match modes
@@ -26,7 +26,7 @@ struct PaneHooks {
 // The explanation pane shared by the word, idiom and character windows:
 // multi-line, vertical scroll bar, no border, 宋体 16 px until the settings
 // font is applied.  Zoom, pinyin annotation, double-click lookup and the
-// context menu PopupMenu1 with its shortcuts, configured by the window kind.
+// context menu with its shortcuts, configured by the window kind.
 class ExplanationPane : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -47,17 +47,17 @@ public:
     void showEntry(const QString &text);
 
     // The buttons and menu items.
-    void fdClick();      // enlarge
-    void sxClick();      // shrink
-    void hyClick();      // restore the size of the settings
-    void zhuyinClick();  // annotate the saved entry text
-    void PopupMenu1Popup(); // enables the items by the kind's rules
-    void N1Click();      // copy
-    void N2Click();      // quick lookup
-    void N3Click();      // read aloud
-    void N4Click();      // annotate
-    void N5Click();      // select all
-    void DblClick();     // look up the character at the start of the selection
+    void enlarge();      // enlarge
+    void shrink();      // shrink
+    void restoreSize();      // restore the size of the settings
+    void annotate();  // annotate the saved entry text
+    void enableMenuItems(); // enables the items by the kind's rules
+    void onCopyTriggered();      // copy
+    void onQuickLookupTriggered();      // quick lookup
+    void onReadAloudTriggered();      // read aloud
+    void onAnnotateTriggered();      // annotate
+    void onSelectAllTriggered();      // select all
+    void lookUpSelectedCharacter();     // look up the character at the start of the selection
 
     // The position in the pane text of the character drawn under pos (viewport
     // coordinates); -1 where no character is drawn there (past a line's end,
@@ -67,13 +67,13 @@ public:
     // The selection as plain text (line breaks as "\n").
     QString selectionText() const;
 
-    QMenu *PopupMenu1 = nullptr;
-    QAction *N1 = nullptr; // 复制 Ctrl+C
-    QAction *N5 = nullptr; // 全选 Ctrl+A
-    QAction *N6 = nullptr; // separator
-    QAction *N2 = nullptr; // 速查 Ctrl+F
-    QAction *N3 = nullptr; // 朗读 Ctrl+R
-    QAction *N4 = nullptr; // 注音 Ctrl+P
+    QMenu *contextMenu = nullptr;
+    QAction *copyAction = nullptr; // 复制 Ctrl+C
+    QAction *selectAllAction = nullptr; // 全选 Ctrl+A
+    QAction *separatorAction = nullptr; // separator
+    QAction *quickLookupAction = nullptr; // 速查 Ctrl+F
+    QAction *readAloudAction = nullptr; // 朗读 Ctrl+R
+    QAction *annotateAction = nullptr; // 注音 Ctrl+P
 
 protected:
     bool event(QEvent *event) override;

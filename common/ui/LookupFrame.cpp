@@ -39,7 +39,7 @@ LookupFrame::LookupFrame(const FrameOptions &options, QWidget *parent)
     const QSize buttonSize(26, 24);
     m_close = new FrameButton(QStringLiteral("×"), QStringLiteral("关闭"), this);
     m_close->setGeometry(QRect(QPoint(width() - 34, top), buttonSize));
-    connect(m_close, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { closeButtonClick(); }));
+    connect(m_close, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onCloseClicked(); }));
     if (!m_helpTopic.isEmpty()) {
         m_help = new FrameButton(QStringLiteral("?"), QStringLiteral("帮助"), this);
         m_help->setGeometry(QRect(QPoint(width() - 62, top), buttonSize));
@@ -61,7 +61,7 @@ void LookupFrame::showHelp()
         ShowHelpTopic(this, QStringLiteral("help.chm::/") + m_helpTopic + QStringLiteral(".htm"));
 }
 
-void LookupFrame::closeButtonClick()
+void LookupFrame::onCloseClicked()
 {
     close();
 }

@@ -43,7 +43,7 @@ public:
 protected:
     // "×" calls it; closes the window.  A window that must end work first
     // overrides it and calls this one.
-    virtual void closeButtonClick();
+    virtual void onCloseClicked();
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -7,17 +7,17 @@
 
 namespace mirulan::ui {
 
-void wireReadAloudButton(QAbstractButton *ld, ReadAloud *readAloud)
+void wireReadAloudButton(QAbstractButton *button, ReadAloud *readAloud)
 {
-    auto show = [ld, readAloud] {
-        ld->setText(readAloud->caption());
-        QPalette p = ld->palette();
+    auto show = [button, readAloud] {
+        button->setText(readAloud->caption());
+        QPalette p = button->palette();
         p.setColor(QPalette::ButtonText, readAloud->captionColor());
-        ld->setPalette(p);
+        button->setPalette(p);
     };
     show();
-    QObject::connect(readAloud, &ReadAloud::captionChanged, ld, show);
-    QObject::connect(ld, &QAbstractButton::clicked, readAloud, [readAloud] { guarded([readAloud] { readAloud->ldClick(); }); });
+    QObject::connect(readAloud, &ReadAloud::captionChanged, button, show);
+    QObject::connect(button, &QAbstractButton::clicked, readAloud, [readAloud] { guarded([readAloud] { readAloud->press(); }); });
 }
 
 } // namespace mirulan::ui

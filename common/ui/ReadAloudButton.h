@@ -8,8 +8,8 @@ class ReadAloud;
 
 namespace mirulan::ui {
 
-// Wires a window's ld button to its read-aloud state machine: a click presses
+// Wires a window's read-aloud button to its read-aloud state machine: a click presses
 // (guarded), and the caption with its colour follows the state.
-void wireReadAloudButton(QAbstractButton *ld, ReadAloud *readAloud);
+void wireReadAloudButton(QAbstractButton *button, ReadAloud *readAloud);
 
 } // namespace mirulan::ui

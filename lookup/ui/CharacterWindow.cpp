@@ -123,10 +123,10 @@ void CharacterWindow::buildControls()
 
     connect(singer_btn_search, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { singer_btn_searchClick(); }));
     connect(singer_edit_zi, &QLineEdit::returnPressed, this, guardedSlot([this](auto &&...) { singer_btn_search->click(); }));
-    connect(zhuyin, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { dzjs->zhuyinClick(); }));
-    connect(fd, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { dzjs->fdClick(); }));
-    connect(SpeedButton1, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { dzjs->hyClick(); }));
-    connect(sx, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { dzjs->sxClick(); }));
+    connect(zhuyin, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { dzjs->annotate(); }));
+    connect(fd, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { dzjs->enlarge(); }));
+    connect(SpeedButton1, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { dzjs->restoreSize(); }));
+    connect(sx, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { dzjs->shrink(); }));
     connect(pycz, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { pyczClick(); }));
     connect(bscz, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { bsczClick(); }));
     connect(xgcy, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { xgcyClick(); }));

@@ -56,10 +56,10 @@ PaneButtons addPaneButtons(QWidget *window, ExplanationPane *pane)
         zoom("hy", QLatin1Char('='), QRect(620, 470, 28, 26)),
         zoom("sx", QLatin1Char('-'), QRect(650, 470, 28, 26)),
     };
-    QObject::connect(buttons.zhuyin, &QPushButton::clicked, pane, [pane] { guarded([pane] { pane->zhuyinClick(); }); });
-    QObject::connect(buttons.fd, &QToolButton::clicked, pane, [pane] { guarded([pane] { pane->fdClick(); }); });
-    QObject::connect(buttons.hy, &QToolButton::clicked, pane, [pane] { guarded([pane] { pane->hyClick(); }); });
-    QObject::connect(buttons.sx, &QToolButton::clicked, pane, [pane] { guarded([pane] { pane->sxClick(); }); });
+    QObject::connect(buttons.zhuyin, &QPushButton::clicked, pane, [pane] { guarded([pane] { pane->annotate(); }); });
+    QObject::connect(buttons.fd, &QToolButton::clicked, pane, [pane] { guarded([pane] { pane->enlarge(); }); });
+    QObject::connect(buttons.hy, &QToolButton::clicked, pane, [pane] { guarded([pane] { pane->restoreSize(); }); });
+    QObject::connect(buttons.sx, &QToolButton::clicked, pane, [pane] { guarded([pane] { pane->shrink(); }); });
     return buttons;
 }
 

@@ -147,8 +147,8 @@ void FullTextWindow::buildControls()
     setTabOrder(search, xgcy);
     TntEdit1->setFocus();
 
-    connect(search, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { searchClick(); }));
-    connect(TntEdit1, &QLineEdit::returnPressed, this, guardedSlot([this](auto &&...) { searchClick(); }));
+    connect(search, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onSearchClicked(); }));
+    connect(TntEdit1, &QLineEdit::returnPressed, this, guardedSlot([this](auto &&...) { onSearchClicked(); }));
     connect(stop, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { stopClick(); }));
     connect(xgcy, &QListView::clicked, this, guardedSlot([this](auto &&...) { xgcyClick(); }));
 }
@@ -171,7 +171,7 @@ void FullTextWindow::showScanning(bool scanning)
 
 // The scan keeps the text it started with: it takes a few tens of
 // milliseconds, too short for an edit to be meant for its remaining rows.
-void FullTextWindow::searchClick()
+void FullTextWindow::onSearchClicked()
 {
     const QString needle = TntEdit1->text();
     if (needle.isEmpty()) {
@@ -228,10 +228,10 @@ void FullTextWindow::xgcyClick()
     js->setTextCursor(cursor);
 }
 
-void FullTextWindow::closeButtonClick()
+void FullTextWindow::onCloseClicked()
 {
     m_scan.stop();
-    LookupFrame::closeButtonClick();
+    LookupFrame::onCloseClicked();
 }
 
 void FullTextWindow::closeEvent(QCloseEvent *event)

@@ -40,12 +40,12 @@ public:
     QListView *xgcy = nullptr; // the found words, in stored order
     QLabel *count = nullptr; // how many words are listed, once a search ran
 
-    void searchClick();
+    void onSearchClicked();
     void stopClick();
     void xgcyClick();
 
 protected:
-    void closeButtonClick() override; // tcClick
+    void onCloseClicked() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -109,7 +109,7 @@ void IdiomWindow::buildControls()
     chengyu_edit1->setFocus();
 
     wireSearchControls(this, {chengyu_edit1, search, chylist, cyjs, word_opn_sw, word_opn_jq},
-        {[this] { searchClick(); }, [this] { chylistClick(); }, [this] { ldClick(); }, [this] { searchFromPane(); }});
+        {[this] { onSearchClicked(); }, [this] { chylistClick(); }, [this] { onReadAloudClicked(); }, [this] { searchFromPane(); }});
     connect(SpeedButton2, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton2Click(); }); });
 }
 
@@ -123,12 +123,12 @@ void IdiomWindow::presetAndSearch(const QString &text)
     chengyu_edit1->setText(text);
     // A database failure is shown and the window opens all the same, rather
     // than staying behind unseen.
-    guarded([this] { searchClick(); });
+    guarded([this] { onSearchClicked(); });
 }
 
-void IdiomWindow::searchClick()
+void IdiomWindow::onSearchClicked()
 {
-    m_search.searchClick(chengyu_edit1->text(), m_matchButtons.checked());
+    m_search.find(chengyu_edit1->text(), m_matchButtons.checked());
     searched();
 }
 
@@ -156,15 +156,15 @@ void IdiomWindow::chylistClick()
     cyjs->showEntry(text);
 }
 
-void IdiomWindow::ldClick()
+void IdiomWindow::onReadAloudClicked()
 {
-    m_readAloud->ldClick();
+    m_readAloud->press();
 }
 
-void IdiomWindow::closeButtonClick()
+void IdiomWindow::onCloseClicked()
 {
     m_search.close();
-    LookupFrame::closeButtonClick();
+    LookupFrame::onCloseClicked();
 }
 
 void IdiomWindow::SpeedButton2Click()

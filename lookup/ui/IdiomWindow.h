@@ -34,9 +34,9 @@ public:
     explicit IdiomWindow(QWidget *parent = nullptr);
     ~IdiomWindow() override;
 
-    // Preset and search: sets chengyu_edit1, then searchClick().
+    // Preset and search: sets chengyu_edit1, then onSearchClicked().
     void presetAndSearch(const QString &text) override;
-    void searchClick();
+    void onSearchClicked();
     // The pane's double-click and quick lookup: the text they put into the
     // input looked up (IdiomSearch::lookUpFromPane).
     void searchFromPane();
@@ -69,11 +69,11 @@ public:
     IdiomCondition condition() const;
 
     void chylistClick();
-    void ldClick();
+    void onReadAloudClicked();
     void SpeedButton2Click();
 
 protected:
-    void closeButtonClick() override; // cy_btn_exit: the query goes, then the window
+    void onCloseClicked() override; // cy_btn_exit: the query goes, then the window
     void closeEvent(QCloseEvent *event) override;
 
 private:

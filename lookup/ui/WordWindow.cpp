@@ -96,18 +96,18 @@ void WordWindow::buildControls()
     word_edit_ci->setFocus();
 
     wireSearchControls(this, {word_edit_ci, search, cylist, word_edit_jieshi, word_opn_sw, word_opn_jq},
-        {[this] { searchClick(); }, [this] { cylistClick(); }, [this] { ldClick(); }, [this] { searchFromPane(); }});
+        {[this] { onSearchClicked(); }, [this] { cylistClick(); }, [this] { onReadAloudClicked(); }, [this] { searchFromPane(); }});
 }
 
 void WordWindow::presetAndSearch(const QString &text)
 {
     word_edit_ci->setText(text);
-    searchClick();
+    onSearchClicked();
 }
 
-void WordWindow::searchClick()
+void WordWindow::onSearchClicked()
 {
-    m_search.searchClick(word_edit_ci->text(), m_matchButtons.checked());
+    m_search.find(word_edit_ci->text(), m_matchButtons.checked());
     searched();
 }
 
@@ -135,15 +135,15 @@ void WordWindow::cylistClick()
     word_edit_jieshi->showEntry(m_search.entryText(word));
 }
 
-void WordWindow::ldClick()
+void WordWindow::onReadAloudClicked()
 {
-    m_readAloud->ldClick();
+    m_readAloud->press();
 }
 
-void WordWindow::closeButtonClick()
+void WordWindow::onCloseClicked()
 {
     m_search.close();
-    LookupFrame::closeButtonClick();
+    LookupFrame::onCloseClicked();
 }
 
 void WordWindow::closeEvent(QCloseEvent *event)

@@ -30,9 +30,9 @@ public:
     explicit WordWindow(QWidget *parent = nullptr);
     ~WordWindow() override;
 
-    // Preset and search: sets word_edit_ci, then searchClick().
+    // Preset and search: sets word_edit_ci, then onSearchClicked().
     void presetAndSearch(const QString &text) override;
-    void searchClick();
+    void onSearchClicked();
     // The pane's double-click and quick lookup: the text they put into the
     // input looked up (WordSearch::lookUpFromPane).
     void searchFromPane();
@@ -59,10 +59,10 @@ public:
     ReadAloud *readAloud() const { return m_readAloud; }
 
     void cylistClick();
-    void ldClick();
+    void onReadAloudClicked();
 
 protected:
-    void closeButtonClick() override; // SpeedButton1Click
+    void onCloseClicked() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

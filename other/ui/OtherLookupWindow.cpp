@@ -220,14 +220,14 @@ void OtherLookupWindow::jyc_searchClick()
 void OtherLookupWindow::xiehouyuClick()
 {
     const Match match = xhy_sw->isChecked() ? Match::Prefix : xhy_mw->isChecked() ? Match::Suffix : Match::Contains;
-    m_xiehouyu.xiehouyuClick(xhy->text(), match);
+    m_xiehouyu.find(xhy->text(), match);
 }
 
 void OtherLookupWindow::tranClick()
 {
     // The request lets events through, so the window may close meanwhile.
     const QPointer<OtherLookupWindow> self(this);
-    const std::optional<QString> text = m_translation->tranClick(
+    const std::optional<QString> text = m_translation->translate(
         yuan->toPlainText(), {wl_glossary->currentIndex(), wl_srclang->currentIndex(), wl_trglang->currentIndex()});
     if (self && text)
         ye->setPlainText(QString(*text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

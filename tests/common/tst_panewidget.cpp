@@ -88,7 +88,7 @@ void TestPaneWidget::looksAsDesigned()
     QCOMPARE(f.pane.font().pixelSize(), 16);
     QCOMPARE(f.pane.pointSize(), 12);
     QStringList items;
-    for (QAction *a : f.pane.PopupMenu1->actions())
+    for (QAction *a : f.pane.contextMenu->actions())
         items << (a->isSeparator() ? "-" : a->text() + " " + a->shortcut().toString());
     QCOMPARE(items, QStringList({"复制 Ctrl+C", "全选 Ctrl+A", "-", "速查 Ctrl+F", "朗读 Ctrl+R", "注音 Ctrl+P"}));
 }
@@ -108,11 +108,11 @@ void TestPaneWidget::annotationStartsFromTheSavedEntry()
     QCOMPARE(savedEntryText(PaneKind(kind)), kEntry);
     f.pane.setPlainText("typed over by the user");
     QSignalSpy written(f.pane.document(), &QTextDocument::contentsChanged);
-    f.pane.zhuyinClick();
+    f.pane.annotate();
     QCOMPARE(f.pane.toPlainText(), QString("词语： 中zhōng国guó\n\n解释：长cháng"));
     // Word and character panes show the saved entry first, then the result once.
     QVERIFY(written.count() <= (PaneKind(kind) == PaneKind::Word ? 2 : 1));
-    f.pane.N4Click();
+    f.pane.onAnnotateTriggered();
     QCOMPARE(f.pane.toPlainText(), QString("词语： 中zhōng国guó\n\n解释：长cháng"));
     QCOMPARE(savedEntryText(PaneKind(kind)), kEntry); // reading aloud still gets the plain entry
 }
@@ -121,14 +121,14 @@ void TestPaneWidget::zoomBounds()
 {
     PaneFixture f;
     for (int i = 0; i < 20; ++i)
-        f.pane.fdClick();
+        f.pane.enlarge();
     QCOMPARE(f.pane.pointSize(), 82);
-    f.pane.hyClick();
+    f.pane.restoreSize();
     QCOMPARE(f.pane.pointSize(), 12);
     for (int i = 0; i < 5; ++i)
-        f.pane.sxClick();
+        f.pane.shrink();
     QCOMPARE(f.pane.pointSize(), 2);
-    f.pane.hyClick();
+    f.pane.restoreSize();
     QCOMPARE(f.pane.pointSize(), 12);
 }
 
@@ -143,12 +143,12 @@ void TestPaneWidget::fontFromSettings()
     QCOMPARE(f.pane.pointSize(), 20);
     QCOMPARE(f.pane.palette().color(QPalette::Text), QColor(Qt::red));
     // "=" goes back to the size of the settings, from above and from below.
-    f.pane.fdClick();
-    f.pane.hyClick();
+    f.pane.enlarge();
+    f.pane.restoreSize();
     QCOMPARE(f.pane.pointSize(), 20);
-    f.pane.sxClick();
-    f.pane.sxClick();
-    f.pane.hyClick();
+    f.pane.shrink();
+    f.pane.shrink();
+    f.pane.restoreSize();
     QCOMPARE(f.pane.pointSize(), 20);
     QCOMPARE(f.pane.palette().color(QPalette::Text), QColor(Qt::red));
 }
@@ -159,23 +159,23 @@ void TestPaneWidget::popupRulesOnTheMenu()
     f.pane.showEntry(kEntry);
     // Opening the menu runs the rules first.
     f.select(4, 2);
-    f.pane.PopupMenu1Popup();
+    f.pane.enableMenuItems();
     f.select(0, 0);
     QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(5, 5), f.pane.mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(f.pane.viewport(), &open);
-    QVERIFY(f.pane.PopupMenu1->isVisible());
-    QVERIFY(!f.pane.N1->isEnabled());
-    QVERIFY(!f.pane.N2->isEnabled());
-    f.pane.PopupMenu1->close();
+    QVERIFY(f.pane.contextMenu->isVisible());
+    QVERIFY(!f.pane.copyAction->isEnabled());
+    QVERIFY(!f.pane.quickLookupAction->isEnabled());
+    f.pane.contextMenu->close();
     f.select(4, 2); // 中国
-    f.pane.PopupMenu1Popup();
-    QVERIFY(f.pane.N1->isEnabled());
-    QVERIFY(f.pane.N2->isEnabled());
+    f.pane.enableMenuItems();
+    QVERIFY(f.pane.copyAction->isEnabled());
+    QVERIFY(f.pane.quickLookupAction->isEnabled());
     f.select(3, 1); // the space
-    f.pane.PopupMenu1Popup();
-    QVERIFY(f.pane.N1->isEnabled());
-    QVERIFY(!f.pane.N2->isEnabled());
-    QVERIFY(f.pane.N3->isEnabled() && f.pane.N4->isEnabled() && f.pane.N5->isEnabled());
+    f.pane.enableMenuItems();
+    QVERIFY(f.pane.copyAction->isEnabled());
+    QVERIFY(!f.pane.quickLookupAction->isEnabled());
+    QVERIFY(f.pane.readAloudAction->isEnabled() && f.pane.annotateAction->isEnabled() && f.pane.selectAllAction->isEnabled());
 }
 
 void TestPaneWidget::shortcutsFollowTheRules()
@@ -205,11 +205,11 @@ void TestPaneWidget::quickLookupSelectsPrefix()
     PaneFixture idiom(PaneKind::Idiom);
     idiom.pane.showEntry("一心一意");
     idiom.select(0, 3);
-    idiom.pane.N2Click();
+    idiom.pane.onQuickLookupTriggered();
     QCOMPARE(idiom.log, QStringList({"input 一", "prefix", "search"}));
 
     PaneFixture character(PaneKind::Character);
-    character.pane.N2Click(); // empty selection: the window's empty-input message
+    character.pane.onQuickLookupTriggered(); // empty selection: the window's empty-input message
     QCOMPARE(character.log, QStringList({"input ", "search"}));
 }
 
@@ -229,7 +229,7 @@ void TestPaneWidget::doubleClick()
     PaneFixture f;
     f.pane.showEntry("词语： 中国\r\n\r\nab 长"); // a at 13
     f.select(position, 1);
-    f.pane.DblClick();
+    f.pane.lookUpSelectedCharacter();
     QCOMPARE(f.log, log);
 
     // Through the mouse: the platform selects the word, the pane looks up its start.
@@ -311,11 +311,11 @@ void TestPaneWidget::fontSizeKeptInTheZoomRange()
     // The pane draws its text: the first line has a height it can show.
     const QTextLine firstLine = f.pane.document()->firstBlock().layout()->lineAt(0);
     QVERIFY(firstLine.isValid() && firstLine.height() > 1 && firstLine.height() < 200);
-    f.pane.sxClick();
+    f.pane.shrink();
     QCOMPARE(f.pane.pointSize(), shrunk);
-    f.pane.hyClick();
+    f.pane.restoreSize();
     f.pane.applyFontSettings(ini);
-    f.pane.fdClick();
+    f.pane.enlarge();
     QCOMPARE(f.pane.pointSize(), enlarged);
 }
 
@@ -328,7 +328,7 @@ void TestPaneWidget::savedEntrySharedByTwoPanes()
     } // its window is gone; the entry stays
     PaneFixture second;
     QVERIFY(second.pane.toPlainText().isEmpty());
-    second.pane.zhuyinClick();
+    second.pane.annotate();
     QCOMPARE(second.pane.toPlainText(), QString("词语： 中zhōng国guó\n\n解释：长cháng"));
     QVERIFY(savedEntryText(PaneKind::Idiom).isEmpty()); // kinds do not share
 }

@@ -62,7 +62,7 @@ void TestReadAloud::speechTextPerWindow()
     Machine m{PaneKind(kind), input};
     m.readAloud->setRate(0);
     setSavedEntryText(PaneKind(kind), entry);
-    m.readAloud->ldClick();
+    m.readAloud->press();
     QCOMPARE(m.voice->speaking, spoken);
 }
 
@@ -73,7 +73,7 @@ void TestReadAloud::pressSpeaksAndEndResets()
     QSignalSpy changed(m.readAloud.get(), &ReadAloud::captionChanged);
     QCOMPARE(m.readAloud->caption(), QString("朗读"));
     QCOMPARE(m.readAloud->captionColor(), QColor(Qt::black));
-    m.readAloud->ldClick();
+    m.readAloud->press();
     QCOMPARE(m.voice->log, QStringList({"disconnect", "connect", "speak <LANG LANGID=\"804\">中国"}));
     QCOMPARE(m.readAloud->caption(), QString("停止"));
     QCOMPARE(m.readAloud->captionColor(), QColor(Qt::red));
@@ -88,14 +88,14 @@ void TestReadAloud::pressWhileSpeakingStopsWithoutEnd()
 {
     Machine m(PaneKind::Word);
     setSavedEntryText(PaneKind::Word, "中国");
-    m.readAloud->ldClick();
+    m.readAloud->press();
     m.voice->finishSpeaking(); // an end already on its way when the user stops
-    m.readAloud->ldClick();
+    m.readAloud->press();
     QCOMPARE(m.readAloud->caption(), QString("朗读"));
     QVERIFY(m.voice->speaking.isEmpty());
     QCOMPARE(m.voice->log.last(), QString("disconnect"));
     // The next press speaks again, and the stale end does not stop its caption.
-    m.readAloud->ldClick();
+    m.readAloud->press();
     QCoreApplication::processEvents();
     QCOMPARE(m.readAloud->caption(), QString("停止"));
 }
@@ -103,7 +103,7 @@ void TestReadAloud::pressWhileSpeakingStopsWithoutEnd()
 void TestReadAloud::beforeAnyEntryOnlyTheMarkup()
 {
     Machine m(PaneKind::Word);
-    m.readAloud->ldClick();
+    m.readAloud->press();
     QCOMPARE(m.voice->speaking, QString("<LANG LANGID=\"804\">"));
     QCOMPARE(m.readAloud->caption(), QString("停止"));
     m.voice->finishSpeaking();
@@ -133,8 +133,8 @@ void TestReadAloud::characterRateBeforeEachPress()
 {
     Machine m(PaneKind::Character, "好");
     m.readAloud->setRate(-3);
-    m.readAloud->ldClick();
-    m.readAloud->ldClick();
+    m.readAloud->press();
+    m.readAloud->press();
     QCOMPARE(m.voice->log, QStringList({"disconnect", "connect", "rate -3", "speak <LANG LANGID=\"804\">", "disconnect",
                                         "connect", "rate -3"}));
     QCOMPARE(m.readAloud->caption(), QString("朗读"));
@@ -146,10 +146,10 @@ void TestReadAloud::failedRateSpeaksNothing()
     // still shows "朗读".
     Machine m(PaneKind::Character);
     m.readAloud->setRate(2);
-    m.readAloud->ldClick();
+    m.readAloud->press();
     m.voice->failConnect = true;
     try {
-        m.readAloud->ldClick();
+        m.readAloud->press();
         QFAIL("no error");
     } catch (const AppError &e) {
         QCOMPARE(e.message(), QString("speech engine not available"));
@@ -163,7 +163,7 @@ void TestReadAloud::engineUnreachable()
     Machine m(PaneKind::Word);
     m.voice->failConnect = true;
     QVERIFY_THROWS_EXCEPTION(AppError, m.readAloud->connectAtCreation());
-    QVERIFY_THROWS_EXCEPTION(AppError, m.readAloud->ldClick());
+    QVERIFY_THROWS_EXCEPTION(AppError, m.readAloud->press());
     QCOMPARE(m.readAloud->caption(), QString("朗读"));
 }
 

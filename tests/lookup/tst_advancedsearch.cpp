@@ -154,7 +154,7 @@ void TestAdvancedSearch::patterns()
     QVERIFY(!w.advanced.progressVisible());
     // Once the window has searched, only the rows of its search are scanned,
     // the same way whether the file has the packed copy or not.
-    w.idioms.searchClick("一", Match::Prefix);
+    w.idioms.find("一", Match::Prefix);
     const QStringList searched = w.idioms.model()->names();
     QStringList inSearch;
     for (const QString &name : names) {
@@ -231,7 +231,7 @@ void TestAdvancedSearch::rangeIsTheLastListSearch()
     w.idioms.entryText("高高兴兴");
     QCOMPARE(w.run(AdvancedMode::Abac), QStringList({"一心一意", "一五一十", "abab", "一心一意"}));
     const QStringList inSearch{"一心一意", "一五一十", "一心一意"};
-    w.idioms.searchClick("一", Match::Prefix);
+    w.idioms.find("一", Match::Prefix);
     QCOMPARE(w.run(AdvancedMode::Abac), inSearch);
     QCOMPARE(w.run(AdvancedMode::Aabb), QStringList());
     // Showing one of the idioms found, or building a chain, leaves the
@@ -268,7 +268,7 @@ void TestAdvancedSearch::rangeOfTheIdiomWindowsCondition()
     QCOMPARE(w.run(AdvancedMode::Aabb, SearchRange::IdiomCondition), QStringList());
     QCOMPARE(messages.messages.size(), 2);
     // A condition too long for the engine's patterns, as the idiom window says.
-    w.idioms.searchClick("一", Match::Prefix);
+    w.idioms.find("一", Match::Prefix);
     w.condition = {QString(32767, QChar(u'一')), Match::Contains};
     QVERIFY(test::errorOf([&] { w.run(AdvancedMode::Abac, SearchRange::IdiomCondition); }).isEmpty());
     QCOMPARE(messages.messages.last(), Message({"要查询的内容太长，请缩短后再查!", "错误", MessageIcon::Error}));
@@ -281,7 +281,7 @@ void TestAdvancedSearch::runsSetTheCount()
     test::RecordingMessages messages;
     Opener w(db.path);
     QSignalSpy counted(&w.advanced, &AdvancedSearch::listCounted);
-    w.idioms.searchClick("双", Match::Prefix);
+    w.idioms.find("双", Match::Prefix);
     QCOMPARE(w.idioms.countText(), QString("3"));
     QCOMPARE(w.run(AdvancedMode::Abac), QStringList({"双宿双飞"}));
     QCOMPARE(w.idioms.countText(), QString("1"));
@@ -524,7 +524,7 @@ void TestAdvancedSearch::idiomWindowSearchingEndsTheScan()
     // which the scan leaves alone.  一心一意 is stored twice, so its statement
     // is left part way.
     const std::function<void(IdiomSearch &)> actions[] = {
-        [](IdiomSearch &idioms) { idioms.searchClick("一", Match::Prefix); },
+        [](IdiomSearch &idioms) { idioms.find("一", Match::Prefix); },
         [](IdiomSearch &idioms) { idioms.entryText("一心一意"); }};
     for (const auto &action : actions) {
         Opener w(db.path);
@@ -544,7 +544,7 @@ void TestAdvancedSearch::idiomWindowSearchingEndsTheScan()
     rounds = 0;
     fresh.advanced.setEventHandler([&] {
         if (++rounds == 2)
-            fresh.idioms.searchClick("一", Match::Prefix);
+            fresh.idioms.find("一", Match::Prefix);
     });
     fresh.run(AdvancedMode::Aabb);
     QCOMPARE(fresh.idioms.model()->names(), QStringList({"一心一意", "一五一十", "一一", "一心一意", "一举两得", "一_之见"}));

@@ -238,7 +238,7 @@ private Q_SLOTS:
         file.write(ini.toLatin1());
         file.close();
         QCOMPARE(test::errorOf([] { loadReadingRate(); }), QString());
-        QCOMPARE(mirulan::readingRate(), rate); // what every press of ld sets
+        QCOMPARE(mirulan::readingRate(), rate); // what every press of the read-aloud button sets
     }
 
     void relatedInput_data()

@@ -265,7 +265,7 @@ private Q_SLOTS:
         cursor.setPosition(1); // 宁 of 安宁
         cursor.setPosition(2, QTextCursor::KeepAnchor);
         window.dzjs->setTextCursor(cursor);
-        window.dzjs->DblClick();
+        window.dzjs->lookUpSelectedCharacter();
         QCOMPARE(window.singer_edit_zi->text(), QStringLiteral("宁"));
 
         window.dzjs->setPlainText(QStringLiteral("汉宁"));
@@ -273,17 +273,17 @@ private Q_SLOTS:
         cursor.setPosition(0);
         cursor.setPosition(1, QTextCursor::KeepAnchor);
         window.dzjs->setTextCursor(cursor);
-        window.dzjs->PopupMenu1Popup();
-        QVERIFY(window.dzjs->N2->isEnabled());
-        window.dzjs->N2Click();
+        window.dzjs->enableMenuItems();
+        QVERIFY(window.dzjs->quickLookupAction->isEnabled());
+        window.dzjs->onQuickLookupTriggered();
         QCOMPARE(window.singer_edit_zi->text(), QStringLiteral("汉"));
         QCOMPARE(window.bs->text(), QStringLiteral("氵部"));
 
         cursor.setPosition(0);
         cursor.setPosition(2, QTextCursor::KeepAnchor);
         window.dzjs->setTextCursor(cursor);
-        window.dzjs->PopupMenu1Popup();
-        QVERIFY(!window.dzjs->N2->isEnabled()); // two characters
+        window.dzjs->enableMenuItems();
+        QVERIFY(!window.dzjs->quickLookupAction->isEnabled()); // two characters
     }
 
     void findersAreShownModally()

@@ -108,11 +108,11 @@ private Q_SLOTS:
             if (window == QStringLiteral("单字"))
                 return [&] { CharacterSearch(path).search(QStringLiteral("汉")); };
             if (window == QStringLiteral("词语"))
-                return [&] { WordSearch(path).searchClick(QStringLiteral("中国"), Match::Prefix); };
+                return [&] { WordSearch(path).find(QStringLiteral("中国"), Match::Prefix); };
             if (window == QStringLiteral("成语"))
-                return [&] { IdiomSearch(path).searchClick(QStringLiteral("一心"), Match::Prefix); };
+                return [&] { IdiomSearch(path).find(QStringLiteral("一心"), Match::Prefix); };
             if (window == QStringLiteral("歇后语"))
-                return [&] { XiehouyuSearch(path).xiehouyuClick(QStringLiteral("猫"), Match::Prefix); };
+                return [&] { XiehouyuSearch(path).find(QStringLiteral("猫"), Match::Prefix); };
             return [&] { ExplanationScan(Table::Ci, path).find(QStringLiteral("国家")); };
         }();
         QVERIFY(!guarded(search));
@@ -139,7 +139,7 @@ private Q_SLOTS:
             limit.rlim_cur = addressSpaceInUse() + (16 << 20);
             ::setrlimit(RLIMIT_AS, &limit);
             test::RecordingMessages messages;
-            guarded([&] { WordSearch(path).searchClick(QStringLiteral("中国"), Match::Prefix); });
+            guarded([&] { WordSearch(path).find(QStringLiteral("中国"), Match::Prefix); });
             const bool damaged = !messages.messages.isEmpty() && messages.messages[0].text == kDamaged;
             const bool outOfMemory = !messages.messages.isEmpty() && messages.messages[0].text.startsWith(u"内存不足");
             ::_exit(damaged ? 1 : outOfMemory ? 0 : 2);
@@ -160,7 +160,7 @@ private Q_SLOTS:
         test::RecordingMessages messages;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^data\\.db cannot be read: .+")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^error shown: .*data\\.db.* cause: .+")));
-        guarded([&] { WordSearch(path).searchClick(QStringLiteral("中国"), Match::Prefix); });
+        guarded([&] { WordSearch(path).find(QStringLiteral("中国"), Match::Prefix); });
     }
 };
 

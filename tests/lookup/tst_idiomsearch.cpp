@@ -50,7 +50,7 @@ void TestIdiomSearch::modes()
     test::IdiomFixture db(test::patternRows());
     test::RecordingMessages messages;
     IdiomSearch search(db.path);
-    search.searchClick(input, Match(match));
+    search.find(input, Match(match));
     QCOMPARE(search.model()->names(), names);
     if (names.isEmpty()) {
         QCOMPARE(messages.messages, QList<Message>({{"没有你要查找的成语!", "错误", MessageIcon::Error}}));
@@ -67,10 +67,10 @@ void TestIdiomSearch::messagesKeepListAndCount()
     test::IdiomFixture db(test::patternRows());
     test::RecordingMessages messages;
     IdiomSearch search(db.path);
-    search.searchClick("一", Match::Prefix);
+    search.find("一", Match::Prefix);
     const QStringList before = search.model()->names();
-    search.searchClick("", Match::Prefix);
-    search.searchClick("无此成语", Match::Exact);
+    search.find("", Match::Prefix);
+    search.find("无此成语", Match::Exact);
     QCOMPARE(messages.messages, QList<Message>({{"请输入要查询的成语!", "提示", MessageIcon::Information},
                                                 {"没有你要查找的成语!", "错误", MessageIcon::Error}}));
     QCOMPARE(search.model()->names(), before);
@@ -118,9 +118,9 @@ void TestIdiomSearch::databaseFailureIsRaised()
     test::IdiomFixture db(test::patternRows());
     test::RecordingMessages messages;
     IdiomSearch search(db.path);
-    search.searchClick("一", Match::Prefix);
+    search.find("一", Match::Prefix);
     IdiomSearch missing(db.dir.path() + "missing.db");
-    QVERIFY(!test::errorOf([&] { missing.searchClick("一", Match::Prefix); }).isEmpty());
+    QVERIFY(!test::errorOf([&] { missing.find("一", Match::Prefix); }).isEmpty());
     QVERIFY(!test::errorOf([&] { missing.entryText("一心一意"); }).isEmpty());
     QVERIFY(messages.messages.isEmpty());
     QVERIFY(missing.model()->names().isEmpty());
@@ -134,10 +134,10 @@ void TestIdiomSearch::patternTooLongForTheEngine()
     test::IdiomFixture db(test::patternRows());
     test::RecordingMessages messages;
     IdiomSearch search(db.path);
-    search.searchClick("一", Match::Prefix);
+    search.find("一", Match::Prefix);
     const QString longest(32767, QChar(u'一')); // what the input box takes
     for (const Match match : {Match::Prefix, Match::Suffix, Match::Contains})
-        QVERIFY(test::errorOf([&] { search.searchClick(longest, match); }).isEmpty());
+        QVERIFY(test::errorOf([&] { search.find(longest, match); }).isEmpty());
     const Message tooLong{"要查询的内容太长，请缩短后再查!", "错误", MessageIcon::Error};
     QCOMPARE(messages.messages, QList<Message>({tooLong, tooLong, tooLong}));
     QCOMPARE(search.model()->names().size(), 6);
@@ -173,13 +173,13 @@ void TestIdiomSearch::singleHit()
     test::RecordingMessages messages;
     IdiomSearch search(db.path);
     QVERIFY(!search.singleHit());
-    search.searchClick("耿耿", Match::Suffix);
+    search.find("耿耿", Match::Suffix);
     QVERIFY(search.singleHit());
-    search.searchClick("一心一意", Match::Exact); // stored twice: two items
+    search.find("一心一意", Match::Exact); // stored twice: two items
     QVERIFY(!search.singleHit());
-    search.searchClick("高高兴兴", Match::Exact);
+    search.find("高高兴兴", Match::Exact);
     QVERIFY(search.singleHit());
-    search.searchClick("无此成语", Match::Exact);
+    search.find("无此成语", Match::Exact);
     QVERIFY(!search.singleHit());
 }
 

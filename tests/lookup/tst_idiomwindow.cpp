@@ -187,7 +187,7 @@ void TestIdiomWindow::paneLookupsRunTheSearch()
     QTextCursor c = w.cyjs->textCursor();
     c.setPosition(4);
     w.cyjs->setTextCursor(c);
-    w.cyjs->DblClick(); // with the mode chosen
+    w.cyjs->lookUpSelectedCharacter(); // with the mode chosen
     QCOMPARE(w.chengyu_edit1->text(), QString("高"));
     QVERIFY(w.word_opn_mh->isChecked());
     QCOMPARE(listed(w), QStringList({"高高兴兴"}));
@@ -197,8 +197,8 @@ void TestIdiomWindow::paneLookupsRunTheSearch()
     c.setPosition(0);
     c.setPosition(2, QTextCursor::KeepAnchor);
     w.cyjs->setTextCursor(c);
-    w.cyjs->PopupMenu1Popup();
-    for (QAction *item : {w.cyjs->N1, w.cyjs->N2, w.cyjs->N3, w.cyjs->N4, w.cyjs->N5})
+    w.cyjs->enableMenuItems();
+    for (QAction *item : {w.cyjs->copyAction, w.cyjs->quickLookupAction, w.cyjs->readAloudAction, w.cyjs->annotateAction, w.cyjs->selectAllAction})
         QVERIFY(item->isEnabled());
     w.cyjs->setFocus();
     QTest::keyClick(w.cyjs, Qt::Key_F, Qt::ControlModifier);
@@ -208,9 +208,9 @@ void TestIdiomWindow::paneLookupsRunTheSearch()
     // Nothing selected: every item still enabled.
     c.clearSelection();
     w.cyjs->setTextCursor(c);
-    w.cyjs->PopupMenu1Popup();
-    QVERIFY(w.cyjs->N1->isEnabled());
-    QVERIFY(w.cyjs->N2->isEnabled());
+    w.cyjs->enableMenuItems();
+    QVERIFY(w.cyjs->copyAction->isEnabled());
+    QVERIFY(w.cyjs->quickLookupAction->isEnabled());
 }
 
 void TestIdiomWindow::doubleClickInExactModeLooksForTheCharacter()
@@ -223,7 +223,7 @@ void TestIdiomWindow::doubleClickInExactModeLooksForTheCharacter()
     QTextCursor c = w.cyjs->textCursor();
     c.setPosition(4);
     w.cyjs->setTextCursor(c);
-    w.cyjs->DblClick();
+    w.cyjs->lookUpSelectedCharacter();
     QCOMPARE(w.chengyu_edit1->text(), QString("一"));
     QCOMPARE(listed(w), QStringList({"一心一意", "一五一十", "一一", "一心一意", "一举两得", "一_之见"}));
     QCOMPARE(w.cy_count->text(), QString("6"));
@@ -237,7 +237,7 @@ void TestIdiomWindow::doubleClickInExactModeLooksForTheCharacter()
     c.setPosition(0);
     c.setPosition(2, QTextCursor::KeepAnchor);
     w.cyjs->setTextCursor(c);
-    w.cyjs->N2Click();
+    w.cyjs->onQuickLookupTriggered();
     QCOMPARE(w.chengyu_edit1->text(), QString("高"));
     QCOMPARE(listed(w), QStringList({"高高兴兴"}));
     QVERIFY(w.word_opn_jq->isChecked());

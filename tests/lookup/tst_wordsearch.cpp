@@ -93,7 +93,7 @@ void TestWordSearch::modes()
     DatabaseFixture db;
     test::RecordingMessages messages;
     WordSearch search(db.path);
-    search.searchClick(input, Match(match));
+    search.find(input, Match(match));
     QCOMPARE(search.model()->words(), words);
     if (words.isEmpty()) {
         QCOMPARE(messages.messages.size(), 1);
@@ -110,7 +110,7 @@ void TestWordSearch::emptyInput()
     DatabaseFixture db;
     test::RecordingMessages messages;
     WordSearch search(db.path);
-    search.searchClick("", Match::Prefix);
+    search.find("", Match::Prefix);
     QCOMPARE(messages.messages, QList<Message>({{"请输入要查询的词语!", "提示", MessageIcon::Information}}));
     QCOMPARE(search.model()->rowCount(), 0);
 }
@@ -129,9 +129,9 @@ void TestWordSearch::notFoundLeavesListAndCount()
     DatabaseFixture db;
     test::RecordingMessages messages;
     WordSearch search(db.path);
-    search.searchClick("中", Match::Prefix);
+    search.find("中", Match::Prefix);
     const QStringList before = search.model()->words();
-    search.searchClick(input, Match::Prefix);
+    search.find(input, Match::Prefix);
     if (input == "中?") {
         // Rows were found, all skipped: an empty list, counted as 0, no message.
         QVERIFY(messages.messages.isEmpty());
@@ -149,11 +149,11 @@ void TestWordSearch::databaseFailureIsSwallowed()
     DatabaseFixture db;
     test::RecordingMessages messages;
     WordSearch good(db.path);
-    good.searchClick("中", Match::Prefix);
+    good.find("中", Match::Prefix);
 
     // A missing file; a damaged one is said (tst_damageddatabase).
     WordSearch search(db.dir.path() + "missing.db");
-    search.searchClick("中", Match::Prefix);
+    search.find("中", Match::Prefix);
     QVERIFY(messages.messages.isEmpty());
     QCOMPARE(search.model()->rowCount(), 0);
     QCOMPARE(search.countText(), QString());
@@ -198,9 +198,9 @@ void TestWordSearch::patternTooLongForTheEngine()
     DatabaseFixture db;
     test::RecordingMessages messages;
     WordSearch search(db.path);
-    search.searchClick("中", Match::Prefix);
+    search.find("中", Match::Prefix);
     const QStringList before = search.model()->words();
-    search.searchClick(input, Match(match));
+    search.find(input, Match(match));
     QCOMPARE(messages.messages, expected);
     QCOMPARE(search.model()->words(), before);
     QCOMPARE(search.countText(), QString::number(before.size()));
@@ -237,14 +237,14 @@ void TestWordSearch::singleHit()
     test::RecordingMessages messages;
     WordSearch search(db.path);
     QVERIFY(!search.singleHit());
-    search.searchClick("中华", Match::Prefix);
+    search.find("中华", Match::Prefix);
     QVERIFY(search.singleHit());
-    search.searchClick("中国", Match::Exact); // one word, stored twice: two items
+    search.find("中国", Match::Exact); // one word, stored twice: two items
     QVERIFY(!search.singleHit());
-    search.searchClick("中华", Match::Exact);
+    search.find("中华", Match::Exact);
     QVERIFY(search.singleHit());
     // A search that lists nothing new leaves the one word listed, not shown again.
-    search.searchClick("无此词", Match::Exact);
+    search.find("无此词", Match::Exact);
     QVERIFY(!search.singleHit());
     QCOMPARE(search.model()->words(), QStringList{"中华"});
 }

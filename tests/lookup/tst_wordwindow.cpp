@@ -223,7 +223,7 @@ void TestWordWindow::doubleClickSearchesWithTheCurrentMode()
     QTextCursor c = w.word_edit_jieshi->textCursor();
     c.setPosition(5);
     w.word_edit_jieshi->setTextCursor(c);
-    w.word_edit_jieshi->DblClick();
+    w.word_edit_jieshi->lookUpSelectedCharacter();
     QCOMPARE(w.word_edit_ci->text(), QString("中"));
     QVERIFY(w.word_opn_mh->isChecked());
     QCOMPARE(listed(w), QStringList({"中国", "中心", "国中", "中国", "中华"}));
@@ -238,7 +238,7 @@ void TestWordWindow::doubleClickInExactModeLooksForTheCharacter()
     QTextCursor c = w.word_edit_jieshi->textCursor();
     c.setPosition(5);
     w.word_edit_jieshi->setTextCursor(c);
-    w.word_edit_jieshi->DblClick();
+    w.word_edit_jieshi->lookUpSelectedCharacter();
     QCOMPARE(w.word_edit_ci->text(), QString("中"));
     QCOMPARE(listed(w), QStringList({"中国", "中心", "中国", "中华"}));
     QCOMPARE(w.word_count->text(), QString("4"));
@@ -299,7 +299,7 @@ void TestWordWindow::freshWindowUsesTheEarlierEntry()
     WordWindow second;
     QTest::mouseClick(second.zhuyin, Qt::LeftButton);
     QCOMPARE(second.word_edit_jieshi->toPlainText(), QString("词语： 中zhōng华\n\n解释：中zhōng国guó的古称"));
-    second.word_edit_jieshi->N3Click();
+    second.word_edit_jieshi->onReadAloudTriggered();
     QCOMPARE(f.voice->speaking, QString("<LANG LANGID=\"804\">词语： 中华\r\n\r\n解释：中国的古称"));
 }
 

@@ -196,7 +196,7 @@ void TestTranslationForm::checks()
     test::RecordingMessages messages;
     ScriptedHttp http;
     TranslationForm form(http, host);
-    QVERIFY(!form.tranClick("abc", {0, source, target}).has_value());
+    QVERIFY(!form.translate("abc", {0, source, target}).has_value());
     QCOMPARE(messages.messages, QList<Message>{message});
     QVERIFY(http.calls.isEmpty());
 }
@@ -205,7 +205,7 @@ void TestTranslationForm::postsTheForm()
 {
     FormFixture f;
     f.http.postReply = page("\xe4\xbd\xa0\xe5\xa5\xbd Hello");
-    const std::optional<QString> answer = f.form.tranClick("ab\nc", {});
+    const std::optional<QString> answer = f.form.translate("ab\nc", {});
     QVERIFY(f.messages.messages.isEmpty());
     QCOMPARE(answer, std::optional<QString>(QString("你好 Hello")));
     QCOMPARE(f.http.calls.size(), 1);
@@ -218,7 +218,7 @@ void TestTranslationForm::postsTheForm()
 
     // Other choices, an empty text, and a page without a translation.
     f.http.postReply = "<html></html>";
-    QCOMPARE(f.form.tranClick("", {20, 13, 9}), std::optional<QString>(QString()));
+    QCOMPARE(f.form.translate("", {20, 13, 9}), std::optional<QString>(QString()));
     QCOMPARE(f.http.calls[1].body,
              QByteArray("wl_url=&wl_text=&wl_glossary=gl21&wl_srclang=ES&wl_trglang=JA&wl_ucp=1"));
 }
@@ -229,7 +229,7 @@ void TestTranslationForm::followsLocationOnce()
     f.http.postError = "302 Found";
     f.http.lastLocation = "/wl/result?id=7";
     f.http.getReply = page("Hello");
-    QCOMPARE(f.form.tranClick("你好", {}), std::optional<QString>(QString("Hello")));
+    QCOMPARE(f.form.translate("你好", {}), std::optional<QString>(QString("Hello")));
     QCOMPARE(f.http.calls.size(), 2);
     QCOMPARE(f.http.calls[1].method, QByteArray("GET"));
     QCOMPARE(f.http.calls[1].url, QUrl("http://translate.test:8080/wl/result?id=7"));
@@ -243,7 +243,7 @@ void TestTranslationForm::secondFailureRaises()
     f.http.postError = "302 Found";
     f.http.lastLocation = "http://elsewhere.test/page";
     f.http.getError = "Connection refused";
-    QCOMPARE(test::errorOf([&] { f.form.tranClick("abc", {}); }), QString("Connection refused"));
+    QCOMPARE(test::errorOf([&] { f.form.translate("abc", {}); }), QString("Connection refused"));
     QCOMPARE(f.http.calls.size(), 2);
     QVERIFY(!f.form.busy());
 }
@@ -252,7 +252,7 @@ void TestTranslationForm::noLocationShowsThePostError()
 {
     FormFixture f;
     f.http.postError = "Host not found";
-    QCOMPARE(test::errorOf([&] { f.form.tranClick("abc", {}); }), QString("Host not found"));
+    QCOMPARE(test::errorOf([&] { f.form.translate("abc", {}); }), QString("Host not found"));
     QCOMPARE(f.http.calls.size(), 1);
 }
 
@@ -261,7 +261,7 @@ void TestTranslationForm::onlyWebAddressesAreFollowed()
     FormFixture f;
     f.http.postError = "302 Found";
     f.http.lastLocation = "file:///etc/passwd";
-    QCOMPARE(test::errorOf([&] { f.form.tranClick("abc", {}); }),
+    QCOMPARE(test::errorOf([&] { f.form.translate("abc", {}); }),
              QString("Cannot follow \"file:///etc/passwd\": not a web address."));
     QCOMPARE(f.http.calls.size(), 1);
 }
@@ -273,12 +273,12 @@ void TestTranslationForm::cancelDuringRequest()
     f.http.onPost = [&] {
         // The window closes while the post waits; a click meanwhile starts nothing.
         QVERIFY(f.form.busy());
-        QVERIFY(!f.form.tranClick("again", {}).has_value());
+        QVERIFY(!f.form.translate("again", {}).has_value());
         f.form.cancel();
         f.http.postError = "Operation canceled";
         f.http.lastLocation = "/elsewhere";
     };
-    QVERIFY(!f.form.tranClick("abc", {}).has_value());
+    QVERIFY(!f.form.translate("abc", {}).has_value());
     QCOMPARE(f.http.cancels, 1);
     QCOMPARE(f.http.calls.size(), 1); // no follow-up after a cancel
     QVERIFY(f.messages.messages.isEmpty());

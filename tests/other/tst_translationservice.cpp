@@ -87,7 +87,7 @@ void TestTranslationService::postsTheFormAsHttp10()
     QFETCH(QByteArray, encoded);
     ServiceFixture f;
     f.server.addReply({LocalHttpServer::ok(page("\xe4\xbd\xa0\xe5\xa5\xbd"))});
-    QCOMPARE(f.form.tranClick(text, {}), std::optional<QString>(QString("你好")));
+    QCOMPARE(f.form.translate(text, {}), std::optional<QString>(QString("你好")));
     QVERIFY(f.messages.messages.isEmpty());
     QCOMPARE(f.server.requests().size(), 1);
     const QByteArray body = "wl_url=&wl_text=" + encoded + "&wl_glossary=gl1&wl_srclang=ZH_CN&wl_trglang=EN&wl_ucp=1";
@@ -104,7 +104,7 @@ void TestTranslationService::postsTheFormAsHttp10()
 void TestTranslationService::sameLanguageSendsNothing()
 {
     ServiceFixture f;
-    QVERIFY(!f.form.tranClick("abc", {0, 2, 2}).has_value());
+    QVERIFY(!f.form.translate("abc", {0, 2, 2}).has_value());
     QCOMPARE(f.messages.messages.size(), 1);
     QCOMPARE(f.server.connections(), 0);
 }
@@ -115,7 +115,7 @@ void TestTranslationService::redirectIsFollowedOnce()
     f.server.addReply({redirect("/wl/result?id=42")});
     f.server.addReply({LocalHttpServer::ok(page("Hello"))});
     f.server.addReply({LocalHttpServer::ok(page("never asked for"))});
-    QCOMPARE(f.form.tranClick("你好", {}), std::optional<QString>(QString("Hello")));
+    QCOMPARE(f.form.translate("你好", {}), std::optional<QString>(QString("Hello")));
     QCOMPARE(f.server.requests().size(), 2);
     QVERIFY2(f.head(1).startsWith("GET /wl/result?id=42 HTTP/1.1\r\n"), f.head(1).constData());
 }
@@ -133,7 +133,7 @@ void TestTranslationService::pageWithoutTranslation()
     QFETCH(QByteArray, reply);
     ServiceFixture f;
     f.server.addReply({LocalHttpServer::ok(reply)});
-    QCOMPARE(f.form.tranClick("abc", {}), std::optional<QString>(QString()));
+    QCOMPARE(f.form.translate("abc", {}), std::optional<QString>(QString()));
 }
 
 void TestTranslationService::cookieComesBack()
@@ -142,8 +142,8 @@ void TestTranslationService::cookieComesBack()
     f.server.addReply({redirect("/wl/result", "Set-Cookie: wl_session=s1; Path=/\r\n")});
     f.server.addReply({LocalHttpServer::ok(page("one"))});
     f.server.addReply({LocalHttpServer::ok(page("two"))});
-    QCOMPARE(f.form.tranClick("a", {}), std::optional<QString>(QString("one")));
-    QCOMPARE(f.form.tranClick("b", {}), std::optional<QString>(QString("two")));
+    QCOMPARE(f.form.translate("a", {}), std::optional<QString>(QString("one")));
+    QCOMPARE(f.form.translate("b", {}), std::optional<QString>(QString("two")));
     QCOMPARE(f.server.requests().size(), 3);
     QVERIFY(!f.head(0).contains("Cookie:"));
     QVERIFY2(f.head(1).contains("Cookie: wl_session=s1\r\n"), f.head(1).constData());
@@ -155,7 +155,7 @@ void TestTranslationService::secondFailureShowsClientText()
     ServiceFixture f;
     f.server.addReply({redirect("/wl/result")});
     f.server.addReply({"HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n"});
-    QCOMPARE(test::errorOf([&] { f.form.tranClick("abc", {}); }), QString("HTTP/1.1 500 Internal Server Error"));
+    QCOMPARE(test::errorOf([&] { f.form.translate("abc", {}); }), QString("HTTP/1.1 500 Internal Server Error"));
     QCOMPARE(f.server.requests().size(), 2);
 }
 
@@ -167,7 +167,7 @@ void TestTranslationService::closingCancelsTheRequest()
         ServiceFixture f;
         f.server.addReply({LocalHttpServer::ok(page("late")), std::chrono::seconds(30)});
         QTimer::singleShot(200, [&] { f.form.cancel(); });
-        QVERIFY(!f.form.tranClick("abc", {}).has_value());
+        QVERIFY(!f.form.translate("abc", {}).has_value());
         QVERIFY(f.messages.messages.isEmpty());
         QCOMPARE(f.server.requests().size(), 1); // no follow-up after a cancel
         QVERIFY(!f.form.busy());

@@ -67,7 +67,7 @@ void TestXiehouyuSearch::modes()
     DatabaseFixture db;
     test::RecordingMessages messages;
     XiehouyuSearch search(db.path);
-    search.xiehouyuClick(text, match);
+    search.find(text, match);
     QCOMPARE(search.model()->stringList(), rows);
     if (rows.isEmpty())
         QCOMPARE(messages.messages, QList<Message>({{"没有你要查找的歇后语!", "错误", MessageIcon::Error}}));
@@ -80,7 +80,7 @@ void TestXiehouyuSearch::emptyText()
     DatabaseFixture db;
     test::RecordingMessages messages;
     XiehouyuSearch search(db.path);
-    search.xiehouyuClick("", Match::Contains);
+    search.find("", Match::Contains);
     QCOMPARE(messages.messages, QList<Message>({{"请输入要查询的歇后语!", "提示", MessageIcon::Information}}));
 }
 
@@ -89,8 +89,8 @@ void TestXiehouyuSearch::notFoundKeepsRows()
     DatabaseFixture db;
     test::RecordingMessages messages;
     XiehouyuSearch search(db.path);
-    search.xiehouyuClick("猫", Match::Prefix);
-    search.xiehouyuClick("狗", Match::Contains);
+    search.find("猫", Match::Prefix);
+    search.find("狗", Match::Contains);
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(search.model()->stringList(), (QStringList{kSayings[0], kSayings[2]}));
 }
@@ -100,7 +100,7 @@ void TestXiehouyuSearch::missingDatabaseIsQuietDamagedOneIsSaid()
     DatabaseFixture db;
     test::RecordingMessages messages;
     XiehouyuSearch search(db.path);
-    search.xiehouyuClick("猫", Match::Prefix);
+    search.find("猫", Match::Prefix);
 
     // The file turns into no database under the open connection: the search
     // says that the dictionary is damaged and keeps its rows.
@@ -108,9 +108,9 @@ void TestXiehouyuSearch::missingDatabaseIsQuietDamagedOneIsSaid()
     QVERIFY(file.open(QIODevice::ReadWrite));
     file.write(QByteArray(file.size(), 'x'));
     file.close();
-    QVERIFY_THROWS_EXCEPTION(DamagedDataFile, search.xiehouyuClick("老鼠", Match::Contains));
+    QVERIFY_THROWS_EXCEPTION(DamagedDataFile, search.find("老鼠", Match::Contains));
     XiehouyuSearch missing(db.dir.path() + "none.db");
-    missing.xiehouyuClick("猫", Match::Prefix);
+    missing.find("猫", Match::Prefix);
     QVERIFY(messages.messages.isEmpty());
     QCOMPARE(search.model()->stringList(), (QStringList{kSayings[0], kSayings[2]}));
     QCOMPARE(missing.model()->rowCount(), 0);
@@ -123,7 +123,7 @@ void TestXiehouyuSearch::copySelectedRow()
     XiehouyuSearch search(db.path);
     copyRow(search.model()->index(0, 0)); // nothing listed yet
     QVERIFY(clipboard.copies.isEmpty());
-    search.xiehouyuClick("喊打", Match::Suffix);
+    search.find("喊打", Match::Suffix);
     copyRow(search.model()->index(1, 0));
     QCOMPARE(clipboard.copies, QStringList{kSayings[3]});
 }
