@@ -87,8 +87,8 @@ SearchFigures search(const QString &needle, bool probeGaps = false, int typingMs
 {
     ui::FullTextWindow w;
     w.show();
-    w.RadioButton3->setChecked(true);
-    w.TntEdit1->setText(needle);
+    w.allDataButton->setChecked(true);
+    w.searchEdit->setText(needle);
     QCoreApplication::processEvents(); // the window shown before Enter
     QElapsedTimer typing;
     typing.start();
@@ -115,7 +115,7 @@ SearchFigures search(const QString &needle, bool probeGaps = false, int typingMs
     f.ms = clock.nsecsElapsed() / 1e6;
     f.windowBusy = threadCpuMs() - busyBefore;
     f.longestGap = probeGaps ? std::max(longest, loopTurn.nsecsElapsed() / 1e6) : 0;
-    f.words = w.xgcy->model()->rowCount();
+    f.words = w.wordList->model()->rowCount();
     return f;
 }
 
@@ -126,8 +126,8 @@ double stopTime(int afterMs, double &threadsEnded)
 {
     ui::FullTextWindow w;
     w.show();
-    w.RadioButton3->setChecked(true);
-    w.TntEdit1->setText(kCommonText);
+    w.allDataButton->setChecked(true);
+    w.searchEdit->setText(kCommonText);
     w.onSearchClicked();
     QElapsedTimer wait;
     wait.start();
@@ -137,7 +137,7 @@ double stopTime(int afterMs, double &threadsEnded)
         return -1;
     QElapsedTimer clock;
     clock.start();
-    w.stopClick();
+    w.onStopClicked();
     const double stopped = clock.nsecsElapsed() / 1e6;
     w.scan().waitForThreads();
     threadsEnded = clock.nsecsElapsed() / 1e6;

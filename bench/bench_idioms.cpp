@@ -76,7 +76,7 @@ Scan scanAabb(const QString &path, qint64 sliceMs = EventPacer::kSliceMs, bool c
     w.advanced.setMode(AdvancedMode::Aabb);
     QElapsedTimer clock;
     clock.start();
-    w.advanced.SpeedButton1Click();
+    w.advanced.search();
     return {clock.nsecsElapsed() / 1e6, w.idioms.model()->rowCount()};
 }
 
@@ -105,7 +105,7 @@ QStringList runChain(const QString &path, const QString &start, QStringList *sta
     }
     w.advanced.setMode(AdvancedMode::Chain);
     w.advanced.setStart(start);
-    w.advanced.SpeedButton1Click();
+    w.advanced.search();
     return w.idioms.model()->names();
 }
 
@@ -176,8 +176,8 @@ int main(int argc, char **argv)
     const double quietMs = medianScanMs(path, runs, 1000 * 1000);
     const double everyRowMs = medianScanMs(path, 3, 0);
     Windows kept(path);
-    kept.advanced.SpeedButton1Click();
-    const double keptMs = bench::medianMs(runs, [&] { kept.advanced.SpeedButton1Click(); });
+    kept.advanced.search();
+    const double keptMs = bench::medianMs(runs, [&] { kept.advanced.search(); });
     const double scanRatio = scanMs / grepWorkMs;
     std::printf("AABB scan over cy (%lld bytes of names), a fresh window with its connection open: %lld idioms in "
                 "%.2f ms;\n  grep -c -P: %d lines in %.2f ms, of which %.2f ms process start; over %d copies %.2f ms, "
@@ -254,7 +254,7 @@ int main(int argc, char **argv)
     open.advanced.setMode(AdvancedMode::Chain);
     const auto chainInOpenWindow = [&open, &start] {
         open.advanced.setStart(start);
-        open.advanced.SpeedButton1Click();
+        open.advanced.search();
         return open.idioms.model()->names();
     };
     const QStringList firstChain = chainInOpenWindow();

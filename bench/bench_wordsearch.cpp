@@ -182,14 +182,14 @@ int main(int argc, char **argv)
     ui::WordWindow window;
     window.show();
     QCoreApplication::processEvents();
-    for (const auto &[input, mode] : {std::pair{QStringLiteral("中"), window.word_opn_sw},
-                                      std::pair{QStringLiteral("_%"), window.word_opn_mh}}) {
+    for (const auto &[input, mode] : {std::pair{QStringLiteral("中"), window.prefixMatchButton},
+                                      std::pair{QStringLiteral("_%"), window.containsMatchButton}}) {
         mode->setChecked(true);
-        window.word_edit_ci->setText(input);
+        window.wordEdit->setText(input);
         QElapsedTimer timer;
         timer.start();
         window.onSearchClicked();
-        window.cylist->repaint();
+        window.wordList->repaint();
         QCoreApplication::processEvents();
         std::printf("word window, %-22s %7lld words listed and shown: %8.2f ms\n",
                     qPrintable(mode->text() + QLatin1Char(' ') + input), qlonglong(window.lookup().model()->rowCount()),

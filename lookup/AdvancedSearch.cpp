@@ -147,7 +147,7 @@ void AdvancedSearch::setProgress(int value, bool visible)
     Q_EMIT progressChanged();
 }
 
-void AdvancedSearch::SpeedButton1Click()
+void AdvancedSearch::search()
 {
     if (m_run) {
         // Pressed again during a run: the run ends where it is, then the new

@@ -18,8 +18,8 @@ class IdiomSearch;
 // The mode buttons of the advanced search: the five patterns and the chain.
 enum class AdvancedMode { Aabb, Abcb, Abac, Aabc, Abcc, Chain };
 // The range buttons: the idiom window's last list search, or every idiom
-// while it has searched nothing (fw1); or the idiom window's own search
-// condition (fw2).
+// while it has searched nothing (patternOnlyButton); or the idiom window's own search
+// condition (patternAndConditionButton).
 enum class SearchRange { CurrentQuery, IdiomCondition };
 
 // What the idiom window's input and checked match button ask for.
@@ -61,23 +61,23 @@ public:
     void setMode(AdvancedMode mode) { m_mode = mode; }
     SearchRange range() const { return m_range; }
     void setRange(SearchRange range) { m_range = range; }
-    // The chain's start field jl.
+    // The chain's start field chainStartEdit.
     const QString &start() const { return m_start; }
     void setStart(const QString &start);
-    void jlClick() { m_mode = AdvancedMode::Chain; }
-    // jl holds at most two GBK bytes: one Chinese character.
+    void chooseChain() { m_mode = AdvancedMode::Chain; }
+    // chainStartEdit holds at most two GBK bytes: one Chinese character.
     static bool startFits(QStringView start);
 
     int progress() const { return m_progress; }
     bool progressVisible() const { return m_progressVisible; }
-    // The chain's alternatives (ListBox1), kept across runs.
+    // The chain's alternatives, kept across runs.
     const QStringList &alternatives() const { return m_alternatives; }
     bool isRunning() const { return m_run != nullptr; }
 
     // "搜索".  Messages go through the message seam; a database failure of
     // the range gate, of opening the query or of a pattern scan throws
     // AppError (an error box); in a chain it only ends the chain.
-    void SpeedButton1Click();
+    void search();
     // This window closes: a run under way ends where it is.
     void stop();
 

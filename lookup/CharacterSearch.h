@@ -8,10 +8,10 @@ namespace mirulan {
 // fields.  Plain text, as the controls hold it.
 struct CharacterView {
     QString pane;        // every explanation, CR LF CR LF after each
-    QString radical;     // bs, as 氵部
-    QString strokes;     // bh, the count and its trailing space
-    QString wubi;        // wb, upper case and its trailing space
-    QString strokeOrder; // bsh, as 横竖撇捺折 and the trailing space
+    QString radical;     // radicalField, as 氵部
+    QString strokes;     // strokeCountField, the count and its trailing space
+    QString wubi;        // wubiField, upper case and its trailing space
+    QString strokeOrder; // strokeOrderField, as 横竖撇捺折 and the trailing space
 };
 
 // Creation of a character window: reloads its four lists, data1, data8,

@@ -6,7 +6,7 @@
 
 namespace mirulan {
 
-// The idiom window's result list chylist: names in the order they were put
+// The idiom window's result list idiomList: names in the order they were put
 // in, duplicates kept.  The idiom search replaces it; the advanced search
 // clears it, appends to it, looks into it and takes its last item away.
 class IdiomListModel : public QStringListModel {

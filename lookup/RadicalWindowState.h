@@ -27,7 +27,7 @@ public:
     // A stroke label clicked; no label changes nothing.
     bool clickLabel(int row);
 
-    const QString &radicalCaption() const { return m_caption; } // Label1
+    const QString &radicalCaption() const { return m_caption; } // radicalLabel
     const QStringList &labels() const { return m_labels; }
     // The characters the grid shows, down each column of 11.
     const QString &gridCharacters() const { return m_grid; }

@@ -46,67 +46,67 @@ AdvancedSearchWindow::~AdvancedSearchWindow() = default;
 
 void AdvancedSearchWindow::buildControls()
 {
-    GroupBox1 = new QGroupBox(QStringLiteral("特殊格式"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(12, 10, 322, 130);
-    gs1 = new QRadioButton(QStringLiteral("AABB式"), GroupBox1);
-    gs2 = new QRadioButton(QStringLiteral("ABCB式"), GroupBox1);
-    gs3 = new QRadioButton(QStringLiteral("ABAC式"), GroupBox1);
-    gs4 = new QRadioButton(QStringLiteral("AABC式"), GroupBox1);
-    gs5 = new QRadioButton(QStringLiteral("ABCC式"), GroupBox1);
-    gs7 = new QRadioButton(QStringLiteral("成语接龙"), GroupBox1);
+    patternGroup = new QGroupBox(QStringLiteral("特殊格式"), this);
+    patternGroup->setObjectName(QStringLiteral("patternGroup"));
+    patternGroup->setGeometry(12, 10, 322, 130);
+    aabbButton = new QRadioButton(QStringLiteral("AABB式"), patternGroup);
+    abcbButton = new QRadioButton(QStringLiteral("ABCB式"), patternGroup);
+    abacButton = new QRadioButton(QStringLiteral("ABAC式"), patternGroup);
+    aabcButton = new QRadioButton(QStringLiteral("AABC式"), patternGroup);
+    abccButton = new QRadioButton(QStringLiteral("ABCC式"), patternGroup);
+    chainButton = new QRadioButton(QStringLiteral("成语接龙"), patternGroup);
     auto *modes = new QButtonGroup(this);
-    const QList<QRadioButton *> modeButtons{gs1, gs2, gs3, gs4, gs5, gs7};
-    const char *modeNames[] = {"gs1", "gs2", "gs3", "gs4", "gs5", "gs7"};
+    const QList<QRadioButton *> modeButtons{aabbButton, abcbButton, abacButton, aabcButton, abccButton, chainButton};
+    const char *modeNames[] = {"aabbButton", "abcbButton", "abacButton", "aabcButton", "abccButton", "chainButton"};
     for (int i = 0; i < modeButtons.size(); ++i) {
         modeButtons[i]->setObjectName(QLatin1String(modeNames[i]));
         modeButtons[i]->setGeometry(14 + (i % 3) * 100, 24 + (i / 3) * 34, 96, 24);
         modes->addButton(modeButtons[i]);
     }
-    gs1->setChecked(true);
-    Label1 = new QLabel(QStringLiteral("首字"), GroupBox1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(14, 96, 36, 24);
-    jl = new QLineEdit(GroupBox1);
-    jl->setObjectName(QStringLiteral("jl"));
-    jl->setGeometry(52, 96, 48, 24);
-    jl->setValidator(new StartValidator(jl));
-    jl->installEventFilter(this);
-    jdt = new QProgressBar(GroupBox1);
-    jdt->setObjectName(QStringLiteral("jdt"));
-    jdt->setGeometry(114, 98, 194, 20);
-    jdt->setRange(0, 100);
-    jdt->setValue(0);
-    jdt->hide();
+    aabbButton->setChecked(true);
+    chainStartCaption = new QLabel(QStringLiteral("首字"), patternGroup);
+    chainStartCaption->setObjectName(QStringLiteral("chainStartCaption"));
+    chainStartCaption->setGeometry(14, 96, 36, 24);
+    chainStartEdit = new QLineEdit(patternGroup);
+    chainStartEdit->setObjectName(QStringLiteral("chainStartEdit"));
+    chainStartEdit->setGeometry(52, 96, 48, 24);
+    chainStartEdit->setValidator(new StartValidator(chainStartEdit));
+    chainStartEdit->installEventFilter(this);
+    progressBar = new QProgressBar(patternGroup);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setGeometry(114, 98, 194, 20);
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+    progressBar->hide();
 
-    fanwei = new QGroupBox(QStringLiteral("搜索范围"), this);
-    fanwei->setObjectName(QStringLiteral("fanwei"));
-    fanwei->setGeometry(12, 150, 322, 96);
-    fw1 = new QRadioButton(QStringLiteral("查找符合格式的成语"), fanwei);
-    fw1->setObjectName(QStringLiteral("fw1"));
-    fw1->setGeometry(14, 24, 290, 24);
-    fw2 = new QRadioButton(QStringLiteral("查找符合格式+条件的成语"), fanwei);
-    fw2->setObjectName(QStringLiteral("fw2"));
-    fw2->setGeometry(14, 58, 290, 24);
+    rangeGroup = new QGroupBox(QStringLiteral("搜索范围"), this);
+    rangeGroup->setObjectName(QStringLiteral("rangeGroup"));
+    rangeGroup->setGeometry(12, 150, 322, 96);
+    patternOnlyButton = new QRadioButton(QStringLiteral("查找符合格式的成语"), rangeGroup);
+    patternOnlyButton->setObjectName(QStringLiteral("patternOnlyButton"));
+    patternOnlyButton->setGeometry(14, 24, 290, 24);
+    patternAndConditionButton = new QRadioButton(QStringLiteral("查找符合格式+条件的成语"), rangeGroup);
+    patternAndConditionButton->setObjectName(QStringLiteral("patternAndConditionButton"));
+    patternAndConditionButton->setGeometry(14, 58, 290, 24);
     auto *ranges = new QButtonGroup(this);
-    ranges->addButton(fw1);
-    ranges->addButton(fw2);
-    fw1->setChecked(true);
-    fw2->setEnabled(false);
+    ranges->addButton(patternOnlyButton);
+    ranges->addButton(patternAndConditionButton);
+    patternOnlyButton->setChecked(true);
+    patternAndConditionButton->setEnabled(false);
 
-    SpeedButton1 = new QPushButton(QStringLiteral("搜索"), this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setGeometry(133, 262, 80, 30);
+    searchButton = new QPushButton(QStringLiteral("搜索"), this);
+    searchButton->setObjectName(QStringLiteral("searchButton"));
+    searchButton->setGeometry(133, 262, 80, 30);
 
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
-    connect(jl, &QLineEdit::textEdited, this, [this](const QString &text) { m_logic.setStart(text); });
-    connect(&m_logic, &AdvancedSearch::startChanged, jl, [this](const QString &start) {
-        if (jl->text() != start)
-            jl->setText(start);
+    connect(searchButton, &QPushButton::clicked, this, [this] { guarded([this] { onSearchClicked(); }); });
+    connect(chainStartEdit, &QLineEdit::textEdited, this, [this](const QString &text) { m_logic.setStart(text); });
+    connect(&m_logic, &AdvancedSearch::startChanged, chainStartEdit, [this](const QString &start) {
+        if (chainStartEdit->text() != start)
+            chainStartEdit->setText(start);
     });
     connect(&m_logic, &AdvancedSearch::progressChanged, this, [this] {
-        jdt->setValue(m_logic.progress());
-        jdt->setVisible(m_logic.progressVisible());
+        progressBar->setValue(m_logic.progress());
+        progressBar->setVisible(m_logic.progressVisible());
     });
     connect(&m_logic, &AdvancedSearch::closeRequested, this, &QWidget::close);
 }
@@ -123,41 +123,41 @@ void AdvancedSearchWindow::detach()
 
 void AdvancedSearchWindow::offerCondition(const QString &firstCharacter)
 {
-    fw2->setEnabled(true);
-    jl->setText(firstCharacter);
-    m_logic.setStart(jl->text());
+    patternAndConditionButton->setEnabled(true);
+    chainStartEdit->setText(firstCharacter);
+    m_logic.setStart(chainStartEdit->text());
 }
 
 void AdvancedSearchWindow::takeButtons()
 {
     const std::pair<QRadioButton *, AdvancedMode> modes[] = {
-        {gs1, AdvancedMode::Aabb}, {gs2, AdvancedMode::Abcb}, {gs3, AdvancedMode::Abac},
-        {gs4, AdvancedMode::Aabc}, {gs5, AdvancedMode::Abcc}, {gs7, AdvancedMode::Chain},
+        {aabbButton, AdvancedMode::Aabb}, {abcbButton, AdvancedMode::Abcb}, {abacButton, AdvancedMode::Abac},
+        {aabcButton, AdvancedMode::Aabc}, {abccButton, AdvancedMode::Abcc}, {chainButton, AdvancedMode::Chain},
     };
     for (const auto &[button, mode] : modes) {
         if (button->isChecked())
             m_logic.setMode(mode);
     }
-    m_logic.setRange(fw2->isChecked() ? SearchRange::IdiomCondition : SearchRange::CurrentQuery);
-    m_logic.setStart(jl->text());
+    m_logic.setRange(patternAndConditionButton->isChecked() ? SearchRange::IdiomCondition : SearchRange::CurrentQuery);
+    m_logic.setStart(chainStartEdit->text());
 }
 
-void AdvancedSearchWindow::SpeedButton1Click()
+void AdvancedSearchWindow::onSearchClicked()
 {
     takeButtons();
-    m_logic.SpeedButton1Click();
+    m_logic.search();
 }
 
-void AdvancedSearchWindow::jlClick()
+void AdvancedSearchWindow::onChainStartClicked()
 {
-    gs7->setChecked(true);
-    m_logic.jlClick();
+    chainButton->setChecked(true);
+    m_logic.chooseChain();
 }
 
 bool AdvancedSearchWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == jl && event->type() == QEvent::MouseButtonPress)
-        jlClick();
+    if (watched == chainStartEdit && event->type() == QEvent::MouseButtonPress)
+        onChainStartClicked();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -28,29 +28,29 @@ public:
     // The idiom window to work on; detach() when it goes.
     void attach(IdiomWindow *idiomWindow);
     void detach();
-    // The idiom window's input was not empty: fw2 enabled, its first
+    // The idiom window's input was not empty: patternAndConditionButton enabled, its first
     // character in the start field.
     void offerCondition(const QString &firstCharacter);
 
     AdvancedSearch &logic() { return m_logic; }
 
-    QGroupBox *GroupBox1 = nullptr;
-    QRadioButton *gs1 = nullptr; // AABB式
-    QRadioButton *gs2 = nullptr; // ABCB式
-    QRadioButton *gs3 = nullptr; // ABAC式
-    QRadioButton *gs4 = nullptr; // AABC式
-    QRadioButton *gs5 = nullptr; // ABCC式
-    QRadioButton *gs7 = nullptr; // 成语接龙
-    QLabel *Label1 = nullptr;
-    QLineEdit *jl = nullptr;
-    QProgressBar *jdt = nullptr;
-    QGroupBox *fanwei = nullptr;
-    QRadioButton *fw1 = nullptr;
-    QRadioButton *fw2 = nullptr;
-    QPushButton *SpeedButton1 = nullptr; // 搜索
+    QGroupBox *patternGroup = nullptr;
+    QRadioButton *aabbButton = nullptr; // AABB式
+    QRadioButton *abcbButton = nullptr; // ABCB式
+    QRadioButton *abacButton = nullptr; // ABAC式
+    QRadioButton *aabcButton = nullptr; // AABC式
+    QRadioButton *abccButton = nullptr; // ABCC式
+    QRadioButton *chainButton = nullptr; // 成语接龙
+    QLabel *chainStartCaption = nullptr;
+    QLineEdit *chainStartEdit = nullptr;
+    QProgressBar *progressBar = nullptr;
+    QGroupBox *rangeGroup = nullptr;
+    QRadioButton *patternOnlyButton = nullptr;
+    QRadioButton *patternAndConditionButton = nullptr;
+    QPushButton *searchButton = nullptr; // 搜索
 
-    void SpeedButton1Click();
-    void jlClick();
+    void onSearchClicked();
+    void onChainStartClicked();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -50,7 +50,7 @@ QLineEdit *codeField(QWidget *parent, const char *name, int y)
 CharacterWindow::CharacterWindow(QWidget *parent) : LookupFrame({QStringLiteral("单字查询"), QStringLiteral("单字查询")}, parent)
 {
     buildControls();
-    guarded([this] { TntFormCreate(); });
+    guarded([this] { loadAtCreation(); });
 }
 
 CharacterWindow::~CharacterWindow() = default;
@@ -58,8 +58,8 @@ CharacterWindow::~CharacterWindow() = default;
 void CharacterWindow::buildControls()
 {
     const int captionY = kCodes.top() + 16;
-    TntImage1 = background();
-    TntImage1->setObjectName(QStringLiteral("TntImage1"));
+    backgroundLabel = background();
+    backgroundLabel->setObjectName(QStringLiteral("backgroundLabel"));
     setBackground(lookupBackground(
         QStringLiteral("单字查询"),
         {{QRect(18, kInput.top(), 42, kInput.height()), QStringLiteral("查字")},
@@ -71,88 +71,88 @@ void CharacterWindow::buildControls()
          {QRect(kCodes.left() + 12, captionY + 56, 36, 22), QStringLiteral("五笔")},
          {QRect(kCodes.left() + 12, captionY + 84, 36, 22), QStringLiteral("笔顺")},
          {QRect(kPane.left(), kPane.top() - 24, 60, 22), QStringLiteral("字义")}}));
-    TntSpeedButton5 = closeButton();
-    TntSpeedButton5->setObjectName(QStringLiteral("TntSpeedButton5"));
-    SpeedButton2 = helpButton();
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    closeToolButton = closeButton();
+    closeToolButton->setObjectName(QStringLiteral("closeToolButton"));
+    helpToolButton = helpButton();
+    helpToolButton->setObjectName(QStringLiteral("helpToolButton"));
 
-    singer_edit_zi = new QLineEdit(this);
-    singer_edit_zi->setObjectName(QStringLiteral("singer_edit_zi"));
-    singer_edit_zi->setFont(QFont(QStringLiteral("宋体"), 12));
-    singer_edit_zi->setGeometry(kInput);
-    singer_btn_search = flatButton(this, "singer_btn_search", QStringLiteral("查字"),
+    characterEdit = new QLineEdit(this);
+    characterEdit->setObjectName(QStringLiteral("characterEdit"));
+    characterEdit->setFont(QFont(QStringLiteral("宋体"), 12));
+    characterEdit->setGeometry(kInput);
+    searchButton = flatButton(this, "searchButton", QStringLiteral("查字"),
                                    QRect(kInput.right() + 8, kInput.top(), 56, kInput.height()));
 
     const int toolsX = kPane.left();
-    ld = flatButton(this, "ld", kReadCaption, QRect(toolsX + 250, kInput.top(), 56, kInput.height()));
-    zhuyin = flatButton(this, "zhuyin", QStringLiteral("注音"), QRect(toolsX + 310, kInput.top(), 56, kInput.height()));
-    fd = flatButton(this, "fd", QString(), QRect(toolsX + 390, kInput.top(), 28, kInput.height()));
-    SpeedButton1 = flatButton(this, "SpeedButton1", QString(), QRect(toolsX + 422, kInput.top(), 28, kInput.height()));
-    sx = flatButton(this, "sx", QString(), QRect(toolsX + 454, kInput.top(), 28, kInput.height()));
-    fd->setIcon(zoomIcon(QLatin1Char('+')));
-    SpeedButton1->setIcon(zoomIcon(QLatin1Char('=')));
-    sx->setIcon(zoomIcon(QLatin1Char('-')));
+    readAloudButton = flatButton(this, "readAloudButton", kReadCaption, QRect(toolsX + 250, kInput.top(), 56, kInput.height()));
+    annotateButton = flatButton(this, "annotateButton", QStringLiteral("注音"), QRect(toolsX + 310, kInput.top(), 56, kInput.height()));
+    enlargeButton = flatButton(this, "enlargeButton", QString(), QRect(toolsX + 390, kInput.top(), 28, kInput.height()));
+    restoreSizeButton = flatButton(this, "restoreSizeButton", QString(), QRect(toolsX + 422, kInput.top(), 28, kInput.height()));
+    shrinkButton = flatButton(this, "shrinkButton", QString(), QRect(toolsX + 454, kInput.top(), 28, kInput.height()));
+    enlargeButton->setIcon(zoomIcon(QLatin1Char('+')));
+    restoreSizeButton->setIcon(zoomIcon(QLatin1Char('=')));
+    shrinkButton->setIcon(zoomIcon(QLatin1Char('-')));
 
-    pycz = flatButton(this, "pycz", QStringLiteral("拼音查字"), QRect(kOptions.left() + 25, kOptions.top() + 18, 100, 28));
-    bscz = flatButton(this, "bscz", QStringLiteral("部首查字"), QRect(kOptions.left() + 25, kOptions.top() + 54, 100, 28));
-    xgcy = flatButton(this, "xgcy", QStringLiteral("相关词语"), QRect(kActions.left() + 25, kActions.top() + 18, 100, 28));
-    xgchy = flatButton(this, "xgchy", QStringLiteral("相关成语"), QRect(kActions.left() + 25, kActions.top() + 54, 100, 28));
+    pinyinLookupButton = flatButton(this, "pinyinLookupButton", QStringLiteral("拼音查字"), QRect(kOptions.left() + 25, kOptions.top() + 18, 100, 28));
+    radicalLookupButton = flatButton(this, "radicalLookupButton", QStringLiteral("部首查字"), QRect(kOptions.left() + 25, kOptions.top() + 54, 100, 28));
+    relatedWordsButton = flatButton(this, "relatedWordsButton", QStringLiteral("相关词语"), QRect(kActions.left() + 25, kActions.top() + 18, 100, 28));
+    relatedIdiomsButton = flatButton(this, "relatedIdiomsButton", QStringLiteral("相关成语"), QRect(kActions.left() + 25, kActions.top() + 54, 100, 28));
 
-    bs = codeField(this, "bs", captionY);
-    bh = codeField(this, "bh", captionY + 28);
-    wb = codeField(this, "wb", captionY + 56);
-    wb->setToolTip(QStringLiteral("86版本的五笔字型"));
-    bsh = new QPlainTextEdit(this);
-    bsh->setObjectName(QStringLiteral("bsh"));
-    bsh->setFrameShape(QFrame::NoFrame);
-    bsh->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    bsh->setToolTip(QStringLiteral("点为捺，提为横"));
-    bsh->setGeometry(kCodes.left() + 50, captionY + 84, kCodes.width() - 62, kCodes.bottom() - captionY - 92);
+    radicalField = codeField(this, "radicalField", captionY);
+    strokeCountField = codeField(this, "strokeCountField", captionY + 28);
+    wubiField = codeField(this, "wubiField", captionY + 56);
+    wubiField->setToolTip(QStringLiteral("86版本的五笔字型"));
+    strokeOrderField = new QPlainTextEdit(this);
+    strokeOrderField->setObjectName(QStringLiteral("strokeOrderField"));
+    strokeOrderField->setFrameShape(QFrame::NoFrame);
+    strokeOrderField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    strokeOrderField->setToolTip(QStringLiteral("点为捺，提为横"));
+    strokeOrderField->setGeometry(kCodes.left() + 50, captionY + 84, kCodes.width() - 62, kCodes.bottom() - captionY - 92);
 
-    dzjs = new ExplanationPane(PaneKind::Character, this);
-    dzjs->setObjectName(QStringLiteral("dzjs"));
-    dzjs->setGeometry(kPane);
+    explanationPane = new ExplanationPane(PaneKind::Character, this);
+    explanationPane->setObjectName(QStringLiteral("explanationPane"));
+    explanationPane->setGeometry(kPane);
 
-    m_readAloud = new ReadAloud(PaneKind::Character, createVoice(), [this] { return singer_edit_zi->text(); }, this);
+    m_readAloud = new ReadAloud(PaneKind::Character, createVoice(), [this] { return characterEdit->text(); }, this);
     // The rate of the latest character window creation, before every press.
-    connect(ld, &QToolButton::clicked, this, [this] { m_readAloud->setRate(readingRate()); });
-    wireReadAloudButton(ld, m_readAloud);
+    connect(readAloudButton, &QToolButton::clicked, this, [this] { m_readAloud->setRate(readingRate()); });
+    wireReadAloudButton(readAloudButton, m_readAloud);
 
-    dzjs->setHooks({[this](const QString &text) { singer_edit_zi->setText(text); }, {},
-        [this] { singer_btn_search->click(); }, [this] { ld->click(); }, {}});
+    explanationPane->setHooks({[this](const QString &text) { characterEdit->setText(text); }, {},
+        [this] { searchButton->click(); }, [this] { readAloudButton->click(); }, {}});
 
-    connect(singer_btn_search, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { singer_btn_searchClick(); }));
-    connect(singer_edit_zi, &QLineEdit::returnPressed, this, guardedSlot([this](auto &&...) { singer_btn_search->click(); }));
-    connect(zhuyin, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { dzjs->annotate(); }));
-    connect(fd, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { dzjs->enlarge(); }));
-    connect(SpeedButton1, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { dzjs->restoreSize(); }));
-    connect(sx, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { dzjs->shrink(); }));
-    connect(pycz, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { pyczClick(); }));
-    connect(bscz, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { bsczClick(); }));
-    connect(xgcy, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { xgcyClick(); }));
-    connect(xgchy, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { xgchyClick(); }));
+    connect(searchButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onSearchClicked(); }));
+    connect(characterEdit, &QLineEdit::returnPressed, this, guardedSlot([this](auto &&...) { searchButton->click(); }));
+    connect(annotateButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { explanationPane->annotate(); }));
+    connect(enlargeButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { explanationPane->enlarge(); }));
+    connect(restoreSizeButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { explanationPane->restoreSize(); }));
+    connect(shrinkButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { explanationPane->shrink(); }));
+    connect(pinyinLookupButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onPinyinLookupClicked(); }));
+    connect(radicalLookupButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onRadicalLookupClicked(); }));
+    connect(relatedWordsButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onRelatedWordsClicked(); }));
+    connect(relatedIdiomsButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onRelatedIdiomsClicked(); }));
 
-    setTabOrder(singer_edit_zi, singer_btn_search);
-    singer_edit_zi->setFocus();
+    setTabOrder(characterEdit, searchButton);
+    characterEdit->setFocus();
 }
 
-void CharacterWindow::TntFormCreate()
+void CharacterWindow::loadAtCreation()
 {
     loadCharacterLists();
     m_readAloud->setRate(loadReadingRate());
     m_readAloud->connectAtCreation(); // sets the rate, which connects the voice
-    dzjs->applyFontSettings(SettingsFile::program());
+    explanationPane->applyFontSettings(SettingsFile::program());
 }
 
 void CharacterWindow::presetAndSearch(const QString &character)
 {
-    singer_edit_zi->setText(character);
-    singer_btn_search->click();
+    characterEdit->setText(character);
+    searchButton->click();
 }
 
-void CharacterWindow::singer_btn_searchClick()
+void CharacterWindow::onSearchClicked()
 {
-    showView(m_search.search(singer_edit_zi->text()));
+    showView(m_search.search(characterEdit->text()));
 }
 
 void CharacterWindow::showView(CharacterSearch::Outcome outcome)
@@ -163,35 +163,35 @@ void CharacterWindow::showView(CharacterSearch::Outcome outcome)
     case CharacterSearch::Outcome::NotOneCharacter:
         return;
     case CharacterSearch::Outcome::Found:
-        dzjs->showEntry(view.pane);
+        explanationPane->showEntry(view.pane);
         break;
     case CharacterSearch::Outcome::NotFound:
     case CharacterSearch::Outcome::Failed:
-        dzjs->setPlainText(view.pane);
+        explanationPane->setPlainText(view.pane);
         break;
     }
-    bs->setText(view.radical);
-    bh->setText(view.strokes);
-    wb->setText(view.wubi);
-    bsh->setPlainText(view.strokeOrder);
+    radicalField->setText(view.radical);
+    strokeCountField->setText(view.strokes);
+    wubiField->setText(view.wubi);
+    strokeOrderField->setPlainText(view.strokeOrder);
 }
 
-void CharacterWindow::pyczClick()
+void CharacterWindow::onPinyinLookupClicked()
 {
     windows().open(WindowClass::Pinyin);
 }
 
-void CharacterWindow::bsczClick()
+void CharacterWindow::onRadicalLookupClicked()
 {
     windows().open(WindowClass::Radical);
 }
 
-void CharacterWindow::xgcyClick()
+void CharacterWindow::onRelatedWordsClicked()
 {
     openRelated(WindowClass::Word);
 }
 
-void CharacterWindow::xgchyClick()
+void CharacterWindow::onRelatedIdiomsClicked()
 {
     openRelated(WindowClass::Idiom);
 }
@@ -199,9 +199,9 @@ void CharacterWindow::xgchyClick()
 // A fresh word or idiom window searches for what the input holds.
 void CharacterWindow::openRelated(WindowClass windowClass)
 {
-    if (!acceptRelatedInput(singer_edit_zi->text()))
+    if (!acceptRelatedInput(characterEdit->text()))
         return;
-    windows().open(windowClass, singer_edit_zi->text());
+    windows().open(windowClass, characterEdit->text());
 }
 
 } // namespace mirulan::ui

@@ -33,35 +33,35 @@ public:
     CharacterSearch &lookup() { return m_search; }
     ReadAloud *readAloud() const { return m_readAloud; }
 
-    QLabel *TntImage1;
-    QLineEdit *singer_edit_zi;
-    QToolButton *singer_btn_search;
-    QToolButton *TntSpeedButton5; // close
-    QToolButton *SpeedButton2;    // help
-    QToolButton *ld;
-    QToolButton *zhuyin;
-    QToolButton *fd;
-    QToolButton *SpeedButton1; // restore
-    QToolButton *sx;
-    QToolButton *pycz;
-    QToolButton *bscz;
-    QToolButton *xgcy;
-    QToolButton *xgchy;
-    QLineEdit *bs;
-    QLineEdit *bh;
-    QLineEdit *wb;
-    QPlainTextEdit *bsh;
-    ExplanationPane *dzjs;
+    QLabel *backgroundLabel;
+    QLineEdit *characterEdit;
+    QToolButton *searchButton;
+    QToolButton *closeToolButton; // close
+    QToolButton *helpToolButton;    // help
+    QToolButton *readAloudButton;
+    QToolButton *annotateButton;
+    QToolButton *enlargeButton;
+    QToolButton *restoreSizeButton; // restore
+    QToolButton *shrinkButton;
+    QToolButton *pinyinLookupButton;
+    QToolButton *radicalLookupButton;
+    QToolButton *relatedWordsButton;
+    QToolButton *relatedIdiomsButton;
+    QLineEdit *radicalField;
+    QLineEdit *strokeCountField;
+    QLineEdit *wubiField;
+    QPlainTextEdit *strokeOrderField;
+    ExplanationPane *explanationPane;
 
-    void singer_btn_searchClick();
-    void pyczClick();
-    void bsczClick();
-    void xgcyClick();
-    void xgchyClick();
+    void onSearchClicked();
+    void onPinyinLookupClicked();
+    void onRadicalLookupClicked();
+    void onRelatedWordsClicked();
+    void onRelatedIdiomsClicked();
 
 private:
     void buildControls();
-    void TntFormCreate();
+    void loadAtCreation();
     void openRelated(WindowClass windowClass);
     void showView(CharacterSearch::Outcome outcome);
 

@@ -50,16 +50,16 @@ PaneButtons addPaneButtons(QWidget *window, ExplanationPane *pane)
         return b;
     };
     const PaneButtons buttons{
-        push("ld", kReadCaption, QRect(440, 470, 60, 26)),
-        push("zhuyin", QStringLiteral("注音"), QRect(506, 470, 60, 26)),
-        zoom("fd", QLatin1Char('+'), QRect(590, 470, 28, 26)),
-        zoom("hy", QLatin1Char('='), QRect(620, 470, 28, 26)),
-        zoom("sx", QLatin1Char('-'), QRect(650, 470, 28, 26)),
+        push("readAloudButton", kReadCaption, QRect(440, 470, 60, 26)),
+        push("annotateButton", QStringLiteral("注音"), QRect(506, 470, 60, 26)),
+        zoom("enlargeButton", QLatin1Char('+'), QRect(590, 470, 28, 26)),
+        zoom("restoreSizeButton", QLatin1Char('='), QRect(620, 470, 28, 26)),
+        zoom("shrinkButton", QLatin1Char('-'), QRect(650, 470, 28, 26)),
     };
-    QObject::connect(buttons.zhuyin, &QPushButton::clicked, pane, [pane] { guarded([pane] { pane->annotate(); }); });
-    QObject::connect(buttons.fd, &QToolButton::clicked, pane, [pane] { guarded([pane] { pane->enlarge(); }); });
-    QObject::connect(buttons.hy, &QToolButton::clicked, pane, [pane] { guarded([pane] { pane->restoreSize(); }); });
-    QObject::connect(buttons.sx, &QToolButton::clicked, pane, [pane] { guarded([pane] { pane->shrink(); }); });
+    QObject::connect(buttons.annotateButton, &QPushButton::clicked, pane, [pane] { guarded([pane] { pane->annotate(); }); });
+    QObject::connect(buttons.enlargeButton, &QToolButton::clicked, pane, [pane] { guarded([pane] { pane->enlarge(); }); });
+    QObject::connect(buttons.restoreSizeButton, &QToolButton::clicked, pane, [pane] { guarded([pane] { pane->restoreSize(); }); });
+    QObject::connect(buttons.shrinkButton, &QToolButton::clicked, pane, [pane] { guarded([pane] { pane->shrink(); }); });
     return buttons;
 }
 
@@ -117,12 +117,12 @@ void wireSearchControls(QWidget *window, const SearchControls &controls, const S
                      run(actions.showEntry));
 }
 
-ReadAloud *setUpVoiceAndFont(QWidget *window, PaneKind kind, QPushButton *ld, ExplanationPane *pane,
+ReadAloud *setUpVoiceAndFont(QWidget *window, PaneKind kind, QPushButton *readAloudButton, ExplanationPane *pane,
                              std::function<QString()> inputText)
 {
     auto *readAloud = new ReadAloud(kind, createVoice(), std::move(inputText), window);
     readAloud->connectAtCreation();
-    wireReadAloudButton(ld, readAloud);
+    wireReadAloudButton(readAloudButton, readAloud);
     guarded([pane] { pane->applyFontSettings(SettingsFile::program()); });
     return readAloud;
 }

@@ -40,13 +40,13 @@ inline const QRect kCountCaption(20, 470, 70, 24);
 void setUpResultList(QListView *list, QAbstractItemModel *model, const QRect &frame);
 
 // The row under the explanation pane: "朗读", "注音" and the three zoom
-// buttons.  注音 and zoom drive the pane; the window wires ld to its voice.
+// buttons.  注音 and zoom drive the pane; the window wires readAloudButton to its voice.
 struct PaneButtons {
-    QPushButton *ld;
-    QPushButton *zhuyin;
-    QToolButton *fd; // enlarge
-    QToolButton *hy; // restore
-    QToolButton *sx; // shrink
+    QPushButton *readAloudButton;
+    QPushButton *annotateButton;
+    QToolButton *enlargeButton; // enlarge
+    QToolButton *restoreSizeButton; // restore
+    QToolButton *shrinkButton; // shrink
 };
 PaneButtons addPaneButtons(QWidget *window, ExplanationPane *pane);
 
@@ -70,7 +70,7 @@ MatchButtons addMatchButtons(QWidget *window, const QRect &frame, const std::arr
 // list or a new current item shows the entry; the pane's double-click and
 // quick lookup put their text into the input and run searchFromPane, quick
 // lookup after checking the prefix button unless the exact one is checked;
-// its "朗读" presses ld.  Each runs guarded.
+// its "朗读" presses readAloudButton.  Each runs guarded.
 struct SearchControls {
     QLineEdit *input;
     QPushButton *search;
@@ -88,10 +88,10 @@ struct SearchActions {
 void wireSearchControls(QWidget *window, const SearchControls &controls, const SearchActions &actions);
 
 // The window's voice, connected at creation (throws AppError when the engine
-// cannot be reached: the window does not open), wired to ld; then the pane
+// cannot be reached: the window does not open), wired to readAloudButton; then the pane
 // font from the settings file, where a bad value is reported and the window
 // opens all the same.
-ReadAloud *setUpVoiceAndFont(QWidget *window, PaneKind kind, QPushButton *ld, ExplanationPane *pane,
+ReadAloud *setUpVoiceAndFont(QWidget *window, PaneKind kind, QPushButton *readAloudButton, ExplanationPane *pane,
                              std::function<QString()> inputText);
 
 } // namespace mirulan::ui

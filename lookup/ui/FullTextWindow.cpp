@@ -41,7 +41,7 @@ FullTextWindow::FullTextWindow(QWidget *parent) : LookupFrame({QStringLiteral("�
     buildControls();
     connect(&m_scan, &FullTextScan::wordsFound, &m_words, &FoundWordsModel::grown);
     connect(&m_scan, &FullTextScan::wordsFound, this, [this] { showCount(); });
-    connect(&m_scan, &FullTextScan::progressed, this, [this](qint64 rows) { jdt->setValue(int(rows)); });
+    connect(&m_scan, &FullTextScan::progressed, this, [this](qint64 rows) { progressBar->setValue(int(rows)); });
     connect(&m_scan, &FullTextScan::failed, this, [](const QString &message) { reportError(message); });
     connect(&m_scan, &FullTextScan::ended, this, [this](FullTextScan::State state) { scanEnded(state); });
     m_scan.prepare();
@@ -51,8 +51,8 @@ FullTextWindow::~FullTextWindow() = default;
 
 void FullTextWindow::buildControls()
 {
-    TntImage1 = background();
-    TntImage1->setObjectName(QStringLiteral("TntImage1"));
+    backgroundLabel = background();
+    backgroundLabel->setObjectName(QStringLiteral("backgroundLabel"));
     setBackground(lookupBackground(windowTitle(), {
                                                       {kInputCaption, QStringLiteral("全文检索")},
                                                       {kOptions, QStringLiteral("选项"), true},
@@ -60,18 +60,18 @@ void FullTextWindow::buildControls()
                                                       {kPane, QStringLiteral("解释"), true},
                                                       {kWords, QStringLiteral("相关词语"), true},
                                                   }));
-    tc = closeButton();
-    tc->setObjectName(QStringLiteral("tc"));
-    SpeedButton2 = helpButton();
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    closeToolButton = closeButton();
+    closeToolButton->setObjectName(QStringLiteral("closeToolButton"));
+    helpToolButton = helpButton();
+    helpToolButton->setObjectName(QStringLiteral("helpToolButton"));
     setFont(song(13));
 
-    TntEdit1 = new QLineEdit(this);
-    TntEdit1->setObjectName(QStringLiteral("TntEdit1"));
-    TntEdit1->setFrame(false);
-    TntEdit1->setFont(song(14));
-    TntEdit1->setToolTip(QStringLiteral("请再此输入要查询的关键字"));
-    TntEdit1->setGeometry(92, 46, 250, 26);
+    searchEdit = new QLineEdit(this);
+    searchEdit->setObjectName(QStringLiteral("searchEdit"));
+    searchEdit->setFrame(false);
+    searchEdit->setFont(song(14));
+    searchEdit->setToolTip(QStringLiteral("请再此输入要查询的关键字"));
+    searchEdit->setGeometry(92, 46, 250, 26);
 
     search = new QToolButton(this);
     search->setObjectName(QStringLiteral("search"));
@@ -86,32 +86,32 @@ void FullTextWindow::buildControls()
     count->setGeometry(QRect(QPoint(search->geometry().right() + 12, 46), QPoint(kWords.right(), 71)));
     count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    RadioButton1 = new QRadioButton(QStringLiteral("1/3 数据"), this);
-    RadioButton1->setToolTip(QStringLiteral("约11万条词语"));
-    RadioButton2 = new QRadioButton(QStringLiteral("2/3 数据"), this);
-    RadioButton2->setToolTip(QStringLiteral("约23万条词语"));
-    RadioButton3 = new QRadioButton(QStringLiteral("全部数据"), this);
-    RadioButton3->setToolTip(QStringLiteral("约34万条词语"));
+    firstThirdButton = new QRadioButton(QStringLiteral("1/3 数据"), this);
+    firstThirdButton->setToolTip(QStringLiteral("约11万条词语"));
+    twoThirdsButton = new QRadioButton(QStringLiteral("2/3 数据"), this);
+    twoThirdsButton->setToolTip(QStringLiteral("约23万条词语"));
+    allDataButton = new QRadioButton(QStringLiteral("全部数据"), this);
+    allDataButton->setToolTip(QStringLiteral("约34万条词语"));
     int y = kOptions.top() + 16;
-    for (QRadioButton *r : {RadioButton1, RadioButton2, RadioButton3}) {
+    for (QRadioButton *r : {firstThirdButton, twoThirdsButton, allDataButton}) {
         r->setGeometry(kOptions.left() + 24, y, 200, 26);
         y += 30;
     }
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
-    RadioButton1->setChecked(true); // one group: the window is their parent
+    firstThirdButton->setObjectName(QStringLiteral("firstThirdButton"));
+    twoThirdsButton->setObjectName(QStringLiteral("twoThirdsButton"));
+    allDataButton->setObjectName(QStringLiteral("allDataButton"));
+    firstThirdButton->setChecked(true); // one group: the window is their parent
 
     const QRect noticePlace = kNotice.adjusted(10, 18, -10, -12);
-    Label1 = new QLabel(QStringLiteral("因加密的原因,全文检索速度较慢,请稍候!"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setWordWrap(true);
-    Label1->setGeometry(noticePlace);
-    jdt = new QProgressBar(this);
-    jdt->setObjectName(QStringLiteral("jdt"));
-    jdt->setTextVisible(false);
-    jdt->setGeometry(noticePlace.adjusted(0, 4, -64, -4));
-    jdt->hide();
+    noticeLabel = new QLabel(QStringLiteral("因加密的原因,全文检索速度较慢,请稍候!"), this);
+    noticeLabel->setObjectName(QStringLiteral("noticeLabel"));
+    noticeLabel->setWordWrap(true);
+    noticeLabel->setGeometry(noticePlace);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setTextVisible(false);
+    progressBar->setGeometry(noticePlace.adjusted(0, 4, -64, -4));
+    progressBar->hide();
     stop = new QToolButton(this);
     stop->setObjectName(QStringLiteral("stop"));
     stop->setAutoRaise(true);
@@ -119,38 +119,38 @@ void FullTextWindow::buildControls()
     stop->setGeometry(noticePlace.right() - 56, noticePlace.top(), 56, noticePlace.height());
     stop->hide();
 
-    js = new QTextEdit(this);
-    js->setObjectName(QStringLiteral("js"));
-    js->setReadOnly(true);
-    js->setFrameShape(QFrame::NoFrame);
-    js->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    js->setFont(song(14));
-    js->setGeometry(kPane.adjusted(8, 14, -8, -8));
+    explanationView = new QTextEdit(this);
+    explanationView->setObjectName(QStringLiteral("explanationView"));
+    explanationView->setReadOnly(true);
+    explanationView->setFrameShape(QFrame::NoFrame);
+    explanationView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    explanationView->setFont(song(14));
+    explanationView->setGeometry(kPane.adjusted(8, 14, -8, -8));
 
-    xgcy = new QListView(this);
-    xgcy->setModel(&m_words);
-    xgcy->setItemDelegate(new WordListDelegate(xgcy));
-    xgcy->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    xgcy->setObjectName(QStringLiteral("xgcy"));
-    xgcy->setFrameShape(QFrame::NoFrame);
-    xgcy->setFont(song(13));
-    xgcy->setGeometry(kWords.adjusted(8, 14, -8, -8));
+    wordList = new QListView(this);
+    wordList->setModel(&m_words);
+    wordList->setItemDelegate(new WordListDelegate(wordList));
+    wordList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    wordList->setObjectName(QStringLiteral("wordList"));
+    wordList->setFrameShape(QFrame::NoFrame);
+    wordList->setFont(song(13));
+    wordList->setGeometry(kWords.adjusted(8, 14, -8, -8));
     // Three columns: items run down a column, then on to the next one.
-    xgcy->setFlow(QListView::TopToBottom);
-    xgcy->setWrapping(true);
-    xgcy->setResizeMode(QListView::Adjust);
-    xgcy->setUniformItemSizes(true);
-    xgcy->setLayoutMode(QListView::Batched);
-    xgcy->setGridSize(QSize((xgcy->width() - 2) / 3, 15 + 2));
+    wordList->setFlow(QListView::TopToBottom);
+    wordList->setWrapping(true);
+    wordList->setResizeMode(QListView::Adjust);
+    wordList->setUniformItemSizes(true);
+    wordList->setLayoutMode(QListView::Batched);
+    wordList->setGridSize(QSize((wordList->width() - 2) / 3, 15 + 2));
 
-    setTabOrder(TntEdit1, search);
-    setTabOrder(search, xgcy);
-    TntEdit1->setFocus();
+    setTabOrder(searchEdit, search);
+    setTabOrder(search, wordList);
+    searchEdit->setFocus();
 
     connect(search, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onSearchClicked(); }));
-    connect(TntEdit1, &QLineEdit::returnPressed, this, guardedSlot([this](auto &&...) { onSearchClicked(); }));
-    connect(stop, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { stopClick(); }));
-    connect(xgcy, &QListView::clicked, this, guardedSlot([this](auto &&...) { xgcyClick(); }));
+    connect(searchEdit, &QLineEdit::returnPressed, this, guardedSlot([this](auto &&...) { onSearchClicked(); }));
+    connect(stop, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onStopClicked(); }));
+    connect(wordList, &QListView::clicked, this, guardedSlot([this](auto &&...) { onWordClicked(); }));
 }
 
 // Shares of the table as it is, counted once: 全部数据 is every row, however
@@ -159,13 +159,13 @@ qint64 FullTextWindow::rowLimit()
 {
     if (m_tableRows < 0)
         m_tableRows = explanationRowCount();
-    return rowShare(m_tableRows, RadioButton3->isChecked() ? 3 : RadioButton2->isChecked() ? 2 : 1);
+    return rowShare(m_tableRows, allDataButton->isChecked() ? 3 : twoThirdsButton->isChecked() ? 2 : 1);
 }
 
 void FullTextWindow::showScanning(bool scanning)
 {
-    Label1->setVisible(!scanning);
-    jdt->setVisible(scanning);
+    noticeLabel->setVisible(!scanning);
+    progressBar->setVisible(scanning);
     stop->setVisible(scanning);
 }
 
@@ -173,17 +173,17 @@ void FullTextWindow::showScanning(bool scanning)
 // milliseconds, too short for an edit to be meant for its remaining rows.
 void FullTextWindow::onSearchClicked()
 {
-    const QString needle = TntEdit1->text();
+    const QString needle = searchEdit->text();
     if (needle.isEmpty()) {
         showHint(QStringLiteral("请输入要查询的内容!"));
         return;
     }
     const qint64 limit = rowLimit();
-    jdt->setRange(0, int(limit));
-    jdt->setValue(0);
+    progressBar->setRange(0, int(limit));
+    progressBar->setValue(0);
     showScanning(true);
     // The entry shown belongs to the list that goes.
-    js->clear();
+    explanationView->clear();
     m_scan.start(needle, limit);
     m_words.restarted();
     showCount();
@@ -194,7 +194,7 @@ void FullTextWindow::showCount()
     count->setText(QStringLiteral("词语数：") + QString::number(m_scan.words().size()));
 }
 
-void FullTextWindow::stopClick()
+void FullTextWindow::onStopClicked()
 {
     m_scan.stop();
 }
@@ -207,25 +207,25 @@ void FullTextWindow::scanEnded(FullTextScan::State state)
         showScanning(false);
 }
 
-void FullTextWindow::xgcyClick()
+void FullTextWindow::onWordClicked()
 {
-    const QModelIndex item = xgcy->currentIndex();
-    if (!item.isValid() || !xgcy->selectionModel()->isSelected(item))
+    const QModelIndex item = wordList->currentIndex();
+    if (!item.isValid() || !wordList->selectionModel()->isSelected(item))
         return;
-    js->clear();
-    js->setPlainText(fullTextExplanation(item.data().toString()));
-    const qsizetype at = firstOccurrence(js->toPlainText(), TntEdit1->text());
+    explanationView->clear();
+    explanationView->setPlainText(fullTextExplanation(item.data().toString()));
+    const qsizetype at = firstOccurrence(explanationView->toPlainText(), searchEdit->text());
     if (at < 0)
         return;
-    js->setFocus();
-    QTextCursor cursor(js->document());
+    explanationView->setFocus();
+    QTextCursor cursor(explanationView->document());
     cursor.setPosition(int(at));
-    cursor.setPosition(int(at + TntEdit1->text().size()), QTextCursor::KeepAnchor);
+    cursor.setPosition(int(at + searchEdit->text().size()), QTextCursor::KeepAnchor);
     QTextCharFormat red;
     red.setForeground(Qt::red);
     cursor.mergeCharFormat(red);
     cursor.setPosition(int(at));
-    js->setTextCursor(cursor);
+    explanationView->setTextCursor(cursor);
 }
 
 void FullTextWindow::onCloseClicked()

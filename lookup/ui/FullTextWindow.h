@@ -25,24 +25,24 @@ public:
 
     FullTextScan &scan() { return m_scan; }
 
-    QLabel *TntImage1 = nullptr;
-    QToolButton *tc = nullptr;           // close
-    QToolButton *SpeedButton2 = nullptr; // help
-    QLineEdit *TntEdit1 = nullptr;
+    QLabel *backgroundLabel = nullptr;
+    QToolButton *closeToolButton = nullptr;           // close
+    QToolButton *helpToolButton = nullptr; // help
+    QLineEdit *searchEdit = nullptr;
     QToolButton *search = nullptr;
-    QRadioButton *RadioButton1 = nullptr;
-    QRadioButton *RadioButton2 = nullptr;
-    QRadioButton *RadioButton3 = nullptr;
-    QLabel *Label1 = nullptr;
-    QProgressBar *jdt = nullptr;
+    QRadioButton *firstThirdButton = nullptr;
+    QRadioButton *twoThirdsButton = nullptr;
+    QRadioButton *allDataButton = nullptr;
+    QLabel *noticeLabel = nullptr;
+    QProgressBar *progressBar = nullptr;
     QToolButton *stop = nullptr;
-    QTextEdit *js = nullptr;
-    QListView *xgcy = nullptr; // the found words, in stored order
+    QTextEdit *explanationView = nullptr;
+    QListView *wordList = nullptr; // the found words, in stored order
     QLabel *count = nullptr; // how many words are listed, once a search ran
 
     void onSearchClicked();
-    void stopClick();
-    void xgcyClick();
+    void onStopClicked();
+    void onWordClicked();
 
 protected:
     void onCloseClicked() override;

@@ -25,9 +25,9 @@ IdiomWindow::IdiomWindow(QWidget *parent) : LookupFrame({QStringLiteral("成语�
     setObjectName(QStringLiteral("IdiomWindow"));
     buildControls();
 
-    // FormCreate: the voice first, without it the window does not open; then
+    // At creation: the voice first, without it the window does not open; then
     // the pane font.  The query is not opened.
-    m_readAloud = setUpVoiceAndFont(this, PaneKind::Idiom, ld, cyjs, [this] { return chengyu_edit1->text(); });
+    m_readAloud = setUpVoiceAndFont(this, PaneKind::Idiom, readAloudButton, explanationPane, [this] { return idiomEdit->text(); });
 }
 
 IdiomWindow::~IdiomWindow()
@@ -40,8 +40,8 @@ IdiomWindow::~IdiomWindow()
 
 void IdiomWindow::buildControls()
 {
-    Image1 = background();
-    Image1->setObjectName(QStringLiteral("Image1"));
+    backgroundLabel = background();
+    backgroundLabel->setObjectName(QStringLiteral("backgroundLabel"));
     setBackground(lookupBackground(windowTitle(), {
                                                       {kInputCaption, QStringLiteral("输入成语：")},
                                                       {kModeFrame, QStringLiteral("查询方式"), true},
@@ -54,73 +54,73 @@ void IdiomWindow::buildControls()
     controlFont.setPixelSize(13);
     setFont(controlFont);
 
-    SpeedButton1 = helpButton();
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    cy_btn_exit = closeButton();
-    cy_btn_exit->setObjectName(QStringLiteral("cy_btn_exit"));
-    cy_btn_exit->setToolTip(QStringLiteral(" 关闭"));
+    helpToolButton = helpButton();
+    helpToolButton->setObjectName(QStringLiteral("helpToolButton"));
+    closeToolButton = closeButton();
+    closeToolButton->setObjectName(QStringLiteral("closeToolButton"));
+    closeToolButton->setToolTip(QStringLiteral(" 关闭"));
 
-    chengyu_edit1 = new QLineEdit(this);
-    chengyu_edit1->setObjectName(QStringLiteral("chengyu_edit1"));
-    chengyu_edit1->setGeometry(92, 46, 256, 26);
+    idiomEdit = new QLineEdit(this);
+    idiomEdit->setObjectName(QStringLiteral("idiomEdit"));
+    idiomEdit->setGeometry(92, 46, 256, 26);
 
     search = new QPushButton(QStringLiteral("查词"), this);
     search->setObjectName(QStringLiteral("search"));
     search->setGeometry(358, 46, 72, 26);
 
     m_matchButtons = addMatchButtons(this, kModeFrame,
-        {{{Match::Exact, "word_opn_jq", QStringLiteral("精确查询")},
-            {Match::Prefix, "word_opn_sw", QStringLiteral("首位相符")},
-            {Match::Suffix, "word_opn_mw", QStringLiteral("末尾相符")},
-            {Match::Contains, "word_opn_mh", QStringLiteral("模糊查询")}}});
-    word_opn_sw = m_matchButtons.prefix;
-    word_opn_mw = m_matchButtons.suffix;
-    word_opn_jq = m_matchButtons.exact;
-    word_opn_mh = m_matchButtons.contains;
+        {{{Match::Exact, "exactMatchButton", QStringLiteral("精确查询")},
+            {Match::Prefix, "prefixMatchButton", QStringLiteral("首位相符")},
+            {Match::Suffix, "suffixMatchButton", QStringLiteral("末尾相符")},
+            {Match::Contains, "containsMatchButton", QStringLiteral("模糊查询")}}});
+    prefixMatchButton = m_matchButtons.prefix;
+    suffixMatchButton = m_matchButtons.suffix;
+    exactMatchButton = m_matchButtons.exact;
+    containsMatchButton = m_matchButtons.contains;
 
-    chylist = new QListView(this);
-    chylist->setObjectName(QStringLiteral("chylist"));
-    setUpResultList(chylist, m_search.model(), kListFrame);
+    idiomList = new QListView(this);
+    idiomList->setObjectName(QStringLiteral("idiomList"));
+    setUpResultList(idiomList, m_search.model(), kListFrame);
 
-    cy_count = new QLabel(this);
-    cy_count->setObjectName(QStringLiteral("cy_count"));
-    cy_count->setGeometry(90, 470, 120, 24);
-    cy_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    countLabel = new QLabel(this);
+    countLabel->setObjectName(QStringLiteral("countLabel"));
+    countLabel->setGeometry(90, 470, 120, 24);
+    countLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    SpeedButton2 = new QPushButton(QStringLiteral("高级搜索"), this);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setToolTip(QStringLiteral("高级搜索"));
-    SpeedButton2->setGeometry(340, 470, 90, 26);
+    advancedSearchButton = new QPushButton(QStringLiteral("高级搜索"), this);
+    advancedSearchButton->setObjectName(QStringLiteral("advancedSearchButton"));
+    advancedSearchButton->setToolTip(QStringLiteral("高级搜索"));
+    advancedSearchButton->setGeometry(340, 470, 90, 26);
 
-    cyjs = new ExplanationPane(PaneKind::Idiom, this);
-    cyjs->setObjectName(QStringLiteral("cyjs"));
-    cyjs->setGeometry(kPaneFrame.adjusted(8, 12, -8, -8));
-    const PaneButtons paneButtons = addPaneButtons(this, cyjs);
-    ld = paneButtons.ld;
-    zhuyin = paneButtons.zhuyin;
-    fd = paneButtons.fd;
-    hy = paneButtons.hy;
-    sx = paneButtons.sx;
+    explanationPane = new ExplanationPane(PaneKind::Idiom, this);
+    explanationPane->setObjectName(QStringLiteral("explanationPane"));
+    explanationPane->setGeometry(kPaneFrame.adjusted(8, 12, -8, -8));
+    const PaneButtons paneButtons = addPaneButtons(this, explanationPane);
+    readAloudButton = paneButtons.readAloudButton;
+    annotateButton = paneButtons.annotateButton;
+    enlargeButton = paneButtons.enlargeButton;
+    restoreSizeButton = paneButtons.restoreSizeButton;
+    shrinkButton = paneButtons.shrinkButton;
 
-    setTabOrder(chengyu_edit1, search);
-    setTabOrder(search, word_opn_jq);
-    setTabOrder(word_opn_jq, chylist);
-    setTabOrder(chylist, cyjs);
-    chengyu_edit1->setFocus();
+    setTabOrder(idiomEdit, search);
+    setTabOrder(search, exactMatchButton);
+    setTabOrder(exactMatchButton, idiomList);
+    setTabOrder(idiomList, explanationPane);
+    idiomEdit->setFocus();
 
-    wireSearchControls(this, {chengyu_edit1, search, chylist, cyjs, word_opn_sw, word_opn_jq},
-        {[this] { onSearchClicked(); }, [this] { chylistClick(); }, [this] { onReadAloudClicked(); }, [this] { searchFromPane(); }});
-    connect(SpeedButton2, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton2Click(); }); });
+    wireSearchControls(this, {idiomEdit, search, idiomList, explanationPane, prefixMatchButton, exactMatchButton},
+        {[this] { onSearchClicked(); }, [this] { onIdiomClicked(); }, [this] { onReadAloudClicked(); }, [this] { searchFromPane(); }});
+    connect(advancedSearchButton, &QPushButton::clicked, this, [this] { guarded([this] { onAdvancedSearchClicked(); }); });
 }
 
 IdiomCondition IdiomWindow::condition() const
 {
-    return {chengyu_edit1->text(), m_matchButtons.checked()};
+    return {idiomEdit->text(), m_matchButtons.checked()};
 }
 
 void IdiomWindow::presetAndSearch(const QString &text)
 {
-    chengyu_edit1->setText(text);
+    idiomEdit->setText(text);
     // A database failure is shown and the window opens all the same, rather
     // than staying behind unseen.
     guarded([this] { onSearchClicked(); });
@@ -128,32 +128,32 @@ void IdiomWindow::presetAndSearch(const QString &text)
 
 void IdiomWindow::onSearchClicked()
 {
-    m_search.find(chengyu_edit1->text(), m_matchButtons.checked());
+    m_search.find(idiomEdit->text(), m_matchButtons.checked());
     searched();
 }
 
 void IdiomWindow::searchFromPane()
 {
-    m_search.lookUpFromPane(chengyu_edit1->text(), m_matchButtons.checked());
+    m_search.lookUpFromPane(idiomEdit->text(), m_matchButtons.checked());
     searched();
 }
 
 void IdiomWindow::searched()
 {
-    cy_count->setText(m_search.countText());
+    countLabel->setText(m_search.countText());
     // The one idiom found is shown as a click on it would show it.
     if (m_search.singleHit())
-        chylist->setCurrentIndex(m_search.model()->index(0));
+        idiomList->setCurrentIndex(m_search.model()->index(0));
 }
 
-void IdiomWindow::chylistClick()
+void IdiomWindow::onIdiomClicked()
 {
-    const QModelIndex current = chylist->currentIndex();
-    if (!current.isValid() || !chylist->selectionModel()->isSelected(current))
+    const QModelIndex current = idiomList->currentIndex();
+    if (!current.isValid() || !idiomList->selectionModel()->isSelected(current))
         return;
     const QString text = m_search.entryText(current.data().toString());
-    cyjs->clear();
-    cyjs->showEntry(text);
+    explanationPane->clear();
+    explanationPane->showEntry(text);
 }
 
 void IdiomWindow::onReadAloudClicked()
@@ -167,7 +167,7 @@ void IdiomWindow::onCloseClicked()
     LookupFrame::onCloseClicked();
 }
 
-void IdiomWindow::SpeedButton2Click()
+void IdiomWindow::onAdvancedSearchClicked()
 {
     letGoOfAdvancedSearch();
     windows().open(WindowClass::AdvancedSearch, [this](QWidget *window) {
@@ -175,8 +175,8 @@ void IdiomWindow::SpeedButton2Click()
         m_advanced = advanced;
         advanced->attach(this);
         connect(&advanced->logic(), &AdvancedSearch::listCounted, this,
-            [this] { cy_count->setText(m_search.countText()); });
-        const QString input = chengyu_edit1->text();
+            [this] { countLabel->setText(m_search.countText()); });
+        const QString input = idiomEdit->text();
         if (!input.isEmpty())
             advanced->offerCondition(characterAt(input, 0).toString());
     });

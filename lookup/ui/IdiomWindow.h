@@ -34,31 +34,31 @@ public:
     explicit IdiomWindow(QWidget *parent = nullptr);
     ~IdiomWindow() override;
 
-    // Preset and search: sets chengyu_edit1, then onSearchClicked().
+    // Preset and search: sets idiomEdit, then onSearchClicked().
     void presetAndSearch(const QString &text) override;
     void onSearchClicked();
     // The pane's double-click and quick lookup: the text they put into the
     // input looked up (IdiomSearch::lookUpFromPane).
     void searchFromPane();
 
-    QLineEdit *chengyu_edit1 = nullptr;
+    QLineEdit *idiomEdit = nullptr;
     QPushButton *search = nullptr;
-    QPushButton *ld = nullptr;
-    QPushButton *zhuyin = nullptr;
-    QToolButton *fd = nullptr;
-    QToolButton *hy = nullptr;
-    QToolButton *sx = nullptr;
-    QRadioButton *word_opn_sw = nullptr;
-    QRadioButton *word_opn_mw = nullptr;
-    QRadioButton *word_opn_jq = nullptr;
-    QRadioButton *word_opn_mh = nullptr;
-    QListView *chylist = nullptr;
-    QLabel *cy_count = nullptr;
-    ExplanationPane *cyjs = nullptr;
-    QToolButton *cy_btn_exit = nullptr;
-    QToolButton *SpeedButton1 = nullptr; // help
-    QPushButton *SpeedButton2 = nullptr; // 高级搜索
-    QLabel *Image1 = nullptr;            // background
+    QPushButton *readAloudButton = nullptr;
+    QPushButton *annotateButton = nullptr;
+    QToolButton *enlargeButton = nullptr;
+    QToolButton *restoreSizeButton = nullptr;
+    QToolButton *shrinkButton = nullptr;
+    QRadioButton *prefixMatchButton = nullptr;
+    QRadioButton *suffixMatchButton = nullptr;
+    QRadioButton *exactMatchButton = nullptr;
+    QRadioButton *containsMatchButton = nullptr;
+    QListView *idiomList = nullptr;
+    QLabel *countLabel = nullptr;
+    ExplanationPane *explanationPane = nullptr;
+    QToolButton *closeToolButton = nullptr;
+    QToolButton *helpToolButton = nullptr; // help
+    QPushButton *advancedSearchButton = nullptr; // 高级搜索
+    QLabel *backgroundLabel = nullptr;            // background
 
     IdiomSearch &lookup() { return m_search; }
     ReadAloud *readAloud() const { return m_readAloud; }
@@ -68,12 +68,12 @@ public:
     // The idiom window's own condition: its input and checked match button.
     IdiomCondition condition() const;
 
-    void chylistClick();
+    void onIdiomClicked();
     void onReadAloudClicked();
-    void SpeedButton2Click();
+    void onAdvancedSearchClicked();
 
 protected:
-    void onCloseClicked() override; // cy_btn_exit: the query goes, then the window
+    void onCloseClicked() override; // closeToolButton: the query goes, then the window
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -54,40 +54,40 @@ bool isAncestorOrSelf(const QTreeWidgetItem *item, const QTreeWidgetItem *of)
 
 PinyinWindow::PinyinWindow(QWidget *parent) : LookupFrame({QStringLiteral("拼音查字"), QString()}, parent)
 {
-    TntImage1 = background();
-    TntImage1->setObjectName(QStringLiteral("TntImage1"));
-    TntSpeedButton1 = closeButton();
-    TntSpeedButton1->setObjectName(QStringLiteral("TntSpeedButton1"));
+    backgroundLabel = background();
+    backgroundLabel->setObjectName(QStringLiteral("backgroundLabel"));
+    closeToolButton = closeButton();
+    closeToolButton->setObjectName(QStringLiteral("closeToolButton"));
 
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setGeometry(kTreeRect);
-    TreeView1->setHeaderHidden(true);
+    pinyinTreeView = new QTreeWidget(this);
+    pinyinTreeView->setObjectName(QStringLiteral("pinyinTreeView"));
+    pinyinTreeView->setGeometry(kTreeRect);
+    pinyinTreeView->setHeaderHidden(true);
     // Given, so that the hidden header does not measure the default font
     // (loading the font database) while the window is still unseen.
-    TreeView1->header()->setMinimumSectionSize(kTreeRect.width() / 4);
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TreeView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TreeView1->setAllColumnsShowFocus(true);
-    TreeView1->setMouseTracking(true); // hot tracking
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this,
+    pinyinTreeView->header()->setMinimumSectionSize(kTreeRect.width() / 4);
+    pinyinTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    pinyinTreeView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    pinyinTreeView->setAllColumnsShowFocus(true);
+    pinyinTreeView->setMouseTracking(true); // hot tracking
+    connect(pinyinTreeView, &QTreeWidget::currentItemChanged, this,
             guardedSlot([this](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
-                TreeView1Change(current, previous);
+                onPinyinChosen(current, previous);
             }));
 
-    TntListBox2 = new QListWidget(this);
-    TntListBox2->setObjectName(QStringLiteral("TntListBox2"));
-    TntListBox2->setGeometry(kListRect);
+    characterList = new QListWidget(this);
+    characterList->setObjectName(QStringLiteral("characterList"));
+    characterList->setGeometry(kListRect);
     // Five columns, filled top to bottom, then the next column.
-    TntListBox2->setFlow(QListView::TopToBottom);
-    TntListBox2->setWrapping(true);
-    TntListBox2->setResizeMode(QListView::Adjust);
-    TntListBox2->setUniformItemSizes(true);
-    TntListBox2->setGridSize(QSize(kListColumnWidth, kListItemHeight));
-    TntListBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(TntListBox2, &QListWidget::itemClicked, this, guardedSlot([this](auto &&...) { TntListBox2Click(); }));
+    characterList->setFlow(QListView::TopToBottom);
+    characterList->setWrapping(true);
+    characterList->setResizeMode(QListView::Adjust);
+    characterList->setUniformItemSizes(true);
+    characterList->setGridSize(QSize(kListColumnWidth, kListItemHeight));
+    characterList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(characterList, &QListWidget::itemClicked, this, guardedSlot([this](auto &&...) { onCharacterClicked(); }));
 
-    guarded([this] { FormCreate(); });
+    guarded([this] { loadIndex(); });
 }
 
 void PinyinWindow::showEvent(QShowEvent *event)
@@ -106,14 +106,14 @@ void PinyinWindow::dress()
     setBackground(lookupBackground(QStringLiteral("拼音查字法"),
         {{kTreeRect.adjusted(-8, -14, 8, 8), QStringLiteral("拼音"), true},
             {kListRect.adjusted(-8, -14, 8, 8), QStringLiteral("汉字"), true}}));
-    TreeView1->setFont(QFont(QStringLiteral("宋体"), 10));
+    pinyinTreeView->setFont(QFont(QStringLiteral("宋体"), 10));
     buildTree();
     QFont listFont(QStringLiteral("宋体"));
     listFont.setPixelSize(20);
-    TntListBox2->setFont(listFont);
+    characterList->setFont(listFont);
 }
 
-void PinyinWindow::FormCreate()
+void PinyinWindow::loadIndex()
 {
     loadPinyinIndex();
 }
@@ -136,23 +136,23 @@ void PinyinWindow::buildTree()
         addChildren(item, letter);
         letters.append(item);
     }
-    TreeView1->addTopLevelItems(letters);
+    pinyinTreeView->addTopLevelItems(letters);
 }
 
-void PinyinWindow::TreeView1Change(QTreeWidgetItem *current, QTreeWidgetItem *previous)
+void PinyinWindow::onPinyinChosen(QTreeWidgetItem *current, QTreeWidgetItem *previous)
 {
     // The selected node opens; the nodes the selection left close, except
     // those that still lead to it.
     for (QTreeWidgetItem *p = previous; p; p = p->parent())
         if (!current || !isAncestorOrSelf(p, current))
             p->setExpanded(false);
-    TntListBox2->clear();
+    characterList->clear();
     if (!current)
         return;
     current->setExpanded(true);
     m_state.select(levelOf(current), current->text(0));
     const QStringList items = m_state.items();
-    TntListBox2->addItems(items);
+    characterList->addItems(items);
     fitColumnsToTheLongest(items);
 }
 
@@ -160,20 +160,20 @@ void PinyinWindow::TreeView1Change(QTreeWidgetItem *current, QTreeWidgetItem *pr
 // since an item cut at the column's edge loses its tone mark.
 void PinyinWindow::fitColumnsToTheLongest(const QStringList &items)
 {
-    const QFontMetrics metrics(TntListBox2->font());
+    const QFontMetrics metrics(characterList->font());
     int widest = 0;
     for (const QString &item : items)
         widest = std::max(widest, metrics.horizontalAdvance(item));
-    const int margins = 2 * TntListBox2->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, TntListBox2) + 6;
+    const int margins = 2 * characterList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, characterList) + 6;
     const QSize cell(std::max(kListColumnWidth, widest + margins), kListItemHeight);
-    TntListBox2->setGridSize(cell);
-    for (int i = 0; i < TntListBox2->count(); ++i)
-        TntListBox2->item(i)->setSizeHint(cell);
+    characterList->setGridSize(cell);
+    for (int i = 0; i < characterList->count(); ++i)
+        characterList->item(i)->setSizeHint(cell);
 }
 
-void PinyinWindow::TntListBox2Click()
+void PinyinWindow::onCharacterClicked()
 {
-    const QString character = m_state.characterAt(TntListBox2->currentRow());
+    const QString character = m_state.characterAt(characterList->currentRow());
     if (character.isEmpty())
         return;
     handOverCharacter(character);

@@ -20,20 +20,20 @@ public:
 
     const PinyinWindowState &state() const { return m_state; }
 
-    QLabel *TntImage1;
-    QToolButton *TntSpeedButton1;
-    QTreeWidget *TreeView1;
-    QListWidget *TntListBox2;
+    QLabel *backgroundLabel;
+    QToolButton *closeToolButton;
+    QTreeWidget *pinyinTreeView;
+    QListWidget *characterList;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void dress();
-    void FormCreate();
+    void loadIndex();
     void buildTree();
-    void TreeView1Change(QTreeWidgetItem *current, QTreeWidgetItem *previous);
-    void TntListBox2Click();
+    void onPinyinChosen(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    void onCharacterClicked();
     void fitColumnsToTheLongest(const QStringList &items);
 
     PinyinWindowState m_state;

@@ -94,7 +94,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
     {
-        return {m_window->ListBox1->viewport()->width() / 3, m_window->m_itemHeight};
+        return {m_window->radicalList->viewport()->width() / 3, m_window->m_itemHeight};
     }
 
 private:
@@ -106,93 +106,93 @@ RadicalWindow::RadicalWindow(QWidget *parent)
 {
     const QFont song(QStringLiteral("宋体"), 10);
 
-    TntImage1 = background();
-    TntImage1->setObjectName(QStringLiteral("TntImage1"));
+    backgroundLabel = background();
+    backgroundLabel->setObjectName(QStringLiteral("backgroundLabel"));
     setBackground(lookupBackground(QStringLiteral("部首查字法"),
         {{QRect(16, 56, 334, 436), QStringLiteral("部首"), true},
             {kRightRect.adjusted(-8, -14, 8, 8), QStringLiteral("汉字"), true}}));
-    TntSpeedButton5 = closeButton();
-    TntSpeedButton5->setObjectName(QStringLiteral("TntSpeedButton5"));
+    closeToolButton = closeButton();
+    closeToolButton->setObjectName(QStringLiteral("closeToolButton"));
 
-    TntLabel1 = new QLabel(QStringLiteral("选择部首"), this);
-    TntLabel1->setObjectName(QStringLiteral("TntLabel1"));
-    TntLabel1->setFont(song);
-    TntLabel1->setGeometry(24, 68, 70, 24);
+    strokeGroupCaption = new QLabel(QStringLiteral("选择部首"), this);
+    strokeGroupCaption->setObjectName(QStringLiteral("strokeGroupCaption"));
+    strokeGroupCaption->setFont(song);
+    strokeGroupCaption->setGeometry(24, 68, 70, 24);
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setFont(song);
-    ComboBox1->addItems(radicallist::choices());
-    ComboBox1->setCurrentText(QStringLiteral("所有部首"));
-    ComboBox1->setGeometry(96, 68, 140, 24);
+    strokeGroupChoice = new QComboBox(this);
+    strokeGroupChoice->setObjectName(QStringLiteral("strokeGroupChoice"));
+    strokeGroupChoice->setFont(song);
+    strokeGroupChoice->addItems(radicallist::choices());
+    strokeGroupChoice->setCurrentText(QStringLiteral("所有部首"));
+    strokeGroupChoice->setGeometry(96, 68, 140, 24);
 
     m_radicals = new QStringListModel(this);
-    ListBox1 = new QListView(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(kListRect);
-    ListBox1->setModel(m_radicals);
-    ListBox1->setItemDelegate(new RadicalItemDelegate(this));
-    ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListBox1->setFlow(QListView::TopToBottom); // three columns, filled down each
-    ListBox1->setWrapping(true);
-    ListBox1->setResizeMode(QListView::Adjust);
-    ListBox1->setUniformItemSizes(true);
+    radicalList = new QListView(this);
+    radicalList->setObjectName(QStringLiteral("radicalList"));
+    radicalList->setGeometry(kListRect);
+    radicalList->setModel(m_radicals);
+    radicalList->setItemDelegate(new RadicalItemDelegate(this));
+    radicalList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    radicalList->setFlow(QListView::TopToBottom); // three columns, filled down each
+    radicalList->setWrapping(true);
+    radicalList->setResizeMode(QListView::Adjust);
+    radicalList->setUniformItemSizes(true);
     // A click, or a move of the selection with the keys, chooses the radical.
-    connect(ListBox1, &QListView::clicked, this, guardedSlot([this](auto &&...) { ListBox1Click(); }));
+    connect(radicalList, &QListView::clicked, this, guardedSlot([this](auto &&...) { onRadicalClicked(); }));
     // (The selection, not the current item: focus alone moves the current item.)
-    connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            guardedSlot([this](auto &&...) { ListBox1Click(); }));
+    connect(radicalList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            guardedSlot([this](auto &&...) { onRadicalClicked(); }));
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(song);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setAutoFillBackground(true);
-    QPalette white = Label1->palette();
+    radicalLabel = new QLabel(this);
+    radicalLabel->setObjectName(QStringLiteral("radicalLabel"));
+    radicalLabel->setFont(song);
+    radicalLabel->setAlignment(Qt::AlignCenter);
+    radicalLabel->setAutoFillBackground(true);
+    QPalette white = radicalLabel->palette();
     white.setColor(QPalette::Window, Qt::white);
-    Label1->setPalette(white);
-    Label1->setGeometry(kRightRect.left(), kRightRect.top(), 90, 26);
+    radicalLabel->setPalette(white);
+    radicalLabel->setGeometry(kRightRect.left(), kRightRect.top(), 90, 26);
 
-    TntListBox2 = new QListWidget(this);
-    TntListBox2->setObjectName(QStringLiteral("TntListBox2"));
-    TntListBox2->setFont(song);
-    TntListBox2->setToolTip(QStringLiteral("选择部首外笔画"));
-    TntListBox2->setUniformItemSizes(true);
-    TntListBox2->setGridSize(QSize(84, 19));
-    TntListBox2->setGeometry(kRightRect.left(), kRightRect.top() + 34, 90, kRightRect.height() - 34);
-    connect(TntListBox2, &QListWidget::itemClicked, this, guardedSlot([this](auto &&...) { TntListBox2Click(); }));
-    connect(TntListBox2, &QListWidget::itemSelectionChanged, this, guardedSlot([this](auto &&...) { TntListBox2Click(); }));
+    characterList = new QListWidget(this);
+    characterList->setObjectName(QStringLiteral("characterList"));
+    characterList->setFont(song);
+    characterList->setToolTip(QStringLiteral("选择部首外笔画"));
+    characterList->setUniformItemSizes(true);
+    characterList->setGridSize(QSize(84, 19));
+    characterList->setGeometry(kRightRect.left(), kRightRect.top() + 34, 90, kRightRect.height() - 34);
+    connect(characterList, &QListWidget::itemClicked, this, guardedSlot([this](auto &&...) { onCharacterClicked(); }));
+    connect(characterList, &QListWidget::itemSelectionChanged, this, guardedSlot([this](auto &&...) { onCharacterClicked(); }));
 
     auto *grid = new CellGrid(this);
-    tntStringGrid1 = grid;
-    tntStringGrid1->setObjectName(QStringLiteral("tntStringGrid1"));
-    tntStringGrid1->setFont(QFont(QStringLiteral("宋体"), 12));
-    tntStringGrid1->setRowCount(radicals::gridRows);
-    tntStringGrid1->setColumnCount(9);
-    tntStringGrid1->horizontalHeader()->hide();
-    tntStringGrid1->verticalHeader()->hide();
-    tntStringGrid1->horizontalHeader()->setMinimumSectionSize(1);
-    tntStringGrid1->horizontalHeader()->setDefaultSectionSize(31);
-    tntStringGrid1->verticalHeader()->setMinimumSectionSize(1);
-    tntStringGrid1->verticalHeader()->setDefaultSectionSize(30);
-    tntStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tntStringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    tntStringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    tntStringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tntStringGrid1->setGeometry(kRightRect.left() + 98, kRightRect.top(), kRightRect.width() - 98,
-                                11 * 30 + 2 + tntStringGrid1->horizontalScrollBar()->sizeHint().height());
-    tntStringGrid1->setCurrentCell(0, 0); // a grid always has a selected cell, the first at start
-    grid->onChoice = [this](int row, int column) { guarded([&] { TntStringGrid1SelectCell(row, column); }); };
+    characterGrid = grid;
+    characterGrid->setObjectName(QStringLiteral("characterGrid"));
+    characterGrid->setFont(QFont(QStringLiteral("宋体"), 12));
+    characterGrid->setRowCount(radicals::gridRows);
+    characterGrid->setColumnCount(9);
+    characterGrid->horizontalHeader()->hide();
+    characterGrid->verticalHeader()->hide();
+    characterGrid->horizontalHeader()->setMinimumSectionSize(1);
+    characterGrid->horizontalHeader()->setDefaultSectionSize(31);
+    characterGrid->verticalHeader()->setMinimumSectionSize(1);
+    characterGrid->verticalHeader()->setDefaultSectionSize(30);
+    characterGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    characterGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    characterGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    characterGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    characterGrid->setGeometry(kRightRect.left() + 98, kRightRect.top(), kRightRect.width() - 98,
+                                11 * 30 + 2 + characterGrid->horizontalScrollBar()->sizeHint().height());
+    characterGrid->setCurrentCell(0, 0); // a grid always has a selected cell, the first at start
+    grid->onChoice = [this](int row, int column) { guarded([&] { onGridCellChosen(row, column); }); };
 
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, guardedSlot([this](auto &&...) { ComboBox1Change(); }));
+    connect(strokeGroupChoice, &QComboBox::currentIndexChanged, this, guardedSlot([this](auto &&...) { onStrokeGroupChanged(); }));
 
     // Creation: the window's own copy of the radical list text is taken by its state.
     m_radicals->setStringList(m_state.entries());
 }
 
-void RadicalWindow::ComboBox1Change()
+void RadicalWindow::onStrokeGroupChanged()
 {
-    m_state.choose(ComboBox1->currentText());
+    m_state.choose(strokeGroupChoice->currentText());
     m_radicals->setStringList(m_state.entries());
 }
 
@@ -202,24 +202,24 @@ void RadicalWindow::headingDrawn()
         return;
     m_itemHeight = 23;
     // Relayout after the paint that found the heading.
-    QTimer::singleShot(0, ListBox1, [this] { ListBox1->doItemsLayout(); });
+    QTimer::singleShot(0, radicalList, [this] { radicalList->doItemsLayout(); });
 }
 
-void RadicalWindow::ListBox1Click()
+void RadicalWindow::onRadicalClicked()
 {
-    const QModelIndexList selected = ListBox1->selectionModel()->selectedIndexes();
+    const QModelIndexList selected = radicalList->selectionModel()->selectedIndexes();
     if (!m_state.clickRadical(selected.isEmpty() ? -1 : selected.first().row()))
         return;
-    Label1->setText(m_state.radicalCaption());
-    TntListBox2->clear();
-    TntListBox2->addItems(m_state.labels());
+    radicalLabel->setText(m_state.radicalCaption());
+    characterList->clear();
+    characterList->addItems(m_state.labels());
     fillGrid();
 }
 
-void RadicalWindow::TntListBox2Click()
+void RadicalWindow::onCharacterClicked()
 {
-    const QList<QListWidgetItem *> selected = TntListBox2->selectedItems();
-    if (!m_state.clickLabel(selected.isEmpty() ? -1 : TntListBox2->row(selected.first())))
+    const QList<QListWidgetItem *> selected = characterList->selectedItems();
+    if (!m_state.clickLabel(selected.isEmpty() ? -1 : characterList->row(selected.first())))
         return;
     fillGrid();
 }
@@ -227,19 +227,19 @@ void RadicalWindow::TntListBox2Click()
 void RadicalWindow::fillGrid()
 {
     const int columns = m_state.gridColumns();
-    tntStringGrid1->setColumnCount(columns);
+    characterGrid->setColumnCount(columns);
     for (int c = 0; c < columns; ++c) {
         for (int r = 0; r < radicals::gridRows; ++r) {
             auto *item = new QTableWidgetItem(m_state.gridCell(c, r));
             item->setTextAlignment(Qt::AlignCenter);
-            tntStringGrid1->setItem(r, c, item);
+            characterGrid->setItem(r, c, item);
         }
     }
 }
 
-void RadicalWindow::TntStringGrid1SelectCell(int row, int column)
+void RadicalWindow::onGridCellChosen(int row, int column)
 {
-    const QTableWidgetItem *item = tntStringGrid1->item(row, column);
+    const QTableWidgetItem *item = characterGrid->item(row, column);
     if (!item || item->text().isEmpty())
         return;
     handOverCharacter(item->text());

@@ -22,21 +22,21 @@ public:
     const RadicalWindowState &state() const { return m_state; }
     int radicalItemHeight() const { return m_itemHeight; }
 
-    QLabel *TntImage1;
-    QToolButton *TntSpeedButton5;
-    QLabel *TntLabel1;
-    QComboBox *ComboBox1;
-    QListView *ListBox1;
-    QLabel *Label1;
-    QListWidget *TntListBox2;
-    QTableWidget *tntStringGrid1;
+    QLabel *backgroundLabel;
+    QToolButton *closeToolButton;
+    QLabel *strokeGroupCaption;
+    QComboBox *strokeGroupChoice;
+    QListView *radicalList;
+    QLabel *radicalLabel;
+    QListWidget *characterList;
+    QTableWidget *characterGrid;
 
 private:
     friend class RadicalItemDelegate;
-    void ComboBox1Change();
-    void ListBox1Click();
-    void TntListBox2Click();
-    void TntStringGrid1SelectCell(int row, int column);
+    void onStrokeGroupChanged();
+    void onRadicalClicked();
+    void onCharacterClicked();
+    void onGridCellChosen(int row, int column);
     void fillGrid();
     void headingDrawn();
 

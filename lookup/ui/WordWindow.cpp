@@ -23,17 +23,17 @@ WordWindow::WordWindow(QWidget *parent) : LookupFrame({QStringLiteral("词语查
     setObjectName(QStringLiteral("WordWindow"));
     buildControls();
 
-    // FormCreate: the voice first, without it the window does not open; then
+    // At creation: the voice first, without it the window does not open; then
     // the pane font.
-    m_readAloud = setUpVoiceAndFont(this, PaneKind::Word, ld, word_edit_jieshi, [this] { return word_edit_ci->text(); });
+    m_readAloud = setUpVoiceAndFont(this, PaneKind::Word, readAloudButton, explanationPane, [this] { return wordEdit->text(); });
 }
 
 WordWindow::~WordWindow() = default;
 
 void WordWindow::buildControls()
 {
-    Image1 = background();
-    Image1->setObjectName(QStringLiteral("Image1"));
+    backgroundLabel = background();
+    backgroundLabel->setObjectName(QStringLiteral("backgroundLabel"));
     setBackground(lookupBackground(windowTitle(), {
                                                           {kInputCaption, QStringLiteral("输入词语：")},
                                                           {kModeFrame, QStringLiteral("查询方式"), true},
@@ -46,93 +46,93 @@ void WordWindow::buildControls()
     controlFont.setPixelSize(13);
     setFont(controlFont);
 
-    SpeedButton2 = helpButton();
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton1 = closeButton();
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    helpToolButton = helpButton();
+    helpToolButton->setObjectName(QStringLiteral("helpToolButton"));
+    closeToolButton = closeButton();
+    closeToolButton->setObjectName(QStringLiteral("closeToolButton"));
 
-    word_edit_ci = new QLineEdit(this);
-    word_edit_ci->setObjectName(QStringLiteral("word_edit_ci"));
-    word_edit_ci->setGeometry(92, 46, 256, 26);
-    word_edit_ci->setToolTip(QStringLiteral("请输入要查询的词语"));
+    wordEdit = new QLineEdit(this);
+    wordEdit->setObjectName(QStringLiteral("wordEdit"));
+    wordEdit->setGeometry(92, 46, 256, 26);
+    wordEdit->setToolTip(QStringLiteral("请输入要查询的词语"));
 
     search = new QPushButton(QStringLiteral("查词"), this);
     search->setObjectName(QStringLiteral("search"));
     search->setGeometry(358, 46, 72, 26);
 
     m_matchButtons = addMatchButtons(this, kModeFrame,
-                                     {{{Match::Exact, "word_opn_jq", QStringLiteral("精确")},
-                                       {Match::Prefix, "word_opn_sw", QStringLiteral("首位相符")},
-                                       {Match::Suffix, "word_opn_mw", QStringLiteral("末尾相符")},
-                                       {Match::Contains, "word_opn_mh", QStringLiteral("模糊")}}});
-    word_opn_jq = m_matchButtons.exact;
-    word_opn_sw = m_matchButtons.prefix;
-    word_opn_mw = m_matchButtons.suffix;
-    word_opn_mh = m_matchButtons.contains;
+                                     {{{Match::Exact, "exactMatchButton", QStringLiteral("精确")},
+                                       {Match::Prefix, "prefixMatchButton", QStringLiteral("首位相符")},
+                                       {Match::Suffix, "suffixMatchButton", QStringLiteral("末尾相符")},
+                                       {Match::Contains, "containsMatchButton", QStringLiteral("模糊")}}});
+    exactMatchButton = m_matchButtons.exact;
+    prefixMatchButton = m_matchButtons.prefix;
+    suffixMatchButton = m_matchButtons.suffix;
+    containsMatchButton = m_matchButtons.contains;
 
-    cylist = new QListView(this);
-    cylist->setObjectName(QStringLiteral("cylist"));
-    setUpResultList(cylist, m_search.model(), kListFrame);
+    wordList = new QListView(this);
+    wordList->setObjectName(QStringLiteral("wordList"));
+    setUpResultList(wordList, m_search.model(), kListFrame);
 
-    word_count = new QLabel(this);
-    word_count->setObjectName(QStringLiteral("word_count"));
-    word_count->setGeometry(90, 470, 120, 24);
+    countLabel = new QLabel(this);
+    countLabel->setObjectName(QStringLiteral("countLabel"));
+    countLabel->setGeometry(90, 470, 120, 24);
 
-    word_edit_jieshi = new ExplanationPane(PaneKind::Word, this);
-    word_edit_jieshi->setObjectName(QStringLiteral("word_edit_jieshi"));
-    word_edit_jieshi->setGeometry(kPaneFrame.adjusted(8, 12, -8, -8));
+    explanationPane = new ExplanationPane(PaneKind::Word, this);
+    explanationPane->setObjectName(QStringLiteral("explanationPane"));
+    explanationPane->setGeometry(kPaneFrame.adjusted(8, 12, -8, -8));
 
-    const PaneButtons paneButtons = addPaneButtons(this, word_edit_jieshi);
-    ld = paneButtons.ld;
-    zhuyin = paneButtons.zhuyin;
-    fd = paneButtons.fd;
-    hy = paneButtons.hy;
-    sx = paneButtons.sx;
+    const PaneButtons paneButtons = addPaneButtons(this, explanationPane);
+    readAloudButton = paneButtons.readAloudButton;
+    annotateButton = paneButtons.annotateButton;
+    enlargeButton = paneButtons.enlargeButton;
+    restoreSizeButton = paneButtons.restoreSizeButton;
+    shrinkButton = paneButtons.shrinkButton;
 
-    setTabOrder(word_edit_ci, search);
-    setTabOrder(search, word_opn_jq);
-    setTabOrder(word_opn_jq, cylist);
-    setTabOrder(cylist, word_edit_jieshi);
-    word_edit_ci->setFocus();
+    setTabOrder(wordEdit, search);
+    setTabOrder(search, exactMatchButton);
+    setTabOrder(exactMatchButton, wordList);
+    setTabOrder(wordList, explanationPane);
+    wordEdit->setFocus();
 
-    wireSearchControls(this, {word_edit_ci, search, cylist, word_edit_jieshi, word_opn_sw, word_opn_jq},
-        {[this] { onSearchClicked(); }, [this] { cylistClick(); }, [this] { onReadAloudClicked(); }, [this] { searchFromPane(); }});
+    wireSearchControls(this, {wordEdit, search, wordList, explanationPane, prefixMatchButton, exactMatchButton},
+        {[this] { onSearchClicked(); }, [this] { onWordClicked(); }, [this] { onReadAloudClicked(); }, [this] { searchFromPane(); }});
 }
 
 void WordWindow::presetAndSearch(const QString &text)
 {
-    word_edit_ci->setText(text);
+    wordEdit->setText(text);
     onSearchClicked();
 }
 
 void WordWindow::onSearchClicked()
 {
-    m_search.find(word_edit_ci->text(), m_matchButtons.checked());
+    m_search.find(wordEdit->text(), m_matchButtons.checked());
     searched();
 }
 
 void WordWindow::searchFromPane()
 {
-    m_search.lookUpFromPane(word_edit_ci->text(), m_matchButtons.checked());
+    m_search.lookUpFromPane(wordEdit->text(), m_matchButtons.checked());
     searched();
 }
 
 void WordWindow::searched()
 {
-    word_count->setText(m_search.countText());
+    countLabel->setText(m_search.countText());
     // The one word found is shown as a click on it would show it.
     if (m_search.singleHit())
-        cylist->setCurrentIndex(m_search.model()->index(0));
+        wordList->setCurrentIndex(m_search.model()->index(0));
 }
 
-void WordWindow::cylistClick()
+void WordWindow::onWordClicked()
 {
-    const QModelIndex current = cylist->currentIndex();
-    if (!current.isValid() || !cylist->selectionModel()->isSelected(current))
+    const QModelIndex current = wordList->currentIndex();
+    if (!current.isValid() || !wordList->selectionModel()->isSelected(current))
         return;
     const QString word = m_search.model()->words().value(current.row());
-    word_edit_jieshi->clear();
-    word_edit_jieshi->showEntry(m_search.entryText(word));
+    explanationPane->clear();
+    explanationPane->showEntry(m_search.entryText(word));
 }
 
 void WordWindow::onReadAloudClicked()

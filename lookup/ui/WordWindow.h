@@ -30,35 +30,35 @@ public:
     explicit WordWindow(QWidget *parent = nullptr);
     ~WordWindow() override;
 
-    // Preset and search: sets word_edit_ci, then onSearchClicked().
+    // Preset and search: sets wordEdit, then onSearchClicked().
     void presetAndSearch(const QString &text) override;
     void onSearchClicked();
     // The pane's double-click and quick lookup: the text they put into the
     // input looked up (WordSearch::lookUpFromPane).
     void searchFromPane();
 
-    QLineEdit *word_edit_ci = nullptr;
+    QLineEdit *wordEdit = nullptr;
     QPushButton *search = nullptr;
-    QPushButton *ld = nullptr;
-    QPushButton *zhuyin = nullptr;
-    QToolButton *fd = nullptr;
-    QToolButton *hy = nullptr;
-    QToolButton *sx = nullptr;
-    QRadioButton *word_opn_jq = nullptr;
-    QRadioButton *word_opn_sw = nullptr;
-    QRadioButton *word_opn_mw = nullptr;
-    QRadioButton *word_opn_mh = nullptr;
-    QListView *cylist = nullptr;
-    QLabel *word_count = nullptr;
-    ExplanationPane *word_edit_jieshi = nullptr;
-    QToolButton *SpeedButton1 = nullptr; // close
-    QToolButton *SpeedButton2 = nullptr; // help
-    QLabel *Image1 = nullptr;            // background
+    QPushButton *readAloudButton = nullptr;
+    QPushButton *annotateButton = nullptr;
+    QToolButton *enlargeButton = nullptr;
+    QToolButton *restoreSizeButton = nullptr;
+    QToolButton *shrinkButton = nullptr;
+    QRadioButton *exactMatchButton = nullptr;
+    QRadioButton *prefixMatchButton = nullptr;
+    QRadioButton *suffixMatchButton = nullptr;
+    QRadioButton *containsMatchButton = nullptr;
+    QListView *wordList = nullptr;
+    QLabel *countLabel = nullptr;
+    ExplanationPane *explanationPane = nullptr;
+    QToolButton *closeToolButton = nullptr; // close
+    QToolButton *helpToolButton = nullptr; // help
+    QLabel *backgroundLabel = nullptr;            // background
 
     WordSearch &lookup() { return m_search; }
     ReadAloud *readAloud() const { return m_readAloud; }
 
-    void cylistClick();
+    void onWordClicked();
     void onReadAloudClicked();
 
 protected:

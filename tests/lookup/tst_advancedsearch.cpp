@@ -20,7 +20,7 @@ struct Opener {
     {
         advanced.setMode(mode);
         advanced.setRange(range);
-        advanced.SpeedButton1Click();
+        advanced.search();
         return idioms.model()->names();
     }
     QStringList chain(const QString &start)
@@ -253,7 +253,7 @@ void TestAdvancedSearch::rangeOfTheIdiomWindowsCondition()
     QCOMPARE(w.run(AdvancedMode::Abac, SearchRange::IdiomCondition), QStringList({"一心一意", "一五一十", "一心一意"}));
     w.condition = {"心", Match::Contains};
     QCOMPARE(w.run(AdvancedMode::Abac, SearchRange::IdiomCondition), QStringList({"一心一意", "一心一意"}));
-    // The condition stays the query's state for a later fw1 run.
+    // The condition stays the query's state for a later patternOnlyButton run.
     QCOMPARE(w.run(AdvancedMode::Abcc), QStringList({"忠心耿耿"}));
     QVERIFY(messages.messages.isEmpty());
     w.condition = {"无此成语", Match::Exact};
@@ -446,7 +446,7 @@ void TestAdvancedSearch::pressingSearchAgainRestarts()
             return;
         // "搜索" pressed during the scan, with another pattern chosen.
         w.advanced.setMode(AdvancedMode::Abac);
-        w.advanced.SpeedButton1Click();
+        w.advanced.search();
         QVERIFY(w.advanced.isRunning()); // the new run waits for the old one to end
     });
     QCOMPARE(w.run(AdvancedMode::Aabb), QStringList({"一心一意", "一五一十", "abab", "一心一意"}));
@@ -505,11 +505,11 @@ void TestAdvancedSearch::idiomWindowGoingEndsTheRun()
             idioms.reset();
         }
     });
-    advanced.SpeedButton1Click();
+    advanced.search();
     QCOMPARE(rounds, 2);
     QVERIFY(!advanced.isRunning());
     QVERIFY(!advanced.isAttached());
-    advanced.SpeedButton1Click(); // nothing to work on: nothing happens
+    advanced.search(); // nothing to work on: nothing happens
     QCOMPARE(rounds, 2);
 }
 
@@ -563,7 +563,7 @@ void TestAdvancedSearch::windowGoingDuringItsRun()
         if (++rounds == 2)
             delete advanced;
     });
-    advanced->SpeedButton1Click(); // returns without touching the object again
+    advanced->search(); // returns without touching the object again
     QCOMPARE(rounds, 2);
 }
 
@@ -607,7 +607,7 @@ void TestAdvancedSearch::startField()
     QVERIFY(!AdvancedSearch::startFits(QString("一二")));
     QCOMPARE(advanced.mode(), AdvancedMode::Aabb);
     QCOMPARE(advanced.range(), SearchRange::CurrentQuery);
-    advanced.jlClick();
+    advanced.chooseChain();
     QCOMPARE(advanced.mode(), AdvancedMode::Chain);
 }
 

@@ -112,15 +112,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("search") << "singer_btn_search" << "查字" << "";
-        QTest::newRow("close") << "TntSpeedButton5" << "×" << "关闭";
-        QTest::newRow("help") << "SpeedButton2" << "?" << "帮助";
-        QTest::newRow("read aloud") << "ld" << "朗读" << "";
-        QTest::newRow("annotate") << "zhuyin" << "注音" << "";
-        QTest::newRow("pinyin index") << "pycz" << "拼音查字" << "";
-        QTest::newRow("radical index") << "bscz" << "部首查字" << "";
-        QTest::newRow("related words") << "xgcy" << "相关词语" << "";
-        QTest::newRow("related idioms") << "xgchy" << "相关成语" << "";
+        QTest::newRow("search") << "searchButton" << "查字" << "";
+        QTest::newRow("close") << "closeToolButton" << "×" << "关闭";
+        QTest::newRow("help") << "helpToolButton" << "?" << "帮助";
+        QTest::newRow("read aloud") << "readAloudButton" << "朗读" << "";
+        QTest::newRow("annotate") << "annotateButton" << "注音" << "";
+        QTest::newRow("pinyin index") << "pinyinLookupButton" << "拼音查字" << "";
+        QTest::newRow("radical index") << "radicalLookupButton" << "部首查字" << "";
+        QTest::newRow("related words") << "relatedWordsButton" << "相关词语" << "";
+        QTest::newRow("related idioms") << "relatedIdiomsButton" << "相关成语" << "";
     }
     void controls()
     {
@@ -135,8 +135,8 @@ private Q_SLOTS:
         QCOMPARE(window.windowTitle(), QStringLiteral("单字查询"));
         QCOMPARE(window.size(), QSize(695, 504));
         QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(window.wb->toolTip(), QStringLiteral("86版本的五笔字型"));
-        QCOMPARE(window.bsh->toolTip(), QStringLiteral("点为捺，提为横"));
+        QCOMPARE(window.wubiField->toolTip(), QStringLiteral("86版本的五笔字型"));
+        QCOMPARE(window.strokeOrderField->toolTip(), QStringLiteral("点为捺，提为横"));
     }
 
     void creationAppliesRateAndFont()
@@ -146,7 +146,7 @@ private Q_SLOTS:
         ui::CharacterWindow window;
         QVERIFY(recorded.messages.isEmpty());
         QCOMPARE(g_voice.rates, QList<int>{3});
-        QCOMPARE(window.dzjs->pointSize(), 20);
+        QCOMPARE(window.explanationPane->pointSize(), 20);
     }
 
     // A value that does not convert is its key's default, with no box: the
@@ -171,8 +171,8 @@ private Q_SLOTS:
         QCOMPARE(m_runner.shown, QList<QWidget *>{window});
         QFETCH(int, rate);
         QCOMPARE(g_voice.rates, QList<int>{rate});
-        QTEST(window->dzjs->pointSize(), "size");
-        QCOMPARE(window->dzjs->palette().color(QPalette::Text), QColor(Qt::red));
+        QTEST(window->explanationPane->pointSize(), "size");
+        QCOMPARE(window->explanationPane->palette().color(QPalette::Text), QColor(Qt::red));
     }
 
     // The error box of the missing file; the later lists, the rate and the
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(lists::strokeOrder, QByteArray("old order"));
         QCOMPARE(lists::wubi, QByteArray("old wubi"));
         QVERIFY(g_voice.rates.isEmpty());
-        QVERIFY(window.dzjs->pointSize() != 20);
+        QVERIFY(window.explanationPane->pointSize() != 20);
         window.show();
         QVERIFY(window.isVisible());
     }
@@ -205,23 +205,23 @@ private Q_SLOTS:
         RecordingMessages recorded;
         ui::CharacterWindow window;
         window.show();
-        window.singer_edit_zi->setText(QStringLiteral("宁"));
-        QTest::keyClick(window.singer_edit_zi, Qt::Key_Return);
-        QCOMPARE(window.dzjs->toPlainText(), QStringLiteral("安宁。\n\n"));
+        window.characterEdit->setText(QStringLiteral("宁"));
+        QTest::keyClick(window.characterEdit, Qt::Key_Return);
+        QCOMPARE(window.explanationPane->toPlainText(), QStringLiteral("安宁。\n\n"));
         QCOMPARE(savedEntryText(PaneKind::Character), QStringLiteral("安宁。\r\n\r\n"));
-        QCOMPARE(window.bs->text(), QStringLiteral("宀部"));
-        QCOMPARE(window.bh->text(), QStringLiteral("5 "));
-        QCOMPARE(window.wb->text(), QStringLiteral("PSJ "));
-        QCOMPARE(window.bsh->toPlainText(), QStringLiteral("捺捺折横竖 "));
+        QCOMPARE(window.radicalField->text(), QStringLiteral("宀部"));
+        QCOMPARE(window.strokeCountField->text(), QStringLiteral("5 "));
+        QCOMPARE(window.wubiField->text(), QStringLiteral("PSJ "));
+        QCOMPARE(window.strokeOrderField->toPlainText(), QStringLiteral("捺捺折横竖 "));
 
         // Not found: the pane empties, the fields stay.
-        window.singer_edit_zi->setText(QStringLiteral("它"));
-        window.singer_btn_search->click();
+        window.characterEdit->setText(QStringLiteral("它"));
+        window.searchButton->click();
         QCOMPARE(recorded.messages.size(), 1);
         QCOMPARE(recorded.messages[0].text, QStringLiteral("没有你要查找的单字!"));
-        QCOMPARE(window.dzjs->toPlainText(), QString());
-        QCOMPARE(window.bs->text(), QStringLiteral("宀部"));
-        QCOMPARE(window.bsh->toPlainText(), QStringLiteral("捺捺折横竖 "));
+        QCOMPARE(window.explanationPane->toPlainText(), QString());
+        QCOMPARE(window.radicalField->text(), QStringLiteral("宀部"));
+        QCOMPARE(window.strokeOrderField->toPlainText(), QStringLiteral("捺捺折横竖 "));
     }
 
     void helpFromButtonAndF1()
@@ -229,9 +229,9 @@ private Q_SLOTS:
         RecordingHelp help;
         ui::CharacterWindow window;
         window.show();
-        window.SpeedButton2->click();
-        window.singer_edit_zi->setFocus();
-        QTest::keyClick(window.singer_edit_zi, Qt::Key_F1);
+        window.helpToolButton->click();
+        window.characterEdit->setFocus();
+        QTest::keyClick(window.characterEdit, Qt::Key_F1);
         const QString address = m_dir->path() + QStringLiteral("help.chm::/单字查询.htm");
         QCOMPARE(help.addresses, (QStringList{address, address}));
         QCOMPARE(help.owners, (QList<QObject *>{&window, &window}));
@@ -243,15 +243,15 @@ private Q_SLOTS:
     {
         writeSettings(QStringLiteral("[tts]\r\nRate=2\r\n"));
         ui::CharacterWindow window;
-        window.singer_edit_zi->setText(QStringLiteral("汉"));
-        window.singer_btn_search->click();
+        window.characterEdit->setText(QStringLiteral("汉"));
+        window.searchButton->click();
         writeSettings(QStringLiteral("[tts]\r\nRate=-4\r\n"));
         ui::CharacterWindow later;
         g_voice = {};
-        window.ld->click();
+        window.readAloudButton->click();
         QCOMPARE(g_voice.rates, QList<int>{-4});
         QCOMPARE(g_voice.spoken, QStringList{kMandarinMarkup + QStringLiteral("1汉水。79\r\n\r\n")});
-        QCOMPARE(window.ld->text(), QStringLiteral("停止"));
+        QCOMPARE(window.readAloudButton->text(), QStringLiteral("停止"));
     }
 
     // Double-click and quick lookup put their character into the input and search.
@@ -259,31 +259,31 @@ private Q_SLOTS:
     {
         ui::CharacterWindow window;
         window.show();
-        window.singer_edit_zi->setText(QStringLiteral("宁"));
-        window.singer_btn_search->click();
-        QTextCursor cursor = window.dzjs->textCursor();
+        window.characterEdit->setText(QStringLiteral("宁"));
+        window.searchButton->click();
+        QTextCursor cursor = window.explanationPane->textCursor();
         cursor.setPosition(1); // 宁 of 安宁
         cursor.setPosition(2, QTextCursor::KeepAnchor);
-        window.dzjs->setTextCursor(cursor);
-        window.dzjs->lookUpSelectedCharacter();
-        QCOMPARE(window.singer_edit_zi->text(), QStringLiteral("宁"));
+        window.explanationPane->setTextCursor(cursor);
+        window.explanationPane->lookUpSelectedCharacter();
+        QCOMPARE(window.characterEdit->text(), QStringLiteral("宁"));
 
-        window.dzjs->setPlainText(QStringLiteral("汉宁"));
-        cursor = window.dzjs->textCursor();
+        window.explanationPane->setPlainText(QStringLiteral("汉宁"));
+        cursor = window.explanationPane->textCursor();
         cursor.setPosition(0);
         cursor.setPosition(1, QTextCursor::KeepAnchor);
-        window.dzjs->setTextCursor(cursor);
-        window.dzjs->enableMenuItems();
-        QVERIFY(window.dzjs->quickLookupAction->isEnabled());
-        window.dzjs->onQuickLookupTriggered();
-        QCOMPARE(window.singer_edit_zi->text(), QStringLiteral("汉"));
-        QCOMPARE(window.bs->text(), QStringLiteral("氵部"));
+        window.explanationPane->setTextCursor(cursor);
+        window.explanationPane->enableMenuItems();
+        QVERIFY(window.explanationPane->quickLookupAction->isEnabled());
+        window.explanationPane->onQuickLookupTriggered();
+        QCOMPARE(window.characterEdit->text(), QStringLiteral("汉"));
+        QCOMPARE(window.radicalField->text(), QStringLiteral("氵部"));
 
         cursor.setPosition(0);
         cursor.setPosition(2, QTextCursor::KeepAnchor);
-        window.dzjs->setTextCursor(cursor);
-        window.dzjs->enableMenuItems();
-        QVERIFY(!window.dzjs->quickLookupAction->isEnabled()); // two characters
+        window.explanationPane->setTextCursor(cursor);
+        window.explanationPane->enableMenuItems();
+        QVERIFY(!window.explanationPane->quickLookupAction->isEnabled()); // two characters
     }
 
     void findersAreShownModally()
@@ -292,9 +292,9 @@ private Q_SLOTS:
         auto *pinyin = ui::windows().newest<ui::PinyinWindow>(ui::WindowClass::Pinyin);
         QVERIFY(pinyin);
         ui::CharacterWindow window;
-        window.pycz->click();
-        window.bscz->click();
-        window.bscz->click();
+        window.pinyinLookupButton->click();
+        window.radicalLookupButton->click();
+        window.radicalLookupButton->click();
         QCOMPARE(m_runner.shown.size(), 3);
         QCOMPARE(m_runner.shown[0], pinyin);
         QVERIFY(dynamic_cast<ui::RadicalWindow *>(m_runner.shown[1]));
@@ -316,8 +316,8 @@ private Q_SLOTS:
         QFETCH(bool, opens);
         RecordingMessages recorded;
         ui::CharacterWindow window;
-        window.singer_edit_zi->setText(input);
-        window.xgcy->click();
+        window.characterEdit->setText(input);
+        window.relatedWordsButton->click();
         QCOMPARE(m_runner.shown.size(), opens ? 1 : 0);
         if (!opens) {
             QCOMPARE(recorded.messages.size(), 1);
@@ -327,7 +327,7 @@ private Q_SLOTS:
         }
         auto *word = dynamic_cast<ui::WordWindow *>(m_runner.shown[0]);
         QVERIFY(word);
-        QCOMPARE(word->word_edit_ci->text(), input);
+        QCOMPARE(word->wordEdit->text(), input);
         QCOMPARE(word->lookup().model()->rowCount(), input == QStringLiteral("汉") ? 1 : 0);
     }
 
@@ -337,16 +337,16 @@ private Q_SLOTS:
     {
         RecordingMessages recorded;
         ui::CharacterWindow window;
-        window.xgchy->click();
+        window.relatedIdiomsButton->click();
         QCOMPARE(recorded.messages.size(), 1);
         QCOMPARE(recorded.messages[0].text, QStringLiteral("请输入要查询的单字!"));
         QVERIFY(m_runner.shown.isEmpty());
-        window.singer_edit_zi->setText(QStringLiteral("汉"));
-        window.xgchy->click();
+        window.characterEdit->setText(QStringLiteral("汉"));
+        window.relatedIdiomsButton->click();
         QCOMPARE(m_runner.shown.size(), 1);
         auto *idiom = dynamic_cast<ui::IdiomWindow *>(m_runner.shown[0]);
         QVERIFY(idiom);
-        QCOMPARE(idiom->chengyu_edit1->text(), QStringLiteral("汉"));
+        QCOMPARE(idiom->idiomEdit->text(), QStringLiteral("汉"));
         QCOMPARE(recorded.messages.size(), 2);
         QCOMPARE(recorded.messages[1].text, QStringLiteral("没有你要查找的成语!"));
     }
@@ -356,14 +356,14 @@ private Q_SLOTS:
         ui::windows().open(ui::WindowClass::Character);
         auto *first = ui::currentCharacterWindow();
         QVERIFY(first && first->isVisible());
-        first->TntSpeedButton5->click();
+        first->closeToolButton->click();
         QVERIFY(!first->isVisible());
         ui::windows().open(ui::WindowClass::Character);
         auto *second = ui::currentCharacterWindow();
         QVERIFY(second != first);
         ui::handOverCharacter(QStringLiteral("宁"));
-        QCOMPARE(second->singer_edit_zi->text(), QStringLiteral("宁"));
-        QCOMPARE(second->bh->text(), QStringLiteral("5 "));
+        QCOMPARE(second->characterEdit->text(), QStringLiteral("宁"));
+        QCOMPARE(second->strokeCountField->text(), QStringLiteral("5 "));
         ui::windows().clear();
         QCOMPARE(ui::currentCharacterWindow(), nullptr);
     }

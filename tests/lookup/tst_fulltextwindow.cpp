@@ -107,8 +107,8 @@ class TestFullTextWindow : public QObject {
 
     void type(FullTextWindow &w, const QString &text)
     {
-        w.TntEdit1->setText(text);
-        QTest::keyClick(w.TntEdit1, Qt::Key_Return);
+        w.searchEdit->setText(text);
+        QTest::keyClick(w.searchEdit, Qt::Key_Return);
     }
     // A scan on one thread, held by the gate once its first words are listed.
     void startHeldScan(FullTextWindow &w, ScanGate &gate, const QString &needle)
@@ -116,10 +116,10 @@ class TestFullTextWindow : public QObject {
         w.scan().setThreadCount(1);
         w.scan().setRowObserver(gate.observer());
         type(w, needle);
-        QTRY_VERIFY(gate.held() && w.xgcy->model()->rowCount() > 0);
+        QTRY_VERIFY(gate.held() && w.wordList->model()->rowCount() > 0);
     }
-    static bool idleShown(const FullTextWindow &w) { return w.Label1->isVisible() && w.jdt->isHidden() && w.stop->isHidden(); }
-    static bool finishedShown(const FullTextWindow &w) { return w.Label1->isHidden() && w.jdt->isVisible() && w.stop->isVisible(); }
+    static bool idleShown(const FullTextWindow &w) { return w.noticeLabel->isVisible() && w.progressBar->isHidden() && w.stop->isHidden(); }
+    static bool finishedShown(const FullTextWindow &w) { return w.noticeLabel->isHidden() && w.progressBar->isVisible() && w.stop->isVisible(); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -170,9 +170,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<qint64>("limit");
-        QTest::newRow("1/3 数据") << "RadioButton1" << qint64(kRows / 3);
-        QTest::newRow("2/3 数据") << "RadioButton2" << qint64(kRows * 2 / 3);
-        QTest::newRow("全部数据") << "RadioButton3" << qint64(kRows);
+        QTest::newRow("1/3 数据") << "firstThirdButton" << qint64(kRows / 3);
+        QTest::newRow("2/3 数据") << "twoThirdsButton" << qint64(kRows * 2 / 3);
+        QTest::newRow("全部数据") << "allDataButton" << qint64(kRows);
     }
     void radioButtonsChooseTheLimit()
     {
@@ -180,11 +180,11 @@ private Q_SLOTS:
         QFETCH(qint64, limit);
         FullTextWindow w;
         w.show();
-        QVERIFY(w.RadioButton1->isChecked());
+        QVERIFY(w.firstThirdButton->isChecked());
         w.findChild<QRadioButton *>(button)->click();
         type(w, QStringLiteral("比喻"));
         QCOMPARE(w.scan().rowLimit(), limit);
-        QCOMPARE(w.jdt->maximum(), int(limit));
+        QCOMPARE(w.progressBar->maximum(), int(limit));
         QTRY_VERIFY(w.scan().state() != FullTextScan::State::Scanning);
         // Shares of the table: a part of it ends at its limit, the whole of
         // it runs out of rows with the bar full.
@@ -192,20 +192,20 @@ private Q_SLOTS:
             QVERIFY(idleShown(w));
         } else {
             QVERIFY(finishedShown(w));
-            QCOMPARE(w.jdt->value(), int(limit));
+            QCOMPARE(w.progressBar->value(), int(limit));
         }
-        QCOMPARE(listed(w.xgcy), walked(QStringLiteral("比喻"), int(limit)));
+        QCOMPARE(listed(w.wordList), walked(QStringLiteral("比喻"), int(limit)));
     }
 
     void wordStoredTwiceIsListedTwice()
     {
         FullTextWindow w;
-        w.RadioButton3->click(); // 全部数据: the whole fixture
+        w.allDataButton->click(); // 全部数据: the whole fixture
         w.show();
         type(w, QStringLiteral("也作比喻义"));
         QTRY_VERIFY(w.scan().state() == FullTextScan::State::Finished);
-        QCOMPARE(listed(w.xgcy).count(QStringLiteral("重复")), 2);
-        QCOMPARE(listed(w.xgcy), walked(QStringLiteral("也作比喻义"), kRows));
+        QCOMPARE(listed(w.wordList).count(QStringLiteral("重复")), 2);
+        QCOMPARE(listed(w.wordList), walked(QStringLiteral("也作比喻义"), kRows));
     }
 
     void stopKeepsWhatWasFound()
@@ -214,13 +214,13 @@ private Q_SLOTS:
         w.show();
         ScanGate gate;
         startHeldScan(w, gate, QStringLiteral("比喻"));
-        const QStringList before = listed(w.xgcy);
+        const QStringList before = listed(w.wordList);
         gate.releaseAfter(50);
         w.stop->click();
         QCOMPARE(w.scan().state(), FullTextScan::State::Idle);
         QVERIFY(idleShown(w));
         QTest::qWait(100);
-        QCOMPARE(listed(w.xgcy), before); // nothing of the stopped scan came afterwards
+        QCOMPARE(listed(w.wordList), before); // nothing of the stopped scan came afterwards
         const QStringList all = walked(QStringLiteral("比喻"), kRows);
         QVERIFY(before.size() < all.size());
         QCOMPARE(before, all.mid(0, before.size()));
@@ -229,7 +229,7 @@ private Q_SLOTS:
     void newSearchDuringAScanRestarts()
     {
         FullTextWindow w;
-        w.RadioButton3->click(); // 全部数据: the whole fixture
+        w.allDataButton->click(); // 全部数据: the whole fixture
         w.show();
         ScanGate gate;
         startHeldScan(w, gate, QStringLiteral("比喻"));
@@ -237,7 +237,7 @@ private Q_SLOTS:
         type(w, QStringLiteral("第12"));
         QTRY_VERIFY(w.scan().state() == FullTextScan::State::Finished);
         QTest::qWait(50);
-        QCOMPARE(listed(w.xgcy), walked(QStringLiteral("第12"), kRows));
+        QCOMPARE(listed(w.wordList), walked(QStringLiteral("第12"), kRows));
         QVERIFY(finishedShown(w));
     }
 
@@ -249,7 +249,7 @@ private Q_SLOTS:
         ScanGate gate;
         startHeldScan(*w, gate, QStringLiteral("比喻"));
         gate.releaseAfter(50);
-        w->tc->click();
+        w->closeToolButton->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(w.isNull());
         QTest::qWait(100); // nothing arrives for the window that is gone
@@ -271,18 +271,18 @@ private Q_SLOTS:
         QFETCH(QString, inputAtClick);
         QFETCH(int, redAt);
         FullTextWindow w;
-        w.RadioButton3->click(); // 全部数据: the whole fixture
+        w.allDataButton->click(); // 全部数据: the whole fixture
         w.show();
         type(w, QStringLiteral("比喻"));
         QTRY_VERIFY(w.scan().state() == FullTextScan::State::Finished);
-        w.TntEdit1->setText(inputAtClick);
-        const QModelIndex first = w.xgcy->model()->index(0, 0); // 词2: "第2条。多用于比喻，也作比喻义。"
+        w.searchEdit->setText(inputAtClick);
+        const QModelIndex first = w.wordList->model()->index(0, 0); // 词2: "第2条。多用于比喻，也作比喻义。"
         QCOMPARE(first.data().toString(), QStringLiteral("词2"));
-        QTest::mouseClick(w.xgcy->viewport(), Qt::LeftButton, {}, w.xgcy->visualRect(first).center());
-        QCOMPARE(w.js->toPlainText(), explanationOf(2));
-        QTextCursor probe(w.js->document());
+        QTest::mouseClick(w.wordList->viewport(), Qt::LeftButton, {}, w.wordList->visualRect(first).center());
+        QCOMPARE(w.explanationView->toPlainText(), explanationOf(2));
+        QTextCursor probe(w.explanationView->document());
         QList<int> red;
-        for (int i = 0; i < w.js->toPlainText().size(); ++i) {
+        for (int i = 0; i < w.explanationView->toPlainText().size(); ++i) {
             probe.setPosition(i + 1);
             if (probe.charFormat().foreground().color() == QColor(Qt::red))
                 red << i;
@@ -295,20 +295,20 @@ private Q_SLOTS:
         for (int i = 0; i < inputAtClick.size(); ++i)
             expected << redAt + i;
         QCOMPARE(red, expected); // the first occurrence only
-        QCOMPARE(w.js->textCursor().position(), redAt);
-        QVERIFY(!w.js->textCursor().hasSelection());
+        QCOMPARE(w.explanationView->textCursor().position(), redAt);
+        QVERIFY(!w.explanationView->textCursor().hasSelection());
     }
 
     // The notice, and the count of the words found as they come.
     void noticeAndCount()
     {
         FullTextWindow w;
-        w.RadioButton3->click(); // 全部数据: the whole fixture
+        w.allDataButton->click(); // 全部数据: the whole fixture
         w.show();
-        QCOMPARE(w.Label1->text(), QStringLiteral("因加密的原因,全文检索速度较慢,请稍候!"));
+        QCOMPARE(w.noticeLabel->text(), QStringLiteral("因加密的原因,全文检索速度较慢,请稍候!"));
         QVERIFY(w.count->text().isEmpty());
         // The count lies beside the controls, never over one.
-        for (QWidget *control : std::initializer_list<QWidget *>{w.search, w.TntEdit1, w.xgcy, w.tc})
+        for (QWidget *control : std::initializer_list<QWidget *>{w.search, w.searchEdit, w.wordList, w.closeToolButton})
             QVERIFY(!w.count->geometry().intersects(control->geometry()));
         type(w, QStringLiteral("比喻"));
         QTRY_VERIFY(w.scan().state() == FullTextScan::State::Finished);
@@ -326,15 +326,15 @@ private Q_SLOTS:
     void newSearchClearsTheEntry()
     {
         FullTextWindow w;
-        w.RadioButton3->click(); // 全部数据: the whole fixture
+        w.allDataButton->click(); // 全部数据: the whole fixture
         w.show();
         type(w, QStringLiteral("比喻"));
         QTRY_VERIFY(w.scan().state() == FullTextScan::State::Finished);
-        const QModelIndex first = w.xgcy->model()->index(0, 0);
-        QTest::mouseClick(w.xgcy->viewport(), Qt::LeftButton, {}, w.xgcy->visualRect(first).center());
-        QCOMPARE(w.js->toPlainText(), explanationOf(2));
+        const QModelIndex first = w.wordList->model()->index(0, 0);
+        QTest::mouseClick(w.wordList->viewport(), Qt::LeftButton, {}, w.wordList->visualRect(first).center());
+        QCOMPARE(w.explanationView->toPlainText(), explanationOf(2));
         type(w, QStringLiteral("第12"));
-        QVERIFY(w.js->toPlainText().isEmpty());
+        QVERIFY(w.explanationView->toPlainText().isEmpty());
     }
 
     void f1WithTheFocusInTheList()
@@ -342,8 +342,8 @@ private Q_SLOTS:
         test::RecordingHelp help;
         FullTextWindow w;
         w.show();
-        w.xgcy->setFocus();
-        QTest::keyClick(w.xgcy, Qt::Key_F1);
+        w.wordList->setFocus();
+        QTest::keyClick(w.wordList, Qt::Key_F1);
         QCOMPARE(help.addresses, QStringList{m_dir->path() + QStringLiteral("help.chm::/全文检索.htm")});
         QCOMPARE(help.owners.value(0), &w);
     }

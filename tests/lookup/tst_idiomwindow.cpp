@@ -72,8 +72,8 @@ struct WindowFixture {
     }
     void type(IdiomWindow &w, const QString &text)
     {
-        w.chengyu_edit1->setText(text);
-        QTest::keyClick(w.chengyu_edit1, Qt::Key_Return);
+        w.idiomEdit->setText(text);
+        QTest::keyClick(w.idiomEdit, Qt::Key_Return);
     }
     // An idiom window as the launcher gets it: destroyed when it closes.
     IdiomWindow *openIdiom()
@@ -82,7 +82,7 @@ struct WindowFixture {
     }
     AdvancedSearchWindow *openAdvanced(IdiomWindow &w)
     {
-        QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
+        QTest::mouseClick(w.advancedSearchButton, Qt::LeftButton);
         return qobject_cast<AdvancedSearchWindow *>(modal.shown.value(modal.shown.size() - 1));
     }
     test::IdiomFixture db;
@@ -102,7 +102,7 @@ QStringList listed(IdiomWindow &w)
 void clickItem(IdiomWindow &w, int row)
 {
     const QModelIndex item = w.lookup().model()->index(row);
-    QTest::mouseClick(w.chylist->viewport(), Qt::LeftButton, {}, w.chylist->visualRect(item).center());
+    QTest::mouseClick(w.idiomList->viewport(), Qt::LeftButton, {}, w.idiomList->visualRect(item).center());
 }
 
 } // namespace
@@ -133,21 +133,21 @@ void TestIdiomWindow::searchAndShowAnEntry()
     IdiomWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.word_opn_sw->isChecked());
-    QVERIFY(w.cy_count->text().isEmpty());
+    QVERIFY(w.prefixMatchButton->isChecked());
+    QVERIFY(w.countLabel->text().isEmpty());
     f.type(w, "一");
     QCOMPARE(listed(w), QStringList({"一心一意", "一五一十", "一一", "一心一意", "一举两得", "一_之见"}));
-    QCOMPARE(w.cy_count->text(), QString("6"));
+    QCOMPARE(w.countLabel->text(), QString("6"));
     clickItem(w, 0);
     const QString entry = "【成语】一心一意\r\n\r\n【拼音】yī xīn yī yì\r\n\r\n【解释】只有一个心眼儿\r\n\r\n【示例】她一心一意地工作。";
-    QCOMPARE(w.cyjs->toPlainText(), QString(entry).replace("\r\n", "\n"));
+    QCOMPARE(w.explanationPane->toPlainText(), QString(entry).replace("\r\n", "\n"));
     QCOMPARE(savedEntryText(PaneKind::Idiom), entry);
-    w.chylist->setFocus();
-    QTest::keyClick(w.chylist, Qt::Key_Down);
-    QVERIFY(w.cyjs->toPlainText().startsWith("【成语】一五一十\n"));
+    w.idiomList->setFocus();
+    QTest::keyClick(w.idiomList, Qt::Key_Down);
+    QVERIFY(w.explanationPane->toPlainText().startsWith("【成语】一五一十\n"));
 
-    w.word_opn_mw->setChecked(true);
-    w.chengyu_edit1->setText("耿耿");
+    w.suffixMatchButton->setChecked(true);
+    w.idiomEdit->setText("耿耿");
     QTest::mouseClick(w.search, Qt::LeftButton);
     QCOMPARE(listed(w), QStringList({"忠心耿耿"}));
     f.type(w, "无此成语");
@@ -155,7 +155,7 @@ void TestIdiomWindow::searchAndShowAnEntry()
     QCOMPARE(f.messages.messages, QList<Message>({{"没有你要查找的成语!", "错误", MessageIcon::Error},
                                                   {"请输入要查询的成语!", "提示", MessageIcon::Information}}));
     QCOMPARE(listed(w), QStringList({"忠心耿耿"}));
-    QCOMPARE(w.cy_count->text(), QString("1"));
+    QCOMPARE(w.countLabel->text(), QString("1"));
 }
 
 void TestIdiomWindow::databaseFailureIsShown()
@@ -174,7 +174,7 @@ void TestIdiomWindow::databaseFailureIsShown()
     QCOMPARE(f.messages.messages[0].title, applicationTitle());
     QVERIFY(!f.messages.messages[0].text.isEmpty());
     QCOMPARE(listed(w).size(), 6); // list and count as they were
-    QCOMPARE(w.cy_count->text(), QString("6"));
+    QCOMPARE(w.countLabel->text(), QString("6"));
 }
 
 void TestIdiomWindow::paneLookupsRunTheSearch()
@@ -182,35 +182,35 @@ void TestIdiomWindow::paneLookupsRunTheSearch()
     WindowFixture f;
     IdiomWindow w;
     w.show();
-    w.word_opn_mh->setChecked(true);
-    w.cyjs->showEntry("【成语】高高兴兴");
-    QTextCursor c = w.cyjs->textCursor();
+    w.containsMatchButton->setChecked(true);
+    w.explanationPane->showEntry("【成语】高高兴兴");
+    QTextCursor c = w.explanationPane->textCursor();
     c.setPosition(4);
-    w.cyjs->setTextCursor(c);
-    w.cyjs->lookUpSelectedCharacter(); // with the mode chosen
-    QCOMPARE(w.chengyu_edit1->text(), QString("高"));
-    QVERIFY(w.word_opn_mh->isChecked());
+    w.explanationPane->setTextCursor(c);
+    w.explanationPane->lookUpSelectedCharacter(); // with the mode chosen
+    QCOMPARE(w.idiomEdit->text(), QString("高"));
+    QVERIFY(w.containsMatchButton->isChecked());
     QCOMPARE(listed(w), QStringList({"高高兴兴"}));
 
     // Quick lookup: the first character of the selection, prefix matching.
-    w.cyjs->showEntry("一心一意");
+    w.explanationPane->showEntry("一心一意");
     c.setPosition(0);
     c.setPosition(2, QTextCursor::KeepAnchor);
-    w.cyjs->setTextCursor(c);
-    w.cyjs->enableMenuItems();
-    for (QAction *item : {w.cyjs->copyAction, w.cyjs->quickLookupAction, w.cyjs->readAloudAction, w.cyjs->annotateAction, w.cyjs->selectAllAction})
+    w.explanationPane->setTextCursor(c);
+    w.explanationPane->enableMenuItems();
+    for (QAction *item : {w.explanationPane->copyAction, w.explanationPane->quickLookupAction, w.explanationPane->readAloudAction, w.explanationPane->annotateAction, w.explanationPane->selectAllAction})
         QVERIFY(item->isEnabled());
-    w.cyjs->setFocus();
-    QTest::keyClick(w.cyjs, Qt::Key_F, Qt::ControlModifier);
-    QCOMPARE(w.chengyu_edit1->text(), QString("一"));
-    QVERIFY(w.word_opn_sw->isChecked());
-    QCOMPARE(w.cy_count->text(), QString("6"));
+    w.explanationPane->setFocus();
+    QTest::keyClick(w.explanationPane, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(w.idiomEdit->text(), QString("一"));
+    QVERIFY(w.prefixMatchButton->isChecked());
+    QCOMPARE(w.countLabel->text(), QString("6"));
     // Nothing selected: every item still enabled.
     c.clearSelection();
-    w.cyjs->setTextCursor(c);
-    w.cyjs->enableMenuItems();
-    QVERIFY(w.cyjs->copyAction->isEnabled());
-    QVERIFY(w.cyjs->quickLookupAction->isEnabled());
+    w.explanationPane->setTextCursor(c);
+    w.explanationPane->enableMenuItems();
+    QVERIFY(w.explanationPane->copyAction->isEnabled());
+    QVERIFY(w.explanationPane->quickLookupAction->isEnabled());
 }
 
 void TestIdiomWindow::doubleClickInExactModeLooksForTheCharacter()
@@ -218,29 +218,29 @@ void TestIdiomWindow::doubleClickInExactModeLooksForTheCharacter()
     WindowFixture f;
     IdiomWindow w;
     w.show();
-    w.word_opn_jq->setChecked(true);
-    w.cyjs->showEntry("【成语】一心一意");
-    QTextCursor c = w.cyjs->textCursor();
+    w.exactMatchButton->setChecked(true);
+    w.explanationPane->showEntry("【成语】一心一意");
+    QTextCursor c = w.explanationPane->textCursor();
     c.setPosition(4);
-    w.cyjs->setTextCursor(c);
-    w.cyjs->lookUpSelectedCharacter();
-    QCOMPARE(w.chengyu_edit1->text(), QString("一"));
+    w.explanationPane->setTextCursor(c);
+    w.explanationPane->lookUpSelectedCharacter();
+    QCOMPARE(w.idiomEdit->text(), QString("一"));
     QCOMPARE(listed(w), QStringList({"一心一意", "一五一十", "一一", "一心一意", "一举两得", "一_之见"}));
-    QCOMPARE(w.cy_count->text(), QString("6"));
-    QVERIFY(w.word_opn_jq->isChecked()); // the mode chosen stays
+    QCOMPARE(w.countLabel->text(), QString("6"));
+    QVERIFY(w.exactMatchButton->isChecked()); // the mode chosen stays
     QVERIFY(f.messages.messages.isEmpty());
     // "查词" itself still matches exactly.
     QTest::mouseClick(w.search, Qt::LeftButton);
     QCOMPARE(f.messages.messages, QList<Message>({{"没有你要查找的成语!", "错误", MessageIcon::Error}}));
     // Quick lookup likewise, the mode chosen staying.
-    w.cyjs->showEntry("高高兴兴");
+    w.explanationPane->showEntry("高高兴兴");
     c.setPosition(0);
     c.setPosition(2, QTextCursor::KeepAnchor);
-    w.cyjs->setTextCursor(c);
-    w.cyjs->onQuickLookupTriggered();
-    QCOMPARE(w.chengyu_edit1->text(), QString("高"));
+    w.explanationPane->setTextCursor(c);
+    w.explanationPane->onQuickLookupTriggered();
+    QCOMPARE(w.idiomEdit->text(), QString("高"));
     QCOMPARE(listed(w), QStringList({"高高兴兴"}));
-    QVERIFY(w.word_opn_jq->isChecked());
+    QVERIFY(w.exactMatchButton->isChecked());
     QCOMPARE(f.messages.messages.size(), 1);
 }
 
@@ -249,16 +249,16 @@ void TestIdiomWindow::singleHitIsShownAtOnce()
     WindowFixture f;
     IdiomWindow w;
     w.show();
-    w.word_opn_mw->setChecked(true);
+    w.suffixMatchButton->setChecked(true);
     f.type(w, "耿耿");
     QCOMPARE(listed(w), QStringList({"忠心耿耿"}));
-    QCOMPARE(w.cyjs->toPlainText(), QString("【成语】忠心耿耿\n\n【拼音】zhōng xīn gěng gěng\n\n【解释】形容非常忠诚"));
-    QVERIFY(w.chylist->selectionModel()->isSelected(w.lookup().model()->index(0)));
+    QCOMPARE(w.explanationPane->toPlainText(), QString("【成语】忠心耿耿\n\n【拼音】zhōng xīn gěng gěng\n\n【解释】形容非常忠诚"));
+    QVERIFY(w.idiomList->selectionModel()->isSelected(w.lookup().model()->index(0)));
     // Several found: nothing is shown until one is picked.
-    w.cyjs->clear();
-    w.word_opn_sw->setChecked(true);
+    w.explanationPane->clear();
+    w.prefixMatchButton->setChecked(true);
     f.type(w, "一");
-    QVERIFY(w.cyjs->toPlainText().isEmpty());
+    QVERIFY(w.explanationPane->toPlainText().isEmpty());
 }
 
 void TestIdiomWindow::matchButtonsInTheWordWindowsOrder()
@@ -266,12 +266,12 @@ void TestIdiomWindow::matchButtonsInTheWordWindowsOrder()
     WindowFixture f;
     IdiomWindow w;
     // 精确, 首位相符, 末尾相符, 模糊, left to right, as in the word window.
-    QVERIFY(w.word_opn_jq->x() < w.word_opn_sw->x());
-    QVERIFY(w.word_opn_sw->x() < w.word_opn_mw->x());
-    QVERIFY(w.word_opn_mw->x() < w.word_opn_mh->x());
-    QCOMPARE(w.word_opn_jq->text(), QString("精确查询"));
-    QCOMPARE(w.word_opn_mh->text(), QString("模糊查询"));
-    QVERIFY(w.word_opn_sw->isChecked());
+    QVERIFY(w.exactMatchButton->x() < w.prefixMatchButton->x());
+    QVERIFY(w.prefixMatchButton->x() < w.suffixMatchButton->x());
+    QVERIFY(w.suffixMatchButton->x() < w.containsMatchButton->x());
+    QCOMPARE(w.exactMatchButton->text(), QString("精确查询"));
+    QCOMPARE(w.containsMatchButton->text(), QString("模糊查询"));
+    QVERIFY(w.prefixMatchButton->isChecked());
 }
 
 void TestIdiomWindow::closingDestroysAndSilences()
@@ -280,12 +280,12 @@ void TestIdiomWindow::closingDestroysAndSilences()
     QPointer<IdiomWindow> w = f.openIdiom();
     w->show();
     f.type(*w, "高");
-    w->chylist->setCurrentIndex(w->lookup().model()->index(0));
-    QTest::mouseClick(w->ld, Qt::LeftButton);
+    w->idiomList->setCurrentIndex(w->lookup().model()->index(0));
+    QTest::mouseClick(w->readAloudButton, Qt::LeftButton);
     QCOMPARE(f.voice->speaking, "<LANG LANGID=\"804\">" + savedEntryText(PaneKind::Idiom));
-    QCOMPARE(w->ld->text(), QString("停止"));
+    QCOMPARE(w->readAloudButton->text(), QString("停止"));
     f.voiceLog.clear();
-    QTest::mouseClick(w->cy_btn_exit, Qt::LeftButton);
+    QTest::mouseClick(w->closeToolButton, Qt::LeftButton);
     QTRY_VERIFY(w.isNull());
     QCOMPARE(f.voiceLog, QStringList({"disconnect", "gone"})); // silenced, then released
     QVERIFY(!savedEntryText(PaneKind::Idiom).isEmpty());        // outlives the window
@@ -296,7 +296,7 @@ void TestIdiomWindow::helpTopic()
     WindowFixture f;
     test::RecordingHelp help;
     IdiomWindow w;
-    QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(w.helpToolButton, Qt::LeftButton);
     QCOMPARE(help.addresses, QStringList({f.db.dir.path() + "help.chm::/成语查询.htm"}));
     QCOMPARE(help.owners, QList<QObject *>({&w}));
 }
@@ -311,32 +311,32 @@ void TestIdiomWindow::advancedSearchFromTheWindow()
     QVERIFY(a);
     QVERIFY(a->isVisible());
     QCOMPARE(a->windowTitle(), QString("高级搜索"));
-    QVERIFY(a->fw2->isEnabled());
-    QVERIFY(a->fw1->isChecked());
-    QCOMPARE(a->jl->text(), QString("一"));
+    QVERIFY(a->patternAndConditionButton->isEnabled());
+    QVERIFY(a->patternOnlyButton->isChecked());
+    QCOMPARE(a->chainStartEdit->text(), QString("一"));
 
-    // fw1 scans the idiom window's last search; fw2 its own condition.
-    a->gs3->setChecked(true);
-    QTest::mouseClick(a->SpeedButton1, Qt::LeftButton);
+    // patternOnlyButton scans the idiom window's last search; patternAndConditionButton its own condition.
+    a->abacButton->setChecked(true);
+    QTest::mouseClick(a->searchButton, Qt::LeftButton);
     QCOMPARE(listed(w), QStringList({"一心一意", "一心一意"}));
-    QCOMPARE(w.cy_count->text(), QString("2"));
-    w.word_opn_mh->setChecked(true);
-    w.chengyu_edit1->setText("一");
-    a->fw2->setChecked(true);
-    QTest::mouseClick(a->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(w.countLabel->text(), QString("2"));
+    w.containsMatchButton->setChecked(true);
+    w.idiomEdit->setText("一");
+    a->patternAndConditionButton->setChecked(true);
+    QTest::mouseClick(a->searchButton, Qt::LeftButton);
     QCOMPARE(listed(w), QStringList({"一心一意", "一五一十", "一心一意"}));
     QVERIFY(a->isVisible()); // a scan leaves it open
 
     // The start field takes one Chinese character, and clicking into it
     // selects the chain.
-    a->jl->clear();
+    a->chainStartEdit->clear();
     for (const QString typed : {"一", "二"}) {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
-        QCoreApplication::sendEvent(a->jl, &key);
+        QCoreApplication::sendEvent(a->chainStartEdit, &key);
     }
-    QCOMPARE(a->jl->text(), QString("一"));
-    QTest::mouseClick(a->jl, Qt::LeftButton);
-    QVERIFY(a->gs7->isChecked());
+    QCOMPARE(a->chainStartEdit->text(), QString("一"));
+    QTest::mouseClick(a->chainStartEdit, Qt::LeftButton);
+    QVERIFY(a->chainButton->isChecked());
     QVERIFY(f.messages.messages.isEmpty());
 
     // Closing the idiom window hides the advanced one and cuts it loose.
@@ -350,13 +350,13 @@ void TestIdiomWindow::advancedSearchWithEmptyInput()
     WindowFixture f;
     IdiomWindow w;
     AdvancedSearchWindow *a = f.openAdvanced(w);
-    QVERIFY(!a->fw2->isEnabled());
-    QVERIFY(a->jl->text().isEmpty());
-    QVERIFY(a->gs1->isChecked());
-    QVERIFY(a->jdt->isHidden());
-    QTest::mouseClick(a->SpeedButton1, Qt::LeftButton); // a fresh idiom window: every idiom
+    QVERIFY(!a->patternAndConditionButton->isEnabled());
+    QVERIFY(a->chainStartEdit->text().isEmpty());
+    QVERIFY(a->aabbButton->isChecked());
+    QVERIFY(a->progressBar->isHidden());
+    QTest::mouseClick(a->searchButton, Qt::LeftButton); // a fresh idiom window: every idiom
     QCOMPARE(listed(w), QStringList({"高高兴兴"}));
-    QCOMPARE(w.cy_count->text(), QString("1"));
+    QCOMPARE(w.countLabel->text(), QString("1"));
     // A second press of the idiom window's button gives a fresh window.
     AdvancedSearchWindow *second = f.openAdvanced(w);
     QVERIFY(second != a);
@@ -376,16 +376,16 @@ void TestIdiomWindow::chainClosesTheAdvancedWindow()
     w.show();
     AdvancedSearchWindow *a = f.openAdvanced(w);
     int largest = 0;
-    connect(a->jdt, &QProgressBar::valueChanged, this, [&](int v) { largest = std::max(largest, v); });
-    a->jl->setText(QString(QChar(char16_t(0x5000))));
-    a->gs7->setChecked(true);
-    QTest::mouseClick(a->SpeedButton1, Qt::LeftButton);
+    connect(a->progressBar, &QProgressBar::valueChanged, this, [&](int v) { largest = std::max(largest, v); });
+    a->chainStartEdit->setText(QString(QChar(char16_t(0x5000))));
+    a->chainButton->setChecked(true);
+    QTest::mouseClick(a->searchButton, Qt::LeftButton);
     QCOMPARE(listed(w).size(), 50);
-    QCOMPARE(w.cy_count->text(), QString("50"));
+    QCOMPARE(w.countLabel->text(), QString("50"));
     QCOMPARE(largest, 100);
     QVERIFY(a->isHidden());
-    QVERIFY(a->jdt->isHidden());
-    QCOMPARE(a->jl->text(), QString(QChar(char16_t(0x5032))));
+    QVERIFY(a->progressBar->isHidden());
+    QCOMPARE(a->chainStartEdit->text(), QString(QChar(char16_t(0x5032))));
     QVERIFY(f.messages.messages.isEmpty());
 }
 
@@ -402,13 +402,13 @@ void TestIdiomWindow::closingTheIdiomWindowDuringARun()
             w->close();
         QCoreApplication::processEvents();
     });
-    QTest::mouseClick(a->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(a->searchButton, Qt::LeftButton);
     QCOMPARE(rounds, 3);
     QVERIFY(!a->logic().isRunning());
     QVERIFY(!a->isVisible());
     QTRY_VERIFY(w.isNull());
     // The hidden window outlives it and runs nothing on it.
-    QTest::mouseClick(a->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(a->searchButton, Qt::LeftButton);
     QCOMPARE(rounds, 3);
 }
 
@@ -422,10 +422,10 @@ void TestIdiomWindow::pressingSearchAgainInTheWindow()
     a->logic().setEventHandler([&] {
         if (++rounds != 2)
             return;
-        a->gs2->setChecked(true);
-        QTest::mouseClick(a->SpeedButton1, Qt::LeftButton);
+        a->abcbButton->setChecked(true);
+        QTest::mouseClick(a->searchButton, Qt::LeftButton);
     });
-    QTest::mouseClick(a->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(a->searchButton, Qt::LeftButton);
     QCOMPARE(listed(w), QStringList({"得过且过", "abab"})); // the second press's pattern, over every row
     QVERIFY(!a->logic().isRunning());
 }
@@ -436,17 +436,17 @@ void TestIdiomWindow::relatedIdiomsOfTheCharacterWindow()
     for (int n : {1, 2, 5, 8})
         f.db.dir.writeList(n, QString());
     ui::CharacterWindow character;
-    character.singer_edit_zi->setText("一");
-    QTest::mouseClick(character.xgchy, Qt::LeftButton);
+    character.characterEdit->setText("一");
+    QTest::mouseClick(character.relatedIdiomsButton, Qt::LeftButton);
     QCOMPARE(f.modal.shown.size(), 1);
     auto *w = qobject_cast<IdiomWindow *>(f.modal.shown[0]);
     QVERIFY(w);
-    QCOMPARE(w->chengyu_edit1->text(), QString("一"));
+    QCOMPARE(w->idiomEdit->text(), QString("一"));
     QCOMPARE(listed(*w), QStringList({"一心一意", "一五一十", "一一", "一心一意", "一举两得", "一_之见"}));
-    QCOMPARE(w->cy_count->text(), QString("6"));
+    QCOMPARE(w->countLabel->text(), QString("6"));
     QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));
-    character.singer_edit_zi->setText("无");
-    QTest::mouseClick(character.xgchy, Qt::LeftButton);
+    character.characterEdit->setText("无");
+    QTest::mouseClick(character.relatedIdiomsButton, Qt::LeftButton);
     QCOMPARE(f.messages.messages, QList<Message>({{"没有你要查找的成语!", "错误", MessageIcon::Error}}));
     QCOMPARE(f.modal.shown.size(), 2); // shown after its message
 }

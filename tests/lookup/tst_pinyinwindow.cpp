@@ -122,7 +122,7 @@ private Q_SLOTS:
         QVERIFY(recorded.messages[0].text.startsWith(QStringLiteral("Cannot open file \"%1\"").arg(listFilePath(6))));
         QCOMPARE(recorded.messages[0].icon, MessageIcon::Error);
         window.show(); // the tree is filled at the first showing
-        QVERIFY(window.TreeView1->topLevelItemCount() == 23); // the window is still made
+        QVERIFY(window.pinyinTreeView->topLevelItemCount() == 23); // the window is still made
     }
 
     void treeOpensTheSelectedNodeOnly()
@@ -131,7 +131,7 @@ private Q_SLOTS:
         dir.writeList(6, kIndex);
         ui::PinyinWindow window;
         window.show(); // the tree is filled at the first showing
-        QTreeWidget *tree = window.TreeView1;
+        QTreeWidget *tree = window.pinyinTreeView;
         QTreeWidgetItem *a = findNode(tree, {QStringLiteral("a")});
         QTreeWidgetItem *syllable = findNode(tree, {QStringLiteral("a"), QStringLiteral("a")});
         QTreeWidgetItem *toned = findNode(tree, {QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("ā")});
@@ -143,11 +143,11 @@ private Q_SLOTS:
         QVERIFY(syllable->isExpanded());
         tree->setCurrentItem(toned);
         QVERIFY(a->isExpanded() && syllable->isExpanded()); // they still lead to it
-        QCOMPARE(window.TntListBox2->count(), 2);
+        QCOMPARE(window.characterList->count(), 2);
         tree->setCurrentItem(e);
         QVERIFY(e->isExpanded());
         QVERIFY(!a->isExpanded() && !syllable->isExpanded());
-        QCOMPARE(window.TntListBox2->count(), 0);
+        QCOMPARE(window.characterList->count(), 0);
     }
 
     // 啊 ā goes to the current character window, which shows it; the pinyin
@@ -170,18 +170,18 @@ private Q_SLOTS:
         ui::windows().request(ui::WindowClass::Character);
         ui::CharacterWindow &character = *ui::currentCharacterWindow();
         window.show();
-        QTreeWidgetItem *toned = findNode(window.TreeView1, {QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("ā")});
-        window.TreeView1->setCurrentItem(toned);
-        QListWidget *list = window.TntListBox2;
+        QTreeWidgetItem *toned = findNode(window.pinyinTreeView, {QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("ā")});
+        window.pinyinTreeView->setCurrentItem(toned);
+        QListWidget *list = window.characterList;
         QCOMPARE(list->item(0)->text(), QStringLiteral("啊 ā"));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-        QCOMPARE(character.singer_edit_zi->text(), QStringLiteral("啊"));
-        QCOMPARE(character.dzjs->toPlainText(), QStringLiteral("叹词。\n\n"));
+        QCOMPARE(character.characterEdit->text(), QStringLiteral("啊"));
+        QCOMPARE(character.explanationPane->toPlainText(), QStringLiteral("叹词。\n\n"));
         QVERIFY(!window.isVisible());
         QVERIFY(recorded.messages.isEmpty());
 
         window.show();
-        QCOMPARE(window.TreeView1->currentItem(), toned);
+        QCOMPARE(window.pinyinTreeView->currentItem(), toned);
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(1)->text(), QStringLiteral("阿 ā"));
     }
@@ -202,8 +202,8 @@ private Q_SLOTS:
         ui::PinyinWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.TreeView1->setCurrentItem(findNode(window.TreeView1, path));
-        QListWidget *list = window.TntListBox2;
+        window.pinyinTreeView->setCurrentItem(findNode(window.pinyinTreeView, path));
+        QListWidget *list = window.characterList;
         QVERIFY(list->count() >= 3);
         const QFontMetrics metrics(list->font());
         for (int i = 0; i < list->count(); ++i) {
@@ -223,7 +223,7 @@ private Q_SLOTS:
         dir.writeList(6, kIndex);
         ui::PinyinWindow window;
         window.show();
-        QTest::mouseClick(window.TntListBox2->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(window.characterList->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(window.isVisible());
     }
 

@@ -170,26 +170,26 @@ private Q_SLOTS:
     void gridIsRewrittenWhole()
     {
         ui::RadicalWindow window;
-        QTableWidget *grid = window.tntStringGrid1;
+        QTableWidget *grid = window.characterGrid;
         QCOMPARE(grid->rowCount(), 11);
         QCOMPARE(grid->columnCount(), 9);
         QCOMPARE(grid->columnWidth(0), 31);
         QCOMPARE(grid->rowHeight(0), 30);
-        QListView *list = window.ListBox1;
+        QListView *list = window.radicalList;
         list->setCurrentIndex(list->model()->index(rowOf(window.state().entries(), QStringLiteral("扌")), 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->currentIndex()).center());
-        QCOMPARE(window.Label1->text(), QStringLiteral("扌"));
+        QCOMPARE(window.radicalLabel->text(), QStringLiteral("扌"));
         QCOMPARE(window.state().gridCharacters(), k25);
         QCOMPARE(gridText(grid), (QStringList{k25.mid(0, 11), k25.mid(11, 11), k25.mid(22) + QStringLiteral("........")}));
-        QCOMPARE(window.TntListBox2->count(), 3);
+        QCOMPARE(window.characterList->count(), 3);
 
         list->setCurrentIndex(list->model()->index(rowOf(window.state().entries(), QStringLiteral("石")), 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->currentIndex()).center());
         QCOMPARE(gridText(grid), QStringList{QStringLiteral("矶矾矿砀码......")});
 
-        window.TntListBox2->setCurrentRow(1);
-        QTest::mouseClick(window.TntListBox2->viewport(), Qt::LeftButton, {},
-                          window.TntListBox2->visualItemRect(window.TntListBox2->item(1)).center());
+        window.characterList->setCurrentRow(1);
+        QTest::mouseClick(window.characterList->viewport(), Qt::LeftButton, {},
+                          window.characterList->visualItemRect(window.characterList->item(1)).center());
         QCOMPARE(gridText(grid), QStringList{QStringLiteral("矾矿砀码.......")});
     }
 
@@ -198,19 +198,19 @@ private Q_SLOTS:
     {
         ui::RadicalWindow window;
         window.show();
-        QListView *list = window.ListBox1;
+        QListView *list = window.radicalList;
         list->setFocus();
         list->setCurrentIndex(list->model()->index(1, 0)); // 一
-        QCOMPARE(window.Label1->text(), QStringLiteral("一"));
+        QCOMPARE(window.radicalLabel->text(), QStringLiteral("一"));
         QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(window.Label1->text(), QStringLiteral("丨"));
+        QCOMPARE(window.radicalLabel->text(), QStringLiteral("丨"));
         list->setCurrentIndex(list->model()->index(1, 0));
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.TntListBox2->setFocus(); // focus alone chooses no label
+        window.characterList->setFocus(); // focus alone chooses no label
         QCOMPARE(window.state().gridCharacters(), QStringLiteral("一丁七三下与"));
-        window.TntListBox2->setCurrentRow(0);
-        QTest::keyClick(window.TntListBox2, Qt::Key_Down);
+        window.characterList->setCurrentRow(0);
+        QTest::keyClick(window.characterList, Qt::Key_Down);
         QCOMPARE(window.state().gridCharacters(), QStringLiteral("丁七"));
     }
 
@@ -221,7 +221,7 @@ private Q_SLOTS:
         ui::RadicalWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QListView *list = window.ListBox1;
+        QListView *list = window.radicalList;
         const auto colourAt = [list](int row) {
             const QRect rect = list->visualRect(list->model()->index(row, 0));
             return list->viewport()->grab().toImage().pixelColor(rect.topLeft() + QPoint(rect.width() - 3, 2));
@@ -242,7 +242,7 @@ private Q_SLOTS:
         QTRY_COMPARE(window.radicalItemHeight(), 23);
         QTRY_COMPARE(list->visualRect(list->model()->index(1, 0)).height(), 23);
 
-        window.ComboBox1->setCurrentText(QStringLiteral("三画"));
+        window.strokeGroupChoice->setCurrentText(QStringLiteral("三画"));
         QCOMPARE(list->model()->rowCount(), 38);
         QCOMPARE(colourAt(0), QColor(Qt::white));
     }
@@ -278,20 +278,20 @@ private Q_SLOTS:
         ui::RadicalWindow window;
         window.show();
         QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
-        window.ComboBox1->setCurrentText(QStringLiteral("五画"));
-        QListView *list = window.ListBox1;
+        window.strokeGroupChoice->setCurrentText(QStringLiteral("五画"));
+        QListView *list = window.radicalList;
         list->setCurrentIndex(list->model()->index(0, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->currentIndex()).center());
-        QCOMPARE(window.Label1->text(), QStringLiteral("示(见礻)"));
+        QCOMPARE(window.radicalLabel->text(), QStringLiteral("示(见礻)"));
 
-        QTableWidget *grid = window.tntStringGrid1;
+        QTableWidget *grid = window.characterGrid;
         const auto clickCell = [grid](int row, int column) {
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                               grid->visualRect(grid->model()->index(row, column)).center());
         };
         clickCell(5, 0); // empty
         QVERIFY(window.isVisible());
-        QCOMPARE(character.singer_edit_zi->text(), QString());
+        QCOMPARE(character.characterEdit->text(), QString());
         if (byKeyboard) {
             grid->setCurrentCell(0, 0); // the click on the empty cell moved the selection
             grid->setFocus();
@@ -299,8 +299,8 @@ private Q_SLOTS:
         } else {
             clickCell(1, 0);
         }
-        QCOMPARE(character.singer_edit_zi->text(), QStringLiteral("社"));
-        QCOMPARE(character.bh->text(), QString());
+        QCOMPARE(character.characterEdit->text(), QStringLiteral("社"));
+        QCOMPARE(character.strokeCountField->text(), QString());
         QVERIFY(!window.isVisible());
         QVERIFY(recorded.messages.isEmpty());
     }

@@ -63,8 +63,8 @@ struct WindowFixture {
     }
     void type(WordWindow &w, const QString &text)
     {
-        w.word_edit_ci->setText(text);
-        QTest::keyClick(w.word_edit_ci, Qt::Key_Return);
+        w.wordEdit->setText(text);
+        QTest::keyClick(w.wordEdit, Qt::Key_Return);
     }
     test::ProgramDirFixture dir;
     test::RecordingMessages messages;
@@ -107,22 +107,22 @@ void TestWordWindow::controlsAsDesigned()
     QCOMPARE(w.size(), QSize(695, 504));
     QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(w.windowTitle(), QString("词语查询"));
-    QCOMPARE(w.word_edit_ci->toolTip(), QString("请输入要查询的词语"));
+    QCOMPARE(w.wordEdit->toolTip(), QString("请输入要查询的词语"));
     QCOMPARE(w.search->text(), QString("查词"));
-    QCOMPARE(w.ld->text(), QString("朗读"));
-    QCOMPARE(w.zhuyin->text(), QString("注音"));
-    QCOMPARE(w.SpeedButton1->toolTip(), QString("关闭"));
-    QCOMPARE(w.SpeedButton2->text(), QString("?"));
-    QCOMPARE(w.SpeedButton2->toolTip(), QString("帮助"));
-    QCOMPARE(w.word_opn_jq->text(), QString("精确"));
-    QCOMPARE(w.word_opn_sw->text(), QString("首位相符"));
-    QCOMPARE(w.word_opn_mw->text(), QString("末尾相符"));
-    QCOMPARE(w.word_opn_mh->text(), QString("模糊"));
-    QVERIFY(w.word_opn_sw->isChecked());
-    QVERIFY(w.word_count->text().isEmpty());
-    QVERIFY(w.word_edit_jieshi->toPlainText().isEmpty());
-    QCOMPARE(w.cylist->frameShape(), QFrame::NoFrame);
-    QCOMPARE(w.cylist->gridSize().width(), (w.cylist->width() - 2) / 3); // three columns
+    QCOMPARE(w.readAloudButton->text(), QString("朗读"));
+    QCOMPARE(w.annotateButton->text(), QString("注音"));
+    QCOMPARE(w.closeToolButton->toolTip(), QString("关闭"));
+    QCOMPARE(w.helpToolButton->text(), QString("?"));
+    QCOMPARE(w.helpToolButton->toolTip(), QString("帮助"));
+    QCOMPARE(w.exactMatchButton->text(), QString("精确"));
+    QCOMPARE(w.prefixMatchButton->text(), QString("首位相符"));
+    QCOMPARE(w.suffixMatchButton->text(), QString("末尾相符"));
+    QCOMPARE(w.containsMatchButton->text(), QString("模糊"));
+    QVERIFY(w.prefixMatchButton->isChecked());
+    QVERIFY(w.countLabel->text().isEmpty());
+    QVERIFY(w.explanationPane->toPlainText().isEmpty());
+    QCOMPARE(w.wordList->frameShape(), QFrame::NoFrame);
+    QCOMPARE(w.wordList->gridSize().width(), (w.wordList->width() - 2) / 3); // three columns
     QCOMPARE(f.voice->log, QStringList({"connect"}));
 }
 
@@ -133,12 +133,12 @@ void TestWordWindow::enterSearchesLikeTheButton()
     w.show();
     f.type(w, "中");
     QCOMPARE(listed(w), QStringList({"中国", "中心", "中国", "中华"}));
-    QCOMPARE(w.word_count->text(), QString("4"));
-    w.word_opn_mw->setChecked(true);
-    w.word_edit_ci->setText("中");
+    QCOMPARE(w.countLabel->text(), QString("4"));
+    w.suffixMatchButton->setChecked(true);
+    w.wordEdit->setText("中");
     QTest::mouseClick(w.search, Qt::LeftButton);
     QCOMPARE(listed(w), QStringList({"国中"}));
-    QCOMPARE(w.word_count->text(), QString("1"));
+    QCOMPARE(w.countLabel->text(), QString("1"));
     QVERIFY(f.messages.messages.isEmpty());
 }
 
@@ -152,7 +152,7 @@ void TestWordWindow::messagesLeaveTheList()
     QCOMPARE(f.messages.messages, QList<Message>({{"没有你要查找的词语!", "错误", MessageIcon::Error},
                                                   {"请输入要查询的词语!", "提示", MessageIcon::Information}}));
     QCOMPARE(listed(w).size(), 4);
-    QCOMPARE(w.word_count->text(), QString("4"));
+    QCOMPARE(w.countLabel->text(), QString("4"));
 }
 
 void TestWordWindow::clickAndArrowsShowEntries()
@@ -163,14 +163,14 @@ void TestWordWindow::clickAndArrowsShowEntries()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     f.type(w, "中");
     const QModelIndex second = w.lookup().model()->index(1);
-    QTest::mouseClick(w.cylist->viewport(), Qt::LeftButton, {}, w.cylist->visualRect(second).center());
-    QCOMPARE(w.word_edit_jieshi->toPlainText(), QString("词语： 中心\n\n解释：中间"));
+    QTest::mouseClick(w.wordList->viewport(), Qt::LeftButton, {}, w.wordList->visualRect(second).center());
+    QCOMPARE(w.explanationPane->toPlainText(), QString("词语： 中心\n\n解释：中间"));
     QCOMPARE(savedEntryText(PaneKind::Word), QString("词语： 中心\r\n\r\n解释：中间"));
-    w.cylist->setFocus();
-    QTest::keyClick(w.cylist, Qt::Key_Down);
-    QCOMPARE(w.word_edit_jieshi->toPlainText(), QString("词语： 中国\n\n解释：①国家。～人")); // the first row of 中国
-    QTest::keyClick(w.cylist, Qt::Key_Down);
-    QCOMPARE(w.word_edit_jieshi->toPlainText(), QString("词语： 中华\n\n解释：中国的古称"));
+    w.wordList->setFocus();
+    QTest::keyClick(w.wordList, Qt::Key_Down);
+    QCOMPARE(w.explanationPane->toPlainText(), QString("词语： 中国\n\n解释：①国家。～人")); // the first row of 中国
+    QTest::keyClick(w.wordList, Qt::Key_Down);
+    QCOMPARE(w.explanationPane->toPlainText(), QString("词语： 中华\n\n解释：中国的古称"));
     QVERIFY(f.messages.messages.isEmpty());
 }
 
@@ -193,22 +193,22 @@ void TestWordWindow::quickLookupSwitchesToPrefix()
     w.show();
     const auto button = [&w](int match) {
         switch (Match(match)) {
-        case Match::Exact: return w.word_opn_jq;
-        case Match::Prefix: return w.word_opn_sw;
-        case Match::Suffix: return w.word_opn_mw;
-        case Match::Contains: return w.word_opn_mh;
+        case Match::Exact: return w.exactMatchButton;
+        case Match::Prefix: return w.prefixMatchButton;
+        case Match::Suffix: return w.suffixMatchButton;
+        case Match::Contains: return w.containsMatchButton;
         }
-        return w.word_opn_sw;
+        return w.prefixMatchButton;
     };
     button(chosen)->setChecked(true);
-    w.word_edit_jieshi->showEntry("词语： 中国");
-    QTextCursor c = w.word_edit_jieshi->textCursor();
+    w.explanationPane->showEntry("词语： 中国");
+    QTextCursor c = w.explanationPane->textCursor();
     c.setPosition(4);
     c.setPosition(6, QTextCursor::KeepAnchor);
-    w.word_edit_jieshi->setTextCursor(c);
-    w.word_edit_jieshi->setFocus();
-    QTest::keyClick(w.word_edit_jieshi, Qt::Key_F, Qt::ControlModifier);
-    QCOMPARE(w.word_edit_ci->text(), QString("中国"));
+    w.explanationPane->setTextCursor(c);
+    w.explanationPane->setFocus();
+    QTest::keyClick(w.explanationPane, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(w.wordEdit->text(), QString("中国"));
     QVERIFY(button(checkedAfter)->isChecked());
     QCOMPARE(listed(w), QStringList({"中国", "中国"}));
     QVERIFY(f.messages.messages.isEmpty());
@@ -218,14 +218,14 @@ void TestWordWindow::doubleClickSearchesWithTheCurrentMode()
 {
     WindowFixture f;
     WordWindow w;
-    w.word_opn_mh->setChecked(true);
-    w.word_edit_jieshi->showEntry("词语： 国中");
-    QTextCursor c = w.word_edit_jieshi->textCursor();
+    w.containsMatchButton->setChecked(true);
+    w.explanationPane->showEntry("词语： 国中");
+    QTextCursor c = w.explanationPane->textCursor();
     c.setPosition(5);
-    w.word_edit_jieshi->setTextCursor(c);
-    w.word_edit_jieshi->lookUpSelectedCharacter();
-    QCOMPARE(w.word_edit_ci->text(), QString("中"));
-    QVERIFY(w.word_opn_mh->isChecked());
+    w.explanationPane->setTextCursor(c);
+    w.explanationPane->lookUpSelectedCharacter();
+    QCOMPARE(w.wordEdit->text(), QString("中"));
+    QVERIFY(w.containsMatchButton->isChecked());
     QCOMPARE(listed(w), QStringList({"中国", "中心", "国中", "中国", "中华"}));
 }
 
@@ -233,16 +233,16 @@ void TestWordWindow::doubleClickInExactModeLooksForTheCharacter()
 {
     WindowFixture f;
     WordWindow w;
-    w.word_opn_jq->setChecked(true);
-    w.word_edit_jieshi->showEntry("词语： 国中");
-    QTextCursor c = w.word_edit_jieshi->textCursor();
+    w.exactMatchButton->setChecked(true);
+    w.explanationPane->showEntry("词语： 国中");
+    QTextCursor c = w.explanationPane->textCursor();
     c.setPosition(5);
-    w.word_edit_jieshi->setTextCursor(c);
-    w.word_edit_jieshi->lookUpSelectedCharacter();
-    QCOMPARE(w.word_edit_ci->text(), QString("中"));
+    w.explanationPane->setTextCursor(c);
+    w.explanationPane->lookUpSelectedCharacter();
+    QCOMPARE(w.wordEdit->text(), QString("中"));
     QCOMPARE(listed(w), QStringList({"中国", "中心", "中国", "中华"}));
-    QCOMPARE(w.word_count->text(), QString("4"));
-    QVERIFY(w.word_opn_jq->isChecked()); // the mode chosen stays
+    QCOMPARE(w.countLabel->text(), QString("4"));
+    QVERIFY(w.exactMatchButton->isChecked()); // the mode chosen stays
     QVERIFY(f.messages.messages.isEmpty());
     // "查词" itself still matches exactly.
     QTest::mouseClick(w.search, Qt::LeftButton);
@@ -256,17 +256,17 @@ void TestWordWindow::singleHitIsShownAtOnce()
     w.show();
     f.type(w, "中华");
     QCOMPARE(listed(w), QStringList({"中华"}));
-    QCOMPARE(w.word_edit_jieshi->toPlainText(), QString("词语： 中华\n\n解释：中国的古称"));
+    QCOMPARE(w.explanationPane->toPlainText(), QString("词语： 中华\n\n解释：中国的古称"));
     QCOMPARE(savedEntryText(PaneKind::Word), QString("词语： 中华\r\n\r\n解释：中国的古称"));
     // Several found: nothing is shown until one is picked.
-    w.word_edit_jieshi->clear();
+    w.explanationPane->clear();
     f.type(w, "中");
-    QVERIFY(w.word_edit_jieshi->toPlainText().isEmpty());
+    QVERIFY(w.explanationPane->toPlainText().isEmpty());
     // A search that finds nothing leaves the one word listed and the pane alone.
     f.type(w, "中华");
-    w.word_edit_jieshi->clear();
+    w.explanationPane->clear();
     f.type(w, "无此词");
-    QVERIFY(w.word_edit_jieshi->toPlainText().isEmpty());
+    QVERIFY(w.explanationPane->toPlainText().isEmpty());
 }
 
 void TestWordWindow::readAloudGoesOnAfterClose()
@@ -275,17 +275,17 @@ void TestWordWindow::readAloudGoesOnAfterClose()
     WordWindow w;
     w.show();
     f.type(w, "中");
-    w.cylist->setCurrentIndex(w.lookup().model()->index(0));
-    QTest::mouseClick(w.ld, Qt::LeftButton);
+    w.wordList->setCurrentIndex(w.lookup().model()->index(0));
+    QTest::mouseClick(w.readAloudButton, Qt::LeftButton);
     QCOMPARE(f.voice->speaking, QString("<LANG LANGID=\"804\">词语： 中国\r\n\r\n解释：1国家。中人"));
-    QCOMPARE(w.ld->text(), QString("停止"));
-    QCOMPARE(w.ld->palette().color(QPalette::ButtonText), QColor(Qt::red));
-    QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+    QCOMPARE(w.readAloudButton->text(), QString("停止"));
+    QCOMPARE(w.readAloudButton->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    QTest::mouseClick(w.closeToolButton, Qt::LeftButton);
     QVERIFY(w.isHidden());
     QVERIFY(!f.voice->speaking.isEmpty()); // hidden, still speaking
     f.voice->finishSpeaking();
-    QTRY_COMPARE(w.ld->text(), QString("朗读"));
-    QCOMPARE(w.ld->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    QTRY_COMPARE(w.readAloudButton->text(), QString("朗读"));
+    QCOMPARE(w.readAloudButton->palette().color(QPalette::ButtonText), QColor(Qt::black));
 }
 
 void TestWordWindow::freshWindowUsesTheEarlierEntry()
@@ -294,12 +294,12 @@ void TestWordWindow::freshWindowUsesTheEarlierEntry()
     {
         WordWindow first;
         f.type(first, "中华");
-        first.cylist->setCurrentIndex(first.lookup().model()->index(0));
+        first.wordList->setCurrentIndex(first.lookup().model()->index(0));
     }
     WordWindow second;
-    QTest::mouseClick(second.zhuyin, Qt::LeftButton);
-    QCOMPARE(second.word_edit_jieshi->toPlainText(), QString("词语： 中zhōng华\n\n解释：中zhōng国guó的古称"));
-    second.word_edit_jieshi->onReadAloudTriggered();
+    QTest::mouseClick(second.annotateButton, Qt::LeftButton);
+    QCOMPARE(second.explanationPane->toPlainText(), QString("词语： 中zhōng华\n\n解释：中zhōng国guó的古称"));
+    second.explanationPane->onReadAloudTriggered();
     QCOMPARE(f.voice->speaking, QString("<LANG LANGID=\"804\">词语： 中华\r\n\r\n解释：中国的古称"));
 }
 
@@ -308,7 +308,7 @@ void TestWordWindow::help()
     WindowFixture f;
     RecordingHelp help;
     WordWindow w;
-    QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(w.helpToolButton, Qt::LeftButton);
     QCOMPARE(help.shown.size(), 1);
     QCOMPARE(help.shown[0].first, &w);
     QCOMPARE(help.shown[0].second, f.dir.path() + "help.chm::/词语查询.htm");
@@ -337,8 +337,8 @@ void TestWordWindow::badFontSettingIsItsDefault()
     SettingsFile::program().WriteString("font", "color", "clRed");
     auto w = std::make_unique<WordWindow>();
     QCOMPARE(f.messages.messages, QList<Message>());
-    QCOMPARE(w->word_edit_jieshi->pointSize(), 12);
-    QCOMPARE(w->word_edit_jieshi->palette().color(QPalette::Text), QColor(Qt::red));
+    QCOMPARE(w->explanationPane->pointSize(), 12);
+    QCOMPARE(w->explanationPane->palette().color(QPalette::Text), QColor(Qt::red));
 }
 
 void TestWordWindow::databaseFailureShowingAnEntry()
@@ -352,11 +352,11 @@ void TestWordWindow::databaseFailureShowingAnEntry()
     QVERIFY(db.open(QIODevice::WriteOnly | QIODevice::Truncate));
     db.write(QByteArray(4096, 'x'));
     db.close();
-    w.word_edit_jieshi->setPlainText("old");
-    w.cylist->setCurrentIndex(w.lookup().model()->index(1));
+    w.explanationPane->setPlainText("old");
+    w.wordList->setCurrentIndex(w.lookup().model()->index(1));
     QCOMPARE(f.messages.messages.size(), 1);
     QCOMPARE(f.messages.messages[0].icon, MessageIcon::Error);
-    QVERIFY(w.word_edit_jieshi->toPlainText().isEmpty());
+    QVERIFY(w.explanationPane->toPlainText().isEmpty());
 }
 
 QTEST_MAIN(TestWordWindow)
