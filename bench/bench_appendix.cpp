@@ -119,8 +119,8 @@ double chooseInWindow(AppendixWindow &window)
 {
     QElapsedTimer clock;
     clock.start();
-    window.ListBox1->setCurrentRow(kEntry);
-    auto *view = window.WebBrowser1->findChild<QWebEngineView *>();
+    window.entryList->setCurrentRow(kEntry);
+    auto *view = window.browserArea->findChild<QWebEngineView *>();
     return view ? waitPainted(view, clock) : -1;
 }
 

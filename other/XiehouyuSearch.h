@@ -15,7 +15,7 @@ public:
     explicit XiehouyuSearch(QString databasePath = {});
     ~XiehouyuSearch();
 
-    // The result rows (xhylist).
+    // The result rows (xiehouyuList).
     QStringListModel *model() { return &m_model; }
 
     // Match::Prefix (首位相符), Suffix (末尾相符) or Contains (模糊); the

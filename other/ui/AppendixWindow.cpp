@@ -57,49 +57,49 @@ AppendixWindow::AppendixWindow(QWidget *parent) : LookupFrame({QStringLiteral("�
 {
     setBackground(lookupBackground(QStringLiteral("附录"), {{kListRect.adjusted(-4, -4, 4, 4), QString(), true},
                                                            {kBrowserRect.adjusted(-4, -4, 4, 4), QString(), true}}));
-    Image1 = background();
-    Image1->setObjectName(QStringLiteral("Image1"));
-    SpeedButton1 = closeButton();
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    backgroundLabel = background();
+    backgroundLabel->setObjectName(QStringLiteral("backgroundLabel"));
+    closeToolButton = closeButton();
+    closeToolButton->setObjectName(QStringLiteral("closeToolButton"));
     QPalette white;
     white.setColor(QPalette::Base, Qt::white);
     white.setColor(QPalette::Window, Qt::white);
 
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(kListRect);
+    entryList = new QListWidget(this);
+    entryList->setObjectName(QStringLiteral("entryList"));
+    entryList->setGeometry(kListRect);
     QFont song(QStringLiteral("宋体"));
     song.setPixelSize(16);
-    ListBox1->setFont(song);
-    ListBox1->setUniformItemSizes(true);
-    ListBox1->setItemDelegate(new AppendixRowDelegate(ListBox1));
-    ListBox1->setPalette(white);
+    entryList->setFont(song);
+    entryList->setUniformItemSizes(true);
+    entryList->setItemDelegate(new AppendixRowDelegate(entryList));
+    entryList->setPalette(white);
     for (const AppendixEntry &entry : appendixEntries())
-        ListBox1->addItem(entry.caption);
-    ListBox1->setCurrentRow(-1);
+        entryList->addItem(entry.caption);
+    entryList->setCurrentRow(-1);
     // A change of the selection (keyboard or mouse press) opens the entry; the
     // click that follows a press on a new row does not open it a second time.
     // The list making its first row current when it takes the focus selects
     // nothing and opens nothing.
-    connect(ListBox1, &QListWidget::itemSelectionChanged, this, guardedSlot([this] {
+    connect(entryList, &QListWidget::itemSelectionChanged, this, guardedSlot([this] {
                 m_rowOpenedByChange = selectedRow();
-                ListBox1Click();
+                onEntryClicked();
             }));
-    connect(ListBox1, &QListWidget::itemClicked, this, guardedSlot([this](QListWidgetItem *item) {
-                const int row = ListBox1->row(item);
+    connect(entryList, &QListWidget::itemClicked, this, guardedSlot([this](QListWidgetItem *item) {
+                const int row = entryList->row(item);
                 if (row == m_rowOpenedByChange) {
                     m_rowOpenedByChange = -1;
                     return;
                 }
-                ListBox1Click();
+                onEntryClicked();
             }));
 
-    WebBrowser1 = new QWidget(this);
-    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    WebBrowser1->setGeometry(kBrowserRect);
-    WebBrowser1->setAutoFillBackground(true);
-    WebBrowser1->setPalette(white);
-    auto *layout = new QVBoxLayout(WebBrowser1);
+    browserArea = new QWidget(this);
+    browserArea->setObjectName(QStringLiteral("browserArea"));
+    browserArea->setGeometry(kBrowserRect);
+    browserArea->setAutoFillBackground(true);
+    browserArea->setPalette(white);
+    auto *layout = new QVBoxLayout(browserArea);
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
@@ -107,20 +107,20 @@ AppendixWindow::~AppendixWindow() = default;
 
 int AppendixWindow::selectedRow() const
 {
-    const QList<QListWidgetItem *> selected = ListBox1->selectedItems();
-    return selected.isEmpty() ? -1 : ListBox1->row(selected.first());
+    const QList<QListWidgetItem *> selected = entryList->selectedItems();
+    return selected.isEmpty() ? -1 : entryList->row(selected.first());
 }
 
-void AppendixWindow::ListBox1Click()
+void AppendixWindow::onEntryClicked()
 {
     const int row = selectedRow();
     const std::optional<QUrl> address = appendixAddress(row);
     if (!address)
         return;
     if (!m_browser) {
-        m_browser = makeAppendixBrowser(WebBrowser1);
+        m_browser = makeAppendixBrowser(browserArea);
         m_browser->loadFailed = [this](const AppendixLoadFailure &failure) { showLoadFailure(failure); };
-        WebBrowser1->layout()->addWidget(m_browser->widget());
+        browserArea->layout()->addWidget(m_browser->widget());
         m_browser->widget()->show();
     }
     m_openedEntry = appendixEntries().at(row).caption;

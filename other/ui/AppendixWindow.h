@@ -31,16 +31,16 @@ public:
     // The browser, or nullptr while the window has none.
     AppendixBrowser *browser() const { return m_browser.get(); }
 
-    QLabel *Image1;
-    QToolButton *SpeedButton1;
-    QListWidget *ListBox1;
-    QWidget *WebBrowser1; // the area the browser fills
+    QLabel *backgroundLabel;
+    QToolButton *closeToolButton;
+    QListWidget *entryList;
+    QWidget *browserArea; // the area the browser fills
 
 protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void ListBox1Click();
+    void onEntryClicked();
     int selectedRow() const;
     // An online page that could not be loaded: the window's own page in its place.
     void showLoadFailure(const AppendixLoadFailure &failure);

@@ -24,8 +24,8 @@ namespace {
 
 // Where the panels sit on the 695 × 504 background.
 const QRect kSynonymFrame(20, 40, 318, 236);
-const QRect kXhyFrame(348, 40, 330, 236);
-const QRect kXhyOptions(358, 84, 310, 40);
+const QRect kXiehouyuFrame(348, 40, 330, 236);
+const QRect kXiehouyuOptions(358, 84, 310, 40);
 const QRect kTranslateFrame(20, 284, 658, 214);
 const QRect kTranslateOptions(30, 300, 200, 128);
 const QRect kSourceFrame(238, 300, 220, 188);
@@ -96,8 +96,8 @@ void OtherLookupWindow::paintBackground()
     m_backgroundPainted = true;
     setBackground(lookupBackground(windowTitle(), {
                                                       {kSynonymFrame, QStringLiteral("近义词、反义词"), true},
-                                                      {kXhyFrame, QStringLiteral("歇后语"), true},
-                                                      {kXhyOptions, QStringLiteral("选项"), true},
+                                                      {kXiehouyuFrame, QStringLiteral("歇后语"), true},
+                                                      {kXiehouyuOptions, QStringLiteral("选项"), true},
                                                       {kTranslateFrame, QStringLiteral("在线翻译"), true},
                                                       {kTranslateOptions, QStringLiteral("选项"), true},
                                                       {QRect(38, 318, 70, 24), QStringLiteral("翻译主题:")},
@@ -111,132 +111,132 @@ void OtherLookupWindow::paintBackground()
 
 void OtherLookupWindow::buildControls()
 {
-    background()->setObjectName(QStringLiteral("Image1"));
-    closeButton()->setObjectName(QStringLiteral("SpeedButton1"));
+    background()->setObjectName(QStringLiteral("backgroundLabel"));
+    closeButton()->setObjectName(QStringLiteral("closeToolButton"));
 
     QFont controlFont(QStringLiteral("宋体"));
     controlFont.setPixelSize(13);
     setFont(controlFont);
 
-    tongyi = new QLineEdit(this);
-    tongyi->setObjectName(QStringLiteral("tongyi"));
-    tongyi->setGeometry(30, 56, 150, 24);
-    jyc_search = new QPushButton(m_synonyms.buttonCaption(), this);
-    jyc_search->setObjectName(QStringLiteral("jyc_search"));
-    jyc_search->setGeometry(188, 56, 90, 24);
+    synonymEdit = new QLineEdit(this);
+    synonymEdit->setObjectName(QStringLiteral("synonymEdit"));
+    synonymEdit->setGeometry(30, 56, 150, 24);
+    synonymSearchButton = new QPushButton(m_synonyms.buttonCaption(), this);
+    synonymSearchButton->setObjectName(QStringLiteral("synonymSearchButton"));
+    synonymSearchButton->setGeometry(188, 56, 90, 24);
 
-    fy = new QRadioButton(QStringLiteral("反义词"), this);
-    fy->setObjectName(QStringLiteral("fy"));
-    fy->setGeometry(30, 86, 80, 22);
-    fy->setChecked(true);
-    jy = new QRadioButton(QStringLiteral("近义词"), this);
-    jy->setObjectName(QStringLiteral("jy"));
-    jy->setGeometry(112, 86, 80, 22);
+    antonymButton = new QRadioButton(QStringLiteral("反义词"), this);
+    antonymButton->setObjectName(QStringLiteral("antonymButton"));
+    antonymButton->setGeometry(30, 86, 80, 22);
+    antonymButton->setChecked(true);
+    synonymButton = new QRadioButton(QStringLiteral("近义词"), this);
+    synonymButton->setObjectName(QStringLiteral("synonymButton"));
+    synonymButton->setGeometry(112, 86, 80, 22);
     auto *modes = new QButtonGroup(this);
-    modes->addButton(fy);
-    modes->addButton(jy);
+    modes->addButton(antonymButton);
+    modes->addButton(synonymButton);
 
-    TntEdit2 = new QLineEdit(this);
-    TntEdit2->setObjectName(QStringLiteral("TntEdit2"));
-    TntEdit2->setGeometry(30, 114, 298, 24);
+    synonymAnswerEdit = new QLineEdit(this);
+    synonymAnswerEdit->setObjectName(QStringLiteral("synonymAnswerEdit"));
+    synonymAnswerEdit->setGeometry(30, 114, 298, 24);
 
-    ListBox1 = rowList(this, "ListBox1", QStringLiteral("双击复制近反义词"), QRect(30, 146, 298, 122));
-    ListBox1->setModel(m_synonyms.model());
+    synonymList = rowList(this, "synonymList", QStringLiteral("双击复制近反义词"), QRect(30, 146, 298, 122));
+    synonymList->setModel(m_synonyms.model());
 
-    xhy = new QLineEdit(this);
-    xhy->setObjectName(QStringLiteral("xhy"));
-    xhy->setGeometry(358, 56, 236, 24);
-    xiehouyu = new QPushButton(QStringLiteral("查"), this);
-    xiehouyu->setObjectName(QStringLiteral("xiehouyu"));
-    xiehouyu->setGeometry(602, 56, 66, 24);
+    xiehouyuEdit = new QLineEdit(this);
+    xiehouyuEdit->setObjectName(QStringLiteral("xiehouyuEdit"));
+    xiehouyuEdit->setGeometry(358, 56, 236, 24);
+    xiehouyuSearchButton = new QPushButton(QStringLiteral("查"), this);
+    xiehouyuSearchButton->setObjectName(QStringLiteral("xiehouyuSearchButton"));
+    xiehouyuSearchButton->setGeometry(602, 56, 66, 24);
 
-    xhy_mh = new QRadioButton(QStringLiteral("模糊"), this);
-    xhy_sw = new QRadioButton(QStringLiteral("首位相符"), this);
-    xhy_mw = new QRadioButton(QStringLiteral("末尾相符"), this);
+    xiehouyuContainsButton = new QRadioButton(QStringLiteral("模糊"), this);
+    xiehouyuPrefixButton = new QRadioButton(QStringLiteral("首位相符"), this);
+    xiehouyuSuffixButton = new QRadioButton(QStringLiteral("末尾相符"), this);
     auto *matches = new QButtonGroup(this);
     const int matchX[] = {370, 452, 560};
     int i = 0;
-    for (QRadioButton *r : {xhy_mh, xhy_sw, xhy_mw}) {
-        r->setGeometry(matchX[i++], kXhyOptions.top() + 14, 100, 22);
+    for (QRadioButton *r : {xiehouyuContainsButton, xiehouyuPrefixButton, xiehouyuSuffixButton}) {
+        r->setGeometry(matchX[i++], kXiehouyuOptions.top() + 14, 100, 22);
         matches->addButton(r);
     }
-    xhy_mh->setObjectName(QStringLiteral("xhy_mh"));
-    xhy_sw->setObjectName(QStringLiteral("xhy_sw"));
-    xhy_mw->setObjectName(QStringLiteral("xhy_mw"));
-    xhy_mh->setChecked(true);
+    xiehouyuContainsButton->setObjectName(QStringLiteral("xiehouyuContainsButton"));
+    xiehouyuPrefixButton->setObjectName(QStringLiteral("xiehouyuPrefixButton"));
+    xiehouyuSuffixButton->setObjectName(QStringLiteral("xiehouyuSuffixButton"));
+    xiehouyuContainsButton->setChecked(true);
 
-    xhylist = rowList(this, "xhylist", QStringLiteral("双击复制歇后语"), QRect(358, 132, 310, 136));
-    xhylist->setModel(m_xiehouyu.model());
+    xiehouyuList = rowList(this, "xiehouyuList", QStringLiteral("双击复制歇后语"), QRect(358, 132, 310, 136));
+    xiehouyuList->setModel(m_xiehouyu.model());
 
-    connect(jyc_search, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { jyc_searchClick(); }));
-    connect(tongyi, &QLineEdit::returnPressed, this, guardedSlot([this] { jyc_searchClick(); }));
-    connect(jy, &QRadioButton::clicked, this, guardedSlot([this](auto &&...) {
+    connect(synonymSearchButton, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { onSynonymSearchClicked(); }));
+    connect(synonymEdit, &QLineEdit::returnPressed, this, guardedSlot([this] { onSynonymSearchClicked(); }));
+    connect(synonymButton, &QRadioButton::clicked, this, guardedSlot([this](auto &&...) {
                 m_synonyms.setMode(SynonymLookup::Mode::Synonym);
-                jyc_search->setText(m_synonyms.buttonCaption());
+                synonymSearchButton->setText(m_synonyms.buttonCaption());
             }));
-    connect(fy, &QRadioButton::clicked, this, guardedSlot([this](auto &&...) {
+    connect(antonymButton, &QRadioButton::clicked, this, guardedSlot([this](auto &&...) {
                 m_synonyms.setMode(SynonymLookup::Mode::Antonym);
-                jyc_search->setText(m_synonyms.buttonCaption());
+                synonymSearchButton->setText(m_synonyms.buttonCaption());
             }));
-    connect(ListBox1, &QListView::doubleClicked, this, guardedSlot([this](auto &&...) { copyRow(selectedRow(ListBox1)); }));
-    connect(xiehouyu, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { xiehouyuClick(); }));
-    connect(xhy, &QLineEdit::returnPressed, this, guardedSlot([this] { xiehouyuClick(); }));
-    connect(xhylist, &QListView::doubleClicked, this, guardedSlot([this](auto &&...) { copyRow(selectedRow(xhylist)); }));
+    connect(synonymList, &QListView::doubleClicked, this, guardedSlot([this](auto &&...) { copyRow(selectedRow(synonymList)); }));
+    connect(xiehouyuSearchButton, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { onXiehouyuSearchClicked(); }));
+    connect(xiehouyuEdit, &QLineEdit::returnPressed, this, guardedSlot([this] { onXiehouyuSearchClicked(); }));
+    connect(xiehouyuList, &QListView::doubleClicked, this, guardedSlot([this](auto &&...) { copyRow(selectedRow(xiehouyuList)); }));
 }
 
 void OtherLookupWindow::buildTranslationControls()
 {
-    wl_glossary = choiceList(this, "wl_glossary", translationGlossaries(), kDefaultGlossary, QRect(108, 318, 114, 24));
-    wl_srclang = choiceList(this, "wl_srclang", translationLanguages(true), kDefaultSource, QRect(108, 352, 114, 24));
-    wl_trglang = choiceList(this, "wl_trglang", translationLanguages(false), kDefaultTarget, QRect(108, 386, 114, 24));
+    glossaryChoice = choiceList(this, "glossaryChoice", translationGlossaries(), kDefaultGlossary, QRect(108, 318, 114, 24));
+    sourceLanguageChoice = choiceList(this, "sourceLanguageChoice", translationLanguages(true), kDefaultSource, QRect(108, 352, 114, 24));
+    targetLanguageChoice = choiceList(this, "targetLanguageChoice", translationLanguages(false), kDefaultTarget, QRect(108, 386, 114, 24));
 
-    yuan = new QPlainTextEdit(this);
-    yuan->setObjectName(QStringLiteral("yuan"));
-    yuan->setGeometry(kSourceFrame.adjusted(8, 14, -8, -8));
-    yuan->installEventFilter(this);
-    ye = new QPlainTextEdit(this);
-    ye->setObjectName(QStringLiteral("ye"));
-    ye->setGeometry(kTargetFrame.adjusted(8, 14, -8, -8));
+    sourceTextEdit = new QPlainTextEdit(this);
+    sourceTextEdit->setObjectName(QStringLiteral("sourceTextEdit"));
+    sourceTextEdit->setGeometry(kSourceFrame.adjusted(8, 14, -8, -8));
+    sourceTextEdit->installEventFilter(this);
+    translationTextEdit = new QPlainTextEdit(this);
+    translationTextEdit->setObjectName(QStringLiteral("translationTextEdit"));
+    translationTextEdit->setGeometry(kTargetFrame.adjusted(8, 14, -8, -8));
 
-    tran = new QPushButton(QStringLiteral("翻译"), this);
-    tran->setObjectName(QStringLiteral("tran"));
-    tran->setGeometry(30, 436, 94, 26);
-    TntSpeedButton1 = new QPushButton(QStringLiteral("清除"), this);
-    TntSpeedButton1->setObjectName(QStringLiteral("TntSpeedButton1"));
-    TntSpeedButton1->setGeometry(136, 436, 94, 26);
+    translateButton = new QPushButton(QStringLiteral("翻译"), this);
+    translateButton->setObjectName(QStringLiteral("translateButton"));
+    translateButton->setGeometry(30, 436, 94, 26);
+    clearButton = new QPushButton(QStringLiteral("清除"), this);
+    clearButton->setObjectName(QStringLiteral("clearButton"));
+    clearButton->setGeometry(136, 436, 94, 26);
 
-    connect(tran, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { tranClick(); }));
-    connect(TntSpeedButton1, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { TntSpeedButton1Click(); }));
-    connect(yuan, &QPlainTextEdit::textChanged, this,
-            [this] { tran->setEnabled(TranslationForm::translateEnabled(yuan->toPlainText())); });
+    connect(translateButton, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { onTranslateClicked(); }));
+    connect(clearButton, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { onClearClicked(); }));
+    connect(sourceTextEdit, &QPlainTextEdit::textChanged, this,
+            [this] { translateButton->setEnabled(TranslationForm::translateEnabled(sourceTextEdit->toPlainText())); });
 }
 
-void OtherLookupWindow::jyc_searchClick()
+void OtherLookupWindow::onSynonymSearchClicked()
 {
-    if (const std::optional<QString> answer = m_synonyms.lookup(tongyi->text()))
-        TntEdit2->setText(*answer);
+    if (const std::optional<QString> answer = m_synonyms.lookup(synonymEdit->text()))
+        synonymAnswerEdit->setText(*answer);
 }
 
-void OtherLookupWindow::xiehouyuClick()
+void OtherLookupWindow::onXiehouyuSearchClicked()
 {
-    const Match match = xhy_sw->isChecked() ? Match::Prefix : xhy_mw->isChecked() ? Match::Suffix : Match::Contains;
-    m_xiehouyu.find(xhy->text(), match);
+    const Match match = xiehouyuPrefixButton->isChecked() ? Match::Prefix : xiehouyuSuffixButton->isChecked() ? Match::Suffix : Match::Contains;
+    m_xiehouyu.find(xiehouyuEdit->text(), match);
 }
 
-void OtherLookupWindow::tranClick()
+void OtherLookupWindow::onTranslateClicked()
 {
     // The request lets events through, so the window may close meanwhile.
     const QPointer<OtherLookupWindow> self(this);
     const std::optional<QString> text = m_translation->translate(
-        yuan->toPlainText(), {wl_glossary->currentIndex(), wl_srclang->currentIndex(), wl_trglang->currentIndex()});
+        sourceTextEdit->toPlainText(), {glossaryChoice->currentIndex(), sourceLanguageChoice->currentIndex(), targetLanguageChoice->currentIndex()});
     if (self && text)
-        ye->setPlainText(QString(*text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        translationTextEdit->setPlainText(QString(*text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-void OtherLookupWindow::TntSpeedButton1Click()
+void OtherLookupWindow::onClearClicked()
 {
-    yuan->clear();
-    ye->clear();
+    sourceTextEdit->clear();
+    translationTextEdit->clear();
 }
 
 void OtherLookupWindow::closeEvent(QCloseEvent *event)
@@ -249,10 +249,10 @@ void OtherLookupWindow::closeEvent(QCloseEvent *event)
 // break goes in.
 bool OtherLookupWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == yuan && event->type() == QEvent::KeyPress) {
+    if (watched == sourceTextEdit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            guarded([this] { tranClick(); });
+            guarded([this] { onTranslateClicked(); });
     }
     return LookupFrame::eventFilter(watched, event);
 }

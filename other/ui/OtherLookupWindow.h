@@ -17,7 +17,7 @@ class QRadioButton;
 namespace mirulan::ui {
 
 // The other-lookups window "近义词、反义词、歇后语查询": synonyms and antonyms,
-// xiehouyu, and the online translation form.  Made once at start-up; closing
+// xiehouyuSearchButton, and the online translation form.  Made once at start-up; closing
 // hides it with everything it shows kept for the next showing, and cancels a
 // translation request under way.
 class OtherLookupWindow : public LookupFrame {
@@ -30,33 +30,33 @@ public:
                  QWidget *parent = nullptr);
     ~OtherLookupWindow() override;
 
-    QLineEdit *tongyi = nullptr;
-    QPushButton *jyc_search = nullptr;
-    QRadioButton *fy = nullptr;
-    QRadioButton *jy = nullptr;
-    QLineEdit *TntEdit2 = nullptr;
-    QListView *ListBox1 = nullptr;
-    QLineEdit *xhy = nullptr;
-    QPushButton *xiehouyu = nullptr;
-    QRadioButton *xhy_mh = nullptr;
-    QRadioButton *xhy_sw = nullptr;
-    QRadioButton *xhy_mw = nullptr;
-    QListView *xhylist = nullptr;
-    QComboBox *wl_glossary = nullptr;
-    QComboBox *wl_srclang = nullptr;
-    QComboBox *wl_trglang = nullptr;
-    QPlainTextEdit *yuan = nullptr;
-    QPlainTextEdit *ye = nullptr;
-    QPushButton *tran = nullptr;
-    QPushButton *TntSpeedButton1 = nullptr; // 清除
+    QLineEdit *synonymEdit = nullptr;
+    QPushButton *synonymSearchButton = nullptr;
+    QRadioButton *antonymButton = nullptr;
+    QRadioButton *synonymButton = nullptr;
+    QLineEdit *synonymAnswerEdit = nullptr;
+    QListView *synonymList = nullptr;
+    QLineEdit *xiehouyuEdit = nullptr;
+    QPushButton *xiehouyuSearchButton = nullptr;
+    QRadioButton *xiehouyuContainsButton = nullptr;
+    QRadioButton *xiehouyuPrefixButton = nullptr;
+    QRadioButton *xiehouyuSuffixButton = nullptr;
+    QListView *xiehouyuList = nullptr;
+    QComboBox *glossaryChoice = nullptr;
+    QComboBox *sourceLanguageChoice = nullptr;
+    QComboBox *targetLanguageChoice = nullptr;
+    QPlainTextEdit *sourceTextEdit = nullptr;
+    QPlainTextEdit *translationTextEdit = nullptr;
+    QPushButton *translateButton = nullptr;
+    QPushButton *clearButton = nullptr; // 清除
 
     SynonymLookup &synonyms() { return m_synonyms; }
     TranslationForm &translation() { return *m_translation; }
 
-    void jyc_searchClick();
-    void xiehouyuClick();
-    void tranClick();
-    void TntSpeedButton1Click();
+    void onSynonymSearchClicked();
+    void onXiehouyuSearchClicked();
+    void onTranslateClicked();
+    void onClearClicked();
 
 protected:
     void showEvent(QShowEvent *event) override;

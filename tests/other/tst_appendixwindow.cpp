@@ -90,9 +90,9 @@ private Q_SLOTS:
         QCOMPARE(actual, expected);
 
         AppendixWindow window;
-        QCOMPARE(window.ListBox1->count(), expected.size());
+        QCOMPARE(window.entryList->count(), expected.size());
         for (int i = 0; i < expected.size(); ++i)
-            QCOMPARE(window.ListBox1->item(i)->text(), expected.at(i).section(QLatin1Char(':'), 0, 0));
+            QCOMPARE(window.entryList->item(i)->text(), expected.at(i).section(QLatin1Char(':'), 0, 0));
     }
 
     void onlineEntries_data()
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         OnlineScope scope(online);
         AppendixWindow window;
-        window.ListBox1->setCurrentRow(position);
+        window.entryList->setCurrentRow(position);
         RecordingBrowser *browser = recording(window);
         QCOMPARE(browser->opened.size(), 1);
         QVERIFY(browser->loadFailed);
@@ -179,8 +179,8 @@ private Q_SLOTS:
         OnlineScope scope(offline);
         test::RecordingMessages messages;
         AppendixWindow window;
-        window.ListBox1->setCurrentRow(4);
-        window.ListBox1->setCurrentRow(14);
+        window.entryList->setCurrentRow(4);
+        window.entryList->setCurrentRow(14);
         QCOMPARE(recording(window)->opened.size(), 1);
         QCOMPARE(recording(window)->opened.last().toLocalFile(), pagePath(programDir(), QStringLiteral("fulu/wnl.htm")));
         QCOMPARE(messages.messages.size(), 1);
@@ -195,7 +195,7 @@ private Q_SLOTS:
     void postcodesInADirectoryWithChineseCharacters()
     {
         AppendixWindow window;
-        window.ListBox1->setCurrentRow(1);
+        window.entryList->setCurrentRow(1);
         const QUrl url = recording(window)->opened.value(0);
         QVERIFY(url.isLocalFile());
         QCOMPARE(url.toLocalFile(), m_dir.path() + QStringLiteral("/米兰字典 程序/fulu/yb.htm"));
@@ -209,17 +209,17 @@ private Q_SLOTS:
         AppendixWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.ListBox1->setCurrentRow(3);
+        window.entryList->setCurrentRow(3);
         const QColor light = QApplication::palette().color(QPalette::Midlight);
-        const QColor highlight = window.ListBox1->palette().color(QPalette::Active, QPalette::Highlight);
+        const QColor highlight = window.entryList->palette().color(QPalette::Active, QPalette::Highlight);
         QVERIFY2(light != QColor(Qt::white), "the light 3-D colour must differ from white for this test");
         QVERIFY2(highlight != light && highlight != QColor(Qt::white), "the highlight must differ from the rows");
         for (const bool listFocused : {true, false}) {
             if (listFocused)
-                window.ListBox1->setFocus();
+                window.entryList->setFocus();
             else
-                window.ListBox1->clearFocus();
-            const QImage picture = window.ListBox1->viewport()->grab().toImage();
+                window.entryList->clearFocus();
+            const QImage picture = window.entryList->viewport()->grab().toImage();
             const int rows = picture.height() / 20;
             QVERIFY(rows >= 10);
             for (int row = 0; row < rows; ++row) {
@@ -241,10 +241,10 @@ private Q_SLOTS:
         AppendixWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.ListBox1->setFocus();
-        window.ListBox1->setCurrentRow(0);
+        window.entryList->setFocus();
+        window.entryList->setCurrentRow(0);
         for (int i = 1; i < appendixEntries().size(); ++i)
-            QTest::keyClick(window.ListBox1, Qt::Key_Down);
+            QTest::keyClick(window.entryList, Qt::Key_Down);
         QStringList opened;
         for (const QUrl &url : recording(window)->opened)
             opened.append(QDir(programDir()).relativeFilePath(url.toLocalFile()));
@@ -261,10 +261,10 @@ private Q_SLOTS:
         AppendixWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QRect row = window.ListBox1->visualItemRect(window.ListBox1->item(9));
-        QTest::mouseClick(window.ListBox1->viewport(), Qt::LeftButton, {}, row.center());
+        const QRect row = window.entryList->visualItemRect(window.entryList->item(9));
+        QTest::mouseClick(window.entryList->viewport(), Qt::LeftButton, {}, row.center());
         QCOMPARE(recording(window)->opened.size(), 1);
-        QTest::mouseClick(window.ListBox1->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseClick(window.entryList->viewport(), Qt::LeftButton, {}, row.center());
         QCOMPARE(recording(window)->opened.size(), 2); // a second click opens it again
     }
 
@@ -273,7 +273,7 @@ private Q_SLOTS:
         {
             AppendixWindow first;
             first.show();
-            first.ListBox1->setCurrentRow(4);
+            first.entryList->setCurrentRow(4);
             QCOMPARE(RecordingBrowser::alive, 1);
             first.close();
             QVERIFY(first.isHidden());
@@ -283,9 +283,9 @@ private Q_SLOTS:
         AppendixWindow second;
         second.show();
         QVERIFY(QTest::qWaitForWindowExposed(&second));
-        second.ListBox1->setFocus(); // the list makes a row current, selecting none
+        second.entryList->setFocus(); // the list makes a row current, selecting none
         QVERIFY(!second.browser());
-        QVERIFY(second.ListBox1->selectedItems().isEmpty());
+        QVERIFY(second.entryList->selectedItems().isEmpty());
         QCOMPARE(second.windowTitle(), QStringLiteral("附录"));
         QCOMPARE(second.size(), QSize(695, 504));
     }

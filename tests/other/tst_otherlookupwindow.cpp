@@ -127,41 +127,41 @@ void TestOtherLookupWindow::freshWindowInAntonymMode()
 {
     WindowFixture f;
     QVERIFY(f.messages.messages.isEmpty());
-    QVERIFY(f.window->fy->isChecked());
-    QVERIFY(!f.window->jy->isChecked());
-    QCOMPARE(f.window->jyc_search->text(), QString("查反义词"));
-    QCOMPARE(rows(f.window->ListBox1), (QStringList{"提高~降低", "高~低", "大~小"}));
-    QVERIFY(f.window->xhy_mh->isChecked());
-    QCOMPARE(f.window->wl_glossary->currentText(), QString("一般"));
-    QCOMPARE(f.window->wl_srclang->currentText(), QString("简体中文"));
-    QCOMPARE(f.window->wl_trglang->currentText(), QString("英语"));
-    QVERIFY(f.window->tran->isEnabled());
+    QVERIFY(f.window->antonymButton->isChecked());
+    QVERIFY(!f.window->synonymButton->isChecked());
+    QCOMPARE(f.window->synonymSearchButton->text(), QString("查反义词"));
+    QCOMPARE(rows(f.window->synonymList), (QStringList{"提高~降低", "高~低", "大~小"}));
+    QVERIFY(f.window->xiehouyuContainsButton->isChecked());
+    QCOMPARE(f.window->glossaryChoice->currentText(), QString("一般"));
+    QCOMPARE(f.window->sourceLanguageChoice->currentText(), QString("简体中文"));
+    QCOMPARE(f.window->targetLanguageChoice->currentText(), QString("英语"));
+    QVERIFY(f.window->translateButton->isEnabled());
 }
 
 void TestOtherLookupWindow::modeButtonsFollowAndRefill()
 {
     WindowFixture f;
-    f.window->jy->click();
-    QCOMPARE(f.window->jyc_search->text(), QString("查近义词"));
-    QCOMPARE(rows(f.window->ListBox1), QStringList{"美丽~漂亮"});
-    QVERIFY(f.window->xhy_mh->isChecked()); // the two groups are apart
-    f.window->xhy_sw->click();
-    QVERIFY(f.window->jy->isChecked());
-    f.window->fy->click();
-    QCOMPARE(f.window->jyc_search->text(), QString("查反义词"));
-    QCOMPARE(f.window->ListBox1->model()->rowCount(), 3);
+    f.window->synonymButton->click();
+    QCOMPARE(f.window->synonymSearchButton->text(), QString("查近义词"));
+    QCOMPARE(rows(f.window->synonymList), QStringList{"美丽~漂亮"});
+    QVERIFY(f.window->xiehouyuContainsButton->isChecked()); // the two groups are apart
+    f.window->xiehouyuPrefixButton->click();
+    QVERIFY(f.window->synonymButton->isChecked());
+    f.window->antonymButton->click();
+    QCOMPARE(f.window->synonymSearchButton->text(), QString("查反义词"));
+    QCOMPARE(f.window->synonymList->model()->rowCount(), 3);
 }
 
 void TestOtherLookupWindow::enterLooksUp()
 {
     WindowFixture f;
-    f.window->tongyi->setText("高");
-    QTest::keyClick(f.window->tongyi, Qt::Key_Return);
-    QCOMPARE(f.window->TntEdit2->text(), QString("低"));
+    f.window->synonymEdit->setText("高");
+    QTest::keyClick(f.window->synonymEdit, Qt::Key_Return);
+    QCOMPARE(f.window->synonymAnswerEdit->text(), QString("低"));
     // Not found: a hint, the answer stays.
-    f.window->tongyi->setText("好");
-    f.window->jyc_search->click();
-    QCOMPARE(f.window->TntEdit2->text(), QString("低"));
+    f.window->synonymEdit->setText("好");
+    f.window->synonymSearchButton->click();
+    QCOMPARE(f.window->synonymAnswerEdit->text(), QString("低"));
     QCOMPARE(f.messages.messages.size(), 1);
     QCOMPARE(f.messages.messages[0].text, QString("没有查找到 好 的反义词!"));
 }
@@ -173,7 +173,7 @@ void TestOtherLookupWindow::missingListStillMakesTheWindow()
     QVERIFY(f.messages.messages[0].text.startsWith("Cannot open file \""));
     QVERIFY(f.messages.messages[0].text.contains("data4.dat"));
     QCOMPARE(f.messages.messages[0].icon, MessageIcon::Error);
-    QCOMPARE(f.window->ListBox1->model()->rowCount(), 0);
+    QCOMPARE(f.window->synonymList->model()->rowCount(), 0);
 }
 
 void TestOtherLookupWindow::xiehouyuAndCopy()
@@ -182,17 +182,17 @@ void TestOtherLookupWindow::xiehouyuAndCopy()
     test::RecordingClipboard clipboard;
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    doubleClickRow(f.window->ListBox1, 1);
+    doubleClickRow(f.window->synonymList, 1);
     QCOMPARE(clipboard.copies, QStringList{"高~低"});
 
-    f.window->xhy->setText("老鼠");
-    f.window->xhy_sw->click();
-    QTest::keyClick(f.window->xhy, Qt::Key_Return);
-    QCOMPARE(rows(f.window->xhylist), QStringList{"老鼠过街——人人喊打"});
-    f.window->xhy_mh->click();
-    f.window->xiehouyu->click();
-    QCOMPARE(rows(f.window->xhylist), (QStringList{"猫哭老鼠——假慈悲", "老鼠过街——人人喊打"}));
-    doubleClickRow(f.window->xhylist, 0);
+    f.window->xiehouyuEdit->setText("老鼠");
+    f.window->xiehouyuPrefixButton->click();
+    QTest::keyClick(f.window->xiehouyuEdit, Qt::Key_Return);
+    QCOMPARE(rows(f.window->xiehouyuList), QStringList{"老鼠过街——人人喊打"});
+    f.window->xiehouyuContainsButton->click();
+    f.window->xiehouyuSearchButton->click();
+    QCOMPARE(rows(f.window->xiehouyuList), (QStringList{"猫哭老鼠——假慈悲", "老鼠过街——人人喊打"}));
+    doubleClickRow(f.window->xiehouyuList, 0);
     QCOMPARE(clipboard.copies, (QStringList{"高~低", "猫哭老鼠——假慈悲"}));
     QVERIFY(f.messages.messages.isEmpty());
 }
@@ -200,16 +200,16 @@ void TestOtherLookupWindow::xiehouyuAndCopy()
 void TestOtherLookupWindow::translateButtonFollowsTheSource()
 {
     WindowFixture f;
-    f.window->yuan->setPlainText("abc");
-    QVERIFY(f.window->tran->isEnabled());
-    f.window->yuan->clear();
-    QVERIFY(!f.window->tran->isEnabled());
-    f.window->yuan->setPlainText("abc");
-    f.window->ye->setPlainText("old");
-    f.window->TntSpeedButton1->click();
-    QVERIFY(f.window->yuan->toPlainText().isEmpty());
-    QVERIFY(f.window->ye->toPlainText().isEmpty());
-    QVERIFY(!f.window->tran->isEnabled());
+    f.window->sourceTextEdit->setPlainText("abc");
+    QVERIFY(f.window->translateButton->isEnabled());
+    f.window->sourceTextEdit->clear();
+    QVERIFY(!f.window->translateButton->isEnabled());
+    f.window->sourceTextEdit->setPlainText("abc");
+    f.window->translationTextEdit->setPlainText("old");
+    f.window->clearButton->click();
+    QVERIFY(f.window->sourceTextEdit->toPlainText().isEmpty());
+    QVERIFY(f.window->translationTextEdit->toPlainText().isEmpty());
+    QVERIFY(!f.window->translateButton->isEnabled());
 }
 
 void TestOtherLookupWindow::enterInSourceTranslatesFirst()
@@ -218,16 +218,16 @@ void TestOtherLookupWindow::enterInSourceTranslatesFirst()
     f.http->reply = "\"wl_result\"" + QByteArray(114, ' ') + "Hi\r\nthere</textarea>";
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    f.window->yuan->setFocus();
-    QTest::keyClicks(f.window->yuan, "ab");
-    QTest::keyClick(f.window->yuan, Qt::Key_Return);
+    f.window->sourceTextEdit->setFocus();
+    QTest::keyClicks(f.window->sourceTextEdit, "ab");
+    QTest::keyClick(f.window->sourceTextEdit, Qt::Key_Return);
     QCOMPARE(f.http->bodies.size(), 1);
     QVERIFY(f.http->bodies[0].startsWith("wl_url=&wl_text=%61%62&"));
-    QCOMPARE(f.window->yuan->toPlainText(), QString("ab\n"));
-    QCOMPARE(f.window->ye->toPlainText(), QString("Hi\nthere"));
+    QCOMPARE(f.window->sourceTextEdit->toPlainText(), QString("ab\n"));
+    QCOMPARE(f.window->translationTextEdit->toPlainText(), QString("Hi\nthere"));
     // Also with the button disabled: an empty pane is posted.
-    f.window->TntSpeedButton1->click();
-    QTest::keyClick(f.window->yuan, Qt::Key_Return);
+    f.window->clearButton->click();
+    QTest::keyClick(f.window->sourceTextEdit, Qt::Key_Return);
     QCOMPARE(f.http->bodies.size(), 2);
     QVERIFY(f.http->bodies[1].startsWith("wl_url=&wl_text=&"));
 }
@@ -238,12 +238,12 @@ void TestOtherLookupWindow::closingCancelsTheRequest()
     f.http->waitForCancel = true;
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    f.window->ye->setPlainText("kept");
+    f.window->translationTextEdit->setPlainText("kept");
     QTimer::singleShot(50, f.window.get(), [&] { f.window->close(); });
-    f.window->tran->click();
+    f.window->translateButton->click();
     QCOMPARE(f.http->cancels, 1);
     QVERIFY(f.window->isHidden());
-    QCOMPARE(f.window->ye->toPlainText(), QString("kept"));
+    QCOMPARE(f.window->translationTextEdit->toPlainText(), QString("kept"));
     QVERIFY(f.messages.messages.isEmpty());
 }
 
@@ -257,13 +257,13 @@ void TestOtherLookupWindow::madeOnceStateKept()
     auto *window = ui::windows().newest<OtherLookupWindow>(ui::WindowClass::OtherLookups);
     QVERIFY(window);
     ui::windows().open(ui::WindowClass::OtherLookups);
-    window->tongyi->setText("大");
-    window->jyc_search->click();
+    window->synonymEdit->setText("大");
+    window->synonymSearchButton->click();
     window->close();
     ui::windows().open(ui::WindowClass::OtherLookups);
     QCOMPARE(modal.shown, (QList<QWidget *>{window, window}));
-    QCOMPARE(window->tongyi->text(), QString("大"));
-    QCOMPARE(window->TntEdit2->text(), QString("小"));
+    QCOMPARE(window->synonymEdit->text(), QString("大"));
+    QCOMPARE(window->synonymAnswerEdit->text(), QString("小"));
     ui::windows().clear();
     ui::setModalRunner(nullptr);
 }
