@@ -21,7 +21,7 @@ SettingsDialogLogic::SettingsDialogLogic(SettingsFile file, std::unique_ptr<Test
 {
 }
 
-void SettingsDialogLogic::FormCreate()
+void SettingsDialogLogic::load()
 {
     setAutomaticUpdate(checksForUpdateAtStartUp(m_file));
     form.taskbarVisible = !launcherCoversWholeScreen(m_file);
@@ -92,12 +92,12 @@ void SettingsDialogLogic::fontChosen(const QString &shownFamily, const QString &
     setFont(family == shownFamily ? form.fontName : family, pointSize, color);
 }
 
-void SettingsDialogLogic::defautClick()
+void SettingsDialogLogic::restoreDefaultFont()
 {
     setFont(QStringLiteral("宋体"), 12, 0);
 }
 
-void SettingsDialogLogic::TntSpeedButton1Click()
+void SettingsDialogLogic::speakTestText()
 {
     m_voice->speak(form.testText);
 }

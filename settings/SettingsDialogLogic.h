@@ -16,8 +16,8 @@ struct SettingsForm {
     bool automaticUpdate = true; // "自动升级…" (else "手动升级")
     bool serverListEnabled = true;
     int server = 0;              // selected entry of the server list; -1: typed text
-    bool taskbarVisible = false; // rwl "任务栏在主界面之前"
-    bool readmeShown = false;    // shuoming
+    bool taskbarVisible = false; // taskbarFirstCheck "任务栏在主界面之前"
+    bool readmeShown = false;    // readmeShownCheck
     QStringList voices;
     int voice = -1;
     bool voiceListEnabled = true;
@@ -45,7 +45,7 @@ public:
     // do, so that each control shows the state in force (a value that is no
     // number or colour as its default).  Without the Mandarin voice an error
     // box says so.
-    void FormCreate();
+    void load();
 
     void setAutomaticUpdate(bool automatic);
     // Clamped; the test voice follows when the position changes.
@@ -55,8 +55,8 @@ public:
     // The font chooser's answer.  It opened on shownFamily, the face that
     // draws the configured name; keeping that face keeps the name as it is.
     void fontChosen(const QString &shownFamily, const QString &family, int pointSize, ColorValue color);
-    void defautClick(); // 宋体, 12, black
-    void TntSpeedButton1Click(); // speaks the test text
+    void restoreDefaultFont(); // 宋体, 12, black
+    void speakTestText(); // speaks the test text
 
     // "关闭": stores the values that differ from those read, in one write of
     // the file, then makes the launcher's two changes if they were changed.

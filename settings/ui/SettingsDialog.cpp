@@ -56,16 +56,16 @@ SettingsDialog::SettingsDialog(LauncherEffects effects, QWidget *parent)
     setObjectName(QStringLiteral("SettingsDialog"));
     buildControls();
     // What fails while loading is reported; the dialog opens with the rest as designed.
-    guarded([this] { m_logic.FormCreate(); });
+    guarded([this] { m_logic.load(); });
     showForm();
     // Only what the user does to the list changes the server to store.
     const auto serverEdited = [this](auto &&...) {
         // What was typed instead of picked has no index.
-        const int index = sjdz->currentIndex();
-        m_logic.form.server = index >= 0 && sjdz->currentText() == sjdz->itemText(index) ? index : -1;
+        const int index = updateServerChoice->currentIndex();
+        m_logic.form.server = index >= 0 && updateServerChoice->currentText() == updateServerChoice->itemText(index) ? index : -1;
     };
-    connect(sjdz, &QComboBox::currentIndexChanged, this, serverEdited);
-    connect(sjdz, &QComboBox::editTextChanged, this, serverEdited);
+    connect(updateServerChoice, &QComboBox::currentIndexChanged, this, serverEdited);
+    connect(updateServerChoice, &QComboBox::editTextChanged, this, serverEdited);
 }
 
 void SettingsDialog::buildControls()
@@ -82,128 +82,128 @@ void SettingsDialog::buildControls()
     // 界面设置
     auto *look = new QWidget;
     auto *fontGroup = new QGroupBox(QStringLiteral("解释文本字体、大小、颜色"), look);
-    fontGroup->setObjectName(QStringLiteral("GroupBox2"));
+    fontGroup->setObjectName(QStringLiteral("fontGroup"));
     fontGroup->setGeometry(8, 8, 396, 140);
     caption(fontGroup, QStringLiteral("字体"), QRect(12, 24, 36, 22));
-    js_font = valueLabel(fontGroup, "js_font", QRect(50, 24, 110, 22));
+    fontNameLabel = valueLabel(fontGroup, "fontNameLabel", QRect(50, 24, 110, 22));
     caption(fontGroup, QStringLiteral("字号"), QRect(12, 54, 36, 22));
-    js_size = valueLabel(fontGroup, "js_size", QRect(50, 54, 110, 22));
+    fontSizeLabel = valueLabel(fontGroup, "fontSizeLabel", QRect(50, 54, 110, 22));
     caption(fontGroup, QStringLiteral("颜色"), QRect(12, 84, 36, 22));
-    js_color = valueLabel(fontGroup, "js_color", QRect(50, 84, 110, 22));
+    fontColorLabel = valueLabel(fontGroup, "fontColorLabel", QRect(50, 84, 110, 22));
     sample = valueLabel(fontGroup, "sample", QRect(176, 20, 206, 80));
     sample->setText(QStringLiteral("字典"));
     sample->setAlignment(Qt::AlignCenter);
-    sz = new QPushButton(QStringLiteral("设置"), fontGroup);
-    sz->setObjectName(QStringLiteral("sz"));
-    sz->setGeometry(176, 106, 96, 26);
-    defaut = new QPushButton(QStringLiteral("默认"), fontGroup);
-    defaut->setObjectName(QStringLiteral("defaut"));
-    defaut->setGeometry(286, 106, 96, 26);
-    for (QLabel *clickable : {sample, js_font, js_size, js_color})
+    chooseFontButton = new QPushButton(QStringLiteral("设置"), fontGroup);
+    chooseFontButton->setObjectName(QStringLiteral("chooseFontButton"));
+    chooseFontButton->setGeometry(176, 106, 96, 26);
+    defaultFontButton = new QPushButton(QStringLiteral("默认"), fontGroup);
+    defaultFontButton->setObjectName(QStringLiteral("defaultFontButton"));
+    defaultFontButton->setGeometry(286, 106, 96, 26);
+    for (QLabel *clickable : {sample, fontNameLabel, fontSizeLabel, fontColorLabel})
         clickable->installEventFilter(this);
     auto *otherGroup = new QGroupBox(QStringLiteral("其他"), look);
-    otherGroup->setObjectName(QStringLiteral("GroupBox3"));
+    otherGroup->setObjectName(QStringLiteral("otherGroup"));
     otherGroup->setGeometry(8, 156, 396, 80);
-    rwl = new QCheckBox(QStringLiteral("任务栏在主界面之前"), otherGroup);
-    rwl->setObjectName(QStringLiteral("rwl"));
-    rwl->setGeometry(12, 22, 370, 22);
-    shuoming = new QCheckBox(QStringLiteral("主界面中显示关于升级版本的说明"), otherGroup);
-    shuoming->setObjectName(QStringLiteral("shuoming"));
-    shuoming->setGeometry(12, 48, 370, 22);
+    taskbarFirstCheck = new QCheckBox(QStringLiteral("任务栏在主界面之前"), otherGroup);
+    taskbarFirstCheck->setObjectName(QStringLiteral("taskbarFirstCheck"));
+    taskbarFirstCheck->setGeometry(12, 22, 370, 22);
+    readmeShownCheck = new QCheckBox(QStringLiteral("主界面中显示关于升级版本的说明"), otherGroup);
+    readmeShownCheck->setObjectName(QStringLiteral("readmeShownCheck"));
+    readmeShownCheck->setGeometry(12, 48, 370, 22);
     pages->addTab(look, QStringLiteral("界面设置"));
 
     // 文本朗读
     auto *speech = new QWidget;
     caption(speech, QStringLiteral("语音选择："), QRect(12, 16, 80, 24));
-    TntComboBox1 = new QComboBox(speech);
-    TntComboBox1->setObjectName(QStringLiteral("TntComboBox1"));
-    TntComboBox1->setGeometry(96, 16, 300, 24);
+    voiceChoice = new QComboBox(speech);
+    voiceChoice->setObjectName(QStringLiteral("voiceChoice"));
+    voiceChoice->setGeometry(96, 16, 300, 24);
     caption(speech, QStringLiteral("朗读速度："), QRect(12, 56, 80, 24));
-    TntTrackBar2 = new QSlider(Qt::Horizontal, speech);
-    TntTrackBar2->setObjectName(QStringLiteral("TntTrackBar2"));
-    TntTrackBar2->setRange(0, 10);
-    TntTrackBar2->setGeometry(96, 56, 300, 24);
+    rateSlider = new QSlider(Qt::Horizontal, speech);
+    rateSlider->setObjectName(QStringLiteral("rateSlider"));
+    rateSlider->setRange(0, 10);
+    rateSlider->setGeometry(96, 56, 300, 24);
     caption(speech, QStringLiteral("音量大小："), QRect(12, 96, 80, 24));
-    TntTrackBar1 = new QSlider(Qt::Horizontal, speech);
-    TntTrackBar1->setObjectName(QStringLiteral("TntTrackBar1"));
-    TntTrackBar1->setRange(0, 100);
-    TntTrackBar1->setGeometry(96, 96, 300, 24);
+    volumeSlider = new QSlider(Qt::Horizontal, speech);
+    volumeSlider->setObjectName(QStringLiteral("volumeSlider"));
+    volumeSlider->setRange(0, 100);
+    volumeSlider->setGeometry(96, 96, 300, 24);
     caption(speech, QStringLiteral("朗读文本："), QRect(12, 136, 80, 24));
-    TntEdit1 = new QLineEdit(speech);
-    TntEdit1->setObjectName(QStringLiteral("TntEdit1"));
-    TntEdit1->setGeometry(96, 136, 300, 24);
-    TntSpeedButton1 = new QPushButton(QStringLiteral("测试"), speech);
-    TntSpeedButton1->setObjectName(QStringLiteral("TntSpeedButton1"));
-    TntSpeedButton1->setGeometry(300, 176, 96, 26);
+    testTextEdit = new QLineEdit(speech);
+    testTextEdit->setObjectName(QStringLiteral("testTextEdit"));
+    testTextEdit->setGeometry(96, 136, 300, 24);
+    testVoiceButton = new QPushButton(QStringLiteral("测试"), speech);
+    testVoiceButton->setObjectName(QStringLiteral("testVoiceButton"));
+    testVoiceButton->setGeometry(300, 176, 96, 26);
     pages->addTab(speech, QStringLiteral("文本朗读"));
 
     // 在线升级
     auto *update = new QWidget;
-    TntRadioButton1 = new QRadioButton(QStringLiteral("自动升级（运行时自动检测最新版本）"), update);
-    TntRadioButton1->setObjectName(QStringLiteral("TntRadioButton1"));
-    TntRadioButton1->setGeometry(12, 16, 380, 22);
-    TntRadioButton2 = new QRadioButton(QStringLiteral("手动升级"), update);
-    TntRadioButton2->setObjectName(QStringLiteral("TntRadioButton2"));
-    TntRadioButton2->setGeometry(12, 44, 380, 22);
+    automaticUpdateButton = new QRadioButton(QStringLiteral("自动升级（运行时自动检测最新版本）"), update);
+    automaticUpdateButton->setObjectName(QStringLiteral("automaticUpdateButton"));
+    automaticUpdateButton->setGeometry(12, 16, 380, 22);
+    manualUpdateButton = new QRadioButton(QStringLiteral("手动升级"), update);
+    manualUpdateButton->setObjectName(QStringLiteral("manualUpdateButton"));
+    manualUpdateButton->setGeometry(12, 44, 380, 22);
     caption(update, QStringLiteral("升级服务器"), QRect(12, 84, 80, 24));
-    sjdz = new QComboBox(update);
-    sjdz->setObjectName(QStringLiteral("sjdz"));
-    sjdz->setEditable(true);
-    sjdz->setInsertPolicy(QComboBox::NoInsert);
-    sjdz->addItems({QString::fromUtf8(build::update_server_0), QString::fromUtf8(build::update_server_1),
+    updateServerChoice = new QComboBox(update);
+    updateServerChoice->setObjectName(QStringLiteral("updateServerChoice"));
+    updateServerChoice->setEditable(true);
+    updateServerChoice->setInsertPolicy(QComboBox::NoInsert);
+    updateServerChoice->addItems({QString::fromUtf8(build::update_server_0), QString::fromUtf8(build::update_server_1),
                     QString::fromUtf8(build::update_server_2)});
-    sjdz->setGeometry(96, 84, 300, 24);
+    updateServerChoice->setGeometry(96, 84, 300, 24);
     pages->addTab(update, QStringLiteral("在线升级"));
     pages->setCurrentIndex(0);
 
-    TntSpeedButton2 = new QPushButton(QStringLiteral("关闭"), this);
-    TntSpeedButton2->setObjectName(QStringLiteral("TntSpeedButton2"));
-    TntSpeedButton2->setGeometry(kDialogSize.width() - 108, kDialogSize.height() - 44, 96, 28);
+    closeDialogButton = new QPushButton(QStringLiteral("关闭"), this);
+    closeDialogButton->setObjectName(QStringLiteral("closeDialogButton"));
+    closeDialogButton->setGeometry(kDialogSize.width() - 108, kDialogSize.height() - 44, 96, 28);
 
-    connect(sz, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { szClick(); }));
-    connect(defaut, &QPushButton::clicked, this, guardedSlot([this](auto &&...) {
-                m_logic.defautClick();
+    connect(chooseFontButton, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { onChooseFontClicked(); }));
+    connect(defaultFontButton, &QPushButton::clicked, this, guardedSlot([this](auto &&...) {
+                m_logic.restoreDefaultFont();
                 showFont();
             }));
-    connect(rwl, &QCheckBox::toggled, this, [this](bool on) { m_logic.form.taskbarVisible = on; });
-    connect(shuoming, &QCheckBox::toggled, this, [this](bool on) { m_logic.form.readmeShown = on; });
-    connect(TntTrackBar2, &QSlider::valueChanged, this, guardedSlot([this](int v) { m_logic.setRate(v); }));
-    connect(TntTrackBar1, &QSlider::valueChanged, this, guardedSlot([this](int v) { m_logic.setVolume(v); }));
-    connect(TntEdit1, &QLineEdit::textChanged, this, [this](const QString &text) { m_logic.form.testText = text; });
-    connect(TntSpeedButton1, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { m_logic.TntSpeedButton1Click(); }));
-    connect(TntRadioButton1, &QRadioButton::toggled, this, [this](bool on) {
+    connect(taskbarFirstCheck, &QCheckBox::toggled, this, [this](bool on) { m_logic.form.taskbarVisible = on; });
+    connect(readmeShownCheck, &QCheckBox::toggled, this, [this](bool on) { m_logic.form.readmeShown = on; });
+    connect(rateSlider, &QSlider::valueChanged, this, guardedSlot([this](int v) { m_logic.setRate(v); }));
+    connect(volumeSlider, &QSlider::valueChanged, this, guardedSlot([this](int v) { m_logic.setVolume(v); }));
+    connect(testTextEdit, &QLineEdit::textChanged, this, [this](const QString &text) { m_logic.form.testText = text; });
+    connect(testVoiceButton, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { m_logic.speakTestText(); }));
+    connect(automaticUpdateButton, &QRadioButton::toggled, this, [this](bool on) {
         m_logic.setAutomaticUpdate(on);
-        sjdz->setEnabled(m_logic.form.serverListEnabled);
+        updateServerChoice->setEnabled(m_logic.form.serverListEnabled);
     });
-    connect(TntSpeedButton2, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { TntSpeedButton2Click(); }));
+    connect(closeDialogButton, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { onCloseDialogClicked(); }));
 }
 
 void SettingsDialog::showForm()
 {
     const SettingsForm &f = m_logic.form;
-    (f.automaticUpdate ? TntRadioButton1 : TntRadioButton2)->setChecked(true);
-    sjdz->setEnabled(f.serverListEnabled);
-    sjdz->setCurrentIndex(f.server);
-    rwl->setChecked(f.taskbarVisible);
-    shuoming->setChecked(f.readmeShown);
-    TntComboBox1->addItems(f.voices);
-    TntComboBox1->setCurrentIndex(f.voice);
-    TntComboBox1->setEnabled(f.voiceListEnabled);
-    const QSignalBlocker speed(TntTrackBar2), volume(TntTrackBar1);
-    TntTrackBar2->setValue(f.rate);
-    TntTrackBar1->setValue(f.volume);
-    TntEdit1->setText(f.testText);
+    (f.automaticUpdate ? automaticUpdateButton : manualUpdateButton)->setChecked(true);
+    updateServerChoice->setEnabled(f.serverListEnabled);
+    updateServerChoice->setCurrentIndex(f.server);
+    taskbarFirstCheck->setChecked(f.taskbarVisible);
+    readmeShownCheck->setChecked(f.readmeShown);
+    voiceChoice->addItems(f.voices);
+    voiceChoice->setCurrentIndex(f.voice);
+    voiceChoice->setEnabled(f.voiceListEnabled);
+    const QSignalBlocker speed(rateSlider), volume(volumeSlider);
+    rateSlider->setValue(f.rate);
+    volumeSlider->setValue(f.volume);
+    testTextEdit->setText(f.testText);
     showFont();
 }
 
 void SettingsDialog::showFont()
 {
     const SettingsForm &f = m_logic.form;
-    js_font->setText(f.fontName);
-    js_size->setText(f.fontSize);
-    QPalette p = js_color->palette();
+    fontNameLabel->setText(f.fontName);
+    fontSizeLabel->setText(f.fontSize);
+    QPalette p = fontColorLabel->palette();
     p.setColor(QPalette::Window, toQColor(f.fontColor));
-    js_color->setPalette(p);
+    fontColorLabel->setPalette(p);
     QFont font(f.fontName);
     bool numeric = false;
     const int size = f.fontSize.toInt(&numeric);
@@ -214,7 +214,7 @@ void SettingsDialog::showFont()
     sample->setPalette(s);
 }
 
-void SettingsDialog::szClick()
+void SettingsDialog::onChooseFontClicked()
 {
     // The chooser lists installed families only: a configured name that is
     // none (宋体 is served by a substitute) opens on the face that draws it.
@@ -228,7 +228,7 @@ void SettingsDialog::szClick()
     showFont();
 }
 
-void SettingsDialog::TntSpeedButton2Click()
+void SettingsDialog::onCloseDialogClicked()
 {
     m_logic.store();
     close();
@@ -237,8 +237,8 @@ void SettingsDialog::TntSpeedButton2Click()
 bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
-        && (watched == sample || watched == js_font || watched == js_size || watched == js_color)) {
-        guarded([this] { szClick(); });
+        && (watched == sample || watched == fontNameLabel || watched == fontSizeLabel || watched == fontColorLabel)) {
+        guarded([this] { onChooseFontClicked(); });
         return true;
     }
     return LookupFrame::eventFilter(watched, event);

@@ -24,28 +24,28 @@ public:
     explicit SettingsDialog(LauncherEffects effects = {}, QWidget *parent = nullptr);
 
     QTabWidget *pages = nullptr;
-    QLabel *js_font = nullptr;
-    QLabel *js_size = nullptr;
-    QLabel *js_color = nullptr;
+    QLabel *fontNameLabel = nullptr;
+    QLabel *fontSizeLabel = nullptr;
+    QLabel *fontColorLabel = nullptr;
     QLabel *sample = nullptr;
-    QPushButton *sz = nullptr;
-    QPushButton *defaut = nullptr;
-    QCheckBox *rwl = nullptr;
-    QCheckBox *shuoming = nullptr;
-    QComboBox *TntComboBox1 = nullptr;
-    QSlider *TntTrackBar2 = nullptr; // speed
-    QSlider *TntTrackBar1 = nullptr; // volume
-    QLineEdit *TntEdit1 = nullptr;
-    QPushButton *TntSpeedButton1 = nullptr; // 测试
-    QRadioButton *TntRadioButton1 = nullptr; // automatic
-    QRadioButton *TntRadioButton2 = nullptr; // manual
-    QComboBox *sjdz = nullptr;
-    QPushButton *TntSpeedButton2 = nullptr; // 关闭
+    QPushButton *chooseFontButton = nullptr;
+    QPushButton *defaultFontButton = nullptr;
+    QCheckBox *taskbarFirstCheck = nullptr;
+    QCheckBox *readmeShownCheck = nullptr;
+    QComboBox *voiceChoice = nullptr;
+    QSlider *rateSlider = nullptr; // speed
+    QSlider *volumeSlider = nullptr; // volume
+    QLineEdit *testTextEdit = nullptr;
+    QPushButton *testVoiceButton = nullptr; // 测试
+    QRadioButton *automaticUpdateButton = nullptr; // automatic
+    QRadioButton *manualUpdateButton = nullptr; // manual
+    QComboBox *updateServerChoice = nullptr;
+    QPushButton *closeDialogButton = nullptr; // 关闭
 
     SettingsDialogLogic &logic() { return m_logic; }
 
-    void szClick();
-    void TntSpeedButton2Click();
+    void onChooseFontClicked();
+    void onCloseDialogClicked();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

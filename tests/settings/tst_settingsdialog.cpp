@@ -144,7 +144,7 @@ void TestSettingsDialog::untouchedCloseWritesNothing()
     auto dialog = f.open();
     QCOMPARE(dialog->pages->currentIndex(), 0);
     QCOMPARE(dialog->pages->tabText(0), QString("界面设置"));
-    dialog->TntSpeedButton2->click();
+    dialog->closeDialogButton->click();
     QCOMPARE(f.messages.messages, QList<Message>());
     QVERIFY(dialog->isHidden());
     QCOMPARE(fileBytes(f.iniPath()), ini.isEmpty() ? QByteArray("<no file>") : ini);
@@ -191,15 +191,15 @@ void TestSettingsDialog::controlsShowTheStateInForce()
         writeFile(f.iniPath(), ini);
     auto dialog = f.open();
     QCOMPARE(f.messages.messages, QList<Message>());
-    QTEST(dialog->rwl->isChecked(), "taskbarVisible");
-    QTEST(dialog->shuoming->isChecked(), "readmeShown");
-    QTEST(dialog->TntRadioButton1->isChecked(), "automatic");
-    QTEST(dialog->sjdz->currentIndex(), "server");
-    QTEST(dialog->TntTrackBar2->value(), "rate");
-    QTEST(dialog->TntTrackBar1->value(), "volume");
-    QTEST(dialog->js_font->text(), "font");
-    QTEST(dialog->js_size->text(), "size");
-    QTEST(dialog->js_color->palette().color(QPalette::Window), "color");
+    QTEST(dialog->taskbarFirstCheck->isChecked(), "taskbarVisible");
+    QTEST(dialog->readmeShownCheck->isChecked(), "readmeShown");
+    QTEST(dialog->automaticUpdateButton->isChecked(), "automatic");
+    QTEST(dialog->updateServerChoice->currentIndex(), "server");
+    QTEST(dialog->rateSlider->value(), "rate");
+    QTEST(dialog->volumeSlider->value(), "volume");
+    QTEST(dialog->fontNameLabel->text(), "font");
+    QTEST(dialog->fontSizeLabel->text(), "size");
+    QTEST(dialog->fontColorLabel->palette().color(QPalette::Window), "color");
     QFETCH(QString, size);
     QCOMPARE(dialog->sample->font().pointSize(), size.toInt());
 }
@@ -212,11 +212,11 @@ void TestSettingsDialog::closeStoresOnlyWhatChanged()
     const QByteArray ini = replaced(kUserFile, "size=20", "size=abc");
     writeFile(f.iniPath(), ini);
     auto dialog = f.open();
-    dialog->TntTrackBar2->setValue(7);
-    dialog->shuoming->setChecked(false);
+    dialog->rateSlider->setValue(7);
+    dialog->readmeShownCheck->setChecked(false);
     dialog->pages->setCurrentIndex(2);
-    dialog->sjdz->setCurrentIndex(0);
-    dialog->TntSpeedButton2->click();
+    dialog->updateServerChoice->setCurrentIndex(0);
+    dialog->closeDialogButton->click();
     QCOMPARE(f.messages.messages, QList<Message>());
     QCOMPARE(fileBytes(f.iniPath()),
              replaced(replaced(replaced(ini, "Rate=3", "Rate=7"), "readme=1", "readme=2"), "updateserver=2", "updateserver=0"));
@@ -233,21 +233,21 @@ void TestSettingsDialog::valuesShownAsStored()
     f.store("font", "size", "16");
     f.store("font", "color", "clRed");
     auto dialog = f.open();
-    QCOMPARE(dialog->sjdz->currentIndex(), 2);
-    QVERIFY(!dialog->rwl->isChecked());
-    QVERIFY(dialog->shuoming->isChecked());
-    QCOMPARE(dialog->TntTrackBar1->value(), 40);
-    QCOMPARE(dialog->js_font->text(), QString("黑体"));
-    QCOMPARE(dialog->js_size->text(), QString("16"));
+    QCOMPARE(dialog->updateServerChoice->currentIndex(), 2);
+    QVERIFY(!dialog->taskbarFirstCheck->isChecked());
+    QVERIFY(dialog->readmeShownCheck->isChecked());
+    QCOMPARE(dialog->volumeSlider->value(), 40);
+    QCOMPARE(dialog->fontNameLabel->text(), QString("黑体"));
+    QCOMPARE(dialog->fontSizeLabel->text(), QString("16"));
     QCOMPARE(dialog->sample->font().pointSize(), 16);
-    QCOMPARE(dialog->js_color->palette().color(QPalette::Window), QColor(Qt::red));
+    QCOMPARE(dialog->fontColorLabel->palette().color(QPalette::Window), QColor(Qt::red));
     // The Mandarin voice is chosen and the list only informs; the slider changes reached the voice.
-    QCOMPARE(dialog->TntComboBox1->currentText(), QString("Chinese (Mandarin)"));
-    QVERIFY(!dialog->TntComboBox1->isEnabled());
+    QCOMPARE(dialog->voiceChoice->currentText(), QString("Chinese (Mandarin)"));
+    QVERIFY(!dialog->voiceChoice->isEnabled());
     QCOMPARE(f.voiceLog, (QStringList{"rate 0", "volume 40", "voice cmn"}));
-    dialog->TntTrackBar2->setValue(3);
-    dialog->TntEdit1->setText("你好");
-    dialog->TntSpeedButton1->click();
+    dialog->rateSlider->setValue(3);
+    dialog->testTextEdit->setText("你好");
+    dialog->testVoiceButton->click();
     QCOMPARE(f.voiceLog.mid(3), (QStringList{"rate 3", "speak 你好"}));
 }
 
@@ -255,17 +255,17 @@ void TestSettingsDialog::manualUpdateGreysTheServers()
 {
     DialogFixture f;
     auto dialog = f.open();
-    QVERIFY(dialog->sjdz->isEnabled());
-    dialog->TntRadioButton2->click();
-    QVERIFY(!dialog->sjdz->isEnabled());
-    dialog->TntRadioButton1->click();
-    QVERIFY(dialog->sjdz->isEnabled());
-    dialog->TntRadioButton2->click();
-    dialog->TntSpeedButton2->click();
+    QVERIFY(dialog->updateServerChoice->isEnabled());
+    dialog->manualUpdateButton->click();
+    QVERIFY(!dialog->updateServerChoice->isEnabled());
+    dialog->automaticUpdateButton->click();
+    QVERIFY(dialog->updateServerChoice->isEnabled());
+    dialog->manualUpdateButton->click();
+    dialog->closeDialogButton->click();
     QCOMPARE(f.stored(preference::updateAuto), QString("2"));
     auto again = f.open();
-    QVERIFY(again->TntRadioButton2->isChecked());
-    QVERIFY(!again->sjdz->isEnabled());
+    QVERIFY(again->manualUpdateButton->isChecked());
+    QVERIFY(!again->updateServerChoice->isEnabled());
 }
 
 void TestSettingsDialog::rateIsClamped()
@@ -274,15 +274,15 @@ void TestSettingsDialog::rateIsClamped()
     f.store("tts", "Rate", "15");
     f.store("tts", "Volume", "-5");
     auto dialog = f.open();
-    QCOMPARE(dialog->TntTrackBar2->value(), 10);
-    QCOMPARE(dialog->TntTrackBar1->value(), 0);
+    QCOMPARE(dialog->rateSlider->value(), 10);
+    QCOMPARE(dialog->volumeSlider->value(), 0);
     // The voice takes 15 as 10 too: nothing to store.
-    dialog->TntSpeedButton2->click();
+    dialog->closeDialogButton->click();
     QCOMPARE(f.stored(preference::ttsRate), QString("15"));
     QCOMPARE(f.stored(preference::ttsVolume), QString("-5"));
     auto again = f.open();
-    again->TntTrackBar2->setValue(9);
-    again->TntSpeedButton2->click();
+    again->rateSlider->setValue(9);
+    again->closeDialogButton->click();
     QCOMPARE(f.stored(preference::ttsRate), QString("9"));
     QCOMPARE(f.stored(preference::ttsVolume), QString("-5"));
 }
@@ -294,10 +294,10 @@ void TestSettingsDialog::defaultFont()
     f.store("font", "size", "20");
     f.store("font", "color", "$000000FF");
     auto dialog = f.open();
-    dialog->defaut->click();
-    QCOMPARE(dialog->js_font->text(), QString("宋体"));
-    QCOMPARE(dialog->js_size->text(), QString("12"));
-    dialog->TntSpeedButton2->click();
+    dialog->defaultFontButton->click();
+    QCOMPARE(dialog->fontNameLabel->text(), QString("宋体"));
+    QCOMPARE(dialog->fontSizeLabel->text(), QString("12"));
+    dialog->closeDialogButton->click();
     QCOMPARE(f.stored(preference::fontName), QString("宋体"));
     QCOMPARE(f.stored(preference::fontSize), QString("12"));
     QCOMPARE(f.stored(preference::fontColor), QString("clBlack"));
@@ -313,18 +313,18 @@ void TestSettingsDialog::fontChoice()
         return answer;
     });
     auto dialog = f.open();
-    dialog->sz->click(); // cancelled
+    dialog->chooseFontButton->click(); // cancelled
     QCOMPARE(presets.size(), 1);
     QCOMPARE(presets[0].pointSize, 12);
-    QCOMPARE(dialog->js_font->text(), QString("宋体"));
-    QCOMPARE(dialog->js_size->text(), QString("12"));
+    QCOMPARE(dialog->fontNameLabel->text(), QString("宋体"));
+    QCOMPARE(dialog->fontSizeLabel->text(), QString("12"));
 
     answer = ui::FontChoice{"黑体", 18, 0x0000FF};
     QTest::mouseClick(dialog->sample, Qt::LeftButton); // the sample opens the chooser too
     QCOMPARE(presets.size(), 2);
-    QCOMPARE(dialog->js_font->text(), QString("黑体"));
-    QCOMPARE(dialog->js_size->text(), QString("18"));
-    dialog->TntSpeedButton2->click();
+    QCOMPARE(dialog->fontNameLabel->text(), QString("黑体"));
+    QCOMPARE(dialog->fontSizeLabel->text(), QString("18"));
+    dialog->closeDialogButton->click();
     QCOMPARE(f.stored(preference::fontName), QString("黑体"));
     QCOMPARE(f.stored(preference::fontSize), QString("18"));
     QCOMPARE(f.stored(preference::fontColor), QString("clRed"));
@@ -355,14 +355,14 @@ void TestSettingsDialog::fontChooserOpensOnTheFaceInUse()
         return ui::FontChoice{preset.name, 20, preset.color};
     });
     auto dialog = f.open();
-    dialog->sz->click();
+    dialog->chooseFontButton->click();
     QCOMPARE(presets.size(), 1);
     QCOMPARE(presets[0].name, installed ? configured : QFontInfo(QFont(configured)).family());
     QVERIFY(QFontDatabase::families().contains(presets[0].name));
     QCOMPARE(presets[0].pointSize, 12);
-    QCOMPARE(dialog->js_font->text(), configured);
-    QCOMPARE(dialog->js_size->text(), QString("20"));
-    dialog->TntSpeedButton2->click();
+    QCOMPARE(dialog->fontNameLabel->text(), configured);
+    QCOMPARE(dialog->fontSizeLabel->text(), QString("20"));
+    dialog->closeDialogButton->click();
     QCOMPARE(f.stored(preference::fontName), configured);
     QCOMPARE(f.stored(preference::fontSize), QString("20"));
     QCOMPARE(f.stored(preference::fontColor), QString("<none>"));
@@ -372,7 +372,7 @@ void TestSettingsDialog::frameCloseWritesNothing()
 {
     DialogFixture f;
     auto dialog = f.open();
-    dialog->rwl->setChecked(false);
+    dialog->taskbarFirstCheck->setChecked(false);
     dialog->closeButton()->click();
     QVERIFY(!QFile::exists(f.iniPath()));
     QVERIFY(f.effects.isEmpty());
@@ -383,16 +383,16 @@ void TestSettingsDialog::launcherChangesAtOnce()
     DialogFixture f;
     f.store("option", "hide", "1");
     auto dialog = f.open();
-    dialog->rwl->setChecked(false);
-    dialog->shuoming->setChecked(false);
-    dialog->TntSpeedButton2->click();
+    dialog->taskbarFirstCheck->setChecked(false);
+    dialog->readmeShownCheck->setChecked(false);
+    dialog->closeDialogButton->click();
     QCOMPARE(f.effects, (QStringList{"whole screen", "readme hidden"}));
     QCOMPARE(f.stored(preference::optionHide), QString("2"));
     QCOMPARE(f.stored(preference::optionReadme), QString("2"));
     auto again = f.open();
-    again->rwl->setChecked(true);
-    again->shuoming->setChecked(true);
-    again->TntSpeedButton2->click();
+    again->taskbarFirstCheck->setChecked(true);
+    again->readmeShownCheck->setChecked(true);
+    again->closeDialogButton->click();
     QCOMPARE(f.effects.mid(2), (QStringList{"work area", "readme shown"}));
 }
 
@@ -402,8 +402,8 @@ void TestSettingsDialog::missingMandarinVoiceWarns()
     auto dialog = f.open();
     QCOMPARE(f.messages.messages,
              QList<Message>({{"系统无法找到中文语音支持库(TTS),请重新安装,否则将无法朗读文本!", "错误", MessageIcon::Error}}));
-    QVERIFY(!dialog->TntComboBox1->isEnabled());
-    QCOMPARE(dialog->TntComboBox1->currentText(), QString("English"));
+    QVERIFY(!dialog->voiceChoice->isEnabled());
+    QCOMPARE(dialog->voiceChoice->currentText(), QString("English"));
 }
 
 // A settings file that cannot be written: the box names it, the dialog stays
@@ -415,11 +415,11 @@ void TestSettingsDialog::failedWriteStoresNothing()
     const QString moved = f.dir.path() + "moved.ini";
     auto dialog = f.open();
     dialog->show();
-    dialog->rwl->setChecked(true);
-    dialog->TntTrackBar2->setValue(7);
+    dialog->taskbarFirstCheck->setChecked(true);
+    dialog->rateSlider->setValue(7);
     QVERIFY(QFile::rename(f.iniPath(), moved));
     QVERIFY(QDir().mkdir(f.iniPath())); // a directory stands in its place
-    dialog->TntSpeedButton2->click();
+    dialog->closeDialogButton->click();
     QCOMPARE(f.messages.messages.size(), 1);
     QCOMPARE(f.messages.messages[0].text,
              QString("不能保存设置文件“%1”：一个目录占了设置文件的位置。").arg(QDir::toNativeSeparators(f.iniPath())));
@@ -428,7 +428,7 @@ void TestSettingsDialog::failedWriteStoresNothing()
     QVERIFY(QDir().rmdir(f.iniPath()));
     QVERIFY(QFile::rename(moved, f.iniPath()));
     QCOMPARE(fileBytes(f.iniPath()), kUserFile);
-    dialog->TntSpeedButton2->click();
+    dialog->closeDialogButton->click();
     QCOMPARE(f.messages.messages.size(), 1);
     QVERIFY(dialog->isHidden());
     QCOMPARE(f.effects, QStringList{"work area"});
@@ -454,7 +454,7 @@ void TestSettingsDialog::killDuringCloseStoresAllOrNothing()
     const auto logic = [&f] {
         auto l = std::make_unique<SettingsDialogLogic>(SettingsFile(f.iniPath()), std::make_unique<FakeTestVoice>(kVoices, &f.voiceLog),
                                                        LauncherEffects{});
-        l->FormCreate();
+        l->load();
         return l;
     };
     // Every key stored, so that the file holds the first set whole.
