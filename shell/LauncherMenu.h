@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-// The launcher's context menu PopupMenu1, also the tray icon's menu.
+// The launcher's context menu, also the tray icon's menu.
 namespace mirulan::launcher {
 
 enum class LauncherCommand {
@@ -30,7 +30,7 @@ struct MenuEntry {
     bool isSeparator() const { return caption.isEmpty(); }
 };
 
-// Every item of PopupMenu1 in menu order; the submenu's items follow "查询".
+// Every item of the menu in menu order; the submenu's items follow "查询".
 QList<MenuEntry> launcherMenuEntries();
 
 } // namespace mirulan::launcher

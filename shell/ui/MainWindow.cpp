@@ -48,9 +48,9 @@ struct HotAreaPlace {
 };
 // In the order of the labels on the picture: 单字 词语 成语 附录 查义 其他.
 constexpr HotAreaPlace kHotAreas[layout::kLabelCount] = {
-    {"main_img_dz", LauncherCommand::Character}, {"main_img_ci", LauncherCommand::Word},
-    {"main_img_cy", LauncherCommand::Idiom},     {"main_img_sc", LauncherCommand::Appendix},
-    {"main_img_xhy", LauncherCommand::FullText}, {"main_img_qwjs", LauncherCommand::OtherLookups},
+    {"characterArea", LauncherCommand::Character}, {"wordArea", LauncherCommand::Word},
+    {"idiomArea", LauncherCommand::Idiom},     {"appendixArea", LauncherCommand::Appendix},
+    {"fullTextArea", LauncherCommand::FullText}, {"otherLookupsArea", LauncherCommand::OtherLookups},
 };
 
 TrayEvent trayEventOf(QSystemTrayIcon::ActivationReason reason)
@@ -81,7 +81,7 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frame
     }));
     buildControls();
     buildMenu();
-    TntFormCreate();
+    loadAtCreation();
 }
 
 MainWindow::~MainWindow() = default;
@@ -91,7 +91,7 @@ void MainWindow::buildControls()
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     m_background = new QLabel(this);
-    m_background->setObjectName(QStringLiteral("TntImage1"));
+    m_background->setObjectName(QStringLiteral("background"));
     m_background->setPixmap(launcherBackground());
     m_background->setFixedSize(layout::kPicture);
     grid->addWidget(m_background, 0, 0, Qt::AlignCenter);
@@ -103,27 +103,27 @@ void MainWindow::buildControls()
         connect(area, &HotArea::clicked, this, guardedSlot([this, command](auto &&...) { runCommand(command); }));
     }
 
-    auto *help = addToolButton(QStringLiteral("TntSpeedButton3"), 1, QStringLiteral("帮助"));
+    auto *help = addToolButton(QStringLiteral("helpButton"), 1, QStringLiteral("帮助"));
     connect(help, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { m_actions.value(QStringLiteral("N11"))->trigger(); }));
-    auto *update = addToolButton(QStringLiteral("znsj"), 2, QStringLiteral("智能在线升级"));
+    auto *update = addToolButton(QStringLiteral("updateButton"), 2, QStringLiteral("智能在线升级"));
     connect(update, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { callHook(updateActions.startUpdate); }));
-    auto *settings = addToolButton(QStringLiteral("TntSpeedButton5"), 3, QStringLiteral("设置"));
+    auto *settings = addToolButton(QStringLiteral("settingsButton"), 3, QStringLiteral("设置"));
     connect(settings, &QToolButton::clicked, this, guardedSlot([](auto &&...) { windows().open(WindowClass::Settings); }));
-    auto *minimise = addToolButton(QStringLiteral("TntSpeedButton2"), 4, QStringLiteral("最小化"));
-    connect(minimise, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { TntSpeedButton2Click(); }));
-    auto *closeButton = addToolButton(QStringLiteral("TntSpeedButton1"), 5, QStringLiteral("关闭"));
+    auto *minimise = addToolButton(QStringLiteral("minimiseButton"), 4, QStringLiteral("最小化"));
+    connect(minimise, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onMinimiseClicked(); }));
+    auto *closeButton = addToolButton(QStringLiteral("closeButton"), 5, QStringLiteral("关闭"));
     connect(closeButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { close(); }));
 
-    auto *web = new HotArea(QStringLiteral("Label1"), webAddressArea(), m_background);
+    auto *web = new HotArea(QStringLiteral("websiteArea"), webAddressArea(), m_background);
     web->setToolTip(QStringLiteral("登录Mirulan汉语电子字典服务网站"));
-    connect(web, &HotArea::clicked, this, guardedSlot([this](auto &&...) { Label1Click(); }));
+    connect(web, &HotArea::clicked, this, guardedSlot([this](auto &&...) { onWebsiteClicked(); }));
 
-    m_ver = new QLabel(launcher::kVersion, m_background);
-    m_ver->setObjectName(QStringLiteral("ver"));
-    m_ver->hide();
-    m_newver = new QLabel(m_background);
-    m_newver->setObjectName(QStringLiteral("newver"));
-    m_newver->hide();
+    m_versionLabel = new QLabel(launcher::kVersion, m_background);
+    m_versionLabel->setObjectName(QStringLiteral("versionLabel"));
+    m_versionLabel->hide();
+    m_newVersionLabel = new QLabel(m_background);
+    m_newVersionLabel->setObjectName(QStringLiteral("newVersionLabel"));
+    m_newVersionLabel->hide();
 
     m_readme = new ScrollText(m_background);
     m_readme->setObjectName(QStringLiteral("readme"));
@@ -144,7 +144,7 @@ QToolButton *MainWindow::addToolButton(const QString &name, int iconIndex, const
 void MainWindow::buildMenu()
 {
     m_popup = new QMenu(this);
-    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+    m_popup->setObjectName(QStringLiteral("popupMenu"));
     QMenu *submenu = nullptr;
     for (const launcher::MenuEntry &entry : launcher::launcherMenuEntries()) {
         QMenu *into = entry.inSubmenu && submenu ? submenu : m_popup;
@@ -170,13 +170,13 @@ void MainWindow::buildMenu()
     }
 }
 
-void MainWindow::TntFormCreate()
+void MainWindow::loadAtCreation()
 {
     guarded([this] {
         lists::pinyinTable = loadList(7);
         if (!launcher::readmeShown(SettingsFile::program()))
             setReadmeShown(false);
-        AddTrayIcon();
+        addTrayIcon();
     });
 }
 
@@ -186,10 +186,10 @@ void MainWindow::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    TntFormShow();
+    onFirstShown();
 }
 
-void MainWindow::TntFormShow()
+void MainWindow::onFirstShown()
 {
     guarded([this] {
         setCoversWholeScreen(launcher::coversWholeScreen(SettingsFile::program()));
@@ -237,10 +237,10 @@ void MainWindow::runCommand(LauncherCommand command)
     case LauncherCommand::FullText: windows().open(WindowClass::FullText); break;
     case LauncherCommand::OtherLookups: windows().open(WindowClass::OtherLookups); break;
     case LauncherCommand::Appendix: windows().open(WindowClass::Appendix); break;
-    case LauncherCommand::Contact: N12Click(); break;
+    case LauncherCommand::Contact: onContactClicked(); break;
     case LauncherCommand::Update: callHook(updateActions.startUpdate); break;
     case LauncherCommand::Settings: windows().open(WindowClass::Settings); break;
-    case LauncherCommand::Help: N11Click(); break;
+    case LauncherCommand::Help: onHelpClicked(); break;
     case LauncherCommand::Quit: close(); break;
     }
 }
@@ -251,27 +251,27 @@ void MainWindow::callHook(const std::function<void()> &hook)
         hook();
 }
 
-void MainWindow::N11Click()
+void MainWindow::onHelpClicked()
 {
     ShowHelpTopic(this, launcher::kMainHelpTopic);
 }
 
-void MainWindow::N12Click()
+void MainWindow::onContactClicked()
 {
     shell().openUrl(launcher::feedbackMailUrl());
 }
 
-void MainWindow::Label1Click()
+void MainWindow::onWebsiteClicked()
 {
     shell().openUrl(launcher::websiteUrl());
 }
 
-void MainWindow::TntSpeedButton2Click()
+void MainWindow::onMinimiseClicked()
 {
     showMinimized();
 }
 
-void MainWindow::AddTrayIcon()
+void MainWindow::addTrayIcon()
 {
     m_tray = new QSystemTrayIcon(windowIcon(), this);
     m_tray->setToolTip(launcher::kProductWithVersion);
@@ -281,7 +281,7 @@ void MainWindow::AddTrayIcon()
     m_tray->show();
 }
 
-void MainWindow::RemoveTrayIcon()
+void MainWindow::removeTrayIcon()
 {
     if (!m_tray)
         return;
@@ -316,7 +316,7 @@ void MainWindow::bringApplicationToFront()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    guarded([this] { RemoveTrayIcon(); });
+    guarded([this] { removeTrayIcon(); });
     event->accept();
     // Closing the launcher ends the program, also while a lookup window is
     // shown modally (by the tray menu's 退出 or the updater's close request):

@@ -46,8 +46,8 @@ public:
     void setReadmeShown(bool shown);
     void setCoversWholeScreen(bool whole);
 
-    QLabel *ver() const { return m_ver; }
-    QLabel *newver() const { return m_newver; }
+    QLabel *versionLabel() const { return m_versionLabel; }
+    QLabel *newVersionLabel() const { return m_newVersionLabel; }
     mirulan::ui::ScrollText *readme() const { return m_readme; }
     QMenu *popupMenu() const { return m_popup; }
     QAction *menuAction(const QString &name) const { return m_actions.value(name); }
@@ -55,10 +55,10 @@ public:
 
 public Q_SLOTS:
     void runCommand(mirulan::launcher::LauncherCommand command);
-    void N11Click(); // 帮助
-    void N12Click(); // 与我们联系
-    void Label1Click();
-    void TntSpeedButton2Click(); // 最小化
+    void onHelpClicked(); // 帮助
+    void onContactClicked(); // 与我们联系
+    void onWebsiteClicked();
+    void onMinimiseClicked(); // 最小化
     void trayIconNotify(mirulan::launcher::TrayEvent event);
 
 protected:
@@ -70,18 +70,18 @@ private:
     void buildControls();
     void buildMenu();
     QToolButton *addToolButton(const QString &name, int iconIndex, const QString &hint);
-    void TntFormCreate();
-    void TntFormShow();
-    void AddTrayIcon();
-    void RemoveTrayIcon();
+    void loadAtCreation();
+    void onFirstShown();
+    void addTrayIcon();
+    void removeTrayIcon();
     void bringApplicationToFront();
     static void callHook(const std::function<void()> &hook);
 
-    QLabel *m_background = nullptr; // TntImage1
-    QLabel *m_ver = nullptr;
-    QLabel *m_newver = nullptr;
+    QLabel *m_background = nullptr;
+    QLabel *m_versionLabel = nullptr;
+    QLabel *m_newVersionLabel = nullptr;
     mirulan::ui::ScrollText *m_readme = nullptr;
-    QMenu *m_popup = nullptr; // PopupMenu1
+    QMenu *m_popup = nullptr;
     QHash<QString, QAction *> m_actions;
     QSystemTrayIcon *m_tray = nullptr;
     QPointer<QWidget> m_splash;

@@ -116,7 +116,7 @@ QImage Splash::drawPicture()
 
 Splash::Splash(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_picture(mirulan::ui::builtPicture(QStringLiteral("splash"))), m_timer1(new QTimer(this)),
+      m_picture(mirulan::ui::builtPicture(QStringLiteral("splash"))), m_tickTimer(new QTimer(this)),
       m_ticker(new mirulan::SplashTicker)
 {
     setObjectName(QStringLiteral("about"));
@@ -126,10 +126,10 @@ Splash::Splash(QWidget *parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     centreOnScreen();
 
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(1000);
-    connect(m_timer1, &QTimer::timeout, this, [this] { mirulan::guarded([this] { Timer1Timer(); }); });
-    m_timer1->start();
+    m_tickTimer->setObjectName(QStringLiteral("tickTimer"));
+    m_tickTimer->setInterval(1000);
+    connect(m_tickTimer, &QTimer::timeout, this, [this] { mirulan::guarded([this] { onTick(); }); });
+    m_tickTimer->start();
 }
 
 Splash::~Splash()
@@ -152,7 +152,7 @@ int Splash::tickCount() const
     return m_ticker->count();
 }
 
-void Splash::Timer1Timer()
+void Splash::onTick()
 {
     if (m_ticker->tick())
         close();
@@ -178,6 +178,6 @@ void Splash::closeEvent(QCloseEvent *event)
 {
     // Closing only hides the splash (the main window destroys it); once
     // hidden it stays hidden, so the timer has nothing left to do.
-    m_timer1->stop();
+    m_tickTimer->stop();
     event->accept();
 }

@@ -11,7 +11,7 @@ class SplashTicker;
 
 // The splash window shown while the program starts: a 500 × 375 product
 // picture, borderless, on top, centred on the screen.  It hides itself on a
-// click or after 18 ticks of Timer1; closing only hides it.  The main window
+// click or after 18 ticks of tickTimer; closing only hides it.  The main window
 // destroys it at its first showing if it is still showing then.
 class Splash : public QWidget {
     Q_OBJECT
@@ -25,20 +25,20 @@ public:
     // The product picture it shows; drawn while the program is built.
     static QImage drawPicture();
 
-    // Timer1's handler; public so that tests drive ticks without real time.
-    void Timer1Timer();
-    QTimer *timer1() const { return m_timer1; }
+    // tickTimer's handler; public so that tests drive ticks without real time.
+    void onTick();
+    QTimer *tickTimer() const { return m_tickTimer; }
     int tickCount() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override; // TntImage1Click
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void centreOnScreen();
 
     QImage m_picture;
-    QTimer *m_timer1 = nullptr;
+    QTimer *m_tickTimer = nullptr;
     mirulan::SplashTicker *m_ticker = nullptr;
 };

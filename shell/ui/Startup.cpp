@@ -121,7 +121,7 @@ void runLauncher(const QString &runtimeDir)
     main->updateActions.startUpdate = [] { startUpdaterByHand(programDir()); };
     main->updateActions.autoUpdateCheck = [&updateCheck, &main] {
         updateCheck.start(programDir(), update::buildUpdatePublicKey(), guardedSlot([&main](const QString &latest) {
-                              main->newver()->setText(latest);
+                              main->newVersionLabel()->setText(latest);
                               offerUpdate(programDir(), latest);
                           }));
     };

@@ -213,7 +213,7 @@ private Q_SLOTS:
         Launcher l;
         l.create();
         QMenu *menu = l.window->popupMenu();
-        QCOMPARE(menu->objectName(), QStringLiteral("PopupMenu1"));
+        QCOMPARE(menu->objectName(), QStringLiteral("popupMenu"));
         QStringList top;
         for (QAction *a : menu->actions())
             top << a->objectName() + QLatin1Char('=') + a->text();
@@ -231,12 +231,12 @@ private Q_SLOTS:
     }
 
     // A right click anywhere on the launcher, also over a hot area or the
-    // read-me, opens PopupMenu1.
+    // read-me, opens popupMenu.
     void rightClickAnywhereOpensTheMenu_data()
     {
         QTest::addColumn<QString>("where");
-        QTest::newRow("background") << "TntImage1";
-        QTest::newRow("hot area") << "main_img_cy";
+        QTest::newRow("background") << "background";
+        QTest::newRow("hot area") << "idiomArea";
         QTest::newRow("read-me") << "readme";
     }
     void rightClickAnywhereOpensTheMenu()
@@ -266,7 +266,7 @@ private Q_SLOTS:
     {
         Launcher l;
         l.createAndShow();
-        l.window->findChild<QToolButton *>(QStringLiteral("TntSpeedButton3"))->click();
+        l.window->findChild<QToolButton *>(QStringLiteral("helpButton"))->click();
         l.window->menuAction(QStringLiteral("N11"))->trigger();
         const QString topic = l.dir.path() + QStringLiteral("help.chm::/新增功能.htm");
         QCOMPARE(l.help.addresses, (QStringList{topic, topic}));
@@ -277,11 +277,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<int>("icon");
-        QTest::newRow("help") << "TntSpeedButton3" << "帮助" << 1;
-        QTest::newRow("update") << "znsj" << "智能在线升级" << 2;
-        QTest::newRow("settings") << "TntSpeedButton5" << "设置" << 3;
-        QTest::newRow("minimise") << "TntSpeedButton2" << "最小化" << 4;
-        QTest::newRow("close") << "TntSpeedButton1" << "关闭" << 5;
+        QTest::newRow("help") << "helpButton" << "帮助" << 1;
+        QTest::newRow("update") << "updateButton" << "智能在线升级" << 2;
+        QTest::newRow("settings") << "settingsButton" << "设置" << 3;
+        QTest::newRow("minimise") << "minimiseButton" << "最小化" << 4;
+        QTest::newRow("close") << "closeButton" << "关闭" << 5;
     }
     void toolButtonHints()
     {
@@ -347,12 +347,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("label");
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("windowClass");
-        QTest::newRow("单字") << "main_img_dz" << 0 << "N4" << "CharacterWindow";
-        QTest::newRow("词语") << "main_img_ci" << 1 << "N5" << "WordWindow";
-        QTest::newRow("成语") << "main_img_cy" << 2 << "N6" << "IdiomWindow";
-        QTest::newRow("附录") << "main_img_sc" << 3 << "N9" << "AppendixWindow";
-        QTest::newRow("查义") << "main_img_xhy" << 4 << "N7" << "FullTextWindow";
-        QTest::newRow("其他") << "main_img_qwjs" << 5 << "N8" << "OtherLookupWindow";
+        QTest::newRow("单字") << "characterArea" << 0 << "N4" << "CharacterWindow";
+        QTest::newRow("词语") << "wordArea" << 1 << "N5" << "WordWindow";
+        QTest::newRow("成语") << "idiomArea" << 2 << "N6" << "IdiomWindow";
+        QTest::newRow("附录") << "appendixArea" << 3 << "N9" << "AppendixWindow";
+        QTest::newRow("查义") << "fullTextArea" << 4 << "N7" << "FullTextWindow";
+        QTest::newRow("其他") << "otherLookupsArea" << 5 << "N8" << "OtherLookupWindow";
     }
     void hotAreasAndMenuItemsOpenTheirWindows()
     {
@@ -381,9 +381,9 @@ private Q_SLOTS:
         RecordingWindows recording;
         QStringList called;
         l.window->updateActions.startUpdate = [&] { called << "update"; };
-        l.window->findChild<QToolButton *>(QStringLiteral("TntSpeedButton5"))->click();
+        l.window->findChild<QToolButton *>(QStringLiteral("settingsButton"))->click();
         l.window->menuAction(QStringLiteral("N13"))->trigger();
-        l.window->findChild<QToolButton *>(QStringLiteral("znsj"))->click();
+        l.window->findChild<QToolButton *>(QStringLiteral("updateButton"))->click();
         l.window->menuAction(QStringLiteral("N14"))->trigger();
         QCOMPARE(recording.opened, (QStringList{"SettingsDialog", "SettingsDialog"}));
         QCOMPARE(called, (QStringList{"update", "update"}));
@@ -393,7 +393,7 @@ private Q_SLOTS:
     {
         Launcher l;
         l.createAndShow();
-        QTest::mouseClick(l.window->findChild<QWidget *>(QStringLiteral("main_img_dz")), Qt::LeftButton);
+        QTest::mouseClick(l.window->findChild<QWidget *>(QStringLiteral("characterArea")), Qt::LeftButton);
         l.window->menuAction(QStringLiteral("N7"))->trigger();
         QVERIFY(l.messages.messages.isEmpty());
         QVERIFY(l.window->isVisible());
@@ -407,7 +407,7 @@ private Q_SLOTS:
         ui::windows().add(ui::WindowClass::Word,
                           []() -> QWidget * { throw AppError(QStringLiteral("Cannot open file \"data.db\".")); });
         const auto forget = qScopeGuard([] { ui::windows().clear(); });
-        QTest::mouseClick(l.window->findChild<QWidget *>(QStringLiteral("main_img_ci")), Qt::LeftButton);
+        QTest::mouseClick(l.window->findChild<QWidget *>(QStringLiteral("wordArea")), Qt::LeftButton);
         QCOMPARE(l.messages.messages.size(), 1);
         QCOMPARE(l.messages.messages[0].text, QStringLiteral("Cannot open file \"data.db\"."));
         QCOMPARE(l.messages.messages[0].icon, MessageIcon::Error);
@@ -431,7 +431,7 @@ private Q_SLOTS:
     {
         Launcher l;
         l.createAndShow();
-        auto *label = l.window->findChild<QWidget *>(QStringLiteral("Label1"));
+        auto *label = l.window->findChild<QWidget *>(QStringLiteral("websiteArea"));
         QVERIFY(label);
         QCOMPARE(label->toolTip(), QStringLiteral("登录Mirulan汉语电子字典服务网站"));
         QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
@@ -446,12 +446,12 @@ private Q_SLOTS:
     {
         Launcher l;
         l.createAndShow();
-        QCOMPARE(l.window->ver()->objectName(), QStringLiteral("ver"));
-        QCOMPARE(l.window->ver()->text(), mirulan::product::version());
-        QVERIFY(!l.window->ver()->isVisible());
-        QCOMPARE(l.window->newver()->objectName(), QStringLiteral("newver"));
-        QVERIFY(l.window->newver()->text().isEmpty());
-        QVERIFY(!l.window->newver()->isVisible());
+        QCOMPARE(l.window->versionLabel()->objectName(), QStringLiteral("versionLabel"));
+        QCOMPARE(l.window->versionLabel()->text(), mirulan::product::version());
+        QVERIFY(!l.window->versionLabel()->isVisible());
+        QCOMPARE(l.window->newVersionLabel()->objectName(), QStringLiteral("newVersionLabel"));
+        QVERIFY(l.window->newVersionLabel()->text().isEmpty());
+        QVERIFY(!l.window->newVersionLabel()->isVisible());
     }
 
     void clickOnTheReadmePausesAndResumes()
@@ -472,7 +472,7 @@ private Q_SLOTS:
     {
         Launcher l;
         l.createAndShow();
-        l.window->findChild<QToolButton *>(QStringLiteral("TntSpeedButton2"))->click();
+        l.window->findChild<QToolButton *>(QStringLiteral("minimiseButton"))->click();
         QTRY_VERIFY(l.window->isMinimized());
         l.window->trayIconNotify(TrayEvent::LeftClick);
         QTest::qWait(20);
@@ -494,7 +494,7 @@ private Q_SLOTS:
     void closingRemovesTheTrayIcon_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("关闭 button") << "TntSpeedButton1";
+        QTest::newRow("关闭 button") << "closeButton";
         QTest::newRow("退出 item") << "N2";
     }
     void closingRemovesTheTrayIcon()

@@ -54,8 +54,8 @@ void TestSplash::window()
     QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(splash.windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(splash.geometry().center(), QGuiApplication::primaryScreen()->geometry().center());
-    QCOMPARE(splash.timer1()->interval(), 1000);
-    QVERIFY(splash.timer1()->isActive());
+    QCOMPARE(splash.tickTimer()->interval(), 1000);
+    QVERIFY(splash.tickTimer()->isActive());
     QCOMPARE(splash.tickCount(), 1);
 }
 
@@ -64,14 +64,14 @@ void TestSplash::closesOnTheEighteenthTick()
     QPointer<Splash> splash = new Splash;
     splash->show();
     for (int tick = 1; tick <= 17; ++tick) {
-        splash->Timer1Timer();
+        splash->onTick();
         QVERIFY2(splash->isVisible(), qPrintable(QString::number(tick)));
     }
     QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
-    splash->Timer1Timer();
+    splash->onTick();
     QVERIFY(!splash->isVisible());
     QVERIFY(splash); // hidden, not destroyed
-    QVERIFY(!splash->timer1()->isActive());
+    QVERIFY(!splash->tickTimer()->isActive());
     QCOMPARE(lastWindowClosed.count(), 0); // the program goes on to its main window
     delete splash;
 }
