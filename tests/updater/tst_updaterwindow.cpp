@@ -36,20 +36,20 @@ void UpdaterWindowTest::serverPage()
     QCOMPARE(window.windowTitle(), QStringLiteral("Mirulan汉语电子字典在线升级"));
     QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(window.size(), QSize(495, 335));
-    QCOMPARE(window.Notebook_step->currentIndex(), 0);
-    QCOMPARE(window.ListBox_servers->count(), 3);
-    QCOMPARE(window.ListBox_servers->item(2)->text(), QStringLiteral("3.127.0.0.1:%1").arg(f.server.port()));
-    QCOMPARE(window.ListBox_servers->currentRow(), 0);
-    QCOMPARE(window.Edt_url->text(), f.baseAddress());
-    QCOMPARE(window.oldver->text(), QStringLiteral("4.3"));
+    QCOMPARE(window.stepPages->currentIndex(), 0);
+    QCOMPARE(window.serverList->count(), 3);
+    QCOMPARE(window.serverList->item(2)->text(), QStringLiteral("3.127.0.0.1:%1").arg(f.server.port()));
+    QCOMPARE(window.serverList->currentRow(), 0);
+    QCOMPARE(window.addressEdit->text(), f.baseAddress());
+    QCOMPARE(window.currentVersionLabel->text(), QStringLiteral("4.3"));
     // One row: 5 pixels after the label, 25 after the old version, 5 after the second label.
-    QCOMPARE(window.oldver->x(), window.lbl_ver1->geometry().right() + 1 + 5);
-    QCOMPARE(window.lbl_ver2->x(), window.oldver->geometry().right() + 1 + 25);
-    QCOMPARE(window.newver->x(), window.lbl_ver2->geometry().right() + 1 + 5);
-    window.ListBox_servers->setCurrentRow(-1);
-    QCOMPARE(window.Edt_url->text(), QString());
-    window.ListBox_servers->setCurrentRow(2);
-    QCOMPARE(window.Edt_url->text(), f.baseAddress());
+    QCOMPARE(window.currentVersionLabel->x(), window.currentVersionCaption->geometry().right() + 1 + 5);
+    QCOMPARE(window.latestVersionCaption->x(), window.currentVersionLabel->geometry().right() + 1 + 25);
+    QCOMPARE(window.latestVersionLabel->x(), window.latestVersionCaption->geometry().right() + 1 + 5);
+    window.serverList->setCurrentRow(-1);
+    QCOMPARE(window.addressEdit->text(), QString());
+    window.serverList->setCurrentRow(2);
+    QCOMPARE(window.addressEdit->text(), f.baseAddress());
     QVERIFY(f.server.requests().isEmpty()); // nothing fetched until "自动升级"
 }
 
@@ -76,8 +76,8 @@ void UpdaterWindowTest::closingErasesTheAutomaticFlag()
     FakeCloser closer;
     ui::UpdaterWindow window(f.environment(&closer));
     window.show();
-    QCOMPARE(window.btn_update3->text(), QStringLiteral("关闭"));
-    window.btn_update3->click();
+    QCOMPARE(window.closeOrCancelButton->text(), QStringLiteral("关闭"));
+    window.closeOrCancelButton->click();
     QVERIFY(!window.isVisible());
     const SettingsFile settings(f.path(QStringLiteral("option.ini")));
     QCOMPARE(settings.ReadString(QStringLiteral("autoupdate"), QStringLiteral("auto"), QStringLiteral("gone")),

@@ -74,85 +74,85 @@ UpdaterWindow::UpdaterWindow(UpdateEnvironment environment, QWidget *parent)
     picture->setPixmap(sidePicture(picture->size()));
     label(this, QStringLiteral("Mirulan"), QRect(8, 272, 120, 20), kNavy)->setAlignment(Qt::AlignCenter);
 
-    Notebook_step = new QStackedWidget(this);
-    Notebook_step->setGeometry(136, 8, 351, 280);
+    stepPages = new QStackedWidget(this);
+    stepPages->setGeometry(136, 8, 351, 280);
 
     auto *first = new QWidget;
     first->setObjectName(QStringLiteral("Default"));
     label(first, QStringLiteral("选择升级服务器："), QRect(4, 4, 300, 20), palette().color(QPalette::WindowText));
-    ListBox_servers = new QListWidget(first);
-    ListBox_servers->setGeometry(4, 28, 343, 150);
+    serverList = new QListWidget(first);
+    serverList->setGeometry(4, 28, 343, 150);
     const QStringList servers = m_run.servers();
     for (int i = 0; i < 3; ++i)
-        ListBox_servers->addItem(QString::number(i + 1) + QLatin1Char('.') + displayAddress(servers.value(i)));
+        serverList->addItem(QString::number(i + 1) + QLatin1Char('.') + displayAddress(servers.value(i)));
     label(first, QStringLiteral("服务器地址："), QRect(4, 190, 300, 20), palette().color(QPalette::WindowText));
-    Edt_url = new QLineEdit(first);
-    Edt_url->setGeometry(4, 214, 343, 24);
-    Edt_url->setReadOnly(true);
-    QPalette tip = Edt_url->palette();
+    addressEdit = new QLineEdit(first);
+    addressEdit->setGeometry(4, 214, 343, 24);
+    addressEdit->setReadOnly(true);
+    QPalette tip = addressEdit->palette();
     tip.setColor(QPalette::Base, tip.color(QPalette::ToolTipBase));
-    Edt_url->setPalette(tip);
-    Notebook_step->addWidget(first);
+    addressEdit->setPalette(tip);
+    stepPages->addWidget(first);
 
     auto *second = new QWidget;
     second->setObjectName(QStringLiteral("nextpage"));
-    lbl_bz1 = label(second, QStringLiteral("1.登录升级网站查找升级版本"), QRect(4, 2, 343, 18), kNavy);
-    lbl_bz2 = label(second, QStringLiteral("2.开始下载升级文件"), QRect(4, 20, 343, 18), kNavy);
-    lbl_bz3 = label(second, QStringLiteral("3.替换旧版本，运行新版本"), QRect(4, 38, 343, 18), kNavy);
-    lbl_bz3->setWordWrap(true);
-    for (QLabel *step : {lbl_bz1, lbl_bz2, lbl_bz3})
+    step1Label = label(second, QStringLiteral("1.登录升级网站查找升级版本"), QRect(4, 2, 343, 18), kNavy);
+    step2Label = label(second, QStringLiteral("2.开始下载升级文件"), QRect(4, 20, 343, 18), kNavy);
+    step3Label = label(second, QStringLiteral("3.替换旧版本，运行新版本"), QRect(4, 38, 343, 18), kNavy);
+    step3Label->setWordWrap(true);
+    for (QLabel *step : {step1Label, step2Label, step3Label})
         step->setEnabled(false);
-    lbl_ver1 = label(second, QStringLiteral("当前版本："), QRect(4, 60, 10, 18), kGrey);
-    oldver = label(second, QString(), QRect(0, 60, 10, 18), kGrey);
-    lbl_ver2 = label(second, QStringLiteral("最新版本："), QRect(0, 60, 10, 18), kGrey);
-    newver = label(second, QString(), QRect(0, 60, 10, 18), kGrey);
-    for (QLabel *l : {lbl_ver1, oldver, lbl_ver2, newver})
+    currentVersionCaption = label(second, QStringLiteral("当前版本："), QRect(4, 60, 10, 18), kGrey);
+    currentVersionLabel = label(second, QString(), QRect(0, 60, 10, 18), kGrey);
+    latestVersionCaption = label(second, QStringLiteral("最新版本："), QRect(0, 60, 10, 18), kGrey);
+    latestVersionLabel = label(second, QString(), QRect(0, 60, 10, 18), kGrey);
+    for (QLabel *l : {currentVersionCaption, currentVersionLabel, latestVersionCaption, latestVersionLabel})
         l->hide();
-    ListView_files = new QTreeWidget(second);
-    ListView_files->setGeometry(4, 82, 343, 130);
-    ListView_files->setHeaderLabels({QStringLiteral("文件名"), QStringLiteral("日期"), QStringLiteral("状态")});
-    ListView_files->setColumnWidth(0, 168);
-    ListView_files->setColumnWidth(1, 100);
-    ListView_files->setColumnWidth(2, 59);
-    ListView_files->headerItem()->setTextAlignment(1, Qt::AlignCenter);
-    ListView_files->headerItem()->setTextAlignment(2, Qt::AlignCenter);
-    ListView_files->setRootIsDecorated(false);
-    ListView_files->setSelectionMode(QAbstractItemView::NoSelection);
-    ListView_files->setFocusPolicy(Qt::NoFocus);
-    ListView_files->setStyleSheet(QStringLiteral("QTreeWidget { color: #606060; } QTreeWidget::item { border: 1px solid #d0d0d0; }"));
-    lbl_update4 = label(second, QStringLiteral("升级文件下载进度："), QRect(4, 218, 343, 18), kGrey);
-    Gauge_process = new QProgressBar(second);
-    Gauge_process->setGeometry(4, 240, 343, 22);
-    Gauge_process->setRange(0, 100);
-    Gauge_process->setValue(0);
-    Gauge_process->setStyleSheet(QStringLiteral("QProgressBar { background: #FFFBF0; border: 1px solid #a0a0a0; text-align: center; }"
+    fileList = new QTreeWidget(second);
+    fileList->setGeometry(4, 82, 343, 130);
+    fileList->setHeaderLabels({QStringLiteral("文件名"), QStringLiteral("日期"), QStringLiteral("状态")});
+    fileList->setColumnWidth(0, 168);
+    fileList->setColumnWidth(1, 100);
+    fileList->setColumnWidth(2, 59);
+    fileList->headerItem()->setTextAlignment(1, Qt::AlignCenter);
+    fileList->headerItem()->setTextAlignment(2, Qt::AlignCenter);
+    fileList->setRootIsDecorated(false);
+    fileList->setSelectionMode(QAbstractItemView::NoSelection);
+    fileList->setFocusPolicy(Qt::NoFocus);
+    fileList->setStyleSheet(QStringLiteral("QTreeWidget { color: #606060; } QTreeWidget::item { border: 1px solid #d0d0d0; }"));
+    progressCaption = label(second, QStringLiteral("升级文件下载进度："), QRect(4, 218, 343, 18), kGrey);
+    progressBar = new QProgressBar(second);
+    progressBar->setGeometry(4, 240, 343, 22);
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+    progressBar->setStyleSheet(QStringLiteral("QProgressBar { background: #FFFBF0; border: 1px solid #a0a0a0; text-align: center; }"
                                                 " QProgressBar::chunk { background: #3060D0; }"));
-    Notebook_step->addWidget(second);
+    stepPages->addWidget(second);
 
-    btn_next = new QPushButton(QStringLiteral("自动升级"), this);
-    btn_next->setGeometry(300, 298, 90, 28);
-    btn_next->setFlat(true);
-    btn_update3 = new QPushButton(QStringLiteral("关闭"), this);
-    btn_update3->setGeometry(396, 298, 90, 28);
-    btn_update3->setFlat(true);
+    startButton = new QPushButton(QStringLiteral("自动升级"), this);
+    startButton->setGeometry(300, 298, 90, 28);
+    startButton->setFlat(true);
+    closeOrCancelButton = new QPushButton(QStringLiteral("关闭"), this);
+    closeOrCancelButton->setGeometry(396, 298, 90, 28);
+    closeOrCancelButton->setFlat(true);
 
-    connect(ListBox_servers, &QListWidget::itemSelectionChanged, this, guardedSlot([this] {
-                m_run.selectServer(ListBox_servers->selectedItems().isEmpty() ? -1 : ListBox_servers->currentRow());
+    connect(serverList, &QListWidget::itemSelectionChanged, this, guardedSlot([this] {
+                m_run.selectServer(serverList->selectedItems().isEmpty() ? -1 : serverList->currentRow());
             }));
-    connect(btn_next, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { btn_nextClick(); }));
-    connect(btn_update3, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { btn_update3Click(); }));
+    connect(startButton, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { onStartClicked(); }));
+    connect(closeOrCancelButton, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { onCloseOrCancelClicked(); }));
 
-    TntFormCreate();
+    setUpRun();
 }
 
 UpdaterWindow::~UpdaterWindow() = default;
 
-void UpdaterWindow::TntFormCreate()
+void UpdaterWindow::setUpRun()
 {
     guarded([this] {
-        oldver->setText(m_run.currentVersion()); // the default until create() has read it
+        currentVersionLabel->setText(m_run.currentVersion()); // the default until create() has read it
         m_automatic = m_run.create();
-        oldver->setText(m_run.currentVersion());
+        currentVersionLabel->setText(m_run.currentVersion());
         layOutVersionLabels();
     });
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -161,11 +161,11 @@ void UpdaterWindow::TntFormCreate()
 
 void UpdaterWindow::layOutVersionLabels()
 {
-    for (QLabel *l : {lbl_ver1, oldver, lbl_ver2, newver})
+    for (QLabel *l : {currentVersionCaption, currentVersionLabel, latestVersionCaption, latestVersionLabel})
         l->resize(l->sizeHint().width(), l->height());
-    oldver->move(lbl_ver1->geometry().right() + 1 + 5, oldver->y());
-    lbl_ver2->move(oldver->geometry().right() + 1 + 25, lbl_ver2->y());
-    newver->move(lbl_ver2->geometry().right() + 1 + 5, newver->y());
+    currentVersionLabel->move(currentVersionCaption->geometry().right() + 1 + 5, currentVersionLabel->y());
+    latestVersionCaption->move(currentVersionLabel->geometry().right() + 1 + 25, latestVersionCaption->y());
+    latestVersionLabel->move(latestVersionCaption->geometry().right() + 1 + 5, latestVersionLabel->y());
 }
 
 void UpdaterWindow::showEvent(QShowEvent *event)
@@ -173,18 +173,18 @@ void UpdaterWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     raise();
     if (!m_shownOnce && m_automatic)
-        QTimer::singleShot(0, this, guardedSlot([this] { btn_nextClick(); }));
+        QTimer::singleShot(0, this, guardedSlot([this] { onStartClicked(); }));
     m_shownOnce = true;
 }
 
-void UpdaterWindow::btn_nextClick()
+void UpdaterWindow::onStartClicked()
 {
     m_run.start();
     if (m_closeAfterRun)
         close();
 }
 
-void UpdaterWindow::btn_update3Click()
+void UpdaterWindow::onCloseOrCancelClicked()
 {
     if (m_run.closeOrCancel())
         close();
@@ -205,43 +205,43 @@ void UpdaterWindow::closeEvent(QCloseEvent *event)
 
 void UpdaterWindow::showPage(Page page)
 {
-    Notebook_step->setCurrentIndex(page == Page::Servers ? 0 : 1);
+    stepPages->setCurrentIndex(page == Page::Servers ? 0 : 1);
 }
 
 void UpdaterWindow::setStepReached(int step, bool reached)
 {
-    QLabel *steps[] = {lbl_bz1, lbl_bz2, lbl_bz3};
+    QLabel *steps[] = {step1Label, step2Label, step3Label};
     if (step >= 1 && step <= 3)
         steps[step - 1]->setEnabled(reached);
 }
 
 void UpdaterWindow::selectServerRow(int row)
 {
-    const QSignalBlocker block(ListBox_servers);
-    ListBox_servers->setCurrentRow(row);
+    const QSignalBlocker block(serverList);
+    serverList->setCurrentRow(row);
 }
 
 void UpdaterWindow::setBaseAddress(const QString &address)
 {
-    Edt_url->setText(address);
+    addressEdit->setText(address);
 }
 
 void UpdaterWindow::showVersions(const QString &latest)
 {
-    newver->setText(latest);
+    latestVersionLabel->setText(latest);
     layOutVersionLabels();
-    for (QLabel *l : {lbl_ver1, oldver, lbl_ver2, newver})
+    for (QLabel *l : {currentVersionCaption, currentVersionLabel, latestVersionCaption, latestVersionLabel})
         l->show();
 }
 
 void UpdaterWindow::clearFiles()
 {
-    ListView_files->clear();
+    fileList->clear();
 }
 
 void UpdaterWindow::addFileRow(const QString &name, int picture)
 {
-    auto *item = new QTreeWidgetItem(ListView_files, {name});
+    auto *item = new QTreeWidgetItem(fileList, {name});
     item->setIcon(0, statePicture(picture));
     item->setData(0, Qt::UserRole, picture);
     item->setTextAlignment(1, Qt::AlignCenter);
@@ -250,7 +250,7 @@ void UpdaterWindow::addFileRow(const QString &name, int picture)
 
 void UpdaterWindow::setFileDetails(int row, const QString &date, const QString &state)
 {
-    if (QTreeWidgetItem *item = ListView_files->topLevelItem(row)) {
+    if (QTreeWidgetItem *item = fileList->topLevelItem(row)) {
         item->setText(1, date);
         item->setText(2, state);
     }
@@ -258,7 +258,7 @@ void UpdaterWindow::setFileDetails(int row, const QString &date, const QString &
 
 void UpdaterWindow::setFilePicture(int row, int picture)
 {
-    if (QTreeWidgetItem *item = ListView_files->topLevelItem(row)) {
+    if (QTreeWidgetItem *item = fileList->topLevelItem(row)) {
         item->setIcon(0, statePicture(picture));
         item->setData(0, Qt::UserRole, picture);
     }
@@ -266,18 +266,18 @@ void UpdaterWindow::setFilePicture(int row, int picture)
 
 void UpdaterWindow::setProgress(const QString &text, int percent)
 {
-    lbl_update4->setText(text.isEmpty() ? QStringLiteral("升级文件下载进度：") : text);
-    Gauge_process->setValue(percent);
+    progressCaption->setText(text.isEmpty() ? QStringLiteral("升级文件下载进度：") : text);
+    progressBar->setValue(percent);
 }
 
 void UpdaterWindow::setCancelCaption(const QString &caption)
 {
-    btn_update3->setText(caption);
+    closeOrCancelButton->setText(caption);
 }
 
 void UpdaterWindow::setStartEnabled(bool enabled)
 {
-    btn_next->setEnabled(enabled);
+    startButton->setEnabled(enabled);
 }
 
 void UpdaterWindow::processEvents()
@@ -294,10 +294,10 @@ void UpdaterWindow::closeWindow()
 
 void UpdaterWindow::showInstalled()
 {
-    ListView_files->resize(ListView_files->width(), 145);
-    lbl_update4->hide();
-    Gauge_process->hide();
-    lbl_bz3->setEnabled(true);
+    fileList->resize(fileList->width(), 145);
+    progressCaption->hide();
+    progressBar->hide();
+    step3Label->setEnabled(true);
 }
 
 void UpdaterWindow::endProgram()

@@ -25,31 +25,31 @@ public:
 
     UpdateRun &run() { return m_run; }
 
-    QStackedWidget *Notebook_step = nullptr;
-    QListWidget *ListBox_servers = nullptr;
-    QLineEdit *Edt_url = nullptr;
-    QLabel *lbl_bz1 = nullptr;
-    QLabel *lbl_bz2 = nullptr;
-    QLabel *lbl_bz3 = nullptr;
-    QLabel *lbl_ver1 = nullptr;
-    QLabel *oldver = nullptr;
-    QLabel *lbl_ver2 = nullptr;
-    QLabel *newver = nullptr;
-    QTreeWidget *ListView_files = nullptr;
-    QLabel *lbl_update4 = nullptr;
-    QProgressBar *Gauge_process = nullptr;
-    QPushButton *btn_next = nullptr;
-    QPushButton *btn_update3 = nullptr;
+    QStackedWidget *stepPages = nullptr;
+    QListWidget *serverList = nullptr;
+    QLineEdit *addressEdit = nullptr;
+    QLabel *step1Label = nullptr;
+    QLabel *step2Label = nullptr;
+    QLabel *step3Label = nullptr;
+    QLabel *currentVersionCaption = nullptr;
+    QLabel *currentVersionLabel = nullptr;
+    QLabel *latestVersionCaption = nullptr;
+    QLabel *latestVersionLabel = nullptr;
+    QTreeWidget *fileList = nullptr;
+    QLabel *progressCaption = nullptr;
+    QProgressBar *progressBar = nullptr;
+    QPushButton *startButton = nullptr;
+    QPushButton *closeOrCancelButton = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void TntFormCreate();
+    void setUpRun();
     void layOutVersionLabels();
-    void btn_nextClick();
-    void btn_update3Click();
+    void onStartClicked();
+    void onCloseOrCancelClicked();
 
     // UpdateView
     void showPage(Page page) override;
