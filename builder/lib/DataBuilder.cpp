@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "BuilderSettings.h"
 #include "CharacterTable.h"
+#include "StrokeAnimationData.h"
 #include "DatabaseWriter.h"
 #include "Decompress.h"
 #include "DictionaryContent.h"
@@ -97,13 +98,24 @@ QByteArray contentSeed(const BuilderSettings &settings, const QList<TextRow> &zi
 }
 
 void writeDatabase(const QString &path, const BuilderSettings &settings, const QList<TextRow> &zi,
-                   const QList<TextRow> &ci, const QList<IdiomRow> &cy, const QStringList &xhy)
+                   const QList<TextRow> &ci, const QList<IdiomRow> &cy, const QStringList &xhy,
+                   const std::map<char32_t, QByteArray> &strokes)
 {
     // Built beside the target and moved into place, so a failed run never
     // leaves a half-written database behind.
     const QString building = path + QStringLiteral(".building");
     {
-        const SeededEncryption seeded(contentSeed(settings, zi, ci, cy, xhy));
+        QByteArray seed = contentSeed(settings, zi, ci, cy, xhy);
+        if (!strokes.empty()) {
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            hash.addData(seed);
+            for (const auto &[cp, packed] : strokes) {
+                hash.addData(QByteArray::number(quint32(cp)) + ':' + QByteArray::number(packed.size()));
+                hash.addData(packed);
+            }
+            seed = hash.result();
+        }
+        const SeededEncryption seeded(seed);
         DatabaseWriter db(building, settings.dbPassword, settings.ziMasks, settings.ciMasks);
         for (const TextRow &r : zi)
             db.addZi(r.key, r.text);
@@ -113,6 +125,8 @@ void writeDatabase(const QString &path, const BuilderSettings &settings, const Q
             db.addCy(r.name, r.py, r.nr, r.cc, r.lz);
         for (const QString &r : xhy)
             db.addXhy(r);
+        for (const auto &[cp, packed] : strokes)
+            db.addStrokes(cp, packed);
         db.finish();
     }
     QFile::remove(path);
@@ -158,6 +172,11 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
             return std::nullopt;
         return readNpm(options.npmDir);
     });
+    auto strokeData = std::async(std::launch::async, [&]() -> StrokeDataFiles {
+        if (options.npmDir.isEmpty())
+            return {};
+        return readStrokeDataFiles(strokeDataDirectory(options.npmDir));
+    });
     auto wordData = std::async(std::launch::async, [&]() -> WordSources {
         if (options.npmDir.isEmpty())
             return {};
@@ -175,6 +194,7 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
     const std::map<char32_t, QStringList> wubi = secondWubi.get();
     const std::optional<NpmSource> n = npmData.get();
     const WordSources words = wordData.get();
+    const StrokeDataFiles strokeFiles = strokeData.get();
     const qint64 readMs = clock.elapsed();
 
     SourceSet sources;
@@ -232,7 +252,18 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         checks.wordReadings = merged.readings;
         const QList<IdiomRow> cy = x ? cyRows(x->idioms, &checks, &stats.idioms) : QList<IdiomRow>();
         const QStringList xhy = x ? xhyRows(x->sayings, &stats.sayings) : QStringList();
-        writeDatabase(options.outDir + QStringLiteral("/data.db"), settings, zi, merged.rows, cy, xhy);
+        StrokeAnimationChecks strokeChecks;
+        const std::map<char32_t, QByteArray> strokes = checkedStrokeAnimations(
+            strokeFiles,
+            [&table](char32_t cp) -> std::optional<QString> {
+                const CharacterFacts *f = table.find(fromCodePoint(cp));
+                if (!f)
+                    return std::nullopt;
+                return f->strokeOrder;
+            },
+            &strokeChecks);
+        stats.strokeAnimations = strokeChecks;
+        writeDatabase(options.outDir + QStringLiteral("/data.db"), settings, zi, merged.rows, cy, xhy, strokes);
         // The readings annotation reads words with: the words' own, the
         // current standard's, and the one-character words whose reading as a
         // word is not the character's main reading (的 de, 了 le).

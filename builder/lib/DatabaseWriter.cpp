@@ -63,7 +63,7 @@ DatabaseWriter::DatabaseWriter(const QString &path, const QByteArray &password, 
 
 DatabaseWriter::~DatabaseWriter()
 {
-    for (sqlite3_stmt *s : {m_zi, m_ci, m_cy, m_xhy})
+    for (sqlite3_stmt *s : {m_zi, m_ci, m_cy, m_xhy, m_strokes})
         sqlite3_finalize(s);
     sqlite3_close(m_db);
 }
@@ -110,6 +110,21 @@ void DatabaseWriter::addCy(const QString &name, const QString &py, const QString
 void DatabaseWriter::addXhy(const QString &xhy)
 {
     insert(m_xhy, {xhy.toUtf8()}, {});
+}
+
+void DatabaseWriter::addStrokes(char32_t codePoint, const QByteArray &packed)
+{
+    if (!m_strokes) {
+        exec("CREATE TABLE zi_strokes (graphics BLOB)");
+        if (sqlite3_prepare_v2(m_db, "INSERT INTO zi_strokes (rowid, graphics) VALUES (?1, ?2)", -1, &m_strokes, nullptr)
+            != SQLITE_OK)
+            throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+    sqlite3_bind_int64(m_strokes, 1, static_cast<sqlite3_int64>(codePoint));
+    sqlite3_bind_blob(m_strokes, 2, packed.constData(), static_cast<int>(packed.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(m_strokes) != SQLITE_DONE)
+        throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    sqlite3_reset(m_strokes);
 }
 
 void DatabaseWriter::finish()

@@ -27,6 +27,9 @@ public:
     void addCi(const QString &ciyu, const QString &explanation);
     void addCy(const QString &name, const QString &py, const QString &nr, const QString &cc, const QString &lz);
     void addXhy(const QString &xhy);
+    // The drawn strokes of a character for the stroke-order animation, in
+    // table zi_strokes whose rowid is the character's code point.
+    void addStrokes(char32_t codePoint, const QByteArray &packed);
 
     // Builds the indexes and commits; the writer is unusable afterwards.
     void finish();
@@ -43,6 +46,7 @@ private:
     sqlite3_stmt *m_ci = nullptr;
     sqlite3_stmt *m_cy = nullptr;
     sqlite3_stmt *m_xhy = nullptr;
+    sqlite3_stmt *m_strokes = nullptr; // made with the table by the first addStrokes
 };
 
 // Writes a scrambled list file from its plain GBK text.

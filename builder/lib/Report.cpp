@@ -306,6 +306,13 @@ void printContentStats(const ContentStats &s, QTextStream &out)
         << i.pinyinRebuilt << " pinyin rebuilt from the word readings\n";
     out << "  sayings: " << s.sayings.splitInBrackets << " split inside a bracketed gloss (second part lost) left out, "
         << s.sayings.glossCut << " second parts cut before a broken gloss\n";
+    const StrokeAnimationChecks &a = s.strokeAnimations;
+    out << "  stroke animations (hanzi-writer-data against the dictionary's stroke order): " << a.characters
+        << " characters of the dictionary, " << a.malformed << " files not drawable left out; of " << a.compared
+        << " with a stroke order, " << a.countAgreeing << " (" << percent(a.countAgreeing, a.compared)
+        << ") have as many strokes, " << a.otherOrder << " of those the same kinds of stroke in another order; "
+        << a.compared - a.kept << " disagreeing left out (digits only), " << a.kept + a.withoutOrder << " written ("
+        << a.withoutOrder << " without a stroke order to compare)\n";
 }
 
 QStringList contentDisagreements(const ContentStats &s)
@@ -315,6 +322,7 @@ QStringList contentDisagreements(const ContentStats &s)
         lines.append(QStringLiteral("word reading\t") + d);
     lines.append(s.idioms.disagreements);
     lines.append(s.readingCoverage.disagreements);
+    lines.append(s.strokeAnimations.disagreements);
     return lines;
 }
 

@@ -4,6 +4,7 @@
 #include "CharacterTable.h"
 #include "DictionaryContent.h"
 #include "ReadingCoverage.h"
+#include "StrokeAnimationData.h"
 #include "WordMerge.h"
 
 #include <QByteArray>
@@ -59,6 +60,7 @@ struct ContentStats {
     IdiomStats idioms;
     SayingStats sayings;
     ReadingCoverage readingCoverage;
+    StrokeAnimationChecks strokeAnimations;
 };
 void printContentStats(const ContentStats &s, QTextStream &out);
 // Every disagreement found by the cross-checks, one per line.
