@@ -37,6 +37,7 @@ Lifetime lifetimeOf(WindowClass windowClass)
     case WindowClass::Idiom:
     case WindowClass::FullText:
     case WindowClass::Settings:
+    case WindowClass::StrokeOrder:
         return Lifetime::DestroyedOnClose;
     }
     return Lifetime::DestroyedOnClose;

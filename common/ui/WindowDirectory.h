@@ -21,8 +21,9 @@ enum class WindowClass {
     Idiom, // 成语查询
     FullText,    // 全文检索
     Settings,  // 设置
+    StrokeOrder, // 笔顺动画, from 单字查询
 };
-inline constexpr int kWindowClassCount = 10;
+inline constexpr int kWindowClassCount = 11;
 
 // How long an instance lives.  Every instance is owned by the application
 // (no parent) and shown modally.

@@ -7,6 +7,7 @@
 #include "ReadAloud.h"
 #include "ReadAloudButton.h"
 #include "SettingsFile.h"
+#include "StrokeOrderWindow.h"
 #include "Voice.h"
 
 #include <QLabel>
@@ -43,6 +44,16 @@ QLineEdit *codeField(QWidget *parent, const char *name, int y)
     edit->setFrame(false);
     edit->setGeometry(kCodes.left() + 50, y, kCodes.width() - 62, 22);
     return edit;
+}
+
+// The one character a search takes from the input: the first that is not
+// ASCII (letters and digits beside it are not counted).
+QString searchedCharacter(const QString &input)
+{
+    for (const char32_t cp : input.toUcs4())
+        if (cp > 0x7F)
+            return QString::fromUcs4(&cp, 1);
+    return {};
 }
 
 } // namespace
@@ -109,6 +120,10 @@ void CharacterWindow::buildControls()
     strokeOrderField->setToolTip(QStringLiteral("点为捺，提为横"));
     strokeOrderField->setGeometry(kCodes.left() + 50, captionY + 84, kCodes.width() - 62, kCodes.bottom() - captionY - 92);
 
+    strokeAnimationButton = flatButton(this, "strokeAnimationButton", QStringLiteral("动画"),
+                                       QRect(kCodes.left() + 6, captionY + 110, 44, 22));
+    strokeAnimationButton->setToolTip(QStringLiteral("笔顺动画和描红练习"));
+
     explanationPane = new ExplanationPane(PaneKind::Character, this);
     explanationPane->setObjectName(QStringLiteral("explanationPane"));
     explanationPane->setGeometry(kPane);
@@ -131,6 +146,8 @@ void CharacterWindow::buildControls()
     connect(radicalLookupButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onRadicalLookupClicked(); }));
     connect(relatedWordsButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onRelatedWordsClicked(); }));
     connect(relatedIdiomsButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onRelatedIdiomsClicked(); }));
+    connect(strokeAnimationButton, &QToolButton::clicked, this,
+            guardedSlot([this](auto &&...) { onStrokeAnimationClicked(); }));
 
     setTabOrder(characterEdit, searchButton);
     characterEdit->setFocus();
@@ -164,6 +181,7 @@ void CharacterWindow::showView(CharacterSearch::Outcome outcome)
         return;
     case CharacterSearch::Outcome::Found:
         explanationPane->showEntry(view.pane);
+        m_shownCharacter = searchedCharacter(characterEdit->text());
         break;
     case CharacterSearch::Outcome::NotFound:
     case CharacterSearch::Outcome::Failed:
@@ -194,6 +212,19 @@ void CharacterWindow::onRelatedWordsClicked()
 void CharacterWindow::onRelatedIdiomsClicked()
 {
     openRelated(WindowClass::Idiom);
+}
+
+// The character shown (not what the input holds now), with its digits.
+void CharacterWindow::onStrokeAnimationClicked()
+{
+    const QString character = m_shownCharacter;
+    if (character.isEmpty())
+        return;
+    const QString order = m_search.view().strokeOrder;
+    windows().open(WindowClass::StrokeOrder, [character, order](QWidget *window) {
+        if (auto *strokes = dynamic_cast<StrokeOrderWindow *>(window))
+            strokes->showCharacter(character, order);
+    });
 }
 
 // A fresh word or idiom window searches for what the input holds.

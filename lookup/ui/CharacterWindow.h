@@ -51,6 +51,7 @@ public:
     QLineEdit *strokeCountField;
     QLineEdit *wubiField;
     QPlainTextEdit *strokeOrderField;
+    QToolButton *strokeAnimationButton; // opens 笔顺动画 for the character shown
     ExplanationPane *explanationPane;
 
     void onSearchClicked();
@@ -58,6 +59,7 @@ public:
     void onRadicalLookupClicked();
     void onRelatedWordsClicked();
     void onRelatedIdiomsClicked();
+    void onStrokeAnimationClicked();
 
 private:
     void buildControls();
@@ -66,6 +68,7 @@ private:
     void showView(CharacterSearch::Outcome outcome);
 
     CharacterSearch m_search;
+    QString m_shownCharacter; // of the last search that found one
     ReadAloud *m_readAloud = nullptr;
 };
 

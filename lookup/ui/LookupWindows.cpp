@@ -6,6 +6,7 @@
 #include "IdiomWindow.h"
 #include "PinyinWindow.h"
 #include "RadicalWindow.h"
+#include "StrokeOrderWindow.h"
 #include "WindowDirectory.h"
 #include "WordWindow.h"
 
@@ -26,6 +27,8 @@ void addLookupWindows(WindowDirectory &directory)
     directory.add(WindowClass::AdvancedSearch, [] { return new AdvancedSearchWindow; });
 
     directory.add(WindowClass::FullText, [] { return new FullTextWindow; });
+
+    directory.add(WindowClass::StrokeOrder, [] { return new StrokeOrderWindow; });
 }
 
 } // namespace mirulan::ui
