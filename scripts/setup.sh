@@ -11,6 +11,7 @@ packages=(
   libsqlcipher-dev sqlcipher libssl-dev
   libespeak-ng-dev espeak-ng espeak-ng-data
   libchm-dev fp-utils
+  libzinnia-dev tegaki-zinnia-simplified-chinese
   clang
   libsodium-dev curl ripgrep
   fonts-noto-cjk
