@@ -38,6 +38,7 @@ Lifetime lifetimeOf(WindowClass windowClass)
     case WindowClass::FullText:
     case WindowClass::Settings:
     case WindowClass::StrokeOrder:
+    case WindowClass::Handwriting:
         return Lifetime::DestroyedOnClose;
     }
     return Lifetime::DestroyedOnClose;

@@ -22,8 +22,9 @@ enum class WindowClass {
     FullText,    // 全文检索
     Settings,  // 设置
     StrokeOrder, // 笔顺动画, from 单字查询
+    Handwriting, // 手写查字, from 单字查询
 };
-inline constexpr int kWindowClassCount = 11;
+inline constexpr int kWindowClassCount = 12;
 
 // How long an instance lives.  Every instance is owned by the application
 // (no parent) and shown modally.

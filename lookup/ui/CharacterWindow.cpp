@@ -104,8 +104,10 @@ void CharacterWindow::buildControls()
     restoreSizeButton->setIcon(zoomIcon(QLatin1Char('=')));
     shrinkButton->setIcon(zoomIcon(QLatin1Char('-')));
 
-    pinyinLookupButton = flatButton(this, "pinyinLookupButton", QStringLiteral("拼音查字"), QRect(kOptions.left() + 25, kOptions.top() + 18, 100, 28));
-    radicalLookupButton = flatButton(this, "radicalLookupButton", QStringLiteral("部首查字"), QRect(kOptions.left() + 25, kOptions.top() + 54, 100, 28));
+    // Three finders in the options frame: by pinyin, by radical, by hand.
+    pinyinLookupButton = flatButton(this, "pinyinLookupButton", QStringLiteral("拼音查字"), QRect(kOptions.left() + 25, kOptions.top() + 12, 100, 26));
+    radicalLookupButton = flatButton(this, "radicalLookupButton", QStringLiteral("部首查字"), QRect(kOptions.left() + 25, kOptions.top() + 40, 100, 26));
+    handwritingLookupButton = flatButton(this, "handwritingLookupButton", QStringLiteral("手写查字"), QRect(kOptions.left() + 25, kOptions.top() + 68, 100, 26));
     relatedWordsButton = flatButton(this, "relatedWordsButton", QStringLiteral("相关词语"), QRect(kActions.left() + 25, kActions.top() + 18, 100, 28));
     relatedIdiomsButton = flatButton(this, "relatedIdiomsButton", QStringLiteral("相关成语"), QRect(kActions.left() + 25, kActions.top() + 54, 100, 28));
 
@@ -144,6 +146,8 @@ void CharacterWindow::buildControls()
     connect(shrinkButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { explanationPane->shrink(); }));
     connect(pinyinLookupButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onPinyinLookupClicked(); }));
     connect(radicalLookupButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onRadicalLookupClicked(); }));
+    connect(handwritingLookupButton, &QToolButton::clicked, this,
+            guardedSlot([this](auto &&...) { windows().open(WindowClass::Handwriting); }));
     connect(relatedWordsButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onRelatedWordsClicked(); }));
     connect(relatedIdiomsButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onRelatedIdiomsClicked(); }));
     connect(strokeAnimationButton, &QToolButton::clicked, this,

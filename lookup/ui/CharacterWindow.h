@@ -45,6 +45,7 @@ public:
     QToolButton *shrinkButton;
     QToolButton *pinyinLookupButton;
     QToolButton *radicalLookupButton;
+    QToolButton *handwritingLookupButton;
     QToolButton *relatedWordsButton;
     QToolButton *relatedIdiomsButton;
     QLineEdit *radicalField;

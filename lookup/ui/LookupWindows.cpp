@@ -3,6 +3,7 @@
 #include "AdvancedSearchWindow.h"
 #include "CharacterWindow.h"
 #include "FullTextWindow.h"
+#include "HandwritingWindow.h"
 #include "IdiomWindow.h"
 #include "PinyinWindow.h"
 #include "RadicalWindow.h"
@@ -29,6 +30,8 @@ void addLookupWindows(WindowDirectory &directory)
     directory.add(WindowClass::FullText, [] { return new FullTextWindow; });
 
     directory.add(WindowClass::StrokeOrder, [] { return new StrokeOrderWindow; });
+
+    directory.add(WindowClass::Handwriting, [] { return new HandwritingWindow; });
 }
 
 } // namespace mirulan::ui

@@ -19,7 +19,7 @@ const QString kRadical = QStringLiteral("部首查字");
 const QRect kInputBox(62, 50, 110, 28);
 const QRect kPane(188, 114, 470, 372); // the pane without its scroll bar
 const QPoint kPinyinButton(91, 132);
-const QPoint kRadicalButton(91, 168);
+const QPoint kRadicalButton(91, 153);
 const QPoint kFirstTreeRow(60, 82);
 const int kTreeRowHeight = 21;
 const QRect kPinyinCharacters(284, 72, 388, 410); // the characters of the chosen reading

@@ -1,6 +1,7 @@
-// From the character window to 笔顺动画: the character drawn stroke by
-// stroke, then traced stroke by stroke in practice, on the real program with
-// a program directory of the test's own (a 十 of two plain strokes).
+// The character window's writing aids on the real program, with a program
+// directory of the test's own (a 十 of two plain strokes): 笔顺动画, the
+// character drawn stroke by stroke and then traced in practice; 手写查字, a
+// character written on the pad and handed to the character window.
 #include "DatabaseWriter.h"
 #include "E2eDriver.h"
 #include "StrokeGraphic.h"
@@ -15,6 +16,7 @@ namespace {
 
 const QString kCharacter = QStringLiteral("单字查询");
 const QString kStrokeOrder = QStringLiteral("笔顺动画");
+const QString kHandwriting = QStringLiteral("手写查字");
 
 // Places on the windows, relative to their top-left corner.
 const QPoint kInput(117, 64);
@@ -22,6 +24,10 @@ const QRect kPane(188, 114, 470, 372);
 const QPoint kAnimationButton(44, 465);
 const QRect kCanvas(24, 50, 420, 420);
 const QPoint kPracticeBox(482, 300);
+const QPoint kHandwritingButton(91, 181);
+const QRect kPad(24, 50, 420, 420);
+const QRect kFirstCandidate(476, 68, 92, 40);
+constexpr double kPadScale = 420.0 / 1000; // the pad's units to pixels
 constexpr double kScale = 420.0 / kStrokeBoxSize;
 
 // 十 in the stroke data's units (y up): 横, then 竖.
@@ -81,7 +87,7 @@ bool drag(const QString &id, QPoint from, QPoint to)
 
 } // namespace
 
-class TestStrokeOrder : public QObject {
+class TestWritingLookups : public QObject {
     Q_OBJECT
 
 private:
@@ -91,7 +97,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        m_shots = shotsDir(QStringLiteral("strokeorder"));
+        m_shots = shotsDir(QStringLiteral("writinglookups"));
         const QString dir = m_programDir.path() + QLatin1Char('/');
         QVERIFY(layOutProgramDir(dir));
         data::DatabaseWriter writer(dir + QStringLiteral("data.db"), databasePassword());
@@ -150,7 +156,37 @@ private Q_SLOTS:
         QVERIFY2(firstTaken(waitForStill(m_shots, strokes, QStringLiteral("7-first-stroke"), firstTaken)),
                  "the traced 横 was not taken");
     }
+
+    void handwritingFindsTheCharacter()
+    {
+        Session session;
+        Program program(m_programDir.path(), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
+        const QString main = startToLauncher(program, m_shots);
+        QVERIFY2(!main.isEmpty(), "no launcher window");
+        const QString character = openFromLauncher(program, main, LauncherLabel::Character, kCharacter, m_shots,
+                                                   QStringLiteral("h1-character-window"));
+        QVERIFY2(!character.isEmpty(), "no character window");
+        const QString pad = openByClick(program.pid(), character, kHandwritingButton, kHandwriting, m_shots,
+                                        QStringLiteral("h2-pad"));
+        QVERIFY2(!pad.isEmpty(), "手写查字 opened no handwriting window");
+        QCOMPARE(darkPixels(windowShot(m_shots, pad, QStringLiteral("h2-pad")), kFirstCandidate), 0);
+
+        // 十: 横, then 竖; the candidates come after each stroke.
+        const auto onPad = [](QPointF units) { return (kPad.topLeft() + units * kPadScale).toPoint(); };
+        QVERIFY(drag(pad, onPad({100, 480}), onPad({900, 480})));
+        QVERIFY(drag(pad, onPad({500, 100}), onPad({500, 920})));
+        const auto offered = [](const QImage &image) { return darkPixels(image, kFirstCandidate) > 30; };
+        QVERIFY2(offered(waitForStill(m_shots, pad, QStringLiteral("h3-written"), offered)), "no candidate offered");
+
+        // The first candidate is 十, the only character of this dictionary:
+        // the character window shows its entry.
+        QVERIFY(clickAt(pad, kFirstCandidate.center().x(), kFirstCandidate.center().y()));
+        QVERIFY2(waitForNoneTitled(program.pid(), kHandwriting), "the handwriting window stayed after the choice");
+        const QImage found = waitForShot(m_shots, character, QStringLiteral("h4-found"),
+                                         [](const QImage &image) { return darkPixels(image, kPane) > 100; });
+        QVERIFY2(darkPixels(found, kPane) > 100, "the chosen candidate was not looked up");
+    }
 };
 
-QTEST_GUILESS_MAIN(TestStrokeOrder)
-#include "tst_strokeorder.moc"
+QTEST_GUILESS_MAIN(TestWritingLookups)
+#include "tst_writinglookups.moc"
