@@ -1,6 +1,7 @@
 #include "CharacterWindow.h"
 
 #include "Artwork.h"
+#include "FlatButton.h"
 #include "CurrentWindows.h"
 #include "ExplanationPane.h"
 #include "Guard.h"
@@ -25,17 +26,6 @@ const QRect kOptions(16, 100, 150, 96);
 const QRect kActions(16, 214, 150, 96);
 const QRect kCodes(16, 328, 150, 160);
 const QRect kPane(186, 112, 494, 376);
-
-QToolButton *flatButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoRaise(true);
-    button->setText(caption);
-    button->setGeometry(geometry);
-    button->setFont(QFont(QStringLiteral("宋体"), 10));
-    return button;
-}
 
 QLineEdit *codeField(QWidget *parent, const char *name, int y)
 {

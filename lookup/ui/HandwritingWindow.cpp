@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "Artwork.h"
 #include "CurrentWindows.h"
+#include "FlatButton.h"
 #include "Guard.h"
 #include "HandwritingPad.h"
 
@@ -53,19 +54,10 @@ void HandwritingWindow::buildControls()
         candidateButtons.append(button);
     }
 
-    QFont buttonFont(QStringLiteral("宋体"), 10);
-    undoButton = new QToolButton(this);
-    undoButton->setObjectName(QStringLiteral("undoButton"));
-    undoButton->setAutoRaise(true);
-    undoButton->setFont(buttonFont);
-    undoButton->setText(QStringLiteral("退一笔"));
-    undoButton->setGeometry(kCandidates.left() + 12, kCandidates.bottom() + 14, 96, 28);
-    clearButton = new QToolButton(this);
-    clearButton->setObjectName(QStringLiteral("clearButton"));
-    clearButton->setAutoRaise(true);
-    clearButton->setFont(buttonFont);
-    clearButton->setText(QStringLiteral("重写"));
-    clearButton->setGeometry(kCandidates.left() + 112, kCandidates.bottom() + 14, 96, 28);
+    undoButton = flatButton(this, "undoButton", QStringLiteral("退一笔"),
+                            QRect(kCandidates.left() + 12, kCandidates.bottom() + 14, 96, 28));
+    clearButton = flatButton(this, "clearButton", QStringLiteral("重写"),
+                             QRect(kCandidates.left() + 112, kCandidates.bottom() + 14, 96, 28));
 
     hintLabel = new QLabel(this);
     hintLabel->setObjectName(QStringLiteral("hintLabel"));

@@ -67,12 +67,7 @@ void StrokeCanvas::setGraphic(std::optional<StrokeGraphic> graphic)
 void StrokeCanvas::setMode(Mode mode)
 {
     m_mode = mode;
-    m_timer.stop();
-    m_animation.reset();
-    m_traced = 0;
-    m_showHint = false;
-    m_trace.clear();
-    changed();
+    restart();
 }
 
 void StrokeCanvas::play()

@@ -1,6 +1,7 @@
 #include "StrokeOrderWindow.h"
 
 #include "Artwork.h"
+#include "FlatButton.h"
 #include "Guard.h"
 #include "StrokeCanvas.h"
 
@@ -18,17 +19,6 @@ const QRect kCanvas(24, 50, 420, 420);
 const QRect kControls(464, 140, 216, 330);
 // The slider's steps are quarters of the normal speed.
 constexpr int kSpeedSteps = 4;
-
-QToolButton *flatButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoRaise(true);
-    button->setText(caption);
-    button->setGeometry(geometry);
-    button->setFont(QFont(QStringLiteral("宋体"), 10));
-    return button;
-}
 
 } // namespace
 

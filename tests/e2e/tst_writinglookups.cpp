@@ -94,6 +94,15 @@ private:
     QString m_shots;
     QTemporaryDir m_programDir;
 
+    // The launcher, then its 单字 hot area; the character window, or empty.
+    QString openCharacterWindow(Program &program, const QString &shot)
+    {
+        const QString main = startToLauncher(program, m_shots);
+        if (main.isEmpty())
+            return {};
+        return openFromLauncher(program, main, LauncherLabel::Character, kCharacter, m_shots, shot);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -111,10 +120,7 @@ private Q_SLOTS:
     {
         Session session;
         Program program(m_programDir.path(), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
-        const QString main = startToLauncher(program, m_shots);
-        QVERIFY2(!main.isEmpty(), "no launcher window");
-        const QString character = openFromLauncher(program, main, LauncherLabel::Character, kCharacter, m_shots,
-                                                   QStringLiteral("1-character-window"));
+        const QString character = openCharacterWindow(program, QStringLiteral("1-character-window"));
         QVERIFY2(!character.isEmpty(), "no character window");
         QVERIFY(typeInto(character, kInput, QStringLiteral("十")));
         QVERIFY(pressKeys(character, {QStringLiteral("Return")}));
@@ -161,10 +167,7 @@ private Q_SLOTS:
     {
         Session session;
         Program program(m_programDir.path(), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
-        const QString main = startToLauncher(program, m_shots);
-        QVERIFY2(!main.isEmpty(), "no launcher window");
-        const QString character = openFromLauncher(program, main, LauncherLabel::Character, kCharacter, m_shots,
-                                                   QStringLiteral("h1-character-window"));
+        const QString character = openCharacterWindow(program, QStringLiteral("h1-character-window"));
         QVERIFY2(!character.isEmpty(), "no character window");
         const QString pad = openByClick(program.pid(), character, kHandwritingButton, kHandwriting, m_shots,
                                         QStringLiteral("h2-pad"));
