@@ -328,9 +328,12 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         // jieba's dictionary (shipped in the nodejieba package) counts how often
         // each word occurs in its corpora: the commonest words of modern Chinese.
         const QString frequencies = jiebaDictionary(options.npmDir);
-        printCoverage(measureCoverage(options.outDir, settings, synonymWords, antonymWords,
-                                      QFileInfo::exists(frequencies) ? frequencies : QString(), standardReadings),
-                      out);
+        const Coverage coverage = measureCoverage(options.outDir, settings, synonymWords, antonymWords,
+                                                  QFileInfo::exists(frequencies) ? frequencies : QString(),
+                                                  standardReadings);
+        printCoverage(coverage, out);
+        if (file.isOpen())
+            file.write(commonWordExplanationLines(coverage.explanations).join(QLatin1Char('\n')).toUtf8() + '\n');
     }
 }
 

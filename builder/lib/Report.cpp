@@ -5,6 +5,7 @@
 
 #include "AppError.h"
 #include "CharacterFields.h"
+#include "Database.h"
 #include "DatabaseKey.h"
 #include "Gbk.h"
 #include "ListFile.h"
@@ -33,14 +34,15 @@ QByteArray relationAnswer(const QByteArray &listText, const QString &word)
 
 namespace {
 // Row counts and the zi headwords, read with the settings' password.
-void readDatabase(const QString &path, const QByteArray &password, Coverage &c, QSet<QString> &ziKeys,
-                  QSet<QString> &ciKeys)
+void readDatabase(const QString &path, const BuilderSettings &settings, Coverage &c, QSet<QString> &ziKeys,
+                  QSet<QString> &ciKeys, QSet<QString> &ciEnglishOnly)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         throw AppError(QStringLiteral("cannot open %1").arg(path));
     }
+    const QByteArray &password = settings.dbPassword;
     sqlite3_key(db, password.constData(), static_cast<int>(password.size()));
     const QByteArray pageSize = "PRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize);
     sqlite3_exec(db, pageSize.constData(), nullptr, nullptr, nullptr);
@@ -69,9 +71,19 @@ void readDatabase(const QString &path, const QByteArray &password, Coverage &c, 
             ziKeys.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
     sqlite3_finalize(st);
     st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT ciyu FROM ci", -1, &st, nullptr) == SQLITE_OK)
-        while (sqlite3_step(st) == SQLITE_ROW)
-            ciKeys.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+    if (sqlite3_prepare_v2(db, "SELECT ciyu, jieshi FROM ci", -1, &st, nullptr) == SQLITE_OK) {
+        const QString englishAlone = QStringLiteral("【英文释义】");
+        QString text;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString key = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            ciKeys.insert(key);
+            DecodeJieshiInto(settings.ciMasks,
+                             QByteArrayView(static_cast<const char *>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1)),
+                             text);
+            if (text.contains(englishAlone))
+                ciEnglishOnly.insert(key);
+        }
+    }
     sqlite3_finalize(st);
     sqlite3_close(db);
 }
@@ -88,9 +100,13 @@ bool hasHeadwordNote(const QString &headword)
     return note.match(headword).hasMatch();
 }
 
-QStringList commonestWords(const QByteArray &dictionary, int count)
+QList<FrequencyWord> commonestTaggedWords(const QByteArray &dictionary, int count)
 {
-    std::vector<std::pair<qint64, QString>> words;
+    struct Counted {
+        qint64 count;
+        FrequencyWord entry;
+    };
+    std::vector<Counted> words;
     for (const QByteArray &raw : dictionary.split('\n')) {
         const QList<QByteArray> f = raw.simplified().split(' ');
         if (f.size() < 2)
@@ -99,15 +115,23 @@ QStringList commonestWords(const QByteArray &dictionary, int count)
         const bool han = w.size() >= 2 && w.size() <= 4
                          && std::all_of(w.cbegin(), w.cend(), [](QChar ch) { return ch >= QChar(0x4E00) && ch <= QChar(0x9FFF); });
         if (han)
-            words.push_back({f[1].toLongLong(), w});
+            words.push_back({f[1].toLongLong(), {w, f.size() > 2 ? QString::fromUtf8(f[2]) : QString()}});
     }
-    std::stable_sort(words.begin(), words.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    QStringList out;
-    for (const auto &[n, w] : words) {
+    std::stable_sort(words.begin(), words.end(), [](const auto &a, const auto &b) { return a.count > b.count; });
+    QList<FrequencyWord> out;
+    for (const Counted &w : words) {
         if (out.size() >= count)
             break;
-        out.append(w);
+        out.append(w.entry);
     }
+    return out;
+}
+
+QStringList commonestWords(const QByteArray &dictionary, int count)
+{
+    QStringList out;
+    for (const FrequencyWord &w : commonestTaggedWords(dictionary, count))
+        out.append(w.word);
     return out;
 }
 
@@ -116,8 +140,8 @@ Coverage measureCoverage(const QString &programDir, const BuilderSettings &setti
                          const QHash<QString, QStringList> &standardReadings)
 {
     Coverage c;
-    QSet<QString> ziKeys, ciKeys;
-    readDatabase(programDir + QStringLiteral("/data.db"), settings.dbPassword, c, ziKeys, ciKeys);
+    QSet<QString> ziKeys, ciKeys, ciEnglishOnly;
+    readDatabase(programDir + QStringLiteral("/data.db"), settings, c, ziKeys, ciKeys, ciEnglishOnly);
     QStringList noted;
     for (const QString &k : std::as_const(ciKeys))
         if (hasHeadwordNote(k))
@@ -135,7 +159,10 @@ Coverage measureCoverage(const QString &programDir, const BuilderSettings &setti
         QFile f(frequencyList);
         if (f.open(QIODevice::ReadOnly)) {
             c.frequencyList = frequencyList;
-            readingCommon = commonestWords(f.readAll(), 5000);
+            const QList<FrequencyWord> tagged = commonestTaggedWords(f.readAll(), 5000);
+            for (const FrequencyWord &w : tagged)
+                readingCommon.append(w.word);
+            c.explanations = measureCommonWordExplanations(tagged, ciKeys, ciEnglishOnly);
             const QStringList common = readingCommon.mid(0, 3000);
             for (qsizetype i = 0; i < common.size(); ++i) {
                 const bool found = ciKeys.contains(common[i]);
@@ -352,6 +379,8 @@ void printCoverage(const Coverage &c, QTextStream &out)
             << c.found1000 << "/" << c.common1000 << " (" << percent(c.found1000, c.common1000) << ") of the first 1,000, "
             << c.found3000 << "/" << c.common3000 << " (" << percent(c.found3000, c.common3000)
             << ") of the first 3,000; missing: " << c.missing.mid(0, 40).join(QLatin1Char(' ')) << "\n";
+    if (!c.frequencyList.isEmpty())
+        printCommonWordExplanations(c.explanations, 5000, out);
     if (c.readingWords)
         out << "report: annotation of the " << c.readingWords
             << " of the commonest 5,000 words that are in ci, against the reading two independent sources agree "

@@ -2,6 +2,7 @@
 
 #include "BuilderSettings.h"
 #include "CharacterTable.h"
+#include "CommonWordExplanations.h"
 #include "DictionaryContent.h"
 #include "ReadingCoverage.h"
 #include "StrokeAnimationData.h"
@@ -35,6 +36,8 @@ struct Coverage {
     int readingWords = 0, readingStandard = 0, readingAgreeing = 0;
     QStringList readingMisses; // "大家 大dà家gū (dà jiā)", in frequency order
     QStringList readingUndecided; // the words without a standard, in frequency order
+    // How the same 5,000 are explained: in Chinese, in English alone, not at all.
+    CommonWordExplanations explanations;
     // Headwords of ci that carry a note in brackets (a reading, a person's
     // dates, a name in Latin letters): 中肯(ｚｈòｎｇ-), 丁肇中(1936- ).
     int notedHeadwords = 0;
@@ -47,6 +50,8 @@ bool hasHeadwordNote(const QString &headword);
 // The words of 2-4 Chinese characters of a segmenter dictionary ("word
 // count tag" lines, as jieba's dict.txt), commonest first, ties in file order.
 QStringList commonestWords(const QByteArray &dictionary, int count);
+// The same with each word's part-of-speech tag.
+QList<FrequencyWord> commonestTaggedWords(const QByteArray &dictionary, int count);
 
 // The answer the synonym and antonym lookup shows for word: the text after the
 // first word + "~" up to a CR LF within the 20 - L bytes that follow.
