@@ -34,7 +34,7 @@ bool isWordLine(const QString &line, const QString &ch)
 bool isReadingLine(const QString &line)
 {
     static const QRegularExpression reading(
-        QStringLiteral("^[a-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüɡêńňǹḿ]+(?:[ '’·－\\-/]*[a-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüɡêńňǹḿ]+)*$"));
+        QStringLiteral("^[a-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüɡɑêńňǹḿ]+(?:[ '’·－\\-/]*[a-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüɡɑêńňǹḿ]+)*$"));
     return reading.match(line).hasMatch();
 }
 
@@ -66,6 +66,11 @@ void splitGloss(QString line, MoreSense &sense)
             line = line.mid(close + 1).trimmed();
             while (line.startsWith(u'∶') || line.startsWith(u'：') || line.startsWith(u':'))
                 line = line.mid(1).trimmed();
+            // A register mark in brackets after the gloss ("[口]∶母亲") is the
+            // dictionary's 〈口〉.
+            static const QRegularExpression mark(QStringLiteral("^\\[(\\p{Han}{1,2})\\]\\s*[∶：:]?\\s*"));
+            if (const QRegularExpressionMatch m = mark.match(line); m.hasMatch())
+                line = QStringLiteral("〈%1〉").arg(m.captured(1)) + line.mid(m.capturedEnd());
         }
     } else {
         // A gloss at the end of the text: "国家 [country;state;nation]".
@@ -93,7 +98,8 @@ QList<MoreWord> harvestMoreWords(const QString &ch, const QString &more)
         if (line.isEmpty())
             continue;
         if (i + 1 < lines.size() && isWordLine(line, ch) && isReadingLine(lines[i + 1])) {
-            words.append({line, lines[i + 1], {}});
+            // The source writes the a of a neutral tone "ɑ", as it writes g "ɡ".
+            words.append({line, QString(lines[i + 1]).replace(QChar(0x0251), QLatin1Char('a')), {}});
             current = &words.last();
             expectSense = true;
             ++i;

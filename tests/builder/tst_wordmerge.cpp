@@ -119,6 +119,19 @@ private Q_SLOTS:
         QVERIFY(words[2].senses[0].examples.isEmpty());
     }
 
+    // The source writes the a of a neutral-tone syllable "ɑ" (U+0251), as it
+    // writes g "ɡ": such a word is still an entry, read with a plain a.
+    void harvestNeutralToneA()
+    {
+        const QList<MoreWord> words = harvestMoreWords("妈", QStringLiteral("妈\nmā\n(1)\n母亲\n"
+                                                                            "妈妈\nmāmɑ\n(1)\n[ma,mum] [口]∶母亲\n妈妈好\n"));
+        QCOMPARE(words.size(), 1);
+        QCOMPARE(words[0].word, QString("妈妈"));
+        QCOMPARE(words[0].reading, QString("māma"));
+        QCOMPARE(words[0].senses[0].chinese, QString("〈口〉母亲"));
+        QCOMPARE(words[0].senses[0].english, QString("ma,mum"));
+    }
+
     void syllables_data()
     {
         QTest::addColumn<QString>("word");
