@@ -10,6 +10,9 @@
 #ifndef MIRULAN_SOURCE_DATA
 #define MIRULAN_SOURCE_DATA ""
 #endif
+#ifndef MIRULAN_OWN_EXPLANATIONS
+#define MIRULAN_OWN_EXPLANATIONS ""
+#endif
 
 int main(int argc, char **argv)
 {
@@ -25,8 +28,11 @@ int main(int argc, char **argv)
                                  QStringLiteral("DIR"));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("The program directory to write into."),
                                  QStringLiteral("DIR"));
+    const QCommandLineOption own(QStringLiteral("own-explanations"),
+                                 QStringLiteral("The project's own explanations of common words (TSV)."),
+                                 QStringLiteral("FILE"), QStringLiteral(MIRULAN_OWN_EXPLANATIONS));
     const QCommandLineOption report(QStringLiteral("report"), QStringLiteral("Print coverage figures."));
-    parser.addOptions({source, settings, npm, out, report});
+    parser.addOptions({source, settings, npm, own, out, report});
     parser.process(app);
 
     QTextStream stdOut(stdout);
@@ -39,6 +45,7 @@ int main(int argc, char **argv)
     options.sourceDir = parser.value(source);
     options.settingsFile = parser.value(settings);
     options.npmDir = parser.value(npm);
+    options.ownExplanationsFile = parser.value(own);
     options.outDir = parser.value(out);
     options.report = parser.isSet(report);
     try {

@@ -9,6 +9,7 @@
 #include "DictionaryContent.h"
 #include "ListTexts.h"
 #include "MisassignedRows.h"
+#include "OwnExplanations.h"
 #include "RadicalFiling.h"
 #include "Report.h"
 #include "SeededEncryption.h"
@@ -182,6 +183,14 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
             return {};
         return readWordSources(options.npmDir);
     });
+    // The project's own explanations are read first: a malformed line stops
+    // the build before anything is written.
+    QList<OwnExplanation> own;
+    if (!options.ownExplanationsFile.isEmpty() && QFileInfo::exists(options.ownExplanationsFile))
+        own = parseOwnExplanations(readWholeFile(options.ownExplanationsFile), options.ownExplanationsFile);
+    else
+        out << "mirulan-databuilder: no own explanations (\"" << options.ownExplanationsFile
+            << "\"): common words no source explains in Chinese keep their English alone\n";
     std::map<int, QString> kangxi, kangxiSimplified;
     readKangxiRadicals(readWholeFile(options.unicodeDir + QStringLiteral("/CJKRadicals.txt")), kangxi, kangxiSimplified);
     const RadicalFiling filing(kangxi, kangxiSimplified);
@@ -231,13 +240,15 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         ComputedReadings computeReadings;
         if (!options.npmDir.isEmpty())
             computeReadings = [&](const QStringList &list) { return pinyinProWordReadings(options.npmDir, list); };
-        QHash<QString, QString> idiomReadings;
+        QHash<QString, QString> idiomReadings, idiomExplanations;
         if (x)
-            for (const IdiomEntry &i : x->idioms)
+            for (const IdiomEntry &i : x->idioms) {
                 idiomReadings.insert(i.word, i.pinyin);
+                idiomExplanations.insert(i.word, i.explanation);
+            }
         const MergedWords merged = mergeWords(x ? x->words : QList<WordEntry>(), x ? x->moreWords : QList<MoreWord>(),
                                               words.cedict, words.wordReadings, readingsOf, computeReadings,
-                                              idiomReadings);
+                                              idiomReadings, idiomExplanations, own);
         stats.words = merged.stats;
         IdiomChecks checks;
         for (const TextRow &r : merged.rows)

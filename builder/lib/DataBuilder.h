@@ -14,6 +14,9 @@ struct BuildOptions {
     // ibus-table-wubi's Haifeng table, the second Wubi source; empty: the
     // set-up's unpacked copy beside the npm cache, else the installed one.
     QString wubiTable;
+    // The project's own explanations (builder/content/own-explanations.tsv);
+    // empty or missing: none.
+    QString ownExplanationsFile;
     QString outDir;        // the program directory
     bool report = false;
 };

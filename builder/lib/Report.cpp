@@ -312,7 +312,9 @@ void printContentStats(const ContentStats &s, QTextStream &out)
         << " headwords whose note in brackets went to the reading or the explanation)\n";
     out << "  words with a Chinese explanation " << w.chinese << " (" << percent(w.chinese, rows) << "), English only "
         << w.englishOnly << ", with a reading " << w.withReading << " (" << percent(w.withReading, rows) << "), "
-        << w.chineseWithEnglish << " of the Chinese with CC-CEDICT's English under it\n";
+        << w.chineseWithEnglish << " of the Chinese with CC-CEDICT's English under it; Chinese from the idiom table "
+        << w.fromIdioms << ", own explanations: " << w.ownExplanations << " (" << w.ownNotes.size()
+        << " to review again in the disagreement file)\n";
     out << "  damaged word text (lines found -> left in the rows): mojibake " << w.mojibakeLines << " -> "
         << w.mojibakeLeft << " (" << w.mojibakeRepaired << " repaired, the rest left out); \"?\" for a lost character "
         << w.lostLines << " -> " << w.lostLeft << " (" << w.lostFilled << " filled from another source; "
@@ -347,6 +349,8 @@ QStringList contentDisagreements(const ContentStats &s)
     QStringList lines = s.characters.disagreements;
     for (const QString &d : s.words.disagreements)
         lines.append(QStringLiteral("word reading\t") + d);
+    for (const QString &d : s.words.ownNotes)
+        lines.append(QStringLiteral("own explanation\t") + d);
     lines.append(s.idioms.disagreements);
     lines.append(s.readingCoverage.disagreements);
     lines.append(s.strokeAnimations.disagreements);

@@ -3,6 +3,7 @@
 #include "DamagedText.h"
 #include "Gbk.h"
 #include "HeadwordNote.h"
+#include "OwnExplanations.h"
 #include "Readings.h"
 #include "TextCleanup.h"
 #include "WordReadingChoice.h"
@@ -208,10 +209,14 @@ QString moreSensesText(const QList<MoreSense> &senses, int *otherGlosses)
 
 MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &more, const QList<CedictEntry> &cedict,
                        const QHash<QString, QString> &standardWordReadings, const CharacterReadings &readingsOf,
-                       const ComputedReadings &computeReadings, const QHash<QString, QString> &idiomReadings)
+                       const ComputedReadings &computeReadings, const QHash<QString, QString> &idiomReadings,
+                       const QHash<QString, QString> &idiomExplanations, const QList<OwnExplanation> &ownExplanations)
 {
     MergedWords merged;
     MergeStats &st = merged.stats;
+    QHash<QString, const OwnExplanation *> ownOf;
+    for (const OwnExplanation &e : ownExplanations)
+        ownOf.insert(e.word, &e);
 
     // Everything known about one word, gathered before its row is written.
     struct Word {
@@ -452,15 +457,42 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
             }
             chinese = blocks.join(QStringLiteral("\r\n"));
         }
+        QStringList cedictEnglish;
+        for (const CedictEntry *c : w.cedict)
+            for (const QString &g : c->glosses)
+                if (!cedictEnglish.contains(g))
+                    cedictEnglish.append(g);
+        const OwnExplanation *own = ownOf.value(w.word);
+        if (own && !chinese.isEmpty())
+            st.ownNotes.append(QStringLiteral("%1\tline %2: a source explains it now").arg(w.word).arg(own->line));
+        if (chinese.isEmpty()) {
+            if (const auto it = idiomExplanations.constFind(w.word); it != idiomExplanations.constEnd()) {
+                chinese = repairedLines(w.word, cleanup::lines(cleanup::quotes(*it)), QString());
+                st.fromIdioms += !chinese.isEmpty();
+            }
+        }
+        if (chinese.isEmpty() && own) {
+            chinese = ownExplanationText(*own);
+            ++st.ownExplanations;
+            const QString english = cedictEnglish.join(QStringLiteral("; "));
+            if (english != own->english)
+                st.ownNotes.append(QStringLiteral("%1\tline %2: checked against \"%3\", CC-CEDICT has \"%4\"")
+                                       .arg(w.word)
+                                       .arg(own->line)
+                                       .arg(own->english, english));
+            if (!reading.isEmpty() && reading != own->reading)
+                st.ownNotes.append(QStringLiteral("%1\tline %2: read %3, the row reads %4")
+                                       .arg(w.word)
+                                       .arg(own->line)
+                                       .arg(own->reading.join(QLatin1Char(' ')), reading.join(QLatin1Char(' '))));
+            if (readingTexts.isEmpty())
+                parts.prepend(QStringLiteral("【拼音】") + shownReading(own->reading));
+        }
         if (!chinese.isEmpty()) {
             parts.append(chinese);
             ++st.chinese;
             // CC-CEDICT's English, for the reader who wants it, under the Chinese.
-            QStringList english;
-            for (const CedictEntry *c : w.cedict)
-                for (const QString &g : c->glosses)
-                    if (!english.contains(g))
-                        english.append(g);
+            const QStringList &english = cedictEnglish;
             if (!english.isEmpty()) {
                 parts.append(QStringLiteral("【英文】") + inGbk(english.join(QStringLiteral("; "))));
                 ++st.chineseWithEnglish;
@@ -488,6 +520,9 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
         (w.origin == 0 ? st.fromWordList : w.origin == 1 ? st.fromMore : st.fromCedict) += 1;
         merged.rows.append({w.word, parts.join(QStringLiteral("\r\n"))});
     }
+    for (const OwnExplanation &e : ownExplanations)
+        if (!indexOf.contains(e.word))
+            st.ownNotes.append(QStringLiteral("%1\tline %2: no source has the word, left out").arg(e.word).arg(e.line));
     // What is left of the damage, as the rows show it.
     QSet<QString> rowWords;
     for (const TextRow &row : std::as_const(merged.rows))
