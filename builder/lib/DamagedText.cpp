@@ -53,6 +53,9 @@ QString repairMojibake(const QString &line, const QString &headword)
 {
     QString text = line;
     text.replace(QStringLiteral("╠╠"), QStringLiteral("——"));
+    // A single one is a dash too: before a source, or of a span (712╠770, 5╠10米).
+    text.replace(QStringLiteral("╠《"), QStringLiteral("——《"));
+    text.replace(u'╠', u'—');
     text.replace(QStringLiteral("│"), kExampleBar);
     QString out;
     out.reserve(text.size());

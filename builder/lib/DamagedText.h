@@ -21,8 +21,9 @@ bool hasMojibake(const QString &line);
 // separator's lost byte is the source's example bar ｜); where nothing after
 // it is shifted, the lost character is the one of headword that has the
 // first byte; longer shifted runs end in a lost character and are not
-// repaired.  Two more slips of the source: "╠╠" for the dash before a
-// quotation's source, "│" for ｜.
+// repaired.  Two more slips of the source: "╠╠" (or one "╠") for the dash
+// before a quotation's source and "╠" for the dash of a span (712╠770), "│"
+// for ｜.
 QString repairMojibake(const QString &line, const QString &headword = {});
 
 // Where a "?" stands for a lost character (亦作"丢?", mah?vairocana, "?之借字"),

@@ -43,6 +43,10 @@ private Q_SLOTS:
                                                       << "风神英俊｜相貌英俊";
         QTest::newRow("a dash before the source") << "哀怜;怜悯 例如得其情,则哀矜而勿喜。╠╠《论语·子张》"
                                                   << "哀怜;怜悯 例如得其情,则哀矜而勿喜。——《论语·子张》";
+        QTest::newRow("one box for the dash before the source") << "从门閒而窥其夫。╠《史记·管晏传》"
+                                                                << "从门閒而窥其夫。——《史记·管晏传》";
+        QTest::newRow("a box for the dash of a span") << "(712╠770) 唐代著名诗人。河底高出地面5╠10米"
+                                                      << "(712—770) 唐代著名诗人。河底高出地面5—10米";
         QTest::newRow("a box bar for the example bar") << "接连几天～阴雨 │～赶路。"
                                                        << "接连几天～阴雨 ｜～赶路。";
         // A longer shifted run ends in a character of which one byte is lost.
