@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QtEndian>
 #include <future>
@@ -63,6 +64,18 @@ QString wubiTablePath(const BuildOptions &options)
 QString jiebaDictionary(const QString &npmDir)
 {
     return npmDir + QStringLiteral("/nodejieba/submodules/cppjieba/dict/jieba.dict.utf8");
+}
+
+// The words a character's explanation explains itself: "【城邦】古代…" lines.
+QList<std::pair<QString, QString>> subEntries(const QString &explanation)
+{
+    static const QRegularExpression entry(QStringLiteral("【(\\p{Han}{2,8})】([^\\n]*\\p{Han}[^\\n]*)"));
+    QList<std::pair<QString, QString>> out;
+    for (QRegularExpressionMatchIterator it = entry.globalMatch(explanation); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.append({m.captured(1), m.captured(2).trimmed()});
+    }
+    return out;
 }
 
 // Everything that goes into data.db, so that the same dictionary is always
@@ -240,15 +253,21 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         ComputedReadings computeReadings;
         if (!options.npmDir.isEmpty())
             computeReadings = [&](const QStringList &list) { return pinyinProWordReadings(options.npmDir, list); };
-        QHash<QString, QString> idiomReadings, idiomExplanations;
+        QHash<QString, QString> idiomReadings, tableExplanations;
         if (x)
             for (const IdiomEntry &i : x->idioms) {
                 idiomReadings.insert(i.word, i.pinyin);
-                idiomExplanations.insert(i.word, i.explanation);
+                tableExplanations.insert(i.word, i.explanation);
             }
+        // A character entry explains some words of its own (【城邦】古代…).
+        if (x)
+            for (const XinhuaCharacter &c : x->characters)
+                for (const auto &[word, text] : subEntries(c.explanation))
+                    if (!tableExplanations.contains(word))
+                        tableExplanations.insert(word, text);
         const MergedWords merged = mergeWords(x ? x->words : QList<WordEntry>(), x ? x->moreWords : QList<MoreWord>(),
                                               words.cedict, words.wordReadings, readingsOf, computeReadings,
-                                              idiomReadings, idiomExplanations, own);
+                                              idiomReadings, tableExplanations, own);
         stats.words = merged.stats;
         IdiomChecks checks;
         for (const TextRow &r : merged.rows)

@@ -312,8 +312,8 @@ void printContentStats(const ContentStats &s, QTextStream &out)
         << " headwords whose note in brackets went to the reading or the explanation)\n";
     out << "  words with a Chinese explanation " << w.chinese << " (" << percent(w.chinese, rows) << "), English only "
         << w.englishOnly << ", with a reading " << w.withReading << " (" << percent(w.withReading, rows) << "), "
-        << w.chineseWithEnglish << " of the Chinese with CC-CEDICT's English under it; Chinese from the idiom table "
-        << w.fromIdioms << ", own explanations: " << w.ownExplanations << " (" << w.ownNotes.size()
+        << w.chineseWithEnglish << " of the Chinese with CC-CEDICT's English under it; Chinese from the idiom table or the characters' sub-entries "
+        << w.fromOtherTables << ", own explanations: " << w.ownExplanations << " (" << w.ownNotes.size()
         << " to review again in the disagreement file)\n";
     out << "  damaged word text (lines found -> left in the rows): mojibake " << w.mojibakeLines << " -> "
         << w.mojibakeLeft << " (" << w.mojibakeRepaired << " repaired, the rest left out); \"?\" for a lost character "

@@ -210,7 +210,7 @@ QString moreSensesText(const QList<MoreSense> &senses, int *otherGlosses)
 MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &more, const QList<CedictEntry> &cedict,
                        const QHash<QString, QString> &standardWordReadings, const CharacterReadings &readingsOf,
                        const ComputedReadings &computeReadings, const QHash<QString, QString> &idiomReadings,
-                       const QHash<QString, QString> &idiomExplanations, const QList<OwnExplanation> &ownExplanations)
+                       const QHash<QString, QString> &tableExplanations, const QList<OwnExplanation> &ownExplanations)
 {
     MergedWords merged;
     MergeStats &st = merged.stats;
@@ -466,9 +466,9 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
         if (own && !chinese.isEmpty())
             st.ownNotes.append(QStringLiteral("%1\tline %2: a source explains it now").arg(w.word).arg(own->line));
         if (chinese.isEmpty()) {
-            if (const auto it = idiomExplanations.constFind(w.word); it != idiomExplanations.constEnd()) {
+            if (const auto it = tableExplanations.constFind(w.word); it != tableExplanations.constEnd()) {
                 chinese = repairedLines(w.word, cleanup::lines(cleanup::quotes(*it)), QString());
-                st.fromIdioms += !chinese.isEmpty();
+                st.fromOtherTables += !chinese.isEmpty();
             }
         }
         if (chinese.isEmpty() && own) {

@@ -59,9 +59,9 @@ struct MergeStats {
     int runOnLines = 0, runOnLeft = 0;
     int numberedReferences = 0, referencesLeftOut = 0, numberedReferencesLeft = 0;
     int referencesToNoRow = 0; // 见“某词” where 某词 has no row of its own (left as they are)
-    // Rows whose Chinese explanation no word source has: from the idiom
-    // table, from the project's own explanations.
-    int fromIdioms = 0, ownExplanations = 0;
+    // Rows whose Chinese explanation no word source has: from the other
+    // tables (idioms, sub-entries of the characters), from the project's own.
+    int fromOtherTables = 0, ownExplanations = 0;
     // The own explanations to review again: for a word without a row, for a
     // word a source now explains, checked against English or read otherwise
     // than the row has now.
@@ -88,13 +88,15 @@ struct MergedWords {
 // The readings come from pinyin-pro's word table (standardWordReadings), else
 // its computed reading, the detailed dictionaries, CC-CEDICT and the idiom
 // table (idiom -> "cāng hǎi héng liú"); the one they agree on is chosen.
-// A word no word source explains in Chinese takes the idiom table's
-// explanation, else the project's own (with CC-CEDICT's English under it).
+// A word no word source explains in Chinese takes its explanation in the
+// other tables (tableExplanations: the idiom table, the sub-entries 【城邦】
+// of the character entries), else the project's own (with CC-CEDICT's
+// English under it).
 MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &more, const QList<CedictEntry> &cedict,
                        const QHash<QString, QString> &standardWordReadings, const CharacterReadings &readingsOf,
                        const ComputedReadings &computeReadings = {},
                        const QHash<QString, QString> &idiomReadings = {},
-                       const QHash<QString, QString> &idiomExplanations = {},
+                       const QHash<QString, QString> &tableExplanations = {},
                        const QList<OwnExplanation> &ownExplanations = {});
 
 // The text of the senses of a detailed-dictionary entry: numbered when there

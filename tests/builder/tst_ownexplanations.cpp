@@ -102,7 +102,7 @@ private Q_SLOTS:
         QCOMPARE(text["月亮"], QString("【拼音】yuè liang\r\n【英文释义】the moon"));
         QVERIFY(!text.contains("妈妈"));
         QCOMPARE(merged.stats.ownExplanations, 2);
-        QCOMPARE(merged.stats.fromIdioms, 1);
+        QCOMPARE(merged.stats.fromOtherTables, 1);
         QCOMPARE(merged.stats.englishOnly, 1);
         QCOMPARE(merged.stats.ownNotes,
             QStringList({"地区\tline 3: a source explains it now",
