@@ -247,4 +247,56 @@ QString fixCrossReferences(
     return out;
 }
 
+QString fixWordReferences(
+    const QString &line, const std::function<bool(const QString &)> &exists, int *resolved, int *leftOut)
+{
+    static const QRegularExpression reference(QStringLiteral("(?:参|详)?见“([^“”]{1,12})”(?:条)?"));
+    if (!line.contains(QStringLiteral("见“")))
+        return line;
+    QString out;
+    qsizetype from = 0;
+    bool dropped = false;
+    for (QRegularExpressionMatchIterator it = reference.globalMatch(line); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString target = m.captured(1);
+        QString bare = target;
+        while (!bare.isEmpty() && !isHan(bare.back()))
+            bare.chop(1);
+        while (!bare.isEmpty() && !isHan(bare.front()))
+            bare.remove(0, 1);
+        if (bare.size() <= 1 || exists(target))
+            continue;
+        out.append(QStringView(line).sliced(from, m.capturedStart() - from));
+        if (exists(bare)) {
+            out.append(m.captured(0).replace(target, bare));
+            if (resolved)
+                ++*resolved;
+        } else {
+            dropped = true;
+            if (leftOut)
+                ++*leftOut;
+        }
+        from = m.capturedEnd();
+    }
+    out.append(QStringView(line).sliced(from));
+    if (!dropped)
+        return out;
+    // The sentence the reference stood in closes as before, without a mark
+    // doubled or left at its start.
+    static const QRegularExpression doubled(QStringLiteral("[，、；：]*([。；])[。，；]+"));
+    out.replace(doubled, QStringLiteral("\\1"));
+    static const QRegularExpression leading(QStringLiteral("^((?:\\d{1,2}\\.|[①-⑳])?)\\s*[。，；、]+"));
+    out.replace(leading, QStringLiteral("\\1"));
+    static const QRegularExpression beforeClose(QStringLiteral("[，、；]+([。）)]|$)"));
+    out.replace(beforeClose, QStringLiteral("\\1"));
+    static const QRegularExpression emptyBrackets(QStringLiteral("[（(]\\s*[）)]"));
+    out.remove(emptyBrackets);
+    return out.trimmed();
+}
+
+bool hasChineseText(const QString &line)
+{
+    return std::any_of(line.cbegin(), line.cend(), isHan);
+}
+
 } // namespace mirulan::data::damaged

@@ -53,4 +53,15 @@ QString fixCrossReferences(
 // Whether the line holds a cross-reference by homograph number.
 bool hasNumberedCrossReference(const QString &line);
 
+// A cross-reference to a word ("见“盘子”", "参见“抖空竹”") whose word has no
+// row: pointed at the row when punctuation inside the quotes kept it from
+// being found ("见“不贰过。”"), else left out with the words that introduce
+// it, the line's other text kept.  A reference to a single character stays
+// (the window looks characters up).  resolved and leftOut count them.
+QString fixWordReferences(
+    const QString &line, const std::function<bool(const QString &)> &exists, int *resolved, int *leftOut);
+// Whether a line holds any Chinese character (its numbering and punctuation
+// aside): a line that does not says nothing.
+bool hasChineseText(const QString &line);
+
 } // namespace mirulan::data::damaged

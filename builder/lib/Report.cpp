@@ -323,7 +323,9 @@ void printContentStats(const ContentStats &s, QTextStream &out)
         << " -> " << w.otherGlossesLeft << "; lines running senses on " << w.runOnLines << " -> " << w.runOnLeft
         << " (split); cross-references by homograph number (见盘1) " << w.numberedReferences << " -> "
         << w.numberedReferencesLeft << " (" << w.referencesLeftOut << " to no entry left out); references to a word "
-        << "without a row of its own (见“某词”) " << w.referencesToNoRow << "\n";
+        << "without a row of its own (见“某词”) " << w.wordReferencesResolved + w.wordReferencesLeftOut << " -> "
+        << w.referencesToNoRow << " (" << w.wordReferencesResolved << " pointed at the word, "
+        << w.wordReferencesLeftOut << " left out)\n";
     out << "  check word readings (pinyin-pro, detailed dictionaries, CC-CEDICT, idiom table; tones included): of "
         << w.readingsCompared << " words more than one source reads, " << w.readingsAgreeing << " ("
         << percent(w.readingsAgreeing, w.readingsCompared) << ") have a reading two agree on; "
@@ -349,6 +351,8 @@ QStringList contentDisagreements(const ContentStats &s)
     QStringList lines = s.characters.disagreements;
     for (const QString &d : s.words.disagreements)
         lines.append(QStringLiteral("word reading\t") + d);
+    for (const QString &d : s.words.leftOutReferences)
+        lines.append(QStringLiteral("reference to no entry left out\t") + d);
     for (const QString &d : s.words.ownNotes)
         lines.append(QStringLiteral("own explanation\t") + d);
     lines.append(s.idioms.disagreements);

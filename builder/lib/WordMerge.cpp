@@ -328,6 +328,18 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
                     if (!QString(line).remove(u'见').contains(han))
                         continue;
                 }
+                // A reference to a word without an entry is left out (a line
+                // that said nothing else with it).
+                if (line.contains(QStringLiteral("见“"))) {
+                    const int before = st.wordReferencesLeftOut;
+                    const QString was = line;
+                    line = damaged::fixWordReferences(line, wordExists, &st.wordReferencesResolved,
+                                                      &st.wordReferencesLeftOut);
+                    if (st.wordReferencesLeftOut != before)
+                        st.leftOutReferences.append(headword + QLatin1Char('\t') + was);
+                    if (!damaged::hasChineseText(line))
+                        continue;
+                }
                 kept.append(line);
             }
         }

@@ -58,7 +58,11 @@ struct MergeStats {
     int otherGlosses = 0, otherGlossesLeft = 0;
     int runOnLines = 0, runOnLeft = 0;
     int numberedReferences = 0, referencesLeftOut = 0, numberedReferencesLeft = 0;
-    int referencesToNoRow = 0; // 见“某词” where 某词 has no row of its own (left as they are)
+    int referencesToNoRow = 0; // 见“某词” where 某词 has no row of its own, as the rows show them
+    // References to a word (见“某词”) whose word has no entry: pointed at
+    // it once the punctuation inside the quotes is gone, else left out.
+    int wordReferencesResolved = 0, wordReferencesLeftOut = 0;
+    QStringList leftOutReferences; // "word<TAB>the line as it was"
     // Rows whose Chinese explanation no word source has: from the other
     // tables (idioms, sub-entries of the characters), from the project's own.
     int fromOtherTables = 0, ownExplanations = 0;

@@ -152,6 +152,36 @@ private Q_SLOTS:
         QVERIFY(!damaged::hasNumberedCrossReference("可见光谱区能量约占4"));
     }
 
+    // References to a word: kept where the word has a row (or is a single
+    // character), pointed at it once the punctuation inside the quotes is
+    // gone, else left out with what introduces them, the rest of the line kept.
+    void wordReferences_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("fixed");
+        QTest::addColumn<int>("resolved");
+        QTest::addColumn<int>("leftOut");
+        QTest::newRow("to a row") << "1.见“抖空竹”。" << "1.见“抖空竹”。" << 0 << 0;
+        QTest::newRow("to a character") << "同“盘”。见“盘”。" << "同“盘”。见“盘”。" << 0 << 0;
+        QTest::newRow("a full stop inside the quotes") << "3.不重复。参见“不贰过。”" << "3.不重复。参见“不贰过”" << 1 << 0;
+        QTest::newRow("nothing else") << "1.见“百执事”。" << "1." << 0 << 1;
+        QTest::newRow("after other text") << "传统杂技节目。即抖空竹。参见“抖铃儿”。" << "传统杂技节目。即抖空竹。" << 0 << 1;
+        QTest::newRow("in brackets") << "高大的房屋（参见“构厦”）。" << "高大的房屋。" << 0 << 1;
+        QTest::newRow("one of two") << "见“抖空竹”、“百执事”条。见“百执事”条。" << "见“抖空竹”、“百执事”条。" << 0 << 1;
+    }
+    void wordReferences()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, fixed);
+        QFETCH(int, resolved);
+        QFETCH(int, leftOut);
+        const auto exists = [](const QString &w) { return w == QStringLiteral("抖空竹") || w == QStringLiteral("不贰过"); };
+        int r = 0, l = 0;
+        QCOMPARE(damaged::fixWordReferences(line, exists, &r, &l), fixed);
+        QCOMPARE(r, resolved);
+        QCOMPARE(l, leftOut);
+    }
+
     // The merge: repaired lines kept, unrepairable ones and the English
     // gloss of another word left out, the senses split, the English under
     // the Chinese, and the report's counts.
@@ -164,6 +194,7 @@ private Q_SLOTS:
             {"盘子", "①盛放物品的用具。"},
             {"大雅", "雅正之诗大雅久不作，吾衰竟谁陈?"},
             {"摧衄", "1.见\"摧折\"。"},
+            {"不贰", "1.专一，无二心。\n2.见“贰心”。\n3.不重复。参见“大雅。”"},
         };
         QList<MoreWord> more;
         more.append({"奥义", "àoyì",
@@ -195,7 +226,12 @@ private Q_SLOTS:
         QCOMPARE(st.numberedReferences, 1);
         QCOMPARE(st.numberedReferencesLeft, 0);
         QCOMPARE(st.chineseWithEnglish, 2);
-        QCOMPARE(st.referencesToNoRow, 1); // 摧折
+        // A reference to no entry is left out, and the row that said nothing else with it.
+        QCOMPARE(text["不贰"], QString("1.专一，无二心。\r\n2.不重复。参见“大雅”"));
+        QVERIFY(!text.contains("摧衄"));
+        QCOMPARE(st.wordReferencesResolved, 1);
+        QCOMPARE(st.wordReferencesLeftOut, 2);
+        QCOMPARE(st.referencesToNoRow, 0);
     }
 };
 
