@@ -61,6 +61,7 @@ int main(int argc, char **argv)
     o.sourceDir = source;
     o.settingsFile = repoRoot() + QStringLiteral("/build-settings.ini");
     o.npmDir = repoRoot() + QStringLiteral("/.cache/npm/node_modules");
+    o.ownExplanationsFile = repoRoot() + QStringLiteral("/builder/content/own-explanations.tsv");
     o.outDir = out.path();
 
     const qint64 baseline = readSourcesMs(source);
