@@ -333,7 +333,10 @@ MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &
                 if (line.contains(QStringLiteral("见“"))) {
                     const int before = st.wordReferencesLeftOut;
                     const QString was = line;
-                    line = damaged::fixWordReferences(line, wordExists, &st.wordReferencesResolved,
+                    // The scrape made some references to a traditional form
+                    // point at the word itself (这里: 见“这里”): no reference either.
+                    const auto another = [&](const QString &w) { return w != headword && wordExists(w); };
+                    line = damaged::fixWordReferences(line, another, &st.wordReferencesResolved,
                                                       &st.wordReferencesLeftOut);
                     if (st.wordReferencesLeftOut != before)
                         st.leftOutReferences.append(headword + QLatin1Char('\t') + was);

@@ -195,12 +195,14 @@ private Q_SLOTS:
             {"大雅", "雅正之诗大雅久不作，吾衰竟谁陈?"},
             {"摧衄", "1.见\"摧折\"。"},
             {"不贰", "1.专一，无二心。\n2.见“贰心”。\n3.不重复。参见“大雅。”"},
+            {"这里", "1.见“这里”。"},
         };
         QList<MoreWord> more;
         more.append({"奥义", "àoyì",
             {{"profound argumentation", "内容深刻的道理",
                 {"奥运，奥运会", "àoyùn，àoyùnhuì", "[the olympic games] 奥林匹克运动会的简称"}}}});
         more.append({"盘坐", "pánzuò", {{"sit", "见盘1", {}}, {"", "盘着腿坐", {}}}});
+        more.append({"这里", "zhèlǐ", {{"here", "这个地方", {}}}});
         const QList<CedictEntry> cedict{{"盘子", "pan2 zi5", {"tray", "plate"}}, {"奥义", "ao4 yi4", {"mystery"}},
             {"哥德尔", "Ge1 de2 er3", {"Kurt Gödel"}}};
         const MergedWords merged = mergeWords(list, more, cedict, {}, readingsOf);
@@ -229,8 +231,10 @@ private Q_SLOTS:
         // A reference to no entry is left out, and the row that said nothing else with it.
         QCOMPARE(text["不贰"], QString("1.专一，无二心。\r\n2.不重复。参见“大雅”"));
         QVERIFY(!text.contains("摧衄"));
+        // A reference to the word itself is none: the row takes the next source's text.
+        QCOMPARE(text["这里"], QString("【拼音】zhè lǐ\r\n这个地方"));
         QCOMPARE(st.wordReferencesResolved, 1);
-        QCOMPARE(st.wordReferencesLeftOut, 2);
+        QCOMPARE(st.wordReferencesLeftOut, 3);
         QCOMPARE(st.referencesToNoRow, 0);
     }
 };
