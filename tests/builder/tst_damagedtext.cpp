@@ -196,6 +196,10 @@ private Q_SLOTS:
             {"摧衄", "1.见\"摧折\"。"},
             {"不贰", "1.专一，无二心。\n2.见“贰心”。\n3.不重复。参见“大雅。”"},
             {"这里", "1.见“这里”。"},
+            // 摧折 is in the sources, but its row goes for want of text.
+            {"摧折", "1.见“摧残”。"},
+            {"摧挫", "1.见“摧折”。\n2.挫败。"},
+            {"毁折", "1.见“摧折”。"},
         };
         QList<MoreWord> more;
         more.append({"奥义", "àoyì",
@@ -204,6 +208,7 @@ private Q_SLOTS:
         more.append({"盘坐", "pánzuò", {{"sit", "见盘1", {}}, {"", "盘着腿坐", {}}}});
         more.append({"这里", "zhèlǐ", {{"here", "这个地方", {}}}});
         const QList<CedictEntry> cedict{{"盘子", "pan2 zi5", {"tray", "plate"}}, {"奥义", "ao4 yi4", {"mystery"}},
+            {"毁折", "hui3 zhe2", {"to break"}},
             {"哥德尔", "Ge1 de2 er3", {"Kurt Gödel"}}};
         const MergedWords merged = mergeWords(list, more, cedict, {}, readingsOf);
         const QHash<QString, QString> text = textOf(merged);
@@ -233,8 +238,12 @@ private Q_SLOTS:
         QVERIFY(!text.contains("摧衄"));
         // A reference to the word itself is none: the row takes the next source's text.
         QCOMPARE(text["这里"], QString("【拼音】zhè lǐ\r\n这个地方"));
+        // Nor is one to a word whose row went.
+        QVERIFY(!text.contains("摧折"));
+        QCOMPARE(text["摧挫"], QString("1.挫败。"));
+        QCOMPARE(text["毁折"], QString("【拼音】huǐ zhé\r\n【英文释义】to break"));
         QCOMPARE(st.wordReferencesResolved, 1);
-        QCOMPARE(st.wordReferencesLeftOut, 3);
+        QCOMPARE(st.wordReferencesLeftOut, 6);
         QCOMPARE(st.referencesToNoRow, 0);
     }
 };
