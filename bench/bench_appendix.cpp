@@ -200,7 +200,7 @@ int main(int argc, char **argv)
     line.close();
     QList<double> bare, bareLine;
     for (int i = 0; i < 5; ++i) {
-        bare << bareView(programDir() + QStringLiteral("fulu/wnl.htm"));
+        bare << bareView(dataDir() + QStringLiteral("fulu/wnl.htm"));
         bareLine << bareView(oneLine);
     }
 

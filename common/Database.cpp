@@ -198,7 +198,7 @@ QString tableName(Table table)
 // stand in for the dictionary.
 QString defaultDatabasePath()
 {
-    return programDir() + QStringLiteral("data.db");
+    return dataDir() + QStringLiteral("data.db");
 }
 
 QByteArray databasePassword()

@@ -18,7 +18,7 @@ HelpService *setHelpService(HelpService *service)
 void ShowHelpTopic(QObject *owner, const QString &topic)
 {
     if (g_service)
-        g_service->showTopic(owner, programDir() + topic);
+        g_service->showTopic(owner, dataDir() + topic);
 }
 
 } // namespace mirulan

@@ -120,7 +120,7 @@ QByteArray scrambleList(QByteArrayView plain, QByteArrayView key)
 
 QString listFilePath(int n)
 {
-    return programDir() + QStringLiteral("data/data%1.dat").arg(n);
+    return dataDir() + QStringLiteral("data/data%1.dat").arg(n);
 }
 
 QByteArray listKey()

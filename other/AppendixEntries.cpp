@@ -64,7 +64,7 @@ std::optional<QUrl> appendixAddress(int position)
     case AppendixEntry::Kind::LocalPage:
         break;
     }
-    return QUrl::fromLocalFile(programDir() + entry.page);
+    return QUrl::fromLocalFile(dataDir() + entry.page);
 }
 
 } // namespace mirulan

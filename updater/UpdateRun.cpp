@@ -128,14 +128,14 @@ bool UpdateRun::refuseFetch(const QString &url, const Fetched &fetched)
     return true;
 }
 
-QString UpdateRun::settingsPath() const
+SettingsFile UpdateRun::settings() const
 {
-    return m_env.programDir + QStringLiteral("option.ini");
+    return SettingsFile::forProgramDir(m_env.programDir);
 }
 
 bool UpdateRun::create()
 {
-    const SettingsFile settings(settingsPath());
+    const SettingsFile settings = this->settings();
     m_currentVersion = readPreference(settings, preference::version, PreferenceReader::Updater);
     m_cancel = false;
     m_view.showPage(Page::Servers);
@@ -173,7 +173,7 @@ bool UpdateRun::closeOrCancel()
 
 void UpdateRun::closeRequested()
 {
-    SettingsFile(settingsPath()).EraseSection(preference::autoUpdate.section.toString());
+    settings().EraseSection(preference::autoUpdate.section.toString());
 }
 
 void UpdateRun::refuse(const QString &message)

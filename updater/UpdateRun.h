@@ -3,6 +3,7 @@
 #include "DictionaryCloser.h"
 #include "FileTransfer.h"
 #include "Installation.h"
+#include "SettingsFile.h"
 #include "UpdateDescriptor.h"
 
 #include <QDate>
@@ -120,7 +121,7 @@ private:
     FetchRequest fetchRequest(qsizetype maxBytes);
     // Tells why a fetch failed (nothing when cancelled); false when it did not.
     bool refuseFetch(const QString &url, const Fetched &fetched);
-    QString settingsPath() const;
+    SettingsFile settings() const;
 
     UpdateView &m_view;
     UpdateEnvironment m_env;

@@ -4,6 +4,7 @@
 #include "CoreLog.h"
 #include "Gbk.h"
 #include "ProgramDir.h"
+#include "SettingsLocation.h"
 
 #include <QDir>
 #include <QFile>
@@ -210,7 +211,14 @@ SettingsFile::SettingsFile(QString path) : m_path(std::move(path)) {}
 
 SettingsFile SettingsFile::program()
 {
-    return SettingsFile(programDir() + QStringLiteral("option.ini"));
+    return forProgramDir(programDir());
+}
+
+SettingsFile SettingsFile::forProgramDir(const QString &programDir)
+{
+    SettingsFile file(settingsFilePathFor(programDir));
+    file.m_makesFolder = QFileInfo(file.m_path).absolutePath() != QFileInfo(programDir).absolutePath();
+    return file;
 }
 
 QString SettingsFile::ReadString(const QString &section, const QString &key, const QString &def) const
@@ -236,6 +244,8 @@ void SettingsFile::WriteStrings(const QList<Value> &values)
     Lines file = readLines(m_path);
     for (const Value &v : values)
         setValue(file, v.section, v.key, v.value);
+    if (m_makesFolder)
+        QDir().mkpath(QFileInfo(m_path).absolutePath()); // a failure shows in the write's own message
     writeLines(m_path, file);
 }
 
@@ -245,6 +255,8 @@ void SettingsFile::EraseSection(const QString &section)
     const auto [begin, end] = findSection(file.lines, section);
     if (begin >= 0)
         file.lines.remove(begin - 1, end - begin + 1);
+    if (m_makesFolder)
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
     writeLines(m_path, file);
 }
 

@@ -12,8 +12,12 @@ class SettingsFile {
 public:
     explicit SettingsFile(QString path);
 
-    // The settings file of the program directory.
+    // The program's settings file: option.ini of the program directory, or
+    // the user's own where that directory is not the user's to write
+    // (settingsFilePathFor).  The user's folder is made at the first write.
     static SettingsFile program();
+    // The same for the executables in programDir (the updater's).
+    static SettingsFile forProgramDir(const QString &programDir);
 
     const QString &path() const { return m_path; }
 
@@ -41,6 +45,7 @@ public:
 
 private:
     QString m_path;
+    bool m_makesFolder = false;
 };
 
 // Strict decimal conversion of a setting (also accepts "$" + hex, like the
