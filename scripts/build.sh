@@ -8,3 +8,8 @@ werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRULAN_WARNINGS_AS_ERRORS=$werror >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
+# A dictionary built without the full source data says so last, where it is seen.
+note="$build/Mirulan/data/reduced-dictionary.txt"
+if [ -f "$note" ]; then
+  echo "build: ** 精简词库 ** the dictionary is the smaller one; $(cat "$note")" >&2
+fi
