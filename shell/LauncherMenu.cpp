@@ -2,7 +2,7 @@
 
 namespace mirulan::launcher {
 
-QList<MenuEntry> launcherMenuEntries()
+QList<MenuEntry> launcherMenuEntries(bool installedPackage)
 {
     using C = LauncherCommand;
     return {
@@ -14,7 +14,8 @@ QList<MenuEntry> launcherMenuEntries()
         {QStringLiteral("N8"), QStringLiteral("其他查询"), {}, C::OtherLookups, true},
         {QStringLiteral("N9"), QStringLiteral("附录"), {}, C::Appendix, true},
         {QStringLiteral("N12"), QStringLiteral("与我们联系"), {}, C::Contact, false},
-        {QStringLiteral("N14"), QStringLiteral("在线升级"), {}, C::Update, false},
+        {QStringLiteral("N14"), installedPackage ? QStringLiteral("在线升级（请用软件包管理器升级）") : QStringLiteral("在线升级"), {},
+         C::Update, false},
         {QStringLiteral("N13"), QStringLiteral("设置"), {}, C::Settings, false},
         {QStringLiteral("N11"), QStringLiteral("帮助"), QStringLiteral("F1"), C::Help, false},
         {QStringLiteral("N1"), {}, {}, C::None, false},

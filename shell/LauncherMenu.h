@@ -31,6 +31,7 @@ struct MenuEntry {
 };
 
 // Every item of the menu in menu order; the submenu's items follow "查询".
-QList<MenuEntry> launcherMenuEntries();
+// An installed package's 在线升级 says that the package manager updates it.
+QList<MenuEntry> launcherMenuEntries(bool installedPackage = false);
 
 } // namespace mirulan::launcher

@@ -4,6 +4,7 @@
 #include "ShellLog.h"
 #include "Platform.h"
 #include "Preferences.h"
+#include "ProgramDir.h"
 #include "SettingsFile.h"
 
 #include <QTimer>
@@ -50,7 +51,8 @@ void UpdateCheck::start(const QString &programDir, const QByteArray &publicKey,
 {
     if (m_thread)
         return; // once per start
-    if (!checksForUpdateAtStartUp(SettingsFile(programDir + QStringLiteral("option.ini"))))
+    // A package is updated by the package manager, never over its files.
+    if (isInstalledLayout(programDir) || !checksForUpdateAtStartUp(SettingsFile::forProgramDir(programDir)))
         return;
     if (!IsOnline())
         return;

@@ -6,10 +6,13 @@
 #include "Platform.h"
 #include "Preferences.h"
 #include "ProductInfo.h"
+#include "ProgramDir.h"
+#include "ShellLog.h"
 #include "SettingsFile.h"
 #include "Sha256.h"
 #include "UpdateDescriptor.h"
 #include "UpdateServers.h"
+#include "UpdaterTexts.h"
 #include "VersionOrder.h"
 
 #include <QDir>
@@ -55,6 +58,8 @@ void startUpdater(const QString &programDir)
 
 void prepareUpdater(const QString &programDir)
 {
+    if (isInstalledLayout(programDir))
+        return; // no updater copy ever waits in a package
     update::recoverInterruptedInstallation(programDir);
     const QString copy = waitingCopy(programDir);
     if (copy.isEmpty() || !isVerifiedCopy(programDir, copy))
@@ -67,7 +72,7 @@ VersionCheckRequest versionCheckRequest(const QString &programDir, const QByteAr
 {
     VersionCheckRequest request{programDir, {}, product::version(), publicKey, QDate::currentDate()};
     const QStringList servers = update::updateServers();
-    const int n = readIntPreference(SettingsFile(programDir + QStringLiteral("option.ini")), preference::updateServer);
+    const int n = readIntPreference(SettingsFile::forProgramDir(programDir), preference::updateServer);
     if (n >= 0 && n < servers.size())
         request.server = servers[n];
     return request;
@@ -110,14 +115,19 @@ void offerUpdate(const QString &programDir, const QString &latest)
                         QStringLiteral("自动升级"), MessageIcon::Information, MessageButtons::YesNo};
     if (showMessage(offer) != MessageAnswer::Yes)
         return;
-    SettingsFile settings(programDir + QStringLiteral("option.ini"));
+    SettingsFile settings = SettingsFile::forProgramDir(programDir);
     writePreference(settings, preference::autoUpdate, QStringLiteral("true"));
     startUpdater(programDir);
 }
 
 void startUpdaterByHand(const QString &programDir)
 {
-    SettingsFile settings(programDir + QStringLiteral("option.ini"));
+    if (isInstalledLayout(programDir)) {
+        qCInfo(lcShell) << "online update not offered: the package manager owns" << programDir;
+        showMessage({update::kInstalledByPackageManager, QStringLiteral("提示"), MessageIcon::Information});
+        return;
+    }
+    SettingsFile settings = SettingsFile::forProgramDir(programDir);
     writePreference(settings, preference::version, product::version());
     startUpdater(programDir);
 }

@@ -11,6 +11,9 @@ inline const QString kProductName = product::name();
 inline const QString kUpdaterTitle = product::name() + QStringLiteral("在线升级");
 inline const QString kDictionaryExecutable = product::name();
 
+// An installed package's files belong to the system's package manager.
+inline const QString kInstalledByPackageManager = QStringLiteral(
+    "本程序是用软件包安装的，它的文件由系统的软件包管理器管理，不能在线升级。请用软件包管理器（例如 apt）升级本程序。");
 inline const QString kFetchFailed = QStringLiteral("下载升级文件失败，请检查网络是否连通！");
 // The descriptor (or its signature) passed its size limit while arriving, or
 // did not arrive by its deadline.

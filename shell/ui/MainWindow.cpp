@@ -14,6 +14,7 @@
 #include "ListFile.h"
 #include "Platform.h"
 #include "Product.h"
+#include "ProgramDir.h"
 #include "ReadmeText.h"
 #include "ScrollText.h"
 #include "SettingsFile.h"
@@ -146,7 +147,7 @@ void MainWindow::buildMenu()
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("popupMenu"));
     QMenu *submenu = nullptr;
-    for (const launcher::MenuEntry &entry : launcher::launcherMenuEntries()) {
+    for (const launcher::MenuEntry &entry : launcher::launcherMenuEntries(isInstalledLayout(programDir()))) {
         QMenu *into = entry.inSubmenu && submenu ? submenu : m_popup;
         QAction *action = nullptr;
         if (entry.isSeparator()) {

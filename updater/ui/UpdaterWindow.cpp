@@ -1,6 +1,8 @@
 #include "UpdaterWindow.h"
 
 #include "ChineseTranslations.h"
+#include "CoreLog.h"
+#include "Messages.h"
 #include "Guard.h"
 #include "Installation.h"
 #include "ProgramDir.h"
@@ -312,6 +314,15 @@ int runUpdater(int argc, char **argv)
     QApplication::setApplicationName(kUpdaterTitle);
     installChineseTranslations();
     setApplicationTitle(kUpdaterTitle);
+    if (isInstalledLayout(programDir())) {
+        // The package manager owns these files: nothing is fetched or replaced.
+        qCInfo(lcCore) << "online update not offered: the package manager owns" << programDir();
+        UpdaterMessageSink notice(nullptr);
+        MessageSink *before = setMessageSink(&notice);
+        showMessage({kInstalledByPackageManager, QStringLiteral("提示"), MessageIcon::Information});
+        setMessageSink(before);
+        return 0;
+    }
     recoverInterruptedInstallation(programDir());
     UpdaterMessageSink messages(nullptr);
     MessageSink *previous = setMessageSink(&messages);
