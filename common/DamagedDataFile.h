@@ -20,5 +20,12 @@ public:
 DamagedDataFile damagedDatabase(const QString &engineMessage);
 // n: the list file data/dataN.dat.
 DamagedDataFile damagedListFile(int n, const QString &cause);
+// data.db is missing or may not be read: without it no search finds
+// anything, which the user must be told rather than shown empty lists.
+DamagedDataFile unreadableDatabase(const QString &path);
+
+// The message for a data file (a list file, help.chm …) that cannot be
+// opened, naming it and what to do; the cause is logged.
+QString dataFileOpenMessage(const QString &path, bool missing, const QString &cause);
 
 } // namespace mirulan

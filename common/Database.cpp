@@ -236,6 +236,9 @@ void DictQuery::ensureConnected()
     if (m_db)
         return;
     const QString path = m_path.isEmpty() ? defaultDatabasePath() : m_path;
+    // A missing or forbidden file is told as such, not as the engine's "unable to open".
+    if (!QFileInfo(path).isReadable())
+        throw unreadableDatabase(path);
     const QByteArray encodedPath = QFile::encodeName(path);
     auto open = [&encodedPath]() -> sqlite3 * {
         sqlite3 *db = nullptr;

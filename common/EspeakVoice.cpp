@@ -1,6 +1,7 @@
 #include "EspeakVoice.h"
 
 #include "AppError.h"
+#include "CommonLog.h"
 
 #include <QHash>
 #include <QStandardPaths>
@@ -23,13 +24,22 @@ void checkEngine(const QString &programName)
     if (checked.value(programName))
         return;
     const QString path = QStandardPaths::findExecutable(programName);
+    const auto unreachable = [&programName](const QString &cause, const QString &message) {
+        qCWarning(lcCommon).noquote() << "the speech engine" << programName << "cannot be reached:" << cause;
+        return AppError(message);
+    };
     if (path.isEmpty() && !programName.contains(QLatin1Char('/')))
-        throw AppError(QStringLiteral("The speech engine cannot be reached: %1 is not installed").arg(programName));
+        throw unreachable(QStringLiteral("not installed"),
+                          QStringLiteral("不能朗读：没有找到语音引擎 %1。请安装软件包 espeak-ng 和 espeak-ng-data"
+                                         "（例如 sudo apt install espeak-ng espeak-ng-data），然后重新打开本窗口。")
+                              .arg(programName));
     QProcess probe;
     probe.setStandardInputFile(QProcess::nullDevice());
     probe.start(path.isEmpty() ? programName : path, {QStringLiteral("--voices=cmn")});
     if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-        throw AppError(QStringLiteral("The speech engine cannot be reached: %1 does not run").arg(programName));
+        throw unreachable(QStringLiteral("does not run: ") + probe.errorString(),
+                          QStringLiteral("不能朗读：语音引擎 %1 不能运行。请重新安装软件包 espeak-ng 和 espeak-ng-data。")
+                              .arg(programName));
     const QString voices = QString::fromUtf8(probe.readAllStandardOutput());
     bool hasCmn = false;
     for (const QString &line : voices.split(QLatin1Char('\n'))) {
@@ -38,7 +48,9 @@ void checkEngine(const QString &programName)
             hasCmn = true;
     }
     if (!hasCmn)
-        throw AppError(QStringLiteral("The speech engine cannot be reached: %1 has no Mandarin voice (cmn)").arg(programName));
+        throw unreachable(QStringLiteral("no Mandarin voice (cmn)"),
+                          QStringLiteral("不能朗读：语音引擎 %1 没有普通话语音（cmn）。请安装软件包 espeak-ng-data。")
+                              .arg(programName));
     checked.insert(programName, true);
 }
 

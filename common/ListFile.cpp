@@ -27,8 +27,7 @@ QByteArray strokeCount;
 ListFileStream::ListFileStream(const QString &path) : m_file(path)
 {
     if (!m_file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Cannot open file \"%1\". %2")
-                           .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), m_file.errorString()));
+        throw AppError(dataFileOpenMessage(path, !m_file.exists(), m_file.errorString()));
 }
 
 void ListFileStream::setKey(QByteArray key)

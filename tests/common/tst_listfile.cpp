@@ -121,7 +121,8 @@ private Q_SLOTS:
             message = e.message();
         }
         QDir::setCurrent(previous);
-        QCOMPARE(message, QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(full));
+        QCOMPARE(message, QStringLiteral("找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。")
+                              .arg(full));
         QVERIFY(!QFile::exists(full));
     }
 };

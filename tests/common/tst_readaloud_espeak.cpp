@@ -112,7 +112,7 @@ void TestReadAloudEspeak::missingEngine()
         voice.connectEngine();
         QFAIL("connected without an engine");
     } catch (const AppError &e) {
-        QVERIFY(e.message().startsWith("The speech engine cannot be reached"));
+        QCOMPARE(e.message(), QStringLiteral("不能朗读：语音引擎 /nonexistent/espeak-ng 不能运行。请重新安装软件包 espeak-ng 和 espeak-ng-data。"));
     }
     QVERIFY(!voice.isConnected());
     EspeakVoice::setProgram("espeak-ng");

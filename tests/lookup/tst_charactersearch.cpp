@@ -1,5 +1,6 @@
 #include "AppError.h"
 #include "CharacterSearch.h"
+#include "Guard.h"
 #include "DatabaseWriter.h"
 #include "Database.h"
 #include "Gbk.h"
@@ -173,12 +174,17 @@ private Q_SLOTS:
         QCOMPARE(savedEntryText(PaneKind::Character), saved);
     }
 
-    void databaseFailureIsSwallowed()
+    // A missing dictionary is said, naming the file: an empty answer would
+    // pass for "no such character".
+    void missingDatabaseIsSaid()
     {
         RecordingMessages recorded;
-        CharacterSearch search(m_dir->path() + QStringLiteral("missing/data.db"));
-        QCOMPARE(search.search(QStringLiteral("汉")), CharacterSearch::Outcome::Failed);
-        QVERIFY(recorded.messages.isEmpty());
+        const QString path = m_dir->path() + QStringLiteral("missing/data.db");
+        CharacterSearch search(path);
+        QVERIFY(!guarded([&] { search.search(QStringLiteral("汉")); }));
+        QCOMPARE(recorded.messages.size(), 1);
+        QCOMPARE(recorded.messages[0].text,
+                 QStringLiteral("找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。").arg(path));
     }
 
     // Each list replaces its text only once loaded: a missing data8 keeps the
@@ -194,7 +200,7 @@ private Q_SLOTS:
             loadCharacterLists();
             QFAIL("no error");
         } catch (const AppError &e) {
-            QVERIFY2(e.message().startsWith(QStringLiteral("Cannot open file \"%1\".").arg(listFilePath(8))),
+            QVERIFY2(e.message() == QStringLiteral("找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。").arg(listFilePath(8)),
                      qPrintable(e.message()));
         }
         QVERIFY(lists::radical.startsWith("[")); // data1 came first

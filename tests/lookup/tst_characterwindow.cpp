@@ -188,7 +188,7 @@ private Q_SLOTS:
         ui::CharacterWindow window;
         QCOMPARE(recorded.messages.size(), 1);
         const Message &m = recorded.messages[0];
-        QVERIFY2(m.text.startsWith(QStringLiteral("Cannot open file \"%1\".").arg(listFilePath(8))), qPrintable(m.text));
+        QVERIFY2(m.text == QStringLiteral("找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。").arg(listFilePath(8)), qPrintable(m.text));
         QCOMPARE(m.title, applicationTitle());
         QCOMPARE(m.icon, MessageIcon::Error);
         QCOMPARE(lists::strokeCount, QByteArray("old count"));

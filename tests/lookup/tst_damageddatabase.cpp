@@ -121,6 +121,53 @@ private Q_SLOTS:
         QCOMPARE(messages.messages[0].icon, MessageIcon::Error);
     }
 
+    // A missing data.db is said too, naming the file, rather than every
+    // search finding nothing; so is one this user may not read.
+    void everyWindowSaysTheDictionaryIsMissing_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("window");
+        for (const bool present : {false, true})
+            for (const char *window : {"单字", "词语", "成语", "歇后语", "全文检索"})
+                QTest::addRow("%s, %s", present ? "unreadable" : "missing", window)
+                    << present << QString::fromUtf8(window);
+    }
+    void everyWindowSaysTheDictionaryIsMissing()
+    {
+        QFETCH(bool, present);
+        QFETCH(QString, window);
+        if (present && ::geteuid() == 0)
+            QSKIP("root reads a file whatever its mode");
+        test::ProgramDirFixture dir;
+        const QString path = dir.path() + QStringLiteral("data.db");
+        if (present) {
+            writeDatabase(path, databasePassword());
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        }
+        test::RecordingMessages messages;
+        const std::function<void()> search = [&]() -> std::function<void()> {
+            if (window == QStringLiteral("单字"))
+                return [&] { CharacterSearch(path).search(QStringLiteral("汉")); };
+            if (window == QStringLiteral("词语"))
+                return [&] { WordSearch(path).find(QStringLiteral("银行"), Match::Exact); };
+            if (window == QStringLiteral("成语"))
+                return [&] { IdiomSearch(path).find(QStringLiteral("一心"), Match::Prefix); };
+            if (window == QStringLiteral("歇后语"))
+                return [&] { XiehouyuSearch(path).find(QStringLiteral("猫"), Match::Prefix); };
+            return [&] { ExplanationScan(Table::Ci, path).find(QStringLiteral("国家")); };
+        }();
+        QVERIFY(!guarded(search));
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages[0].text,
+            present
+                ? QStringLiteral("不能读取字典的数据文件“%1”（没有读取的权限）。请检查文件的权限，或重新安装本程序。")
+                      .arg(path)
+                : QStringLiteral(
+                    "找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。")
+                      .arg(path));
+        QCOMPARE(messages.messages[0].icon, MessageIcon::Error);
+    }
+
     // The cipher answers a page it had no memory to decrypt as a page that
     // does not decrypt: with the address space used up, that is said as
     // memory run out, not as a damaged file to reinstall.

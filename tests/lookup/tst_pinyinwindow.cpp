@@ -119,7 +119,7 @@ private Q_SLOTS:
         RecordingMessages recorded;
         ui::PinyinWindow window;
         QCOMPARE(recorded.messages.size(), 1);
-        QVERIFY(recorded.messages[0].text.startsWith(QStringLiteral("Cannot open file \"%1\"").arg(listFilePath(6))));
+        QVERIFY(recorded.messages[0].text == QStringLiteral("找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。").arg(listFilePath(6)));
         QCOMPARE(recorded.messages[0].icon, MessageIcon::Error);
         window.show(); // the tree is filled at the first showing
         QVERIFY(window.pinyinTreeView->topLevelItemCount() == 23); // the window is still made

@@ -1,4 +1,5 @@
 #include "AppError.h"
+#include "DamagedDataFile.h"
 #include "DatabaseWriter.h"
 #include "TestSupport.h"
 #include "WordSearch.h"
@@ -51,7 +52,7 @@ private Q_SLOTS:
     void emptyInput();
     void notFoundLeavesListAndCount_data();
     void notFoundLeavesListAndCount();
-    void databaseFailureIsSwallowed();
+    void missingDatabaseIsSaid();
     void entryText();
     void entryTextFailureRaises();
     void patternTooLongForTheEngine_data();
@@ -144,17 +145,19 @@ void TestWordSearch::notFoundLeavesListAndCount()
     QCOMPARE(search.countText(), QString("5"));
 }
 
-void TestWordSearch::databaseFailureIsSwallowed()
+// A missing file is said like a damaged one (tst_damageddatabase): an
+// empty list would pass for "no such word".
+void TestWordSearch::missingDatabaseIsSaid()
 {
     DatabaseFixture db;
     test::RecordingMessages messages;
     WordSearch good(db.path);
     good.find("中", Match::Prefix);
 
-    // A missing file; a damaged one is said (tst_damageddatabase).
-    WordSearch search(db.dir.path() + "missing.db");
-    search.find("中", Match::Prefix);
-    QVERIFY(messages.messages.isEmpty());
+    const QString path = db.dir.path() + "missing.db";
+    WordSearch search(path);
+    QVERIFY_THROWS_EXCEPTION(DamagedDataFile, search.find("中", Match::Prefix));
+    QCOMPARE(test::errorOf([&] { search.find("中", Match::Prefix); }), QStringLiteral("找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。").arg(path));
     QCOMPARE(search.model()->rowCount(), 0);
     QCOMPARE(search.countText(), QString());
 }

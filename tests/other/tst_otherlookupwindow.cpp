@@ -170,7 +170,7 @@ void TestOtherLookupWindow::missingListStillMakesTheWindow()
 {
     WindowFixture f(false);
     QCOMPARE(f.messages.messages.size(), 1);
-    QVERIFY(f.messages.messages[0].text.startsWith("Cannot open file \""));
+    QVERIFY(f.messages.messages[0].text.startsWith("找不到字典的数据文件“"));
     QVERIFY(f.messages.messages[0].text.contains("data4.dat"));
     QCOMPARE(f.messages.messages[0].icon, MessageIcon::Error);
     QCOMPARE(f.window->synonymList->model()->rowCount(), 0);

@@ -178,7 +178,7 @@ void TestSynonymLookup::missingListFile()
     SynonymLookup lookup;
     const QString path = QDir::toNativeSeparators(fixture.dir.path() + QStringLiteral("data/data%1.dat").arg(missing));
     const QString error = test::errorOf([&] { lookup.load(); });
-    QVERIFY2(error.startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(path)), qPrintable(error));
+    QVERIFY2(error == QStringLiteral("找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。").arg(path), qPrintable(error));
     QCOMPARE(lookup.model()->rowCount(), antonymRows);
     QCOMPARE(lists::antonyms, QByteArray());
     QCOMPARE(lists::synonyms.isEmpty(), !synonymsPresent);

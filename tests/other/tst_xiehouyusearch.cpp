@@ -41,7 +41,7 @@ private Q_SLOTS:
     void modes();
     void emptyText();
     void notFoundKeepsRows();
-    void missingDatabaseIsQuietDamagedOneIsSaid();
+    void missingAndDamagedDatabasesAreSaid();
     void copySelectedRow();
 };
 
@@ -95,7 +95,7 @@ void TestXiehouyuSearch::notFoundKeepsRows()
     QCOMPARE(search.model()->stringList(), (QStringList{kSayings[0], kSayings[2]}));
 }
 
-void TestXiehouyuSearch::missingDatabaseIsQuietDamagedOneIsSaid()
+void TestXiehouyuSearch::missingAndDamagedDatabasesAreSaid()
 {
     DatabaseFixture db;
     test::RecordingMessages messages;
@@ -109,8 +109,9 @@ void TestXiehouyuSearch::missingDatabaseIsQuietDamagedOneIsSaid()
     file.write(QByteArray(file.size(), 'x'));
     file.close();
     QVERIFY_THROWS_EXCEPTION(DamagedDataFile, search.find("老鼠", Match::Contains));
+    // A missing file too: no list would pass for "no such saying".
     XiehouyuSearch missing(db.dir.path() + "none.db");
-    missing.find("猫", Match::Prefix);
+    QVERIFY_THROWS_EXCEPTION(DamagedDataFile, missing.find("猫", Match::Prefix));
     QVERIFY(messages.messages.isEmpty());
     QCOMPARE(search.model()->stringList(), (QStringList{kSayings[0], kSayings[2]}));
     QCOMPARE(missing.model()->rowCount(), 0);

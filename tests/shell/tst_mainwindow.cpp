@@ -126,7 +126,7 @@ private Q_SLOTS:
         l.createAndShow();
         QCOMPARE(l.messages.messages.size(), 1);
         const Message &m = l.messages.messages.first();
-        QCOMPARE(m.text, QStringLiteral("Cannot open file \"%1data/data7.dat\". No such file or directory").arg(l.dir.path()));
+        QCOMPARE(m.text, QStringLiteral("找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。").arg(l.dir.path() + QStringLiteral("data/data7.dat")));
         QCOMPARE(m.title, QStringLiteral("Mirulan汉语电子字典"));
         QCOMPARE(m.icon, MessageIcon::Error);
         QVERIFY(!l.window->trayIcon());
