@@ -3,6 +3,8 @@
 #include "BuiltPictures.h"
 #include "Guard.h"
 #include "ProductInfo.h"
+#include "ProgramDir.h"
+#include "ReducedDictionary.h"
 #include "SplashTicker.h"
 #include "buildsettings.h"
 
@@ -116,7 +118,11 @@ QImage Splash::drawPicture()
 
 Splash::Splash(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_picture(mirulan::ui::builtPicture(QStringLiteral("splash"))), m_tickTimer(new QTimer(this)),
+      m_picture(mirulan::ui::builtPicture(QStringLiteral("splash"))),
+      m_editionNote(mirulan::launcher::isReducedDictionary(mirulan::dataDir())
+              ? mirulan::launcher::kReducedDictionaryLabel
+              : QString()),
+      m_tickTimer(new QTimer(this)),
       m_ticker(new mirulan::SplashTicker)
 {
     setObjectName(QStringLiteral("about"));
@@ -161,7 +167,12 @@ void Splash::onTick()
 void Splash::paintEvent(QPaintEvent *)
 {
     mirulan::guarded([this] {
-        QPainter(this).drawImage(0, 0, m_picture);
+        QPainter p(this);
+        p.drawImage(0, 0, m_picture);
+        if (!m_editionNote.isEmpty()) {
+            p.setPen(Qt::white);
+            p.drawText(QRect(0, kHeight - 40, kWidth - 16, 30), Qt::AlignRight | Qt::AlignVCenter, m_editionNote);
+        }
     });
 }
 

@@ -39,6 +39,7 @@ private:
     void centreOnScreen();
 
     QImage m_picture;
+    QString m_editionNote; // "精简词库" for the smaller dictionary, else empty
     QTimer *m_tickTimer = nullptr;
     mirulan::SplashTicker *m_ticker = nullptr;
 };

@@ -1,5 +1,7 @@
+#include "ReducedDictionary.h"
 #include "Splash.h"
 #include "SplashTicker.h"
+#include "TestSupport.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -19,7 +21,26 @@ private Q_SLOTS:
     void closesOnTheEighteenthTick();
     void click_data();
     void click();
+    void reducedDictionaryIsSaid();
 };
+
+// The smaller dictionary the build marks is told in the about box; the
+// full one shows the picture alone.
+void TestSplash::reducedDictionaryIsSaid()
+{
+    test::ProgramDirFixture dir;
+    QVERIFY(!launcher::isReducedDictionary(dir.path()));
+    const QImage full = Splash().grab().toImage();
+    QFile note(dir.path() + QStringLiteral("data/reduced-dictionary.txt"));
+    QVERIFY(note.open(QIODevice::WriteOnly));
+    note.close();
+    QVERIFY(launcher::isReducedDictionary(dir.path()));
+    const QImage reduced = Splash().grab().toImage();
+    QCOMPARE(reduced.size(), full.size());
+    QVERIFY(reduced != full);
+    // Only the corner where the words stand changed.
+    QCOMPARE(reduced.copy(0, 0, 500, 330), full.copy(0, 0, 500, 330));
+}
 
 void TestSplash::ticker_data()
 {
