@@ -23,19 +23,36 @@ packages=(
   nginx-light
 )
 
+# The Debian package and its checks (scripts/package.sh, CI): cpack's
+# dependency scan (dpkg-shlibdeps, file), lintian, desktop-file-validate and
+# appstreamcli, each at the version Debian 12 has.
+packages+=(
+  dpkg-dev=1.21.23 file=1:5.44-3 fakeroot=1.31-1.2
+  lintian=2.116.3+deb12u1 desktop-file-utils=0.26-1 appstream=0.16.1-2+b1
+)
+
 missing=()
 # Node.js may come from elsewhere than Debian (it brings its own npm); only a
 # machine without npm gets Debian's.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  name=${p%%=*}
+  if [ "$name" != "$p" ]; then
+    # A pinned package is missing unless that very version is installed.
+    [ "$(dpkg-query -W -f='${Status} ${Version}' "$name" 2>/dev/null)" = "install ok installed ${p#*=}" ] || missing+=("$p")
+  else
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  fi
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   echo "setup: installing ${missing[*]}"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  if ! DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+    echo "setup: cannot install the Debian packages ${missing[*]} (apt-get's reason above). Nothing was built." >&2
+    exit 1
+  fi
 fi
 
 # Data only: stroke orders in the mainland convention and modern radicals
