@@ -41,3 +41,12 @@ add_custom_command(OUTPUT "${mirulan_changelog}"
   COMMENT "Compressing the package's changelog")
 add_custom_target(mirulan_changelog ALL DEPENDS "${mirulan_changelog}")
 install(FILES "${mirulan_changelog}" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/mirulan")
+
+# The manual page of the name on PATH, compressed the same way.
+set(mirulan_manual "${MIRULAN_INSTALL_STAGE}/mirulan.1.gz")
+add_custom_command(OUTPUT "${mirulan_manual}"
+  COMMAND ${MIRULAN_GZIP} -9 -n -c "${CMAKE_SOURCE_DIR}/packaging/mirulan.1" > "${mirulan_manual}"
+  DEPENDS "${CMAKE_SOURCE_DIR}/packaging/mirulan.1"
+  COMMENT "Compressing the manual page")
+add_custom_target(mirulan_manual ALL DEPENDS "${mirulan_manual}")
+install(FILES "${mirulan_manual}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
