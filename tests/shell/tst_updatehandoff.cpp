@@ -15,6 +15,8 @@
 #include "UpdateSignature.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -135,6 +137,7 @@ private Q_SLOTS:
     void offer_data();
     void offer();
     void handOffByHand();
+    void installedPackageIsNotUpdatedOnline();
 };
 
 void UpdateHandoffTest::init()
@@ -407,6 +410,25 @@ void UpdateHandoffTest::handOffByHand()
              product::version());
     QCOMPARE(shell.started, QStringList{f.path(QStringLiteral("Update"))});
     QVERIFY(messages.messages.isEmpty());
+}
+
+// An installed package (executables in libexec/mirulan, data in
+// share/mirulan): the package manager owns its files, so 在线升级 says so and
+// starts nothing.
+void UpdateHandoffTest::installedPackageIsNotUpdatedOnline()
+{
+    QTemporaryDir prefix;
+    const QString programDir = prefix.filePath(QStringLiteral("libexec/mirulan/"));
+    QVERIFY(QDir().mkpath(programDir) && QDir().mkpath(prefix.filePath(QStringLiteral("share/mirulan"))));
+    RecordingMessages messages;
+    RecordingShell shell;
+    startUpdaterByHand(programDir);
+    QCOMPARE(messages.messages,
+             QList<Message>({{QStringLiteral("本程序是用软件包安装的，它的文件由系统的软件包管理器管理，不能在线升级。"
+                                             "请用软件包管理器（例如 apt）升级本程序。"),
+                              QStringLiteral("提示"), MessageIcon::Information}}));
+    QVERIFY(shell.started.isEmpty());
+    QVERIFY(!QFile::exists(programDir + QStringLiteral("option.ini")));
 }
 
 QTEST_GUILESS_MAIN(UpdateHandoffTest)
