@@ -140,6 +140,26 @@ private Q_SLOTS:
         }
     }
 
+    // The desktop's own checkers accept the desktop entry and the metainfo,
+    // which name the program on PATH and the theme's icon.
+    void desktopFilesValidate()
+    {
+        const QString share = QFileInfo(m_program).absolutePath() + QStringLiteral("/../share/");
+        const QStringList entries = QDir(share + QStringLiteral("applications")).entryList({QStringLiteral("*.desktop")});
+        QCOMPARE(entries.size(), 1);
+        const QString id = entries.first().chopped(8);
+        const ToolResult entry = runTool(QStringLiteral("desktop-file-validate"), {share + QStringLiteral("applications/") + entries.first()});
+        QVERIFY2(entry.ok() && entry.out.isEmpty(), entry.out.constData());
+        const ToolResult metainfo = runTool(QStringLiteral("appstreamcli"),
+                                            {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                                             share + QStringLiteral("metainfo/") + id + QStringLiteral(".metainfo.xml")});
+        QVERIFY2(metainfo.ok(), metainfo.out.constData());
+        for (const char *size : {"16x16", "24x24", "32x32", "48x48", "64x64", "128x128", "256x256"}) {
+            const QImage icon(share + QStringLiteral("icons/hicolor/%1/apps/%2.png").arg(QLatin1String(size), id));
+            QCOMPARE(QStringLiteral("%1x%2").arg(icon.width()).arg(icon.height()), QLatin1String(size));
+        }
+    }
+
     void looksUpAndKeepsTheFontSize()
     {
         const QString userIni = m_config.filePath(QStringLiteral("mirulan/option.ini"));

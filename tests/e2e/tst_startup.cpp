@@ -156,6 +156,9 @@ private Q_SLOTS:
         QCOMPARE(keys.value(QStringLiteral("Path")), programDir());
         const QString icon = keys.value(QStringLiteral("Icon"));
         QVERIFY(QImage(icon).size() == QSize(256, 256));
+        // Debian 12's checker (0.26) accepts it: a version it knows, one main category.
+        const ToolResult check = runTool(QStringLiteral("desktop-file-validate"), {entry.fileName()});
+        QVERIFY2(check.ok() && check.out.isEmpty(), check.out.constData());
     }
 
     void splashComesFirstThenTheLauncher()
