@@ -1,9 +1,9 @@
-// The installed program as a user meets it: installed by the install rules
-// into a prefix that the user may not write (or, with MIRULAN_INSTALLED_PROGRAM
-// set, the program a package installed, e.g. /usr/bin/mirulan), started by
-// its name in bin from a working directory holding an empty data.db.  It
-// finds its own data, looks up 中, and keeps a changed font size across a
-// restart in $XDG_CONFIG_HOME/mirulan/option.ini.
+// The program as a user meets it where the user may not write: installed by
+// the install rules into a read-only prefix (or, with MIRULAN_INSTALLED_PROGRAM
+// set, the one a package installed, e.g. /usr/bin/mirulan) and a read-only
+// copy of the program directory, each started from a working directory
+// holding an empty data.db.  It finds its own data, looks up 中, and keeps a
+// changed font size across a restart in $XDG_CONFIG_HOME/mirulan/option.ini.
 #include "E2eDriver.h"
 #include "Gbk.h"
 
@@ -74,15 +74,16 @@ private:
     QString m_shots;
     QTemporaryDir m_prefix;
     QTemporaryDir m_workingDir;
-    QTemporaryDir m_config;
+    QTemporaryDir m_copy;
     QString m_program;
+    QString m_copiedProgram;
 
     // Starts the program from the working directory with the user's own
     // configuration folder and waits for the launcher.
-    QString start(Program &program)
+    QString start(Program &program, const QString &config)
     {
         program.process().setWorkingDirectory(m_workingDir.path());
-        program.setEnvironmentValue(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+        program.setEnvironmentValue(QStringLiteral("XDG_CONFIG_HOME"), config);
         return startToLauncher(program, m_shots);
     }
 
@@ -125,6 +126,15 @@ private Q_SLOTS:
             m_program = m_prefix.filePath(QStringLiteral("bin/mirulan"));
         }
         QVERIFY2(QFileInfo(m_program).isExecutable(), qPrintable(m_program));
+        // A copy of the program directory that its user may not write (by
+        // its mode: root's run in CI counts too).
+        const QString copy = m_copy.filePath(QStringLiteral("Mirulan"));
+        const ToolResult copied
+            = runTool(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral(MIRULAN_PROGRAM_DIR), copy}, 120000);
+        QVERIFY2(copied.ok(), copied.err.constData());
+        QFile::remove(copy + QStringLiteral("/option.ini"));
+        QVERIFY(makeReadOnly(copy));
+        m_copiedProgram = copy + QStringLiteral("/" MIRULAN_EXECUTABLE_NAME);
         // An empty data.db where the program is started from must not be taken for its own.
         QFile empty(m_workingDir.filePath(QStringLiteral("data.db")));
         QVERIFY(empty.open(QIODevice::WriteOnly));
@@ -132,9 +142,9 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        if (QFileInfo(m_prefix.path()).exists()) {
-            QDirIterator it(m_prefix.path(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-            QFile::setPermissions(m_prefix.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const QString &root : {m_prefix.path(), m_copy.path()}) {
+            QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             while (it.hasNext())
                 QFile::setPermissions(it.next(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
@@ -145,14 +155,16 @@ private Q_SLOTS:
     void desktopFilesValidate()
     {
         const QString share = QFileInfo(m_program).absolutePath() + QStringLiteral("/../share/");
-        const QStringList entries = QDir(share + QStringLiteral("applications")).entryList({QStringLiteral("*.desktop")});
+        const QStringList entries
+            = QDir(share + QStringLiteral("applications")).entryList({QStringLiteral("*.desktop")});
         QCOMPARE(entries.size(), 1);
         const QString id = entries.first().chopped(8);
-        const ToolResult entry = runTool(QStringLiteral("desktop-file-validate"), {share + QStringLiteral("applications/") + entries.first()});
+        const ToolResult entry = runTool(
+            QStringLiteral("desktop-file-validate"), {share + QStringLiteral("applications/") + entries.first()});
         QVERIFY2(entry.ok() && entry.out.isEmpty(), entry.out.constData());
         const ToolResult metainfo = runTool(QStringLiteral("appstreamcli"),
-                                            {QStringLiteral("validate"), QStringLiteral("--no-net"),
-                                             share + QStringLiteral("metainfo/") + id + QStringLiteral(".metainfo.xml")});
+            {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                share + QStringLiteral("metainfo/") + id + QStringLiteral(".metainfo.xml")});
         QVERIFY2(metainfo.ok(), metainfo.out.constData());
         for (const char *size : {"16x16", "24x24", "32x32", "48x48", "64x64", "128x128", "256x256"}) {
             const QImage icon(share + QStringLiteral("icons/hicolor/%1/apps/%2.png").arg(QLatin1String(size), id));
@@ -160,20 +172,30 @@ private Q_SLOTS:
         }
     }
 
+    void looksUpAndKeepsTheFontSize_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("installed") << true;
+        QTest::newRow("read-only program directory") << false;
+    }
     void looksUpAndKeepsTheFontSize()
     {
-        const QString userIni = m_config.filePath(QStringLiteral("mirulan/option.ini"));
+        QFETCH(bool, installed);
+        const QString programPath = installed ? m_program : m_copiedProgram;
+        const QString step = installed ? QStringLiteral("installed-") : QStringLiteral("copy-");
+        QTemporaryDir config;
+        const QString userIni = config.filePath(QStringLiteral("mirulan/option.ini"));
         {
             Session session;
-            Program program(m_workingDir.path(), m_program, session.environment());
-            const QString main = start(program);
+            Program program(m_workingDir.path(), programPath, session.environment());
+            const QString main = start(program, config.path());
             QVERIFY2(!main.isEmpty(), "the installed program showed no launcher");
             // The font size, changed in the settings dialog, stored on 关闭.
             const QString dialog = openByClick(program.pid(), main, settingsButton(windowGeometry(main)), kSettings,
-                m_shots, QStringLiteral("2-dialog"));
+                m_shots, step + QStringLiteral("2-dialog"));
             QVERIFY2(!dialog.isEmpty(), "no settings dialog");
             const QString fonts
-                = openByClick(program.pid(), dialog, kFontButton, kFonts, m_shots, QStringLiteral("2-fonts"));
+                = openByClick(program.pid(), dialog, kFontButton, kFonts, m_shots, step + QStringLiteral("2-fonts"));
             QVERIFY2(!fonts.isEmpty(), "no font chooser");
             QVERIFY(replaceText(
                 fonts, QString::number(kNewSize), [&] { return pressKeys(fonts, {QStringLiteral("alt+s")}); }));
@@ -187,17 +209,17 @@ private Q_SLOTS:
             QVERIFY2(gbk::decode(ini.readAll()).contains(QStringLiteral("size=%1").arg(kNewSize)), qPrintable(userIni));
             // Nothing written beside the installed executables.
             QVERIFY(!QFile::exists(
-                QFileInfo(QFileInfo(m_program).canonicalFilePath()).absolutePath() + QStringLiteral("/option.ini")));
-            const int size = lookUpInWordWindow(program, main, QStringLiteral("3"));
+                QFileInfo(QFileInfo(programPath).canonicalFilePath()).absolutePath() + QStringLiteral("/option.ini")));
+            const int size = lookUpInWordWindow(program, main, step + QStringLiteral("3"));
             QVERIFY2(size >= 24 && size <= 45,
                 qPrintable(QStringLiteral("no word found for 中, or explanation lines %1 pixels high").arg(size)));
         }
         // Started again: the explanation shows at the size kept.
         Session session;
-        Program program(m_workingDir.path(), m_program, session.environment());
-        const QString main = start(program);
+        Program program(m_workingDir.path(), programPath, session.environment());
+        const QString main = start(program, config.path());
         QVERIFY2(!main.isEmpty(), "no launcher at the second start");
-        const int after = lookUpInWordWindow(program, main, QStringLiteral("4"));
+        const int after = lookUpInWordWindow(program, main, step + QStringLiteral("4"));
         QVERIFY2(after >= 24 && after <= 45,
             qPrintable(QStringLiteral("explanation lines %1 pixels high after the restart").arg(after)));
     }
