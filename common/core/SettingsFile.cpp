@@ -153,7 +153,9 @@ void removeStaleTemporaries(const QFileInfo &target)
     }
 }
 
-void writeLines(const QString &path, const Lines &content)
+// folder: how the message names the file's folder, the program directory or
+// the user's settings folder.
+void writeLines(const QString &path, const Lines &content, const QString &folder)
 {
     QByteArray bytes;
     for (qsizetype i = 0; i < content.lines.size(); ++i) {
@@ -165,17 +167,17 @@ void writeLines(const QString &path, const Lines &content)
     const QFileInfo target(path);
     // The message names the cause a user can act on: a folder that may not
     // be written, a full disk, else the system's own words.
-    const auto failed = [&target](int error, const QString &detail) {
+    const auto failed = [&target, &folder](int error, const QString &detail) {
         qCWarning(lcCore).noquote() << "cannot save" << target.absoluteFilePath() << "-" << detail;
         QString cause;
         switch (error) {
         case EACCES:
         case EPERM:
-        case EROFS: cause = QStringLiteral("程序目录是只读的，或没有写入的权限"); break;
+        case EROFS: cause = folder + QStringLiteral("是只读的，或没有写入的权限"); break;
         case ENOSPC:
         case EDQUOT: cause = QStringLiteral("磁盘已满"); break;
         case ENOENT:
-        case ENOTDIR: cause = QStringLiteral("程序目录不存在"); break;
+        case ENOTDIR: cause = folder + QStringLiteral("不存在"); break;
         case EISDIR: cause = QStringLiteral("一个目录占了设置文件的位置"); break;
         default: cause = QStringLiteral("系统错误：") + detail; break;
         }
@@ -208,6 +210,11 @@ void writeLines(const QString &path, const Lines &content)
 } // namespace
 
 SettingsFile::SettingsFile(QString path) : m_path(std::move(path)) {}
+
+QString SettingsFile::folderName() const
+{
+    return m_makesFolder ? QStringLiteral("设置文件夹") : QStringLiteral("程序目录");
+}
 
 SettingsFile SettingsFile::program()
 {
@@ -246,7 +253,7 @@ void SettingsFile::WriteStrings(const QList<Value> &values)
         setValue(file, v.section, v.key, v.value);
     if (m_makesFolder)
         QDir().mkpath(QFileInfo(m_path).absolutePath()); // a failure shows in the write's own message
-    writeLines(m_path, file);
+    writeLines(m_path, file, folderName());
 }
 
 void SettingsFile::EraseSection(const QString &section)
@@ -257,7 +264,7 @@ void SettingsFile::EraseSection(const QString &section)
         file.lines.remove(begin - 1, end - begin + 1);
     if (m_makesFolder)
         QDir().mkpath(QFileInfo(m_path).absolutePath());
-    writeLines(m_path, file);
+    writeLines(m_path, file, folderName());
 }
 
 int strictToInt(const QString &text)

@@ -44,6 +44,8 @@ public:
     void EraseSection(const QString &section);
 
 private:
+    QString folderName() const; // for messages: 程序目录, or 设置文件夹 for the user's file
+
     QString m_path;
     bool m_makesFolder = false;
 };

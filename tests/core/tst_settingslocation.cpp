@@ -2,6 +2,7 @@
 // when it is the user's to write, else the user's configuration folder; the
 // installed layout's data directory beside libexec; the working directory
 // never.
+#include "AppError.h"
 #include "ProgramDir.h"
 #include "SettingsFile.h"
 #include "SettingsLocation.h"
@@ -84,6 +85,29 @@ private Q_SLOTS:
 
         ::chmod(QFile::encodeName(program.path()).constData(), 0700);
         setProgramDir({});
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    // The user's folder that cannot be made is named as such, not as the
+    // program directory.
+    void unwritableUsersFolderIsNamed()
+    {
+        QTemporaryDir program, config;
+        QFile blocker(config.filePath(QStringLiteral("mirulan")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+        blocker.close();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        QVERIFY(QDir(program.path()).mkpath(QStringLiteral("data")));
+        QCOMPARE(::chmod(QFile::encodeName(program.path()).constData(), 0555), 0);
+        SettingsFile ini = SettingsFile::forProgramDir(program.path());
+        QString error;
+        try {
+            ini.WriteString(QStringLiteral("font"), QStringLiteral("size"), QStringLiteral("14"));
+        } catch (const AppError &e) {
+            error = e.message();
+        }
+        QCOMPARE(error, QStringLiteral("不能保存设置文件“%1/mirulan/option.ini”：设置文件夹不存在。").arg(config.path()));
+        ::chmod(QFile::encodeName(program.path()).constData(), 0700);
         qunsetenv("XDG_CONFIG_HOME");
     }
 
