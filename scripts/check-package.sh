@@ -21,10 +21,15 @@ desktop-file-validate "/usr/share/applications/$app_id.desktop"
 # "website", which a build for testing leaves at a placeholder host.
 appstreamcli validate --no-net "/usr/share/metainfo/$app_id.metainfo.xml"
 
+tried=0
 (cd "$build" && MIRULAN_INSTALLED_PROGRAM=/usr/bin/mirulan \
-   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -R '^tst_installedprogram$' --timeout 600)
+   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -R '^tst_installedprogram$' --timeout 600) || tried=$?
 
 dpkg -r mirulan
+if [ "$tried" -ne 0 ]; then
+  echo "check-package: the installed program failed its end-to-end test" >&2
+  exit 1
+fi
 left=$(ls -d /usr/libexec/mirulan /usr/share/mirulan /usr/share/doc/mirulan /usr/bin/mirulan 2>/dev/null || true)
 if [ -n "$left" ]; then
   echo "check-package: dpkg -r left $left behind" >&2

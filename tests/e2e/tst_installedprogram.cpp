@@ -155,12 +155,9 @@ private Q_SLOTS:
     void desktopFilesValidate()
     {
         const QString share = QFileInfo(m_program).absolutePath() + QStringLiteral("/../share/");
-        const QStringList entries
-            = QDir(share + QStringLiteral("applications")).entryList({QStringLiteral("*.desktop")});
-        QCOMPARE(entries.size(), 1);
-        const QString id = entries.first().chopped(8);
-        const ToolResult entry = runTool(
-            QStringLiteral("desktop-file-validate"), {share + QStringLiteral("applications/") + entries.first()});
+        const QString id = QStringLiteral(MIRULAN_APP_ID);
+        const ToolResult entry = runTool(QStringLiteral("desktop-file-validate"),
+            {share + QStringLiteral("applications/") + id + QStringLiteral(".desktop")});
         QVERIFY2(entry.ok() && entry.out.isEmpty(), entry.out.constData());
         const ToolResult metainfo = runTool(QStringLiteral("appstreamcli"),
             {QStringLiteral("validate"), QStringLiteral("--no-net"),
