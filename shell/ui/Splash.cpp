@@ -170,8 +170,10 @@ void Splash::paintEvent(QPaintEvent *)
         QPainter p(this);
         p.drawImage(0, 0, m_picture);
         if (!m_editionNote.isEmpty()) {
-            p.setPen(Qt::white);
-            p.drawText(QRect(0, kHeight - 40, kWidth - 16, 30), Qt::AlignRight | Qt::AlignVCenter, m_editionNote);
+            // Beside the version, in its colour: which dictionary this is.
+            p.setFont(face(QStringLiteral("黑体"), 16, true));
+            p.setPen(QColor(0xF5, 0xC5, 0x42));
+            p.drawText(QRect(140, 210, 220, 30), Qt::AlignLeft | Qt::AlignVCenter, m_editionNote);
         }
     });
 }

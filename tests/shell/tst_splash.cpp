@@ -38,8 +38,9 @@ void TestSplash::reducedDictionaryIsSaid()
     const QImage reduced = Splash().grab().toImage();
     QCOMPARE(reduced.size(), full.size());
     QVERIFY(reduced != full);
-    // Only the corner where the words stand changed.
-    QCOMPARE(reduced.copy(0, 0, 500, 330), full.copy(0, 0, 500, 330));
+    // Only the place beside the version where the words stand changed.
+    QCOMPARE(reduced.copy(0, 0, 500, 210), full.copy(0, 0, 500, 210));
+    QCOMPARE(reduced.copy(0, 240, 500, 135), full.copy(0, 240, 500, 135));
 }
 
 void TestSplash::ticker_data()
