@@ -24,9 +24,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MIRULAN_PRODUCT_NAME} <${MIRULAN_SETTING_
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries the programs link come from dpkg-shlibdeps; these are what
 # they need besides: the speech engine's command and voices, the help file
-# library (loaded at run time), the CJK fonts and Qt's Chinese texts.
+# library (loaded at run time), the CJK fonts, Qt's Chinese texts and the
+# handwriting model zinnia reads.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "espeak-ng, espeak-ng-data, libchm1, fonts-noto-cjk, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "espeak-ng, espeak-ng-data, libchm1, fonts-noto-cjk, qt6-translations-l10n, tegaki-zinnia-simplified-chinese")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fcitx5-frontend-qt6 | ibus")
 include(CPack)
