@@ -55,8 +55,7 @@ QStringList mainReadingFirst(const QStringList &standard, const QStringList &oth
     for (const QString &r : others)
         if (!ordered.contains(r))
             ordered.append(r);
-    // A neutral tone is never the main reading of a character that has a toned one.
-    if (!ordered.isEmpty() && readings::split(ordered.first()).tone == 5) {
+    if (standard.isEmpty() && !ordered.isEmpty() && readings::split(ordered.first()).tone == 5) {
         const auto toned = std::find_if(ordered.begin(), ordered.end(), [](const QString &x) {
             const int tone = readings::split(x).tone;
             return tone >= 1 && tone <= 4;
@@ -369,7 +368,7 @@ CharacterTable::CharacterTable(const SourceSet &src)
             }
         }
         const int before = c.readings.isEmpty() ? 0 : readings::split(c.readings.first()).tone;
-        c.readings = mainReadingFirst({}, c.readings);
+        c.readings = mainReadingFirst(c.standard, c.readings);
         m_checks.neutralMoved += before == 5 && !c.readings.isEmpty() && readings::split(c.readings.first()).tone != 5;
         {
             const auto un = src.unihan->find(cp);

@@ -55,7 +55,9 @@ struct CharacterChecks {
 };
 
 // The readings of a character, the current standard's first (standard, then
-// the others not in it); a neutral tone is moved behind the first toned reading.
+// the others not in it).  The standard orders by use today, so a neutral tone
+// it puts first stays first (的 de, 了 le); one that only an older table puts
+// first (子 zi) is moved behind the first toned reading.
 QStringList mainReadingFirst(const QStringList &standard, const QStringList &others);
 
 // The stroke order of radical forms as the mainland convention writes them

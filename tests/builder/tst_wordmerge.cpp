@@ -465,8 +465,8 @@ private Q_SLOTS:
         QTest::newRow("an old standard's reading stays behind (帧)") << QStringList{"zhēn"} << QStringList{"zhèng"}
                                                                    << QStringList{"zhēn", "zhèng"};
         QTest::newRow("neutral never main (子)") << QStringList{} << QStringList{"zi", "zǐ"} << QStringList{"zǐ", "zi"};
-        QTest::newRow("neutral first in the standard too (了)") << QStringList{"le", "liǎo"} << QStringList{}
-                                                             << QStringList{"liǎo", "le"};
+        QTest::newRow("a neutral tone the standard puts first stays first (了)")
+            << QStringList{"le", "liǎo"} << QStringList{"liǎo"} << QStringList{"le", "liǎo"};
         QTest::newRow("only a neutral reading") << QStringList{} << QStringList{"ma"} << QStringList{"ma"};
         QTest::newRow("no reading") << QStringList{} << QStringList{} << QStringList{};
     }
