@@ -6,7 +6,25 @@ namespace mirulan::data {
 
 namespace {
 constexpr int kFirstLevel = 3500;
+
+// Unihan's readings in mainland use: kMandarin's second value is Taiwan's
+// (帆 fán, 跌 dié), which rime's table shares, so two tables would agree on
+// a reading no mainland dictionary gives.  kHanyuPinyin is the historical
+// dictionary's: its old readings (仅 fù nú) are in no current use.
+QStringList mainlandUnihanReadings(const UnihanCharacter &u)
+{
+    QStringList out = u.mandarin.mid(0, 1) + u.xhc;
+    out.removeDuplicates();
+    return out;
 }
+
+// 一 and 不 change their tone before another syllable (一定 yídìng, 不要
+// búyào); the tables list those tones as readings, the standard does not.
+bool isSandhiTone(const QString &ch, const QString &reading, const QStringList &standard)
+{
+    return (ch == u"一" || ch == u"不") && !standard.contains(reading);
+}
+} // namespace
 
 QStringList entryHeaderReadings(const QString &ziText)
 {
@@ -37,10 +55,7 @@ ReadingCoverage measureReadingCoverage(const QList<TextRow> &zi, const Character
         ++out.common;
         const CharacterFacts *facts = table.find(ch);
         const QStringList pinyinPro = facts ? facts->standard : QStringList();
-        // kHanyuPinyin is the historical dictionary's: its old readings
-        // (仅 fù nú) are in no current use.
-        QStringList unihanReadings = u.mandarin + u.xhc;
-        unihanReadings.removeDuplicates();
+        const QStringList unihanReadings = mainlandUnihanReadings(u);
         const auto r = rime.readings.find(cp);
         const QStringList rimeReadings = r != rime.readings.end() ? r->second : QStringList();
         QStringList sure;
@@ -49,7 +64,7 @@ ReadingCoverage measureReadingCoverage(const QList<TextRow> &zi, const Character
             for (const QString &reading : *list) {
                 const int tables = int(pinyinPro.contains(reading)) + int(unihanReadings.contains(reading))
                     + int(rimeReadings.contains(reading));
-                if (tables >= 2 && !sure.contains(reading))
+                if (tables >= 2 && !sure.contains(reading) && !isSandhiTone(ch, reading, pinyinPro))
                     sure.append(reading);
             }
         const QStringList header = entryHeaderReadings(*text);

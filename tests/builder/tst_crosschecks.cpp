@@ -55,11 +55,20 @@ private Q_SLOTS:
         unihan[U'的'].mandarin = {"de"};
         unihan[U'的'].xhc = {"dí", "dì", "de"};
         unihan[U'的'].standardNumber = 2;
+        // Taiwan's reading (kMandarin's second value, shared by rime) and
+        // the sandhi tones of 一 are no readings the entry lacks.
+        unihan[U'帆'].mandarin = {"fān", "fán"};
+        unihan[U'帆'].standardNumber = 4;
+        unihan[U'一'].mandarin = {"yī"};
+        unihan[U'一'].xhc = {"yī", "yí", "yì"};
+        unihan[U'一'].standardNumber = 5;
         unihan[U'龘'].mandarin = {"dá"};
         unihan[U'龘'].standardNumber = 8105; // beyond the first level
         RimeSource rime;
-        rime.readings = {{U'长', {"cháng", "zhǎng"}}, {U'的', {"de", "dí", "dì"}}, {U'重', {"zhòng", "chóng"}}};
-        const std::map<char32_t, QStringList> standard = {{U'的', {"de", "dì", "dí"}}};
+        rime.readings = {{U'长', {"cháng", "zhǎng"}}, {U'的', {"de", "dí", "dì"}}, {U'重', {"zhòng", "chóng"}},
+            {U'帆', {"fān", "fán"}}, {U'一', {"yī", "yí", "yì"}}};
+        const std::map<char32_t, QStringList> standard
+            = {{U'的', {"de", "dì", "dí"}}, {U'帆', {"fān"}}, {U'一', {"yī"}}};
         const RadicalFiling filing({}, {});
         SourceSet src;
         src.xinhua = &x;
@@ -73,9 +82,10 @@ private Q_SLOTS:
         const QList<TextRow> zi
             = {{"长", "长【拼音】cháng，zhǎng【基本释义】【cháng】\r\n⒈两端的距离。【zhǎng】\r\n⒈首领"},
                 {"的", "的【拼音】dì，dí【dì】\r\n⒈箭靶的中心"},
-                {"重", "重【拼音】zhòng，chóng【zhòng】\r\n⒈分量较大【chóng】\r\n⒈再"}, {"龘", "龘【拼音】dá"}};
+                {"重", "重【拼音】zhòng，chóng【zhòng】\r\n⒈分量较大【chóng】\r\n⒈再"}, {"龘", "龘【拼音】dá"},
+                {"帆", "帆【拼音】fān【fān】\r\n⒈船帆"}, {"一", "一【拼音】yī【yī】\r\n⒈数目"}};
         const ReadingCoverage c = measureReadingCoverage(zi, table, unihan, rime);
-        QCOMPARE(c.common, 3);
+        QCOMPARE(c.common, 5);
         QCOMPARE(c.lackingSure, 1);
         QCOMPARE(c.polyphones, 2);
         QCOMPARE(c.polyphonesInHeader, 1);
