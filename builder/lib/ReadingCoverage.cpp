@@ -17,13 +17,6 @@ QStringList mainlandUnihanReadings(const UnihanCharacter &u)
     out.removeDuplicates();
     return out;
 }
-
-// 一 and 不 change their tone before another syllable (一定 yídìng, 不要
-// búyào); the tables list those tones as readings, the standard does not.
-bool isSandhiTone(const QString &ch, const QString &reading, const QStringList &standard)
-{
-    return (ch == u"一" || ch == u"不") && !standard.contains(reading);
-}
 } // namespace
 
 QStringList entryHeaderReadings(const QString &ziText)
@@ -58,15 +51,23 @@ ReadingCoverage measureReadingCoverage(const QList<TextRow> &zi, const Character
         const QStringList unihanReadings = mainlandUnihanReadings(u);
         const auto r = rime.readings.find(cp);
         const QStringList rimeReadings = r != rime.readings.end() ? r->second : QStringList();
-        QStringList sure;
-        for (const QStringList *list :
-            std::initializer_list<const QStringList *>{&pinyinPro, &unihanReadings, &rimeReadings})
-            for (const QString &reading : *list) {
-                const int tables = int(pinyinPro.contains(reading)) + int(unihanReadings.contains(reading))
-                    + int(rimeReadings.contains(reading));
-                if (tables >= 2 && !sure.contains(reading) && !isSandhiTone(ch, reading, pinyinPro))
-                    sure.append(reading);
-            }
+        // Only the current standard follows the 1985 review of readings:
+        // Unihan (the 1983 dictionary) and rime (Taiwan's usage) agree on
+        // readings it abolished (框 kuāng, 沿 yàn) and on the sandhi tones of
+        // 一 and 不.  A reading is sure where the standard and another table
+        // give it; the others two tables agree on are counted apart.
+        QStringList sure, older;
+        for (const QString &reading : pinyinPro)
+            if ((unihanReadings.contains(reading) || rimeReadings.contains(reading)) && !sure.contains(reading))
+                sure.append(reading);
+        for (const QString &reading : unihanReadings)
+            if (!pinyinPro.contains(reading) && rimeReadings.contains(reading))
+                older.append(reading);
+        out.olderReadings += static_cast<int>(older.size());
+        if (!older.isEmpty())
+            out.disagreements.append(QStringLiteral("older reading\t%1\t%2\tpinyin-pro: %3\tUnihan: %4\trime: %5")
+                                         .arg(ch, older.join(u' '), pinyinPro.join(u' '), unihanReadings.join(u' '),
+                                             rimeReadings.join(u' ')));
         const QStringList header = entryHeaderReadings(*text);
         QStringList missing, withoutSenses;
         for (const QString &reading : sure) {

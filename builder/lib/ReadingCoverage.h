@@ -10,14 +10,15 @@ namespace mirulan::data {
 
 // How completely the character entries give the readings of the commonest
 // characters (the first level of the 2013 standard list, 3,500 characters):
-// a reading counts as sure where two independent tables give it (pinyin-pro,
-// Unihan's kMandarin/kXHC1983, rime's terra_pinyin).
+// a reading counts as sure where the current standard (pinyin-pro) and a
+// second table give it (Unihan's kMandarin/kXHC1983, rime's terra_pinyin).
 struct ReadingCoverage {
     int common = 0; // first-level characters with an entry
     int lackingSure = 0; // … whose header lacks a sure reading
     int polyphones = 0; // … with two or more sure readings
     int polyphonesInHeader = 0; // … every one of them in the header
     int polyphonesWithSenses = 0; // … every one of them with senses of its own
+    int olderReadings = 0; // readings Unihan and rime agree on that the standard lacks
     QStringList disagreements; // "entry reading<TAB>character<TAB>…"
 };
 

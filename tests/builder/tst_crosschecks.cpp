@@ -37,7 +37,7 @@ class TestCrossChecks : public QObject {
 private Q_SLOTS:
     // 长 zhǎng is only in the structured entry: it reaches the character's
     // readings (the pinyin index); the report counts the entries that lack a
-    // reading two tables agree on (的 de here; 长 zhǎng has only one table).
+    // reading the standard and another table agree on (的 de here).
     void readingsOfTheCommonCharacters()
     {
         XinhuaSource x;
@@ -55,20 +55,24 @@ private Q_SLOTS:
         unihan[U'的'].mandarin = {"de"};
         unihan[U'的'].xhc = {"dí", "dì", "de"};
         unihan[U'的'].standardNumber = 2;
-        // Taiwan's reading (kMandarin's second value, shared by rime) and
-        // the sandhi tones of 一 are no readings the entry lacks.
+        // Taiwan's reading (kMandarin's second value, shared by rime), the
+        // sandhi tones of 一 and a reading the standard abolished (框
+        // kuāng) are no readings the entry lacks.
         unihan[U'帆'].mandarin = {"fān", "fán"};
         unihan[U'帆'].standardNumber = 4;
         unihan[U'一'].mandarin = {"yī"};
         unihan[U'一'].xhc = {"yī", "yí", "yì"};
         unihan[U'一'].standardNumber = 5;
+        unihan[U'框'].mandarin = {"kuāng"};
+        unihan[U'框'].xhc = {"kuāng", "kuàng"};
+        unihan[U'框'].standardNumber = 6;
         unihan[U'龘'].mandarin = {"dá"};
         unihan[U'龘'].standardNumber = 8105; // beyond the first level
         RimeSource rime;
         rime.readings = {{U'长', {"cháng", "zhǎng"}}, {U'的', {"de", "dí", "dì"}}, {U'重', {"zhòng", "chóng"}},
-            {U'帆', {"fān", "fán"}}, {U'一', {"yī", "yí", "yì"}}};
-        const std::map<char32_t, QStringList> standard
-            = {{U'的', {"de", "dì", "dí"}}, {U'帆', {"fān"}}, {U'一', {"yī"}}};
+            {U'帆', {"fān", "fán"}}, {U'一', {"yī", "yí", "yì"}}, {U'框', {"kuāng", "kuàng"}}};
+        const std::map<char32_t, QStringList> standard = {{U'的', {"de", "dì", "dí"}}, {U'重', {"zhòng", "chóng"}},
+            {U'长', {"cháng", "zhǎng"}}, {U'帆', {"fān"}}, {U'一', {"yī"}}, {U'框', {"kuàng"}}};
         const RadicalFiling filing({}, {});
         SourceSet src;
         src.xinhua = &x;
@@ -83,15 +87,18 @@ private Q_SLOTS:
             = {{"长", "长【拼音】cháng，zhǎng【基本释义】【cháng】\r\n⒈两端的距离。【zhǎng】\r\n⒈首领"},
                 {"的", "的【拼音】dì，dí【dì】\r\n⒈箭靶的中心"},
                 {"重", "重【拼音】zhòng，chóng【zhòng】\r\n⒈分量较大【chóng】\r\n⒈再"}, {"龘", "龘【拼音】dá"},
-                {"帆", "帆【拼音】fān【fān】\r\n⒈船帆"}, {"一", "一【拼音】yī【yī】\r\n⒈数目"}};
+                {"帆", "帆【拼音】fān【fān】\r\n⒈船帆"}, {"一", "一【拼音】yī【yī】\r\n⒈数目"},
+                {"框", "框【拼音】kuàng【kuàng】\r\n⒈门框"}};
         const ReadingCoverage c = measureReadingCoverage(zi, table, unihan, rime);
-        QCOMPARE(c.common, 5);
+        QCOMPARE(c.common, 6);
         QCOMPARE(c.lackingSure, 1);
-        QCOMPARE(c.polyphones, 2);
-        QCOMPARE(c.polyphonesInHeader, 1);
-        QCOMPARE(c.polyphonesWithSenses, 1);
-        QCOMPARE(c.disagreements.size(), 1);
-        QVERIFY(c.disagreements.first().startsWith("entry reading\t的\tentry: dì dí\tmissing: de\twithout senses: dí"));
+        QCOMPARE(c.polyphones, 3);
+        QCOMPARE(c.polyphonesInHeader, 2);
+        QCOMPARE(c.polyphonesWithSenses, 2);
+        QCOMPARE(c.olderReadings, 3);
+        const QStringList entryLines = c.disagreements.filter(QRegularExpression("^entry reading"));
+        QCOMPARE(entryLines.size(), 1);
+        QVERIFY(entryLines.first().startsWith("entry reading\t的\tentry: dì dí\tmissing: de\twithout senses: dí"));
     }
 
     void wubiCode_data()
