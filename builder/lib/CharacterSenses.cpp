@@ -32,14 +32,21 @@ bool isPinyinLine(const QString &line)
 }
 
 // The English the detailed dictionary puts in brackets ("[be long]",
-// "[of,'s]"), its labels ("[方]" → "〈方〉") and the part of speech that
-// leaked in ("pron. ").
+// "[of,'s]", "[used … with得or不to indicate…]", or one the scrape cut off).
+QString withoutEnglish(QString text)
+{
+    static const QRegularExpression english(
+        QStringLiteral("\\s*\\[(?:[^\\]\\x{3400}-\\x{9FFF}]*|[A-Za-z][^\\]]*)(?:\\]|$)"));
+    return text.replace(english, QString());
+}
+
+// A sense without its English, its labels ("[方]" → "〈方〉") and the part
+// of speech that leaked in ("pron. ").
 QString chineseOnly(QString text)
 {
-    static const QRegularExpression english(QStringLiteral("\\s*\\[[^\\]\\x{3400}-\\x{9FFF}]*\\]"));
     static const QRegularExpression label(QStringLiteral("\\[([\\x{3400}-\\x{9FFF}]{1,2})\\][∶：]?"));
     static const QRegularExpression partOfSpeech(QStringLiteral("^(?:[a-z]{1,5}\\.\\s*)+"));
-    text.replace(english, QString());
+    text = withoutEnglish(text);
     text.replace(label, QStringLiteral("〈\\1〉"));
     text = text.trimmed();
     text.remove(partOfSpeech);
@@ -151,7 +158,8 @@ qsizetype readBasic(const QString &ch, const QStringList &lines, qsizetype i, Ch
 qsizetype readDetailed(const QString &ch, const QStringList &lines, qsizetype i, CharacterReadingSenses &into)
 {
     static const QRegularExpression etymology(QStringLiteral("^[(（].*[)）]$"));
-    bool senseLine = false;
+    // A block may give its one sense without a number ("子 / zǐ / 你--尊称对方").
+    bool senseLine = true;
     for (; i < lines.size(); ++i) {
         const QString &line = lines[i];
         if (line.startsWith(QStringLiteral("另见")) || line.startsWith(QStringLiteral("又见"))) {
@@ -167,14 +175,14 @@ qsizetype readDetailed(const QString &ch, const QStringList &lines, qsizetype i,
         if (!std::exchange(senseLine, false)) {
             // Quotations ("…--《诗》") illustrate the sense before them.
             if (!into.senses.isEmpty() && line.contains(QStringLiteral("--")))
-                into.senses.last().examples.append(line);
+                into.senses.last().examples.append(withoutEnglish(line));
             continue;
         }
         if (etymology.match(line).hasMatch())
             continue;
         if (line.startsWith(QStringLiteral("又如")) || line.startsWith(u'如')) {
             if (!into.senses.isEmpty())
-                into.senses.last().examples.append(line);
+                into.senses.last().examples.append(withoutEnglish(line));
             continue;
         }
         addSense(into.senses, {chineseOnly(line), {}});
