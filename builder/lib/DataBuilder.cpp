@@ -233,7 +233,6 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
     // The database and the lists are independent of each other.
     QDir().mkpath(options.outDir + QStringLiteral("/data"));
     auto database = std::async(std::launch::async, [&] {
-        const QList<TextRow> zi = ziRows(table, sources.xinhua, u);
         const CharacterReadings readingsOf = [&](const QString &ch) {
             QStringList list;
             if (const CharacterFacts *f = table.find(ch))
@@ -244,12 +243,6 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
                         list.append(r);
             return list;
         };
-        ContentStats stats;
-        stats.characters = table.checks();
-        stats.ziRows = static_cast<int>(zi.size());
-        stats.readingCoverage = measureReadingCoverage(zi, table, u, r);
-        for (const TextRow &r : zi)
-            stats.ziBroken += hasBrokenText(r.text);
         ComputedReadings computeReadings;
         if (!options.npmDir.isEmpty())
             computeReadings = [&](const QStringList &list) { return pinyinProWordReadings(options.npmDir, list); };
@@ -268,16 +261,27 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         const MergedWords merged = mergeWords(x ? x->words : QList<WordEntry>(), x ? x->moreWords : QList<MoreWord>(),
                                               words.cedict, words.wordReadings, readingsOf, computeReadings,
                                               idiomReadings, tableExplanations, own);
+        QByteArray jieba;
+        if (QFile dictionary(jiebaDictionary(options.npmDir)); dictionary.open(QIODevice::ReadOnly))
+            jieba = dictionary.readAll();
+        const WordsByReading wordsByReading(merged.standard, merged.readings, segmenterCounts(jieba));
+        const CharacterEnglish english(words.cedict);
+        const QList<TextRow> zi = ziRows(table, sources.xinhua, u, {&wordsByReading, &english});
+        ContentStats stats;
+        stats.characters = table.checks();
+        stats.ziRows = static_cast<int>(zi.size());
+        stats.readingCoverage = measureReadingCoverage(zi, table, u, r);
+        for (const TextRow &r : zi)
+            stats.ziBroken += hasBrokenText(r.text);
         stats.words = merged.stats;
         IdiomChecks checks;
         for (const TextRow &r : merged.rows)
             checks.knownWords.append(r.key);
         // jieba's dictionary lists idioms no other source has (沧海横流,
         // 七病八倒): a second source of names for those the scrape damaged.
-        if (QFile dictionary(jiebaDictionary(options.npmDir)); dictionary.open(QIODevice::ReadOnly))
-            for (const QByteArray &line : dictionary.readAll().split('\n'))
-                if (const QString w = QString::fromUtf8(line.left(line.indexOf(' '))); w.size() >= 3)
-                    checks.otherNames.append(w);
+        for (const QByteArray &line : jieba.split('\n'))
+            if (const QString w = QString::fromUtf8(line.left(line.indexOf(' '))); w.size() >= 3)
+                checks.otherNames.append(w);
         checks.readingsOf = readingsOf;
         checks.wordReadings = merged.readings;
         const QList<IdiomRow> cy = x ? cyRows(x->idioms, &checks, &stats.idioms) : QList<IdiomRow>();

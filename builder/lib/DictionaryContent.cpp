@@ -29,8 +29,12 @@ QStringList singleSyllables(const QStringList &list)
 }
 } // namespace
 
+namespace {
+constexpr int kWordsOfAReading = 6;
+}
+
 QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
-                      const std::map<char32_t, UnihanCharacter> &unihan)
+    const std::map<char32_t, UnihanCharacter> &unihan, const CharacterSupplements &supplements)
 {
     QList<TextRow> rows;
     QHash<QString, int> rowOf;
@@ -70,16 +74,33 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
             const QStringList relatedHere = rowOf.contains(x.ch) ? QStringList() : related.value(x.ch);
             // The structured entry, where the source has one, with every
             // reading of the current standard.
+            const QStringList english
+                = supplements.english && !rowOf.contains(x.ch) ? supplements.english->linesFor(x.ch) : QStringList();
             QString text;
+            QStringList header;
+            QHash<QString, QStringList> wordsOf;
             if (facts && !facts->standard.isEmpty()) {
                 const QStringList entry = x.senses.readings() + parsed.readings;
                 const QStringList current = u != unihan.end() ? u->second.mandarin + u->second.xhc : QStringList();
-                text
-                    = layoutStructuredCharacter(x.ch, headerReadings(facts->standard, entry, facts->confirmed, current),
-                        x.senses, parsed, traditional, relatedHere);
+                header = headerReadings(facts->standard, entry, facts->confirmed, current);
+                if (supplements.words)
+                    for (const QString &r : header)
+                        wordsOf.insert(r, supplements.words->words(x.ch, r, kWordsOfAReading));
+                text = layoutStructuredCharacter(
+                    x.ch, header, x.senses, parsed, traditional, relatedHere, english, wordsOf);
             }
-            if (text.isEmpty())
-                text = layoutCharacter(x.ch, readings, parsed, traditional, relatedHere);
+            if (text.isEmpty()) {
+                // The flattened entry names the standard's readings too (瞭
+                // liǎo); one without a block of its own shows its words.
+                for (const QString &r : header) {
+                    if (readings.contains(r))
+                        continue;
+                    readings.append(r);
+                    if (const QStringList block = wordsBlock(wordsOf.value(r)); !block.isEmpty())
+                        parsed.blocks.append({r, block});
+                }
+                text = layoutCharacter(x.ch, readings, parsed, traditional, relatedHere, english);
+            }
             const auto at = rowOf.constFind(x.ch);
             if (at != rowOf.constEnd()) {
                 rows[*at].text += QStringLiteral("\r\n\r\n") + text;

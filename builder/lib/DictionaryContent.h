@@ -1,7 +1,9 @@
 #pragma once
 
+#include "CharacterEnglish.h"
 #include "CharacterTable.h"
 #include "Sources.h"
+#include "WordsByReading.h"
 
 #include <QHash>
 #include <QList>
@@ -24,8 +26,15 @@ struct TextRow {
 // where it is its own traditional form.
 QStringList traditionalForms(const QString &ch, const UnihanCharacter &u);
 
+// What the entries add from other sources: the words a reading without
+// senses is read in, and CC-CEDICT's English.  Either may be null.
+struct CharacterSupplements {
+    const WordsByReading *words = nullptr;
+    const CharacterEnglish *english = nullptr;
+};
+
 QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
-                      const std::map<char32_t, UnihanCharacter> &unihan);
+    const std::map<char32_t, UnihanCharacter> &unihan, const CharacterSupplements &supplements = {});
 
 struct IdiomRow {
     QString name, py, nr, cc, lz;

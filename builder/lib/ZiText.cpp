@@ -3,6 +3,7 @@
 #include "Readings.h"
 #include "TextCleanup.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace mirulan::data {
@@ -113,8 +114,15 @@ ZiParsed parseCharacterExplanation(const QString &ch, const QString &explanation
     return parsed;
 }
 
+QStringList wordsBlock(const QStringList &words)
+{
+    if (words.isEmpty())
+        return {};
+    return {QStringLiteral("用于词语：") + words.join(u'、') + u'。'};
+}
+
 QString layoutCharacter(const QString &ch, const QStringList &readings, const ZiParsed &parsed,
-                        const QStringList &traditional, const QStringList &relatedWords)
+    const QStringList &traditional, const QStringList &relatedWords, const QStringList &english)
 {
     QString out = ch;
     if (!readings.isEmpty())
@@ -149,6 +157,8 @@ QString layoutCharacter(const QString &ch, const QStringList &readings, const Zi
     }
     if (!detailed.isEmpty())
         out += QStringLiteral("【详细释义】") + joinLines(detailed);
+    if (!english.isEmpty())
+        out += QStringLiteral("【英文】") + joinLines(english);
     if (!relatedWords.isEmpty())
         out += QStringLiteral("【相关词语】") + relatedWords.join(QStringLiteral("　"));
     return out;
@@ -174,6 +184,35 @@ QString senseNumber(int n)
     return n <= 20 ? QString(QChar(0x2487 + n)) : QStringLiteral("(%1)").arg(n);
 }
 
+// The detailed dictionary writes Chinese with ASCII punctuation ("重要,重大",
+// "哭,哀声也。"); the entry shows the full-width marks, and a list of
+// examples does not end in its separator ("又如顶出去;").
+QString chinesePunctuation(QString text)
+{
+    static const QRegularExpression ascii(
+        QStringLiteral("(?<=[\\p{Han}）”〉～])([,;:?!])|([,;:?!])(?=[\\p{Han}（“〈～])"));
+    static const QHash<QChar, QChar> wide = {{u',', u'，'}, {u';', u'；'}, {u':', u'：'}, {u'?', u'？'}, {u'!', u'！'}};
+    QString out;
+    qsizetype from = 0;
+    for (auto it = ascii.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(from, m.capturedStart() - from);
+        out += wide.value(m.captured().front());
+        from = m.capturedEnd();
+    }
+    out += QStringView(text).mid(from);
+    while (!out.isEmpty() && QStringLiteral("；，、").contains(out.back()))
+        out.chop(1);
+    return out;
+}
+
+// A sense's text: "--" is the source's dash there ("经常--加不大则表示不经
+//常"); in a quotation it stands before the source and stays.
+QString senseText(const QString &text)
+{
+    return chinesePunctuation(QString(text).replace(QStringLiteral("--"), QStringLiteral("——")));
+}
+
 // Numbered senses; a sub-entry (【重庆】…) keeps its headword and no number.
 QStringList numbered(const QList<CharacterSense> &senses, bool withExamples)
 {
@@ -184,18 +223,39 @@ QStringList numbered(const QList<CharacterSense> &senses, bool withExamples)
             lines.append(s.text);
             continue;
         }
-        lines.append(guardSee(senseNumber(++n) + s.text));
+        lines.append(guardSee(senseNumber(++n) + senseText(s.text)));
         if (withExamples)
             for (const QString &e : s.examples)
                 if (const QString kept = cleanup::brokenEnds(cleanup::quotes(e)); !kept.isEmpty())
-                    lines.append(guardSee(kept));
+                    lines.append(guardSee(chinesePunctuation(kept)));
     }
     return lines;
+}
+
+// The flattened text numbers its senses "1." or "①": in an entry that
+// numbers ⒈ ⒉ they take that form, counted afresh; a line given twice goes.
+QStringList renumbered(const QStringList &lines)
+{
+    static const QRegularExpression number(QStringLiteral("^(?:\\d{1,2}[.．]|[⒈-⒛]|[①-⑳])\\s*(.+)$"));
+    QStringList out;
+    int n = 0;
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch m = number.match(line);
+        const QString shown = m.hasMatch() ? m.captured(1) : line;
+        bool seen = false;
+        for (const QString &o : std::as_const(out))
+            seen = seen || o.endsWith(shown);
+        if (seen)
+            continue;
+        out.append(m.hasMatch() ? senseNumber(++n) + shown : line);
+    }
+    return out;
 }
 } // namespace
 
 QString layoutStructuredCharacter(const QString &ch, const QStringList &readings, const CharacterSenses &senses,
-    const ZiParsed &flattened, const QStringList &traditional, const QStringList &relatedWords)
+    const ZiParsed &flattened, const QStringList &traditional, const QStringList &relatedWords,
+    const QStringList &english, const QHash<QString, QStringList> &wordsOf)
 {
     ZiParsed parsed;
     bool structured = false;
@@ -203,10 +263,14 @@ QString layoutStructuredCharacter(const QString &ch, const QStringList &readings
         const QList<CharacterSense> own = senses.sensesOf(r);
         structured = structured || !own.isEmpty();
         QStringList lines = numbered(own, false);
-        if (lines.isEmpty())
+        if (lines.isEmpty()) {
             for (const ZiReadingBlock &b : flattened.blocks)
                 if (b.reading == r)
                     lines += b.lines;
+            lines = renumbered(lines);
+        }
+        if (lines.isEmpty())
+            lines = wordsBlock(wordsOf.value(r));
         if (!lines.isEmpty())
             parsed.blocks.append({r, lines});
     }
@@ -222,7 +286,7 @@ QString layoutStructuredCharacter(const QString &ch, const QStringList &readings
     }
     if (!detailed.isEmpty())
         parsed.blocks.append({QString(), detailed});
-    return layoutCharacter(ch, readings, parsed, traditional, relatedWords);
+    return layoutCharacter(ch, readings, parsed, traditional, relatedWords, english);
 }
 
 bool hasBrokenText(const QString &ziText)

@@ -2,6 +2,7 @@
 
 #include "CharacterSenses.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,9 +30,14 @@ ZiParsed parseCharacterExplanation(const QString &ch, const QString &explanation
 
 // The stored explanation of a character of the first source.
 // Sections: 【拼音】, 【繁体】 where the character has another traditional
-// form, the basic senses under each reading, 【详细释义】, 【相关词语】.
+// form, the basic senses under each reading, 【详细释义】, 【英文】 (one line
+// per reading, under the Chinese), 【相关词语】.
 QString layoutCharacter(const QString &ch, const QStringList &readings, const ZiParsed &parsed,
-                        const QStringList &traditional, const QStringList &relatedWords = {});
+    const QStringList &traditional, const QStringList &relatedWords = {}, const QStringList &english = {});
+
+// The block of a reading the source gives no senses for: the words it is
+// read so in (边 bian: "用于词语：前边、后边。"); empty without words.
+QStringList wordsBlock(const QStringList &words);
 
 // The readings an entry's header lists: the current standard's, in its
 // order (the commonest first, a neutral tone where it is the commonest, 的
@@ -43,11 +49,13 @@ QStringList headerReadings(const QStringList &standard, const QStringList &entry
 
 // The explanation written from the structured senses: under each header
 // reading its numbered senses (the basic dictionary's, else the detailed
-// one's, else the flattened block of that reading), then 【详细释义】 from
-// the detailed dictionary with its quotations.  Empty when the structured
-// text gave no senses at all.
+// one's, else the flattened block of that reading, else the words it is read
+// so in: wordsOf, reading -> words), then 【详细释义】 from the detailed
+// dictionary with its quotations.  Empty when the structured text gave no
+// senses at all.
 QString layoutStructuredCharacter(const QString &ch, const QStringList &readings, const CharacterSenses &senses,
-    const ZiParsed &flattened, const QStringList &traditional, const QStringList &relatedWords = {});
+    const ZiParsed &flattened, const QStringList &traditional, const QStringList &relatedWords = {},
+    const QStringList &english = {}, const QHash<QString, QStringList> &wordsOf = {});
 
 // Whether an entry still shows a break the scrape left: an unclosed 《 or “,
 // a quotation that ends in "--", a sense number without its text.

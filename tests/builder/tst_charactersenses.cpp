@@ -71,6 +71,15 @@ private Q_SLOTS:
             << "当"
             << "当1\n（⑩噹）\ndāng　ㄉㄤˉ\n(1)\n充任，担任充～。\n郑码koxb"
             << "B dāng: 充任，担任充～。";
+        QTest::newRow("a block's one sense without a number, its English and dash kept apart")
+            << "子"
+            << "子\nzǐ\n你--尊称对方,通常为男性 [you]\n陈亢问于伯鱼曰子亦有异闻乎?”--《论语》\n另见zi"
+            << "D zǐ: 你--尊称对方,通常为男性";
+        QTest::newRow("English with Chinese inside, English the scrape cut off")
+            << "了"
+            << "了\nliǎo\n(1)\n放在动词之后,与得”或不”连用,表示可能 [used after a verb with得”or不”to "
+               "indicate]。如办得了\n(2)\n完全 [entirely"
+            << "D liǎo: 放在动词之后,与得或不连用,表示可能。如办得了 | 完全";
         QTest::newRow("同本义 without its etymology, 如 lines as examples")
             << "地"
             << "地\ndì\n(1)\n同本义,与天相对\n(2)\n如落地;天地\n(3)\n同本义(本来没有而争取得来)\n(4)\n同本义 [earth]\n"
@@ -123,6 +132,48 @@ private Q_SLOTS:
                 "\r\nzhǎng\r\n⒈首领"));
         // Without structured senses the flattened layout stays.
         QVERIFY(layoutStructuredCharacter("长", readings, {}, flattened, {}).isEmpty());
+    }
+
+    // What an entry shows where the structured text falls short, and the
+    // detailed dictionary's marks in the entry's own.
+    void layoutOfTheSenses_data()
+    {
+        QTest::addColumn<QStringList>("readings");
+        QTest::addColumn<QString>("more");
+        QTest::addColumn<QString>("explanation");
+        QTest::addColumn<QStringList>("bianWords");
+        QTest::addColumn<QStringList>("english");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("the flattened senses of a reading numbered as the entry numbers")
+            << QStringList{"me", "mó"} << "么1\n（麽）\nme　ㄇㄜ\n(1)\n词尾怎～。\n郑码mzs"
+            << "么mó 1.细小。 2.微小。\n么mó 1.细小。" << QStringList{} << QStringList{}
+            << "么【拼音】me，mó【me】\r\n⒈词尾怎～。【mó】\r\n⒈细小。\r\n⒉微小。";
+        QTest::newRow("a reading without senses shows the words it is read so in")
+            << QStringList{"biān", "bian"} << "边\n（邊）\nbiān　ㄅㄧㄢˉ\n(1)\n物体的周围部分。\n郑码wym"
+            << "" << QStringList{"前边", "后边"} << QStringList{}
+            << "边【拼音】biān，bian【biān】\r\n⒈物体的周围部分。【bian】\r\n用于词语：前边、后边。";
+        QTest::newRow("the detailed dictionary's dash and ASCII marks, English under the Chinese")
+            << QStringList{"dà"}
+            << "大\ndà\n(1)\n经常--加不大则表示不经常。如不大吃面;不大回家 [often]\n"
+               "大,天大地大人亦大。--《说文》\n(2)\n又如大手术;大反攻;"
+            << "" << QStringList{} << QStringList{"dà: big; large"}
+            << "大【拼音】dà【基本释义】【dà】\r\n⒈经常——加不大则表示不经常。如不大吃面；不大回家"
+               "【详细释义】\r\ndà\r\n⒈经常——加不大则表示不经常。如不大吃面；不大回家\r\n"
+               "大，天大地大人亦大。--《说文》\r\n又如大手术；大反攻【英文】\r\ndà: big; large";
+    }
+    void layoutOfTheSenses()
+    {
+        QFETCH(QStringList, readings);
+        QFETCH(QString, more);
+        QFETCH(QString, explanation);
+        QFETCH(QStringList, bianWords);
+        QFETCH(QStringList, english);
+        QFETCH(QString, entry);
+        const QString ch = readings.first().left(1) == "m" ? "么" : readings.first().left(1) == "b" ? "边" : "大";
+        const QHash<QString, QStringList> wordsOf = {{"bian", bianWords}};
+        QCOMPARE(layoutStructuredCharacter(ch, readings, parseCharacterSenses(ch, more),
+                     parseCharacterExplanation(ch, explanation), {}, {}, english, wordsOf),
+            entry);
     }
 
     void headerReadings_data()
