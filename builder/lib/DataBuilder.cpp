@@ -271,8 +271,12 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         stats.characters = table.checks();
         stats.ziRows = static_cast<int>(zi.size());
         stats.readingCoverage = measureReadingCoverage(zi, table, u, r);
-        for (const TextRow &r : zi)
+        for (const TextRow &r : zi) {
             stats.ziBroken += hasBrokenText(r.text);
+            stats.ziWithEnglish += r.text.contains(QStringLiteral("【英文】"));
+            if (isGb2312(gbkOf(r.key)))
+                stats.gbDetailedCutLines += cutDetailedLines(r.text);
+        }
         stats.words = merged.stats;
         IdiomChecks checks;
         for (const TextRow &r : merged.rows)

@@ -69,6 +69,9 @@ ReadingCoverage measureReadingCoverage(const QList<TextRow> &zi, const Character
                                          .arg(ch, older.join(u' '), pinyinPro.join(u' '), unihanReadings.join(u' '),
                                              rimeReadings.join(u' ')));
         const QStringList header = entryHeaderReadings(*text);
+        out.withoutSenses += std::none_of(header.cbegin(), header.cend(), [text](const QString &reading) {
+            return text->contains(QStringLiteral("【") + reading + QStringLiteral("】"));
+        });
         QStringList missing, withoutSenses;
         for (const QString &reading : sure) {
             if (!header.contains(reading))

@@ -18,6 +18,7 @@ struct ReadingCoverage {
     int polyphones = 0; // … with two or more sure readings
     int polyphonesInHeader = 0; // … every one of them in the header
     int polyphonesWithSenses = 0; // … every one of them with senses of its own
+    int withoutSenses = 0; // entries with no senses under any reading (铝: the reading alone)
     int olderReadings = 0; // readings Unihan and rime agree on that the standard lacks
     QStringList disagreements; // "entry reading<TAB>character<TAB>…"
 };

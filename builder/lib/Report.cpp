@@ -278,13 +278,16 @@ Coverage measureCoverage(const QString &programDir, const BuilderSettings &setti
 void printContentStats(const ContentStats &s, QTextStream &out)
 {
     out << "  character entries with an unclosed 《 or “, a quotation ending in \"--\" or an empty sense number: "
-        << s.ziBroken << "/" << s.ziRows << " (" << percent(s.ziBroken, s.ziRows) << ")\n";
+        << s.ziBroken << "/" << s.ziRows << " (" << percent(s.ziBroken, s.ziRows) << "); lines of the GB2312 "
+        << "entries' 详细释义 ending cut short: " << s.gbDetailedCutLines << "; entries with CC-CEDICT's English "
+        << "(【英文】): " << s.ziWithEnglish << "\n";
     const ReadingCoverage &rc = s.readingCoverage;
     out << "  readings of the 3,500 first-level characters of the 2013 standard list (sure: the current standard, "
            "pinyin-pro, and one of Unihan, rime): "
         << rc.lackingSure << "/" << rc.common << " entries lack a sure reading; of " << rc.polyphones << " polyphones, "
         << rc.polyphonesInHeader << " list every sure reading, " << rc.polyphonesWithSenses
-        << " give each its own senses; " << rc.olderReadings
+        << " give each its own senses; " << rc.withoutSenses << " entries with no senses under any reading; "
+        << rc.olderReadings
         << " readings Unihan and rime agree on but the standard lacks (abolished, sandhi tones) left out\n";
     const CharacterChecks &c = s.characters;
     out << "  check main reading (pinyin-pro) against Unihan: " << c.readingAgreesUnihan << "/" << c.readingCompared << " ("

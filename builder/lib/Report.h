@@ -60,6 +60,8 @@ QByteArray relationAnswer(const QByteArray &listText, const QString &word);
 // What the builder did to the content, and how the sources agreed.
 struct ContentStats {
     int ziRows = 0, ziBroken = 0; // character entries, and those that still show a break
+    int ziWithEnglish = 0; // … with CC-CEDICT's English under the Chinese
+    int gbDetailedCutLines = 0; // lines of the GB2312 entries' 详细释义 that end cut short
     CharacterChecks characters;
     MergeStats words;
     IdiomStats idioms;

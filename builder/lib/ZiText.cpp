@@ -190,7 +190,7 @@ QString senseNumber(int n)
 QString chinesePunctuation(QString text)
 {
     static const QRegularExpression ascii(
-        QStringLiteral("(?<=[\\p{Han}）”〉～])([,;:?!])|([,;:?!])(?=[\\p{Han}（“〈～])"));
+        QStringLiteral("(?<=[\\p{Han}）)”〉～])([,;:?!])|([,;:?!])(?=[\\p{Han}（(“〈～])"));
     static const QHash<QChar, QChar> wide = {{u',', u'，'}, {u';', u'；'}, {u':', u'：'}, {u'?', u'？'}, {u'!', u'！'}};
     QString out;
     qsizetype from = 0;
@@ -201,7 +201,7 @@ QString chinesePunctuation(QString text)
         from = m.capturedEnd();
     }
     out += QStringView(text).mid(from);
-    while (!out.isEmpty() && QStringLiteral("；，、").contains(out.back()))
+    while (!out.isEmpty() && QStringLiteral("；，、;,").contains(out.back()))
         out.chop(1);
     return out;
 }
@@ -223,7 +223,10 @@ QStringList numbered(const QList<CharacterSense> &senses, bool withExamples)
             lines.append(s.text);
             continue;
         }
-        lines.append(guardSee(senseNumber(++n) + senseText(s.text)));
+        const QString text = senseText(s.text);
+        if (text.isEmpty())
+            continue;
+        lines.append(guardSee(senseNumber(++n) + text));
         if (withExamples)
             for (const QString &e : s.examples)
                 if (const QString kept = cleanup::brokenEnds(cleanup::quotes(e)); !kept.isEmpty())
@@ -301,6 +304,20 @@ bool hasBrokenText(const QString &ziText)
             return true;
     }
     return false;
+}
+
+int cutDetailedLines(const QString &ziText)
+{
+    const QString heading = QStringLiteral("【详细释义】");
+    const qsizetype at = ziText.indexOf(heading);
+    if (at < 0)
+        return 0;
+    const qsizetype end = ziText.indexOf(u'【', at + heading.size());
+    int cut = 0;
+    for (const QString &line : ziText.mid(at + heading.size(), end < 0 ? -1 : end - at - heading.size())
+                                   .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        cut += QStringLiteral("，、：；,;:（(《“").contains(line.back()) || line.endsWith(QStringLiteral("--"));
+    return cut;
 }
 
 QString layoutUnihanCharacter(const QString &ch, const QStringList &readings, const QString &definition,

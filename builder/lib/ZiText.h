@@ -61,6 +61,10 @@ QString layoutStructuredCharacter(const QString &ch, const QStringList &readings
 // a quotation that ends in "--", a sense number without its text.
 bool hasBrokenText(const QString &ziText);
 
+// The lines of an entry's 【详细释义】 that end in a mark no sentence ends
+// in ("，", "：", "《"): what is left of the lines the scrape cut short.
+int cutDetailedLines(const QString &ziText);
+
 // The stored explanation of a character known only from Unihan.
 QString layoutUnihanCharacter(const QString &ch, const QStringList &readings, const QString &definition,
                               const QString &simplified, const QStringList &traditional);

@@ -155,11 +155,11 @@ private Q_SLOTS:
         QTest::newRow("the detailed dictionary's dash and ASCII marks, English under the Chinese")
             << QStringList{"dà"}
             << "大\ndà\n(1)\n经常--加不大则表示不经常。如不大吃面;不大回家 [often]\n"
-               "大,天大地大人亦大。--《说文》\n(2)\n又如大手术;大反攻;"
+               "大,天大地大人亦大。--《说文》\n(2)\n又如大手术;大反攻(大规模反攻);\n(3)\n;"
             << "" << QStringList{} << QStringList{"dà: big; large"}
             << "大【拼音】dà【基本释义】【dà】\r\n⒈经常——加不大则表示不经常。如不大吃面；不大回家"
                "【详细释义】\r\ndà\r\n⒈经常——加不大则表示不经常。如不大吃面；不大回家\r\n"
-               "大，天大地大人亦大。--《说文》\r\n又如大手术；大反攻【英文】\r\ndà: big; large";
+               "大，天大地大人亦大。--《说文》\r\n又如大手术；大反攻(大规模反攻)【英文】\r\ndà: big; large";
     }
     void layoutOfTheSenses()
     {
@@ -174,6 +174,14 @@ private Q_SLOTS:
         QCOMPARE(layoutStructuredCharacter(ch, readings, parseCharacterSenses(ch, more),
                      parseCharacterExplanation(ch, explanation), {}, {}, english, wordsOf),
             entry);
+    }
+
+    void cutLinesOfTheDetailedSenses()
+    {
+        QCOMPARE(cutDetailedLines("哭【拼音】kū【kū】\r\n⒈哭，【详细释义】\r\nkū\r\n⒈有声有泪\r\n则哭以厌之。--《汉书》"
+                                  "\r\n又如哭先祖，\r\n见于《\r\n其声--【英文】\r\nkū: to cry;"),
+            3);
+        QCOMPARE(cutDetailedLines("哭【拼音】kū【kū】\r\n⒈哭，"), 0);
     }
 
     void headerReadings_data()

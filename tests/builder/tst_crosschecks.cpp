@@ -66,13 +66,15 @@ private Q_SLOTS:
         unihan[U'框'].mandarin = {"kuāng"};
         unihan[U'框'].xhc = {"kuāng", "kuàng"};
         unihan[U'框'].standardNumber = 6;
+        unihan[U'铝'].mandarin = {"lǚ"};
+        unihan[U'铝'].standardNumber = 7;
         unihan[U'龘'].mandarin = {"dá"};
         unihan[U'龘'].standardNumber = 8105; // beyond the first level
         RimeSource rime;
         rime.readings = {{U'长', {"cháng", "zhǎng"}}, {U'的', {"de", "dí", "dì"}}, {U'重', {"zhòng", "chóng"}},
             {U'帆', {"fān", "fán"}}, {U'一', {"yī", "yí", "yì"}}, {U'框', {"kuāng", "kuàng"}}};
         const std::map<char32_t, QStringList> standard = {{U'的', {"de", "dì", "dí"}}, {U'重', {"zhòng", "chóng"}},
-            {U'长', {"cháng", "zhǎng"}}, {U'帆', {"fān"}}, {U'一', {"yī"}}, {U'框', {"kuàng"}}};
+            {U'长', {"cháng", "zhǎng"}}, {U'帆', {"fān"}}, {U'一', {"yī"}}, {U'框', {"kuàng"}}, {U'铝', {"lǚ"}}};
         const RadicalFiling filing({}, {});
         SourceSet src;
         src.xinhua = &x;
@@ -88,9 +90,10 @@ private Q_SLOTS:
                 {"的", "的【拼音】dì，dí【dì】\r\n⒈箭靶的中心"},
                 {"重", "重【拼音】zhòng，chóng【zhòng】\r\n⒈分量较大【chóng】\r\n⒈再"}, {"龘", "龘【拼音】dá"},
                 {"帆", "帆【拼音】fān【fān】\r\n⒈船帆"}, {"一", "一【拼音】yī【yī】\r\n⒈数目"},
-                {"框", "框【拼音】kuàng【kuàng】\r\n⒈门框"}};
+                {"框", "框【拼音】kuàng【kuàng】\r\n⒈门框"}, {"铝", "铝【拼音】lǚ【英文】aluminum"}};
         const ReadingCoverage c = measureReadingCoverage(zi, table, unihan, rime);
-        QCOMPARE(c.common, 6);
+        QCOMPARE(c.common, 7);
+        QCOMPARE(c.withoutSenses, 1);
         QCOMPARE(c.lackingSure, 1);
         QCOMPARE(c.polyphones, 3);
         QCOMPARE(c.polyphonesInHeader, 2);
