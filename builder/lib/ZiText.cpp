@@ -213,10 +213,14 @@ QString senseText(const QString &text)
     return chinesePunctuation(QString(text).replace(QStringLiteral("--"), QStringLiteral("——")));
 }
 
-// Numbered senses; a sub-entry (【重庆】…) keeps its headword and no number.
+// Numbered senses; a sub-entry (【重庆】…) keeps its headword and no number,
+// a part of speech the detailed dictionary gives as a sense of its own
+// ("〈名〉") heads the senses after it, unnumbered, and goes where none follows.
 QStringList numbered(const QList<CharacterSense> &senses, bool withExamples)
 {
+    static const QRegularExpression partOfSpeech(QStringLiteral("^〈[^〉]{1,2}〉$"));
     QStringList lines;
+    QString heading;
     int n = 0;
     for (const CharacterSense &s : senses) {
         if (s.text.startsWith(u'【')) {
@@ -224,8 +228,14 @@ QStringList numbered(const QList<CharacterSense> &senses, bool withExamples)
             continue;
         }
         const QString text = senseText(s.text);
+        if (partOfSpeech.match(text).hasMatch()) {
+            heading = text;
+            continue;
+        }
         if (text.isEmpty())
             continue;
+        if (!heading.isEmpty())
+            lines.append(std::exchange(heading, QString()));
         lines.append(guardSee(senseNumber(++n) + text));
         if (withExamples)
             for (const QString &e : s.examples)

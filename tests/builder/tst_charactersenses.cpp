@@ -160,6 +160,12 @@ private Q_SLOTS:
             << "大【拼音】dà【基本释义】【dà】\r\n⒈经常——加不大则表示不经常。如不大吃面；不大回家"
                "【详细释义】\r\ndà\r\n⒈经常——加不大则表示不经常。如不大吃面；不大回家\r\n"
                "大，天大地大人亦大。--《说文》\r\n又如大手术；大反攻(大规模反攻)【英文】\r\ndà: big; large";
+        QTest::newRow("a part of speech heads its senses, unnumbered; one without senses goes")
+            << QStringList{"nuó", "nè"}
+            << "那\nnuó\n(1)\n[形]\n(2)\n多 [many]\n(3)\n安闲的样子\n(4)\n[动]\n那\nnè\n(1)\n[代]"
+            << "" << QStringList{} << QStringList{}
+            << "那【拼音】nuó，nè【基本释义】【nuó】\r\n〈形〉\r\n⒈多\r\n⒉安闲的样子【详细释义】\r\nnuó\r\n〈形〉"
+               "\r\n⒈多\r\n⒉安闲的样子";
     }
     void layoutOfTheSenses()
     {
@@ -169,7 +175,8 @@ private Q_SLOTS:
         QFETCH(QStringList, bianWords);
         QFETCH(QStringList, english);
         QFETCH(QString, entry);
-        const QString ch = readings.first().left(1) == "m" ? "么" : readings.first().left(1) == "b" ? "边" : "大";
+        const QHash<QString, QString> characters = {{"m", "么"}, {"b", "边"}, {"d", "大"}, {"n", "那"}};
+        const QString ch = characters.value(readings.first().left(1));
         const QHash<QString, QStringList> wordsOf = {{"bian", bianWords}};
         QCOMPARE(layoutStructuredCharacter(ch, readings, parseCharacterSenses(ch, more),
                      parseCharacterExplanation(ch, explanation), {}, {}, english, wordsOf),
