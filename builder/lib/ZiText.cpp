@@ -213,9 +213,10 @@ QString senseText(const QString &text)
     return chinesePunctuation(QString(text).replace(QStringLiteral("--"), QStringLiteral("——")));
 }
 
-// Numbered senses; a sub-entry (【重庆】…) keeps its headword and no number,
-// a part of speech the detailed dictionary gives as a sense of its own
-// ("〈名〉") heads the senses after it, unnumbered, and goes where none follows.
+// Numbered senses; a sub-entry (【重庆】…) keeps its headword and no number.
+// A part of speech the detailed dictionary gives as a sense of its own
+// ("〈名〉") heads the detailed senses after it, unnumbered, and goes where
+// none follows; the basic senses are numbered only.
 QStringList numbered(const QList<CharacterSense> &senses, bool withExamples)
 {
     static const QRegularExpression partOfSpeech(QStringLiteral("^〈[^〉]{1,2}〉$"));
@@ -234,8 +235,9 @@ QStringList numbered(const QList<CharacterSense> &senses, bool withExamples)
         }
         if (text.isEmpty())
             continue;
-        if (!heading.isEmpty())
-            lines.append(std::exchange(heading, QString()));
+        if (!heading.isEmpty() && withExamples)
+            lines.append(heading);
+        heading.clear();
         lines.append(guardSee(senseNumber(++n) + text));
         if (withExamples)
             for (const QString &e : s.examples)

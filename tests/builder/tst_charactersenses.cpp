@@ -160,11 +160,11 @@ private Q_SLOTS:
             << "大【拼音】dà【基本释义】【dà】\r\n⒈经常——加不大则表示不经常。如不大吃面；不大回家"
                "【详细释义】\r\ndà\r\n⒈经常——加不大则表示不经常。如不大吃面；不大回家\r\n"
                "大，天大地大人亦大。--《说文》\r\n又如大手术；大反攻(大规模反攻)【英文】\r\ndà: big; large";
-        QTest::newRow("a part of speech heads its senses, unnumbered; one without senses goes")
+        QTest::newRow("a part of speech heads its detailed senses, unnumbered; one without senses goes")
             << QStringList{"nuó", "nè"}
             << "那\nnuó\n(1)\n[形]\n(2)\n多 [many]\n(3)\n安闲的样子\n(4)\n[动]\n那\nnè\n(1)\n[代]"
             << "" << QStringList{} << QStringList{}
-            << "那【拼音】nuó，nè【基本释义】【nuó】\r\n〈形〉\r\n⒈多\r\n⒉安闲的样子【详细释义】\r\nnuó\r\n〈形〉"
+            << "那【拼音】nuó，nè【基本释义】【nuó】\r\n⒈多\r\n⒉安闲的样子【详细释义】\r\nnuó\r\n〈形〉"
                "\r\n⒈多\r\n⒉安闲的样子";
     }
     void layoutOfTheSenses()
