@@ -291,12 +291,24 @@ QString layoutStructuredCharacter(const QString &ch, const QStringList &readings
     }
     if (!structured)
         return {};
+    // The detailed senses in the header's order of readings, as the basic
+    // ones (重: zhòng before chóng, whatever the source's order).
+    QList<const CharacterReadingSenses *> inOrder;
+    for (const CharacterReadingSenses &r : senses.detailed)
+        inOrder.append(&r);
+    std::stable_sort(inOrder.begin(), inOrder.end(), [&readings](const auto *a, const auto *b) {
+        const auto rank = [&readings](const QString &r) {
+            const qsizetype at = readings.indexOf(r);
+            return at < 0 ? readings.size() : at;
+        };
+        return rank(a->reading) < rank(b->reading);
+    });
     QStringList detailed;
-    for (const CharacterReadingSenses &r : senses.detailed) {
-        const QStringList lines = numbered(r.senses, true);
+    for (const CharacterReadingSenses *r : inOrder) {
+        const QStringList lines = numbered(r->senses, true);
         if (lines.isEmpty())
             continue;
-        detailed.append(r.reading);
+        detailed.append(r->reading);
         detailed += lines;
     }
     if (!detailed.isEmpty())

@@ -166,6 +166,11 @@ private Q_SLOTS:
             << "" << QStringList{} << QStringList{}
             << "那【拼音】nuó，nè【基本释义】【nuó】\r\n⒈多\r\n⒉安闲的样子【详细释义】\r\nnuó\r\n〈形〉"
                "\r\n⒈多\r\n⒉安闲的样子";
+        QTest::newRow("the detailed senses in the header's order of readings")
+            << QStringList{"zhòng", "chóng"} << "重\nchóng\n(1)\n重复 [repeat]\n重\nzhòng\n(1)\n大 [big]"
+            << "" << QStringList{} << QStringList{}
+            << "重【拼音】zhòng，chóng【基本释义】【zhòng】\r\n⒈大【chóng】\r\n⒈重复【详细释义】\r\nzhòng\r\n⒈大"
+               "\r\nchóng\r\n⒈重复";
     }
     void layoutOfTheSenses()
     {
@@ -175,7 +180,7 @@ private Q_SLOTS:
         QFETCH(QStringList, bianWords);
         QFETCH(QStringList, english);
         QFETCH(QString, entry);
-        const QHash<QString, QString> characters = {{"m", "么"}, {"b", "边"}, {"d", "大"}, {"n", "那"}};
+        const QHash<QString, QString> characters = {{"m", "么"}, {"b", "边"}, {"d", "大"}, {"n", "那"}, {"z", "重"}};
         const QString ch = characters.value(readings.first().left(1));
         const QHash<QString, QStringList> wordsOf = {{"bian", bianWords}};
         QCOMPARE(layoutStructuredCharacter(ch, readings, parseCharacterSenses(ch, more),
