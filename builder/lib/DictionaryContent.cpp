@@ -99,6 +99,9 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
                     if (const QStringList block = wordsBlock(wordsOf.value(r)); !block.isEmpty())
                         parsed.blocks.append({r, block});
                 }
+                for (ZiReadingBlock &b : parsed.blocks)
+                    if (!b.reading.isEmpty())
+                        b.lines = renumbered(b.lines);
                 text = layoutCharacter(x.ch, readings, parsed, traditional, relatedHere, english);
             }
             const auto at = rowOf.constFind(x.ch);

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace mirulan::data {
 
@@ -247,26 +248,25 @@ QStringList numbered(const QList<CharacterSense> &senses, bool withExamples)
     return lines;
 }
 
-// The flattened text numbers its senses "1." or "①": in an entry that
-// numbers ⒈ ⒉ they take that form, counted afresh; a line given twice goes.
+} // namespace
+
 QStringList renumbered(const QStringList &lines)
 {
     static const QRegularExpression number(QStringLiteral("^(?:\\d{1,2}[.．]|[⒈-⒛]|[①-⑳])\\s*(.+)$"));
     QStringList out;
+    QSet<QString> seen;
     int n = 0;
     for (const QString &line : lines) {
         const QRegularExpressionMatch m = number.match(line);
         const QString shown = m.hasMatch() ? m.captured(1) : line;
-        bool seen = false;
-        for (const QString &o : std::as_const(out))
-            seen = seen || o.endsWith(shown);
-        if (seen)
+        if (seen.contains(shown))
             continue;
+        seen.insert(shown);
         out.append(m.hasMatch() ? senseNumber(++n) + shown : line);
     }
     return out;
 }
-} // namespace
+
 
 QString layoutStructuredCharacter(const QString &ch, const QStringList &readings, const CharacterSenses &senses,
     const ZiParsed &flattened, const QStringList &traditional, const QStringList &relatedWords,

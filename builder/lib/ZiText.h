@@ -35,6 +35,10 @@ ZiParsed parseCharacterExplanation(const QString &ch, const QString &explanation
 QString layoutCharacter(const QString &ch, const QStringList &readings, const ZiParsed &parsed,
     const QStringList &traditional, const QStringList &relatedWords = {}, const QStringList &english = {});
 
+// The flattened text numbers its senses "1." or "①": they take the entry's
+// form ⒈ ⒉, counted afresh; a sense given twice goes.
+QStringList renumbered(const QStringList &lines);
+
 // The block of a reading the source gives no senses for: the words it is
 // read so in (边 bian: "用于词语：前边、后边。"); empty without words.
 QStringList wordsBlock(const QStringList &words);

@@ -98,7 +98,7 @@ private Q_SLOTS:
                  QStringLiteral("中\r\n【拼音】zhōng，zhòng\r\n【zhōng】\r\n⒈里，内室～。\r\n【zhòng】\r\n⒈正对上～意。见【中意】。"));
         q.openMatch("hanzi", Match::Exact, "江");
         QCOMPARE(shown(DecodeJieshi(Table::Zi, q.bytes("jieshi"))),
-                 QStringLiteral("江\r\n【拼音】jiāng\r\n【jiāng】\r\n⒈大河。同河。\r\n\r\n江\r\n【拼音】jiāng\r\n【jiāng】\r\n1.姓。"));
+                 QStringLiteral("江\r\n【拼音】jiāng\r\n【jiāng】\r\n⒈大河。同河。\r\n\r\n江\r\n【拼音】jiāng\r\n【jiāng】\r\n⒈姓。"));
         q.openMatch("hanzi", Match::Exact, "乂");
         QCOMPARE(shown(DecodeJieshi(Table::Zi, q.bytes("jieshi"))),
                  QStringLiteral("乂\r\n【拼音】yì\r\n【英文释义】regulate, govern"));

@@ -188,6 +188,12 @@ private Q_SLOTS:
             entry);
     }
 
+    void flattenedSensesRenumbered()
+    {
+        QCOMPARE(renumbered({"1.细小。", "又如百家姓", "2.姓", "①细小。", "3.量词"}),
+            (QStringList{"⒈细小。", "又如百家姓", "⒉姓", "⒊量词"}));
+    }
+
     void cutLinesOfTheDetailedSenses()
     {
         QCOMPARE(cutDetailedLines("哭【拼音】kū【kū】\r\n⒈哭，【详细释义】\r\nkū\r\n⒈有声有泪\r\n则哭以厌之。--《汉书》"
