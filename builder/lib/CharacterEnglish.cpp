@@ -46,27 +46,39 @@ QString plainGloss(QString gloss)
     }
     return out;
 }
+
+using ReadingGlosses = QList<std::pair<QString, QStringList>>; // reading -> glosses, in order
+
+void addGlosses(ReadingGlosses &readingsOf, const QString &reading, const QStringList &glosses)
+{
+    auto at = std::find_if(readingsOf.begin(), readingsOf.end(), [&](const auto &r) { return r.first == reading; });
+    if (at == readingsOf.end()) {
+        readingsOf.append({reading, {}});
+        at = readingsOf.end() - 1;
+    }
+    for (const QString &g : glosses)
+        if (const QString plain = plainGloss(g); !plain.isEmpty() && !at->second.contains(plain))
+            at->second.append(plain);
+}
 } // namespace
 
 CharacterEnglish::CharacterEnglish(const QList<CedictEntry> &cedict)
 {
-    QHash<QString, QList<std::pair<QString, QStringList>>> byCharacter; // reading -> glosses, in order
+    QHash<QString, ReadingGlosses> byCharacter;
+    const auto isCharacter
+        = [](const QString &w) { return w.size() == 1 || (w.size() == 2 && w.at(0).isHighSurrogate()); };
     for (const CedictEntry &e : cedict) {
-        if (e.word.size() != 1 && !(e.word.size() == 2 && e.word.at(0).isHighSurrogate()))
-            continue;
-        QString reading = readings::fromNumbered(e.reading);
+        const QString reading = readings::fromNumbered(e.reading);
         if (reading.isEmpty())
             continue;
-        auto &readingsOf = byCharacter[e.word];
-        auto at = std::find_if(readingsOf.begin(), readingsOf.end(), [&](const auto &r) { return r.first == reading; });
-        if (at == readingsOf.end()) {
-            readingsOf.append({reading, {}});
-            at = readingsOf.end() - 1;
+        // A traditional headword is the character's too (瞭 liǎo, whose
+        // simplified form is 了).
+        for (const QString &head : {e.word, e.traditional}) {
+            if (isCharacter(head))
+                addGlosses(byCharacter[head], reading, e.glosses);
         }
-        for (const QString &g : e.glosses)
-            if (const QString plain = plainGloss(g); !plain.isEmpty() && !at->second.contains(plain))
-                at->second.append(plain);
     }
+
     for (auto it = byCharacter.cbegin(); it != byCharacter.cend(); ++it) {
         QStringList lines;
         for (const auto &[reading, glosses] : it.value())

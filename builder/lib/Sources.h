@@ -53,6 +53,7 @@ struct CedictEntry {
     QString word;
     QString reading;
     QStringList glosses;
+    QString traditional = {}; // the traditional headword, where it differs
 };
 
 struct IdiomEntry {

@@ -33,6 +33,8 @@ QList<CedictEntry> parseCedict(const QByteArray &js)
             continue;
         CedictEntry entry;
         entry.word = e.at(1).toString();
+        if (const QString traditional = e.at(0).toString(); traditional != entry.word)
+            entry.traditional = traditional;
         entry.reading = e.at(2).toString();
         const QJsonValue glosses = e.at(3);
         if (glosses.isArray()) {

@@ -20,11 +20,15 @@ private Q_SLOTS:
             {"长", "chang2", {"(Taiwan pr. [zhang3])"}},
             {"长大", "zhang3 da4", {"to grow up"}},
             {"咖", "ka1", {"café naïve"}},
+            {"了", "liao3", {"to understand clearly"}, "瞭"},
         };
         const CharacterEnglish english(cedict);
         QCOMPARE(english.linesFor("长"),
             (QStringList{"cháng: long; length; surname Chang; (Taiwan pr. zhǎng)", "zhǎng: chief; see 长大 zhǎngdà"}));
         QCOMPARE(english.linesFor("咖"), QStringList{"kā: café naive"});
+        // The traditional headword's character has it too.
+        QCOMPARE(english.linesFor("瞭"), QStringList{"liǎo: to understand clearly"});
+        QCOMPARE(english.linesFor("了"), QStringList{"liǎo: to understand clearly"});
         QVERIFY(english.linesFor("长大").isEmpty());
         QVERIFY(english.linesFor("短").isEmpty());
     }
