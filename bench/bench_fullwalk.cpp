@@ -75,7 +75,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     bench::LargeDictionary dictionary;
-    const QString path = dictionary.path();
+    const QString &path = dictionary.path();
 
     QTemporaryDir dir;
     const QString dumpPath = dir.filePath(QStringLiteral("explanations.txt"));
@@ -156,6 +156,7 @@ int main(int argc, char **argv)
     for (const int threads : {1, defaultThreads}) {
         const double ms = bench::medianMs(runs, [&] {
             std::vector<std::thread> openers;
+            openers.reserve(size_t(threads));
             for (int i = 0; i < threads; ++i)
                 openers.emplace_back([&path] { DictQuery(Table::Ci, path).hasTable(searchcopy::kTable); });
             for (std::thread &t : openers)
@@ -166,7 +167,8 @@ int main(int argc, char **argv)
     // The other ways and thread counts, each a median of its own runs, against
     // the tools' work above.
     bool countsAgree = defaultHits == lines[0] && lines[0] == lines[1];
-    for (const auto &[name, file] : {std::pair{"blocks", path}, std::pair{"rows  ", rowsPath}}) {
+    for (const auto &[name, walked] : {std::pair{"blocks", path}, std::pair{"rows  ", rowsPath}}) {
+        const QString &file = walked; // a plain reference the lambdas below may capture
         for (const int threads : {defaultThreads, 1, 2, 4}) {
             qsizetype hits = 0;
             const double ms = bench::medianMs(runs, [&] { hits = scan(file, kNeedle, threads); });

@@ -99,7 +99,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     bench::LargeDictionary dictionary;
-    const QString path = dictionary.path();
+    const QString &path = dictionary.path();
     const int runs = 7;
 
     // The first connection of the process derives the key; later ones reuse it.

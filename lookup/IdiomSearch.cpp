@@ -60,10 +60,10 @@ void IdiomSearch::find(const QString &input, Match match)
             names.append(rows.text(kName));
     } catch (const AppError &) {
         // The list shows what was read before the failure; the count stays.
-        m_model.setNames(std::move(names));
+        m_model.setNames(names);
         throw;
     }
-    m_model.setNames(std::move(names));
+    m_model.setNames(names);
     m_count = QString::number(m_model.rowCount());
     m_singleHit = m_model.rowCount() == 1;
 }

@@ -82,7 +82,7 @@ int runPublisher(const QStringList &args)
         return usage();
     try {
         QTextStream out(stdout);
-        const QString command = args[0];
+        const QString &command = args[0];
         if (command == QLatin1String("keygen") && args.size() == 2) {
             if (QFileInfo::exists(args[1]))
                 throw AppError(QStringLiteral("%1 exists; a key is never overwritten").arg(args[1]));
@@ -96,7 +96,7 @@ int runPublisher(const QStringList &args)
             return 0;
         }
         if (command == QLatin1String("sign") && args.size() >= 3) {
-            const QString descriptor = args[2];
+            const QString &descriptor = args[2];
             // The server layout: base/<version>/update.htm, the files directly in base/.
             const QString filesDir = option(args, QStringLiteral("--files"),
                                             QFileInfo(QFileInfo(descriptor).absolutePath()).absolutePath());

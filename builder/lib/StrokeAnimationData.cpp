@@ -43,7 +43,7 @@ StrokeDataFiles readStrokeDataFiles(const QString &directory)
             const QString outline = strokes[i].toString();
             good = parseSvgPath(outline).has_value();
             QList<QPoint> points;
-            for (const QJsonValue &p : medians[i].toArray()) {
+            for (const QJsonValue p : medians[i].toArray()) {
                 const QJsonArray xy = p.toArray();
                 if (xy.size() != 2)
                     good = false;

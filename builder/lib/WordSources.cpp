@@ -27,7 +27,7 @@ QList<CedictEntry> parseCedict(const QByteArray &js)
     if (!doc.isObject())
         throw AppError(QStringLiteral("cc-cedict: the data object is not JSON (%1)").arg(error.errorString()));
     QList<CedictEntry> entries;
-    for (const QJsonValue &v : doc.object().value(QLatin1String("all")).toArray()) {
+    for (const QJsonValue v : doc.object().value(QLatin1String("all")).toArray()) {
         const QJsonArray e = v.toArray();
         if (e.size() < 4)
             continue;
@@ -38,7 +38,7 @@ QList<CedictEntry> parseCedict(const QByteArray &js)
         entry.reading = e.at(2).toString();
         const QJsonValue glosses = e.at(3);
         if (glosses.isArray()) {
-            for (const QJsonValue &g : glosses.toArray())
+            for (const QJsonValue g : glosses.toArray())
                 entry.glosses.append(g.toString());
         } else if (!glosses.toString().isEmpty()) {
             entry.glosses.append(glosses.toString());

@@ -56,7 +56,7 @@ void parseMoreTail(const QString &more, XinhuaCharacter &into)
 
 void parseXinhuaCharacters(const QByteArray &json, XinhuaSource &into)
 {
-    for (const QJsonValue &v : parseArray(json, QStringLiteral("word.json"))) {
+    for (const QJsonValue v : parseArray(json, QStringLiteral("word.json"))) {
         const QJsonObject o = v.toObject();
         XinhuaCharacter c;
         c.ch = field(o, "word").trimmed();
@@ -86,7 +86,7 @@ XinhuaSource readXinhua(const QString &dir)
     });
     auto words = std::async(std::launch::async, [&] {
         QList<WordEntry> list;
-        for (const QJsonValue &v : parseArray(load("ci.json.gz"), QStringLiteral("ci.json"))) {
+        for (const QJsonValue v : parseArray(load("ci.json.gz"), QStringLiteral("ci.json"))) {
             const QJsonObject o = v.toObject();
             list.append({field(o, "ci"), field(o, "explanation")});
         }
@@ -94,7 +94,7 @@ XinhuaSource readXinhua(const QString &dir)
     });
     auto idioms = std::async(std::launch::async, [&] {
         QList<IdiomEntry> list;
-        for (const QJsonValue &v : parseArray(load("idiom.json.gz"), QStringLiteral("idiom.json"))) {
+        for (const QJsonValue v : parseArray(load("idiom.json.gz"), QStringLiteral("idiom.json"))) {
             const QJsonObject o = v.toObject();
             list.append({field(o, "word"), field(o, "pinyin"), field(o, "explanation"), field(o, "derivation"),
                          field(o, "example")});
@@ -103,7 +103,7 @@ XinhuaSource readXinhua(const QString &dir)
     });
     auto sayings = std::async(std::launch::async, [&] {
         QList<SayingEntry> list;
-        for (const QJsonValue &v : parseArray(load("xiehouyu.json.gz"), QStringLiteral("xiehouyu.json"))) {
+        for (const QJsonValue v : parseArray(load("xiehouyu.json.gz"), QStringLiteral("xiehouyu.json"))) {
             const QJsonObject o = v.toObject();
             list.append({field(o, "riddle"), field(o, "answer")});
         }

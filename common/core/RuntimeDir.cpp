@@ -49,7 +49,11 @@ QString usable(const QString &path, unsigned uid, bool make)
 
 QString userName(unsigned uid)
 {
-    if (const passwd *pw = ::getpwuid(uid))
+    // getpwuid_r: the reentrant form, safe beside other threads.
+    passwd entry{};
+    passwd *pw = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &pw) == 0 && pw)
         return QString::fromLocal8Bit(pw->pw_name);
     return QString::number(uid);
 }

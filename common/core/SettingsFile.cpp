@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,7 +203,7 @@ void writeLines(const QString &path, const Lines &content, const QString &folder
         || ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
     {
         const int error = errno;
-        throw failed(error, QString::fromLocal8Bit(std::strerror(error))); // the temporary file goes with `file`
+        throw failed(error, QString::fromStdString(std::generic_category().message(error))); // the temporary file goes with `file`
     }
     file.setAutoRemove(false); // it is the settings file now
 }

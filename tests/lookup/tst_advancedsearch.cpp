@@ -128,7 +128,8 @@ void TestAdvancedSearch::patterns_data()
     const std::pair<const char *, test::NameCopy> copies[] = {{"packed names", test::NameCopy::AsBuilt},
                                                               {"small blocks", test::NameCopy::SmallBlocks},
                                                               {"older file", test::NameCopy::Absent}};
-    for (const auto &[label, copy] : copies) {
+    for (const auto &[name, copy] : copies) {
+        const char *label = name; // a plain variable the lambda may capture
         const auto row = [label](const char *pattern) -> QTestData & { return QTest::addRow("%s, %s", pattern, label); };
         row("AABB") << int(copy) << int(AdvancedMode::Aabb) << QStringList{"高高兴兴", odd};
         row("ABCB") << int(copy) << int(AdvancedMode::Abcb) << QStringList{"得过且过", "abab"};

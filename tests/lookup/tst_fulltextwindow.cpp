@@ -379,6 +379,7 @@ private Q_SLOTS:
             std::promise<void> release;
             std::shared_future<void> released = release.get_future().share();
             std::vector<std::thread> holders;
+            holders.reserve(64);
             for (int i = 0; i < 64; ++i)
                 holders.emplace_back([released] { released.wait(); });
             QFile statm(QStringLiteral("/proc/self/statm"));

@@ -151,7 +151,7 @@ void TestTranslationForm::cut()
 
 void TestTranslationForm::lists()
 {
-    const QList<CodedChoice> glossaries = translationGlossaries();
+    const QList<CodedChoice> &glossaries = translationGlossaries();
     QCOMPARE(glossaries.size(), 21);
     for (int i = 0; i < glossaries.size(); ++i)
         QCOMPARE(glossaries[i].code, QStringLiteral("gl%1").arg(i + 1));

@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -35,7 +36,7 @@ QString g_noMounts;
 
 QString failure(const char *what)
 {
-    return QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    return QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromStdString(std::generic_category().message(errno));
 }
 
 // Called first in main, while the process has a single thread, so that every
