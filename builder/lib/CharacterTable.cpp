@@ -69,6 +69,43 @@ QStringList mainReadingFirst(const QStringList &standard, const QStringList &oth
     return ordered;
 }
 
+StrokeChoice chooseStrokes(int standardCount, const QList<StrokeWitness> &witnesses)
+{
+    // Every count said, in order of trust, with the sources that say it.
+    QList<std::pair<int, QStringList>> said;
+    auto vote = [&said](int count, const QString &source) {
+        if (count <= 0)
+            return;
+        for (auto &[value, sources] : said)
+            if (value == count) {
+                if (!sources.contains(source))
+                    sources.append(source);
+                return;
+            }
+        said.append({count, {source}});
+    };
+    vote(standardCount, QStringLiteral("standard"));
+    for (const StrokeWitness &w : witnesses) {
+        vote(w.count, w.source);
+        vote(static_cast<int>(w.order.size()), w.source);
+    }
+    StrokeChoice choice;
+    choice.agreed = said.size() <= 1;
+    for (const auto &[value, sources] : said)
+        if (sources.size() >= 2) {
+            choice.count = value;
+            break;
+        }
+    if (choice.count == 0 && !said.isEmpty())
+        choice.count = said.first().first;
+    for (const StrokeWitness &w : witnesses)
+        if (!w.order.isEmpty() && w.order.size() == choice.count) {
+            choice.order = w.order;
+            break;
+        }
+    return choice;
+}
+
 bool radicalIsComponent(const QString &radicalOrder, const QString &characterOrder)
 {
     return radicalOrder.isEmpty() || characterOrder.isEmpty() || characterOrder.contains(radicalOrder);
@@ -197,6 +234,7 @@ CharacterTable::CharacterTable(const SourceSet &src)
     // dictionary gives them.
     std::map<char32_t, QString> sourceRadical;
     std::map<char32_t, QString> sourceReading; // the first source's pinyin field
+    std::map<char32_t, int> sourceCount;       // the first source's stroke count
     if (src.xinhua) {
         for (qsizetype i = 0; i < src.xinhua->characters.size(); ++i) {
             const XinhuaCharacter &x = src.xinhua->characters[i];
@@ -226,6 +264,8 @@ CharacterTable::CharacterTable(const SourceSet &src)
             addReadings(c, x.senses.readings());
             // Rows without a radical give the strokes besides it, not the total.
             c.strokes = x.moreStrokes > 0 ? x.moreStrokes : (!x.radical.isEmpty() ? x.strokes : 0);
+            if (c.strokes > 0)
+                sourceCount[cp] = c.strokes;
             c.strokeOrder = x.moreStrokeOrder;
             sourceRadical[cp] = !x.moreRadical.isEmpty() ? x.moreRadical : x.radical;
         }
@@ -299,25 +339,42 @@ CharacterTable::CharacterTable(const SourceSet &src)
         // convention only as the last resort; of those, the first whose length
         // is the stroke count.  Where cnchar-order and the first source differ
         // the first source is more often wrong (字 425521, 委 31234534), so
-        // cnchar-order leads.
+        // cnchar-order leads.  The count itself is the one two sources agree
+        // on: an order of another length is some other character's (拃 with
+        // 8 strokes had one of 14), so none is shown rather than that.
         QStringList orders;
+        QList<StrokeWitness> witnesses;
         if (src.npm) {
             const auto o = src.npm->strokeOrder.find(cp);
-            if (o != src.npm->strokeOrder.end())
+            if (o != src.npm->strokeOrder.end()) {
                 orders.append(o->second);
+                witnesses.append({QStringLiteral("cnchar-order"), 0, o->second});
+            }
         }
         if (!c.strokeOrder.isEmpty())
             orders.append(c.strokeOrder);
+        if (const auto sc = sourceCount.find(cp); !c.strokeOrder.isEmpty() || sc != sourceCount.end())
+            witnesses.append({QStringLiteral("first source"), sc != sourceCount.end() ? sc->second : 0, c.strokeOrder});
         const auto s = src.rime->strokeOrder.find(cp);
-        if (s != src.rime->strokeOrder.end())
+        if (s != src.rime->strokeOrder.end()) {
             orders.append(s->second);
-        if (!orders.isEmpty()) {
-            c.strokeOrder = orders.first();
-            for (const QString &o : orders)
-                if (o.size() == c.strokes) {
-                    c.strokeOrder = o;
-                    break;
-                }
+            witnesses.append({QStringLiteral("rime"), 0, s->second});
+        }
+        const auto un = src.unihan->find(cp);
+        const int standardCount = un != src.unihan->end() ? un->second.totalStrokes : 0;
+        const StrokeChoice strokes = chooseStrokes(standardCount, witnesses);
+        if (strokes.count > 0)
+            c.strokes = strokes.count;
+        c.strokeOrder = strokes.order;
+        if (!strokes.agreed) {
+            ++m_checks.strokeCountsDisagreeing;
+            QStringList said{QStringLiteral("Unihan: %1").arg(standardCount)};
+            for (const StrokeWitness &w : witnesses)
+                said.append(QStringLiteral("%1: %2 %3").arg(w.source).arg(w.count).arg(w.order));
+            m_checks.disagreements.append(QStringLiteral("stroke count\t%1\t%2\tchosen: %3 %4")
+                                              .arg(c.ch, said.join(QLatin1Char('\t')))
+                                              .arg(strokes.count)
+                                              .arg(strokes.order.isEmpty() ? QStringLiteral("(no order)") : strokes.order));
         }
         if (orders.size() > 1)
             orderCandidates.emplace(cp, orders);
@@ -338,6 +395,7 @@ CharacterTable::CharacterTable(const SourceSet &src)
             c.strokeOrder = form;
             c.strokes = static_cast<int>(form.size());
         }
+        m_checks.strokeOrdersLeftOut += !strokes.agreed && !orders.isEmpty() && c.strokeOrder.isEmpty();
         const auto r = src.rime->readings.find(cp);
         if (c.readings.isEmpty() && r != src.rime->readings.end())
             addReadings(c, r->second);

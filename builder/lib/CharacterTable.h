@@ -47,6 +47,10 @@ struct CharacterChecks {
     int radicalNotComponent = 0;   // a source's radical refused: not a part of the character
     int radicalForms = 0, radicalFormOrdersMended = 0;
     int strokeOrderCompared = 0, strokeOrderAgreeing = 0;
+    // Characters whose sources give different stroke counts (an order's
+    // length counting as its source's count), and of those the ones left
+    // without an order, none having the count two sources agree on.
+    int strokeCountsDisagreeing = 0, strokeOrdersLeftOut = 0;
     // GB2312 characters of two parts side by side or one above the other.
     int partsCompared = 0, partsAgreeing = 0, partsDecided = 0; // decided: another source's order taken
     // GB2312 characters both Wubi tables have.
@@ -67,6 +71,26 @@ QString radicalFormStrokeOrder(const QString &ch);
 // written as a radical, occur in the character's stroke order in one run.
 // True when either order is unknown.
 bool radicalIsComponent(const QString &radicalOrder, const QString &characterOrder);
+
+// One source's say on a character's strokes: its count, its order, or both
+// (a count of 0 or an empty order: none given).
+struct StrokeWitness {
+    QString source;
+    int count = 0;
+    QString order;
+};
+struct StrokeChoice {
+    int count = 0;
+    QString order;   // empty when no source's order has the chosen count
+    bool agreed = true; // every count and every order's length the same
+};
+// The stroke count is the standard's (Unihan's) where another source
+// agrees with it, else the first count two sources agree on, else the
+// standard's, else the first given; the order is the first one, in the
+// witnesses' order, whose length is that count.  A source agreeing with
+// itself (the first source's count and the length of its own order) is one
+// voice.
+StrokeChoice chooseStrokes(int standardCount, const QList<StrokeWitness> &witnesses);
 
 // The GBK bytes of a single character, or empty when GBK cannot hold it.
 QByteArray gbkOf(const QString &ch);

@@ -2,11 +2,13 @@
 // deciding) and of stroke orders against the orders of a character's parts.
 #include "CharacterTable.h"
 #include "ComponentOrders.h"
+#include "DictionaryContent.h"
 #include "ReadingCoverage.h"
 #include "Sources.h"
 #include "WubiCheck.h"
 
 #include <QtTest>
+#include <optional>
 
 using namespace mirulan::data;
 
@@ -14,6 +16,12 @@ Q_DECLARE_METATYPE(WubiChoice::Outcome)
 Q_DECLARE_METATYPE(mirulan::data::Composition)
 
 namespace {
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 Composition parts(const char *kind, const QStringList &p)
 {
     return Composition{QString::fromLatin1(kind), p};
@@ -30,6 +38,54 @@ QString orderOf(const QString &part)
         return form;
     return orders.value(part);
 }
+// 拃 and 炸 with counts and orders that disagree, 𰻞 (the standard list's,
+// outside GBK) and 𪚥 (outside both) from Unihan and rime.
+struct SmallTable {
+    XinhuaSource x;
+    std::map<char32_t, UnihanCharacter> unihan;
+    RimeSource rime;
+    NpmSource npm;
+    std::map<int, QString> kangxi, simplified;
+    std::optional<RadicalFiling> filing;
+    std::optional<CharacterTable> tableHolder;
+    const CharacterTable &table;
+
+    SmallTable() : table(build()) {}
+
+    const CharacterTable &build()
+    {
+        for (const char *ch : {"拃", "炸"}) {
+            XinhuaCharacter c;
+            c.ch = QString::fromUtf8(ch);
+            c.moreStrokes = 9;
+            x.characters.append(c);
+        }
+        unihan[U'拃'].totalStrokes = 8;
+        unihan[U'炸'].totalStrokes = 9;
+        unihan[U'\U00030EDE'].totalStrokes = 57;
+        unihan[U'\U00030EDE'].mandarin = {"biáng"};
+        unihan[U'\U00030EDE'].standardNumber = 8105;
+        unihan[U'\U00030EDE'].radicalNumber = 162;
+        unihan[U'\U00030EDE'].simplifiedRadical = true;
+        unihan[U'\U0002A6A5'].totalStrokes = 64;
+        unihan[U'\U0002A6A5'].mandarin = {"zhé"};
+        rime.strokeOrder[U'\U00030EDE'] = QString(57, QChar('1'));
+        rime.strokeOrder[U'拃'] = "25111212341252";
+        rime.strokeOrder[U'炸'] = "433431211";
+        rime.wubiCodes[U'\U00030EDE'] = {"pwgd"};
+        npm.strokeOrder[U'炸'] = "43343121";
+        readKangxiRadicals(readFile("/usr/share/unicode/CJKRadicals.txt"), kangxi, simplified);
+        filing.emplace(kangxi, simplified);
+        SourceSet src;
+        src.xinhua = &x;
+        src.unihan = &unihan;
+        src.rime = &rime;
+        src.npm = &npm;
+        src.radicals = &*filing;
+        tableHolder.emplace(src);
+        return *tableHolder;
+    }
+};
 } // namespace
 
 class TestCrossChecks : public QObject {
@@ -285,6 +341,59 @@ private Q_SLOTS:
         QCOMPARE(c.wubiDisagreeing, 1);
         QCOMPARE(c.wubiSecondChosen, 1);
         QCOMPARE(c.disagreements.filter("Wubi\t旁").size(), 1);
+    }
+
+    // The count two sources agree on decides; an order of another length is
+    // never shown (拃: 8 strokes, and an order of 14 from one source).
+    void strokeChoice_data()
+    {
+        QTest::addColumn<int>("standard");
+        QTest::addColumn<QStringList>("witnesses"); // "source count order", in order of trust
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<bool>("agreed");
+        QTest::newRow("all agree") << 4 << QStringList{"cnchar 0 2512", "first 4 2512", "rime 0 2512"} << 4
+                                   << "2512" << true;
+        QTest::newRow("an order of another character") << 8 << QStringList{"cnchar 0 12135445353121", "rime 0 12132121"}
+                                                      << 8 << "12132121" << false;
+        QTest::newRow("a source agreeing with itself") << 8 << QStringList{"first 14 12135445353121"} << 8 << ""
+                                                       << false;
+        QTest::newRow("no two agree: the standard's count, no order")
+            << 8 << QStringList{"cnchar 0 12135445353121"} << 8 << "" << false;
+        QTest::newRow("two agree against the standard") << 16 << QStringList{"cnchar 0 123412343", "rime 0 123412343"}
+                                                        << 9 << "123412343" << false;
+        QTest::newRow("no standard count") << 0 << QStringList{"rime 0 531"} << 3 << "531" << true;
+        QTest::newRow("the first order of the count") << 3 << QStringList{"cnchar 0 5311", "first 3 531", "rime 0 521"}
+                                                      << 3 << "531" << false;
+    }
+    void strokeChoice()
+    {
+        QFETCH(int, standard);
+        QFETCH(QStringList, witnesses);
+        QList<StrokeWitness> list;
+        for (const QString &w : witnesses) {
+            const QStringList f = w.split(' ');
+            list.append({f[0], f[1].toInt(), f.value(2)});
+        }
+        const StrokeChoice choice = chooseStrokes(standard, list);
+        QTEST(choice.count, "count");
+        QTEST(choice.order, "order");
+        QTEST(choice.agreed, "agreed");
+    }
+
+    // In the table: the count two sources agree on decides the order (拃:
+    // no order has its 8 strokes, so none is shown; 炸 takes the order of
+    // its 9), and the disagreements are reported.
+    void strokesInTheTable()
+    {
+        const SmallTable t;
+        QCOMPARE(t.table.find("拃")->strokes, 8);
+        QCOMPARE(t.table.find("拃")->strokeOrder, QString());
+        QCOMPARE(t.table.find("炸")->strokes, 9);
+        QCOMPARE(t.table.find("炸")->strokeOrder, QString("433431211"));
+        QCOMPARE(t.table.checks().strokeCountsDisagreeing, 2);
+        QCOMPARE(t.table.checks().strokeOrdersLeftOut, 1);
+        QCOMPARE(t.table.checks().disagreements.filter("stroke count\t拃").size(), 1);
     }
 
     void compositionLines()
