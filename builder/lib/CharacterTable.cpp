@@ -274,10 +274,13 @@ CharacterTable::CharacterTable(const SourceSet &src)
     // source lacks.  Its total stroke count (the mainland standard's) beats
     // the first source's, which is off for some characters (稼 16, 碛 16).
     for (const auto &[cp, u] : *src.unihan) {
-        const bool known = m_chars.count(cp) > 0;
+        // The characters of the 2013 standard list are all taken, those GBK
+        // lacks (𰻞, 㑊) too.
+        const bool known = m_chars.count(cp) > 0 || u.standardNumber > 0;
         if (!known && (gbkOf(fromCodePoint(cp)).isEmpty() || (u.mandarin.isEmpty() && u.xhc.isEmpty() && u.definition.isEmpty())))
             continue;
         CharacterFacts &c = facts(cp);
+        c.standardNumber = u.standardNumber;
         addReadings(c, u.xhc);
         addReadings(c, u.mandarin);
         addReadings(c, u.pinlu);

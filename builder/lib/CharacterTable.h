@@ -24,6 +24,7 @@ struct CharacterFacts {
     QString radicalLabel;  // a line label of the radical list
     int residualStrokes = 0;
     int xinhuaIndex = -1;  // row in the first source, or -1
+    int standardNumber = 0; // in the 2013 standard list (Unihan kTGH), or 0
 };
 
 struct SourceSet {

@@ -114,10 +114,11 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
         }
     }
     for (const auto &[cp, facts] : table.all()) {
-        if (facts.gbk.isEmpty() || rowOf.contains(facts.ch))
+        if (rowOf.contains(facts.ch))
             continue;
         const auto u = unihan.find(cp);
-        if (u == unihan.end())
+        // Outside GBK only the standard list's characters.
+        if (u == unihan.end() || (facts.gbk.isEmpty() && u->second.standardNumber == 0))
             continue;
         rows.append({facts.ch, layoutUnihanCharacter(facts.ch, singleSyllables(facts.readings), u->second.definition,
                                                      u->second.simplifiedVariant, traditionalForms(facts.ch, u->second))});

@@ -21,7 +21,8 @@ struct TextRow {
 
 // zi: one row per character: the first source's characters in its order
 // (a character it lists twice gets one row with both entries), then the GBK
-// characters that only Unihan knows, in code point order.
+// characters that only Unihan knows and the 2013 standard list's characters
+// GBK lacks, in code point order.
 // The character's traditional forms other than itself (发 -> 發 髮); empty
 // where it is its own traditional form.
 QStringList traditionalForms(const QString &ch, const UnihanCharacter &u);

@@ -17,7 +17,9 @@ int tierOf(const CharacterFacts &c)
 {
     if (isGb2312(c.gbk))
         return static_cast<unsigned char>(c.gbk[0]) < 0xD8 ? 0 : 1;
-    return c.xinhuaIndex >= 0 ? 2 : 3;
+    if (c.standardNumber > 0)
+        return 2;
+    return c.xinhuaIndex >= 0 ? 3 : 4;
 }
 } // namespace
 

@@ -24,7 +24,9 @@ inline constexpr int kWubiWindow = 6;
 inline constexpr int kAnswerBudget = 20;         // 20 - L bytes after "~"
 
 // Characters in the order in which lists prefer them: the GB2312 levels 1
-// and 2 first, then the first source's, then the rest, each in GBK order.
+// and 2 first, then the other characters of the 2013 standard list, then the
+// first source's, then the rest, each in GBK order.  The radical list keeps
+// the first ones where its readers' bounds leave no room for all.
 QList<const CharacterFacts *> commonFirst(const CharacterTable &table);
 
 QByteArray strokeCounts(const QList<const CharacterFacts *> &chars);  // data8: "中 4 "

@@ -33,9 +33,10 @@ const QSet<QString> &syllables()
 {
     static const QSet<QString> set = [] {
         // Initials and finals of the pinyin table; the combinations that exist
-        // are checked against this inventory of whole syllables.
+        // are checked against this inventory of whole syllables (biang: 𰻞
+        // of the 2013 standard list).
         const char *all =
-            "a ai an ang ao ba bai ban bang bao bei ben beng bi bian biao bie bin bing bo bu ca cai can cang cao ce "
+            "a ai an ang ao ba bai ban bang bao bei ben beng bi bian biang biao bie bin bing bo bu ca cai can cang cao ce "
             "cen ceng cha chai chan chang chao che chen cheng chi chong chou chu chua chuai chuan chuang chui chun chuo "
             "ci cong cou cu cuan cui cun cuo da dai dan dang dao de dei den deng di dia dian diao die ding diu dong dou "
             "du duan dui dun duo e ei en eng er fa fan fang fei fen feng fiao fo fou fu ga gai gan gang gao ge gei gen "

@@ -396,6 +396,28 @@ private Q_SLOTS:
         QCOMPARE(t.table.checks().disagreements.filter("stroke count\t拃").size(), 1);
     }
 
+    // A character of the standard list that GBK lacks and the first source
+    // has no row for (𰻞) is taken from Unihan with rime's order and Wubi
+    // code, and gets a row; one outside the list (𪚥) does not.
+    void standardCharacterOutsideGbk()
+    {
+        const SmallTable t;
+        const CharacterFacts *b = t.table.find(QString::fromUcs4(U"\U00030EDE"));
+        QVERIFY(b);
+        QVERIFY(b->gbk.isEmpty());
+        QCOMPARE(b->strokes, 57);
+        QCOMPARE(b->strokeOrder.size(), 57);
+        QCOMPARE(b->wubi, QString("pwgd"));
+        QCOMPARE(b->radicalLabel, QString("辶"));
+        QCOMPARE(b->readings, QStringList{"biáng"});
+        QVERIFY(!t.table.find(QString::fromUcs4(U"\U0002A6A5")));
+
+        const QList<TextRow> zi = ziRows(t.table, &t.x, t.unihan);
+        QCOMPARE(zi.size(), 3);
+        QCOMPARE(zi.last().key, QString::fromUcs4(U"\U00030EDE"));
+        QVERIFY(zi.last().text.contains("biáng"));
+    }
+
     void compositionLines()
     {
         const QHash<QString, Composition> c =
