@@ -1,11 +1,13 @@
 #include "CharacterSearch.h"
 
 #include "CharacterFields.h"
+#include "CharacterInput.h"
 #include "DamagedDataFile.h"
 #include "Database.h"
 #include "Gbk.h"
 #include "ListFile.h"
 #include "Messages.h"
+#include "OutsideGbkCodes.h"
 #include "Preferences.h"
 #include "SavedEntryText.h"
 
@@ -16,14 +18,6 @@ int g_readingRate = 0;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// One Chinese character that GBK cannot hold (𪚥, 𰻞): the dictionary's
-// characters are all GBK ones, so it is one the dictionary does not have.
-bool isChineseCharacterOutsideGbk(const QString &input)
-{
-    const QList<uint> codePoints = input.toUcs4();
-    return codePoints.size() == 1 && QChar::script(codePoints.first()) == QChar::Script_Han &&
-           gbk::decode(gbk::encode(input)) != input;
-}
 } // namespace
 
 void loadCharacterLists()
@@ -82,19 +76,12 @@ CharacterSearch::CharacterSearch(QString databasePath) : m_databasePath(std::mov
 
 CharacterSearch::Outcome CharacterSearch::search(const QString &input)
 {
-    if (isChineseCharacterOutsideGbk(input)) {
-        m_view.pane.clear();
-        showFailure(QStringLiteral("没有你要查找的单字!"));
-        return Outcome::NotFound;
-    }
-    // The input box holds GBK text: what GBK cannot hold is lost as typed.
-    const QByteArray typed = gbk::encode(input);
-    if (typed.isEmpty()) {
+    const CharacterInput typed = readCharacterInput(input);
+    if (typed.kind == CharacterInput::Kind::Empty) {
         showHint(QStringLiteral("请输入要查询的单字!"));
         return Outcome::EmptyInput;
     }
-    // Exactly one double-byte character; single-byte ones beside it are not counted.
-    if (typed.size() - gbk::charCount(typed) != 1) {
+    if (typed.kind == CharacterInput::Kind::NotOneCharacter) {
         showHint(QStringLiteral("请输入一个汉字，不能为英文或数字!"));
         return Outcome::NotOneCharacter;
     }
@@ -103,7 +90,7 @@ CharacterSearch::Outcome CharacterSearch::search(const QString &input)
     try {
         m_view.pane.clear();
         DictQuery query(Table::Zi, m_databasePath.isEmpty() ? defaultDatabasePath() : m_databasePath);
-        query.openMatch(QStringLiteral("hanzi"), Match::Contains, gbk::decode(typed));
+        query.openMatch(QStringLiteral("hanzi"), Match::Contains, typed.text);
         if (query.isEmpty()) {
             query.close();
             showFailure(QStringLiteral("没有你要查找的单字!"));
@@ -111,9 +98,9 @@ CharacterSearch::Outcome CharacterSearch::search(const QString &input)
         }
         QString pane;
         for (; !query.eof(); query.next()) {
-            // The pane is a GBK control: the explanation passes through GBK.
-            const QString explanation =
-                gbk::decode(gbk::encode(DecodeJieshi(Table::Zi, query.bytes(QStringLiteral("jieshi")))));
+            // The pane shows Unicode: the explanation is not sent through
+            // GBK, which would turn the characters it lacks into "?".
+            const QString explanation = DecodeJieshi(Table::Zi, query.bytes(QStringLiteral("jieshi")));
             pane += layoutExplanation(explanation) + kCrLf + kCrLf;
             m_view.pane = pane;
         }
@@ -131,17 +118,28 @@ CharacterSearch::Outcome CharacterSearch::search(const QString &input)
 }
 
 // Each field is emptied before it is read, so a failure leaves it empty and
-// the fields before it filled.
-void CharacterSearch::fillFields(const QByteArray &character)
+// the fields before it filled.  A character outside GBK has its codes in a
+// list of its own.
+void CharacterSearch::fillFields(const CharacterInput &character)
 {
+    if (character.gbk.isEmpty()) {
+        const std::optional<CharacterCodes> codes = OutsideGbkCodes::program()->find(character.text);
+        const CharacterCodes none;
+        m_view.strokes = codes.value_or(none).strokes;
+        m_view.strokeOrder = codes.value_or(none).strokeOrder;
+        m_view.radical = codes.value_or(none).radical;
+        m_view.wubi = codes.value_or(none).wubi;
+        return;
+    }
     m_view.strokes.clear();
-    m_view.strokes = gbk::decode(fields::strokeCount(lists::strokeCount, character));
+    m_view.strokes = gbk::decode(fields::strokeCount(lists::strokeCount, character.gbk));
     m_view.strokeOrder.clear();
-    m_view.strokeOrder = fields::strokeOrderNames(gbk::decode(fields::strokeOrderDigits(lists::strokeOrder, character)));
+    m_view.strokeOrder
+        = fields::strokeOrderNames(gbk::decode(fields::strokeOrderDigits(lists::strokeOrder, character.gbk)));
     m_view.radical.clear();
-    m_view.radical = fields::radical(gbk::decode(lists::radical), gbk::decode(character));
+    m_view.radical = fields::radical(gbk::decode(lists::radical), character.text);
     m_view.wubi.clear();
-    m_view.wubi = gbk::decode(fields::wubi(lists::wubi, character));
+    m_view.wubi = gbk::decode(fields::wubi(lists::wubi, character.gbk));
 }
 
 } // namespace mirulan

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "CharacterInput.h"
+
 namespace mirulan {
 
 // What the character window shows: the explanation pane and the four code
@@ -43,7 +45,7 @@ public:
     const CharacterView &view() const { return m_view; }
 
 private:
-    void fillFields(const QByteArray &character);
+    void fillFields(const CharacterInput &character);
 
     QString m_databasePath;
     CharacterView m_view;
