@@ -332,10 +332,11 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
     for (int i = 1; i <= 8; ++i)
         writeListFile(options.outDir + QStringLiteral("/data/data%1.dat").arg(i), texts[i],
                       i == 7 ? settings.pinyinKey : settings.listKey);
+    writeListFile(options.outDir + QStringLiteral("/data/data10.dat"), lists::outsideGbkCodes(table), settings.listKey);
     const auto [ziCount, ciCount, cyCount, xhyCount, wordStats, standardReadings] = database.get();
 
     out << "mirulan-databuilder: wrote " << options.outDir << "/data.db (zi " << ziCount << ", ci " << ciCount
-        << ", cy " << cyCount << ", xhy " << xhyCount << " rows) and data/data1.dat ... data9.dat in "
+        << ", cy " << cyCount << ", xhy " << xhyCount << " rows) and data/data1.dat ... data10.dat in "
         << clock.elapsed() << " ms (sources read in " << readMs << " ms)\n";
     if (x)
         out << "  characters: " << misassigned << " second rows whose reading belongs to another character left out\n";

@@ -94,6 +94,19 @@ QByteArray wordReadings(const QHash<QString, QStringList> &readings)
     return out;
 }
 
+QByteArray outsideGbkCodes(const CharacterTable &table)
+{
+    QByteArray out;
+    for (const auto &[cp, c] : table.all()) {
+        if (!c.gbk.isEmpty())
+            continue;
+        const QString strokes = c.strokes > 0 ? QString::number(c.strokes) : QString();
+        const QStringList fields{c.ch, c.radicalLabel, strokes, c.wubi, c.strokeOrder};
+        out += fields.join(QLatin1Char('\t')).toUtf8() + kLineEnd;
+    }
+    return out;
+}
+
 QByteArray pinyinIndex(const QList<const CharacterFacts *> &chars)
 {
     // Sections in the tree's order, one per distinct syllable; within each the

@@ -38,6 +38,11 @@ QByteArray pinyinIndex(const QList<const CharacterFacts *> &chars);
 // the order of a hash; words or syllables GBK cannot hold are left out.
 QByteArray wordReadings(const QHash<QString, QStringList> &readings);   // data6: "[a](ā)啊…[ai]…["
 
+// data10: the codes of the characters GBK lacks, which the GBK lists cannot
+// hold: UTF-8 lines "𰻞<TAB>辶<TAB>57<TAB>pwgd<TAB>4525…", in code point
+// order.  Its reader has no byte windows: 𰻞's 57 strokes are all shown.
+QByteArray outsideGbkCodes(const CharacterTable &table);
+
 struct RadicalListResult {
     QByteArray text;
     int listed = 0;  // characters on the lines

@@ -169,7 +169,7 @@ private Q_SLOTS:
     void sameInputSameBytes()
     {
         const Built again = build(m_tree, m_out.path() + "/b");
-        for (int n = 1; n <= 8; ++n) {
+        for (int n = 1; n <= 10; ++n) {
             QFile a(m_built.dir + QStringLiteral("/data/data%1.dat").arg(n)), b(again.dir + QStringLiteral("/data/data%1.dat").arg(n));
             QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
             QCOMPARE(a.readAll(), b.readAll());

@@ -3,6 +3,8 @@
 #include "CharacterTable.h"
 #include "ComponentOrders.h"
 #include "DictionaryContent.h"
+#include "ListTexts.h"
+#include "OutsideGbkCodes.h"
 #include "ReadingCoverage.h"
 #include "Sources.h"
 #include "WubiCheck.h"
@@ -50,7 +52,7 @@ struct SmallTable {
     std::optional<CharacterTable> tableHolder;
     const CharacterTable &table;
 
-    SmallTable() : table(build()) {}
+    SmallTable() : table(build()) { }
 
     const CharacterTable &build()
     {
@@ -352,19 +354,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("order");
         QTest::addColumn<bool>("agreed");
-        QTest::newRow("all agree") << 4 << QStringList{"cnchar 0 2512", "first 4 2512", "rime 0 2512"} << 4
-                                   << "2512" << true;
-        QTest::newRow("an order of another character") << 8 << QStringList{"cnchar 0 12135445353121", "rime 0 12132121"}
-                                                      << 8 << "12132121" << false;
-        QTest::newRow("a source agreeing with itself") << 8 << QStringList{"first 14 12135445353121"} << 8 << ""
-                                                       << false;
+        QTest::newRow("all agree") << 4 << QStringList{"cnchar 0 2512", "first 4 2512", "rime 0 2512"} << 4 << "2512"
+                                   << true;
+        QTest::newRow("an order of another character")
+            << 8 << QStringList{"cnchar 0 12135445353121", "rime 0 12132121"} << 8 << "12132121" << false;
+        QTest::newRow("a source agreeing with itself")
+            << 8 << QStringList{"first 14 12135445353121"} << 8 << "" << false;
         QTest::newRow("no two agree: the standard's count, no order")
             << 8 << QStringList{"cnchar 0 12135445353121"} << 8 << "" << false;
-        QTest::newRow("two agree against the standard") << 16 << QStringList{"cnchar 0 123412343", "rime 0 123412343"}
-                                                        << 9 << "123412343" << false;
+        QTest::newRow("two agree against the standard")
+            << 16 << QStringList{"cnchar 0 123412343", "rime 0 123412343"} << 9 << "123412343" << false;
         QTest::newRow("no standard count") << 0 << QStringList{"rime 0 531"} << 3 << "531" << true;
-        QTest::newRow("the first order of the count") << 3 << QStringList{"cnchar 0 5311", "first 3 531", "rime 0 521"}
-                                                      << 3 << "531" << false;
+        QTest::newRow("the first order of the count")
+            << 3 << QStringList{"cnchar 0 5311", "first 3 531", "rime 0 521"} << 3 << "531" << false;
     }
     void strokeChoice()
     {
@@ -416,6 +418,22 @@ private Q_SLOTS:
         QCOMPARE(zi.size(), 3);
         QCOMPARE(zi.last().key, QString::fromUcs4(U"\U00030EDE"));
         QVERIFY(zi.last().text.contains("biáng"));
+    }
+
+    // The codes of the characters GBK lacks, in their own list, read back as
+    // the character window reads them; GBK characters stay in the GBK lists.
+    void outsideGbkCodesList()
+    {
+        const SmallTable t;
+        const mirulan::OutsideGbkCodes codes(lists::outsideGbkCodes(t.table));
+        QCOMPARE(codes.size(), 1);
+        const std::optional<mirulan::CharacterCodes> b = codes.find(QString::fromUcs4(U"\U00030EDE"));
+        QVERIFY(b);
+        QCOMPARE(b->radical, QString("辶部"));
+        QCOMPARE(b->strokes, QString("57 "));
+        QCOMPARE(b->wubi, QString("PWGD "));
+        QCOMPARE(b->strokeOrder, QString(57, QChar(u'横')) + ' ');
+        QVERIFY(!codes.find("拃"));
     }
 
     void compositionLines()
