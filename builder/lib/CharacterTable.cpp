@@ -234,7 +234,7 @@ CharacterTable::CharacterTable(const SourceSet &src)
     // dictionary gives them.
     std::map<char32_t, QString> sourceRadical;
     std::map<char32_t, QString> sourceReading; // the first source's pinyin field
-    std::map<char32_t, int> sourceCount;       // the first source's stroke count
+    std::map<char32_t, int> sourceCount; // the first source's stroke count
     if (src.xinhua) {
         for (qsizetype i = 0; i < src.xinhua->characters.size(); ++i) {
             const XinhuaCharacter &x = src.xinhua->characters[i];
@@ -374,10 +374,11 @@ CharacterTable::CharacterTable(const SourceSet &src)
             QStringList said{QStringLiteral("Unihan: %1").arg(standardCount)};
             for (const StrokeWitness &w : witnesses)
                 said.append(QStringLiteral("%1: %2 %3").arg(w.source).arg(w.count).arg(w.order));
-            m_checks.disagreements.append(QStringLiteral("stroke count\t%1\t%2\tchosen: %3 %4")
-                                              .arg(c.ch, said.join(QLatin1Char('\t')))
-                                              .arg(strokes.count)
-                                              .arg(strokes.order.isEmpty() ? QStringLiteral("(no order)") : strokes.order));
+            m_checks.disagreements.append(
+                QStringLiteral("stroke count\t%1\t%2\tchosen: %3 %4")
+                    .arg(c.ch, said.join(QLatin1Char('\t')))
+                    .arg(strokes.count)
+                    .arg(strokes.order.isEmpty() ? QStringLiteral("(no order)") : strokes.order));
         }
         if (orders.size() > 1)
             orderCandidates.emplace(cp, orders);

@@ -82,7 +82,7 @@ struct StrokeWitness {
 };
 struct StrokeChoice {
     int count = 0;
-    QString order;   // empty when no source's order has the chosen count
+    QString order; // empty when no source's order has the chosen count
     bool agreed = true; // every count and every order's length the same
 };
 // The stroke count is the standard's (Unihan's) where another source
