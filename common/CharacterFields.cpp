@@ -128,4 +128,16 @@ QByteArray wubi(const QByteArray &wubiList, const QByteArray &charGbk)
     return code;
 }
 
+CharacterCodes codesOf(const CharacterInput &character, const CodeLists &lists, const OutsideGbkCodes &outsideGbk)
+{
+    if (character.gbk.isEmpty())
+        return outsideGbk.find(character.text).value_or(CharacterCodes());
+    CharacterCodes codes;
+    codes.strokes = gbk::decode(strokeCount(lists.strokeCount, character.gbk));
+    codes.strokeOrder = strokeOrderNames(gbk::decode(strokeOrderDigits(lists.strokeOrder, character.gbk)));
+    codes.radical = radical(lists.radicalUtf16, character.text);
+    codes.wubi = gbk::decode(wubi(lists.wubi, character.gbk));
+    return codes;
+}
+
 } // namespace mirulan::fields

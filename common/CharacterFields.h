@@ -1,5 +1,8 @@
 #pragma once
 
+#include "CharacterInput.h"
+#include "OutsideGbkCodes.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -27,5 +30,17 @@ QString radical(const QString &radicalListUtf16, const QString &ch);
 // The Wubi code after the character up to and including the first space, in
 // upper case ("IC ").
 QByteArray wubi(const QByteArray &wubiList, const QByteArray &charGbk);
+
+// The list texts the four fields are read from.
+struct CodeLists {
+    const QByteArray &strokeCount;
+    const QByteArray &strokeOrder;
+    const QString &radicalUtf16;
+    const QByteArray &wubi;
+};
+// The four fields of a character as the character window shows them: from
+// the GBK lists for a character GBK holds, else from the codes of the
+// characters outside GBK.
+CharacterCodes codesOf(const CharacterInput &character, const CodeLists &lists, const OutsideGbkCodes &outsideGbk);
 
 } // namespace mirulan::fields

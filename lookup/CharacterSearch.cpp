@@ -117,29 +117,21 @@ CharacterSearch::Outcome CharacterSearch::search(const QString &input)
     return Outcome::Found;
 }
 
-// Each field is emptied before it is read, so a failure leaves it empty and
-// the fields before it filled.  A character outside GBK has its codes in a
-// list of its own.
+// The fields are emptied first, so a failure leaves them empty.  A
+// character outside GBK has its codes in a list of its own.
 void CharacterSearch::fillFields(const CharacterInput &character)
 {
-    if (character.gbk.isEmpty()) {
-        const std::optional<CharacterCodes> codes = OutsideGbkCodes::program()->find(character.text);
-        const CharacterCodes none;
-        m_view.strokes = codes.value_or(none).strokes;
-        m_view.strokeOrder = codes.value_or(none).strokeOrder;
-        m_view.radical = codes.value_or(none).radical;
-        m_view.wubi = codes.value_or(none).wubi;
-        return;
-    }
     m_view.strokes.clear();
-    m_view.strokes = gbk::decode(fields::strokeCount(lists::strokeCount, character.gbk));
     m_view.strokeOrder.clear();
-    m_view.strokeOrder
-        = fields::strokeOrderNames(gbk::decode(fields::strokeOrderDigits(lists::strokeOrder, character.gbk)));
     m_view.radical.clear();
-    m_view.radical = fields::radical(gbk::decode(lists::radical), character.text);
     m_view.wubi.clear();
-    m_view.wubi = gbk::decode(fields::wubi(lists::wubi, character.gbk));
+    const QString radicals = character.gbk.isEmpty() ? QString() : gbk::decode(lists::radical);
+    const CharacterCodes codes = fields::codesOf(
+        character, {lists::strokeCount, lists::strokeOrder, radicals, lists::wubi}, *OutsideGbkCodes::program());
+    m_view.strokes = codes.strokes;
+    m_view.strokeOrder = codes.strokeOrder;
+    m_view.radical = codes.radical;
+    m_view.wubi = codes.wubi;
 }
 
 } // namespace mirulan
