@@ -164,6 +164,21 @@ void CharacterTable::checkAgainstParts(const SourceSet &src, const std::map<char
     m_checks.partsDecided = static_cast<int>(taken.size());
     for (const auto &[c, order] : taken)
         c->strokeOrder = order;
+    // A character left without an order, no source's having its count,
+    // takes the order its two parts give where that has the count.
+    std::vector<std::pair<CharacterFacts *, QString>> filled;
+    for (auto &[cp, c] : m_chars) {
+        if (!c.strokeOrder.isEmpty() || c.strokes <= 0)
+            continue;
+        const auto composition = src.npm->compositions.constFind(c.ch);
+        if (composition == src.npm->compositions.constEnd())
+            continue;
+        if (const QString fromParts = orderFromParts(*composition, orderOf); fromParts.size() == c.strokes)
+            filled.push_back({&c, fromParts});
+    }
+    m_checks.ordersFromParts = static_cast<int>(filled.size());
+    for (const auto &[c, order] : filled)
+        c->strokeOrder = order;
 }
 
 void CharacterTable::chooseWubiCodes(const SourceSet &src)
@@ -499,6 +514,15 @@ CharacterTable::CharacterTable(const SourceSet &src)
         // 行 has no line of its own in the modern system: its characters go under 彳.
         if (label.isEmpty() && kangxi == 144)
             label = src.radicals->labelFor(QStringLiteral("彳"));
+        if (label.isEmpty()) {
+            QStringList twoParts;
+            if (src.npm)
+                if (const auto it = src.npm->compositions.constFind(c.ch); it != src.npm->compositions.constEnd()
+                    && it->parts.size() == 2 && (it->kind == QLatin1String("a") || it->kind == QLatin1String("d")))
+                    twoParts = it->parts;
+            label = src.radicals->lineWithoutOwnRadical(c.ch, twoParts, c.strokeOrder);
+            m_checks.radicalsWithoutLine += !label.isEmpty();
+        }
         if (label.isEmpty())
             label = RadicalFiling::hardToClassify();
         // A radical's own character stands on its own line, which would

@@ -47,6 +47,9 @@ struct CharacterChecks {
     int radicalCompared = 0, radicalAgreeing = 0;
     int radicalNotComponent = 0;   // a source's radical refused: not a part of the character
     int radicalForms = 0, radicalFormOrdersMended = 0;
+    // Filed by their own form, a part or their first stroke: no source's
+    // radical has a line of the list (长 -> 丿).
+    int radicalsWithoutLine = 0;
     int strokeOrderCompared = 0, strokeOrderAgreeing = 0;
     // Characters whose sources give different stroke counts (an order's
     // length counting as its source's count), and of those the ones left
@@ -54,6 +57,7 @@ struct CharacterChecks {
     int strokeCountsDisagreeing = 0, strokeOrdersLeftOut = 0;
     // GB2312 characters of two parts side by side or one above the other.
     int partsCompared = 0, partsAgreeing = 0, partsDecided = 0; // decided: another source's order taken
+    int ordersFromParts = 0; // orders given by the parts where no source's had the count
     // GB2312 characters both Wubi tables have.
     int wubiCompared = 0, wubiAgreeing = 0, wubiShorterOnly = 0, wubiDisagreeing = 0, wubiSecondChosen = 0;
     QStringList disagreements;

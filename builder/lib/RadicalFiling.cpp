@@ -94,6 +94,20 @@ QString RadicalFiling::labelFor(const QString &radical, int kangxiNumber) const
     return m_byRadical.value(radical);
 }
 
+QString RadicalFiling::lineWithoutOwnRadical(
+    const QString &ch, const QStringList &twoParts, const QString &strokeOrder) const
+{
+    if (const QString own = labelFor(ch); !own.isEmpty())
+        return own;
+    for (const QString &part : twoParts)
+        if (const QString line = labelFor(part); !line.isEmpty())
+            return line;
+    static const QStringList singleStrokes{
+        QStringLiteral("一"), QStringLiteral("丨"), QStringLiteral("丿"), QStringLiteral("丶"), QStringLiteral("乛")};
+    const int first = strokeOrder.isEmpty() ? 0 : strokeOrder.front().digitValue();
+    return first >= 1 && first <= 5 ? labelFor(singleStrokes[first - 1]) : QString();
+}
+
 QString RadicalFiling::labelForKangxi(int number, bool simplified) const
 {
     if (number == 170)

@@ -25,6 +25,15 @@ public:
     QString labelFor(const QString &radical, int kangxiNumber = 0) const;
     QString labelForKangxi(int number, bool simplified) const;
 
+    // The line of a character none of whose sources' radicals has a line
+    // (长, 致, 川): the line its own form stands for (川 -> 巛, 肉 -> 月); else
+    // that of the first of its two parts that has one, left or top first
+    // (致 -> 攵); else that of the single stroke it begins with (长 -> 丿),
+    // as the 2009 standard files the characters whose radical cannot be
+    // told.  twoParts: the parts of a character side by side or one above
+    // the other, else empty.  Empty when none of these applies.
+    QString lineWithoutOwnRadical(const QString &ch, const QStringList &twoParts, const QString &strokeOrder) const;
+
     // The radical character whose stroke count a line's groups count from.
     static QString radicalCharacter(const QString &label);
     // The line whose own radical character ch is ("业" -> 业), or empty.

@@ -296,14 +296,18 @@ void printContentStats(const ContentStats &s, QTextStream &out)
         << c.neutralMoved << " neutral main readings put behind a toned one\n";
     out << "  check radical (cnchar-radical against the first source): " << c.radicalAgreeing << "/" << c.radicalCompared
         << " (" << percent(c.radicalAgreeing, c.radicalCompared) << "); " << c.radicalNotComponent
-        << " radicals refused as no component of their character\n";
+        << " radicals refused as no component of their character; " << c.radicalsWithoutLine
+        << " characters whose radical has no line filed by their own form, a part or their first stroke\n";
     out << "  check stroke order (the first two sources that have one): " << c.strokeOrderAgreeing << "/"
         << c.strokeOrderCompared << " (" << percent(c.strokeOrderAgreeing, c.strokeOrderCompared) << "); radical forms "
         << c.radicalForms << ", of which " << c.radicalFormOrdersMended << " had an order not their own\n";
     out << "  check stroke order against the parts (GB2312 characters of two parts side by side or one above the other, "
            "hanzi's cjk-decomp): "
         << c.partsAgreeing << "/" << c.partsCompared << " (" << percent(c.partsAgreeing, c.partsCompared) << ") agree; "
-        << c.partsDecided << " took another source's order that the parts confirm\n";
+        << c.partsDecided << " took another source's order that the parts confirm; " << c.strokeCountsDisagreeing
+        << " characters whose sources give different stroke counts, " << c.strokeOrdersLeftOut
+        << " left without an order of the agreed count, " << c.ordersFromParts
+        << " of any given theirs by their parts\n";
     out << "  check Wubi 86 full code (rime's table against ibus-table-wubi's Haifeng table, GB2312): " << c.wubiAgreeing
         << "/" << c.wubiCompared << " (" << percent(c.wubiAgreeing, c.wubiCompared) << ") the same; " << c.wubiShorterOnly
         << " where one table gives only a shorter code whose letters agree; " << c.wubiDisagreeing

@@ -62,8 +62,23 @@ struct SmallTable {
             c.moreStrokes = 9;
             x.characters.append(c);
         }
+        XinhuaCharacter chang;
+        chang.ch = "长";
+        chang.moreStrokes = 4;
+        chang.moreStrokeOrder = "3154";
+        chang.moreRadical = "长";
+        x.characters.append(chang);
+        XinhuaCharacter zha;
+        zha.ch = "乍";
+        zha.moreStrokes = 5;
+        zha.moreStrokeOrder = "31211";
+        x.characters.append(zha);
         unihan[U'拃'].totalStrokes = 8;
         unihan[U'炸'].totalStrokes = 9;
+        unihan[U'长'].totalStrokes = 4;
+        unihan[U'长'].radicalNumber = 168;
+        unihan[U'长'].simplifiedRadical = true;
+        unihan[U'丿'].totalStrokes = 1;
         unihan[U'\U00030EDE'].totalStrokes = 57;
         unihan[U'\U00030EDE'].mandarin = {"biáng"};
         unihan[U'\U00030EDE'].standardNumber = 8105;
@@ -76,6 +91,7 @@ struct SmallTable {
         rime.strokeOrder[U'炸'] = "433431211";
         rime.wubiCodes[U'\U00030EDE'] = {"pwgd"};
         npm.strokeOrder[U'炸'] = "43343121";
+        npm.compositions.insert("拃", Composition{"a", {"扌", "乍"}});
         readKangxiRadicals(readFile("/usr/share/unicode/CJKRadicals.txt"), kangxi, simplified);
         filing.emplace(kangxi, simplified);
         SourceSet src;
@@ -384,13 +400,14 @@ private Q_SLOTS:
     }
 
     // In the table: the count two sources agree on decides the order (拃:
-    // no order has its 8 strokes, so none is shown; 炸 takes the order of
-    // its 9), and the disagreements are reported.
+    // no source's order has its 8 strokes, so its parts give it; 炸 takes
+    // the order of its 9), and the disagreements are reported.
     void strokesInTheTable()
     {
         const SmallTable t;
         QCOMPARE(t.table.find("拃")->strokes, 8);
-        QCOMPARE(t.table.find("拃")->strokeOrder, QString());
+        QCOMPARE(t.table.find("拃")->strokeOrder, QString("12131211")); // 扌 and 乍
+        QCOMPARE(t.table.checks().ordersFromParts, 1);
         QCOMPARE(t.table.find("炸")->strokes, 9);
         QCOMPARE(t.table.find("炸")->strokeOrder, QString("433431211"));
         QCOMPARE(t.table.checks().strokeCountsDisagreeing, 2);
@@ -415,7 +432,7 @@ private Q_SLOTS:
         QVERIFY(!t.table.find(QString::fromUcs4(U"\U0002A6A5")));
 
         const QList<TextRow> zi = ziRows(t.table, &t.x, t.unihan);
-        QCOMPARE(zi.size(), 3);
+        QCOMPARE(zi.size(), 5);
         QCOMPARE(zi.last().key, QString::fromUcs4(U"\U00030EDE"));
         QVERIFY(zi.last().text.contains("biáng"));
     }
@@ -434,6 +451,47 @@ private Q_SLOTS:
         QCOMPARE(b->wubi, QString("PWGD "));
         QCOMPARE(b->strokeOrder, QString(57, QChar(u'横')) + ' ');
         QVERIFY(!codes.find("拃"));
+    }
+
+    // 长's radical (长, the 2009 list's) has no line: it is filed under its
+    // first stroke, not 难检字.
+    void radicalWithoutLine()
+    {
+        const SmallTable t;
+        QCOMPARE(t.table.find("长")->radicalLabel, QString("丿"));
+        QCOMPARE(t.table.find("长")->residualStrokes, 3);
+    }
+
+    // Where no source's radical has a line of the list: the character's own
+    // form, a part, the first stroke; nothing without an order.
+    void lineWithoutOwnRadical_data()
+    {
+        QTest::addColumn<QString>("ch");
+        QTest::addColumn<QStringList>("parts");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a form of a line's radical") << "川" << QStringList() << "322"
+                                                    << "巛";
+        QTest::newRow("Kangxi form") << "肉" << QStringList() << "253434"
+                                     << "月";
+        QTest::newRow("the part that has a line") << "致" << QStringList{"至", "攵"} << "1541213134"
+                                                  << "攵";
+        QTest::newRow("first stroke") << "长" << QStringList() << "3154"
+                                      << "丿";
+        QTest::newRow("first stroke 折") << "民" << QStringList() << "51515"
+                                         << "乛(乚乙)";
+        QTest::newRow("no order") << "长" << QStringList() << ""
+                                  << "";
+    }
+    void lineWithoutOwnRadical()
+    {
+        QFETCH(QString, ch);
+        QFETCH(QStringList, parts);
+        QFETCH(QString, order);
+        std::map<int, QString> kangxi, simplified;
+        readKangxiRadicals(readFile("/usr/share/unicode/CJKRadicals.txt"), kangxi, simplified);
+        const RadicalFiling filing(kangxi, simplified);
+        QTEST(filing.lineWithoutOwnRadical(ch, parts, order), "line");
     }
 
     void compositionLines()
