@@ -104,6 +104,8 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
                         b.lines = renumbered(b.lines);
                 text = layoutCharacter(x.ch, readings, parsed, traditional, relatedHere, english);
             }
+            if (!entryExplains(text) && u != unihan.end() && !u->second.definition.isEmpty())
+                text += QStringLiteral("【英文释义】") + u->second.definition;
             const auto at = rowOf.constFind(x.ch);
             if (at != rowOf.constEnd()) {
                 rows[*at].text += QStringLiteral("\r\n\r\n") + text;
@@ -124,6 +126,21 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
                                                      u->second.simplifiedVariant, traditionalForms(facts.ch, u->second))});
     }
     return rows;
+}
+
+bool entryExplains(const QString &ziText)
+{
+    static const QStringList notExplaining{
+        QStringLiteral("拼音"), QStringLiteral("繁体"), QStringLiteral("字形"), QStringLiteral("相关词语")};
+    const QStringList sections = ziText.split(QStringLiteral("【"));
+    for (qsizetype i = 1; i < sections.size(); ++i) {
+        const qsizetype close = sections[i].indexOf(QStringLiteral("】"));
+        if (close < 0)
+            continue;
+        if (!notExplaining.contains(sections[i].left(close)) && !sections[i].mid(close + 1).trimmed().isEmpty())
+            return true;
+    }
+    return false;
 }
 
 namespace {

@@ -20,7 +20,8 @@ struct TextRow {
 };
 
 // zi: one row per character: the first source's characters in its order
-// (a character it lists twice gets one row with both entries), then the GBK
+// (a character it lists twice gets one row with both entries; Unihan's
+// English gloss where an entry explains nothing, as 铝's), then the GBK
 // characters that only Unihan knows and the 2013 standard list's characters
 // GBK lacks, in code point order.
 // The character's traditional forms other than itself (发 -> 發 髮); empty
@@ -36,6 +37,9 @@ struct CharacterSupplements {
 
 QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
     const std::map<char32_t, UnihanCharacter> &unihan, const CharacterSupplements &supplements = {});
+// Whether a character's entry explains it: a section besides its readings,
+// forms and related words (【拼音】, 【繁体】, 【字形】, 【相关词语】) with a text.
+bool entryExplains(const QString &ziText);
 
 struct IdiomRow {
     QString name, py, nr, cc, lz;

@@ -75,6 +75,7 @@ struct SmallTable {
         x.characters.append(zha);
         unihan[U'拃'].totalStrokes = 8;
         unihan[U'炸'].totalStrokes = 9;
+        unihan[U'乍'].definition = "suddenly, abruptly";
         unihan[U'长'].totalStrokes = 4;
         unihan[U'长'].radicalNumber = 168;
         unihan[U'长'].simplifiedRadical = true;
@@ -451,6 +452,23 @@ private Q_SLOTS:
         QCOMPARE(b->wubi, QString("PWGD "));
         QCOMPARE(b->strokeOrder, QString(57, QChar(u'横')) + ' ');
         QVERIFY(!codes.find("拃"));
+    }
+
+    // An entry of the first source that explains nothing (乍 here, 铝 in
+    // the real source) shows Unihan's gloss; the others are left as they are.
+    void entryWithoutExplanation()
+    {
+        const SmallTable t;
+        const QList<TextRow> zi = ziRows(t.table, &t.x, t.unihan);
+        const auto row = [&zi](const QString &ch) {
+            const auto it = std::find_if(zi.cbegin(), zi.cend(), [&ch](const TextRow &r) { return r.key == ch; });
+            return it == zi.cend() ? QString() : it->text;
+        };
+        QVERIFY2(row("乍").endsWith("【英文释义】suddenly, abruptly"), qPrintable(row("乍")));
+        QVERIFY(entryExplains(row("乍")));
+        QVERIFY(!entryExplains(row("拃")));
+        QVERIFY(!entryExplains("长【拼音】cháng，zhǎng【繁体】長【相关词语】长城"));
+        QVERIFY(entryExplains("长【拼音】cháng【cháng】⒈两端的距离"));
     }
 
     // 长's radical (长, the 2009 list's) has no line: it is filed under its
