@@ -367,9 +367,17 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         // jieba's dictionary (shipped in the nodejieba package) counts how often
         // each word occurs in its corpora: the commonest words of modern Chinese.
         const QString frequencies = jiebaDictionary(options.npmDir);
+        // The 2013 standard list, in its order.
+        std::map<int, QString> standardOrder;
+        for (const auto &[cp, uc] : u)
+            if (uc.standardNumber > 0)
+                standardOrder.emplace(uc.standardNumber, fromCodePoint(cp));
+        QStringList standardList;
+        for (const auto &[number, ch] : standardOrder)
+            standardList.append(ch);
         const Coverage coverage = measureCoverage(options.outDir, settings, synonymWords, antonymWords,
                                                   QFileInfo::exists(frequencies) ? frequencies : QString(),
-                                                  standardReadings);
+                                                  standardReadings, standardList);
         printCoverage(coverage, out);
         if (file.isOpen())
             file.write(commonWordExplanationLines(coverage.explanations).join(QLatin1Char('\n')).toUtf8() + '\n');

@@ -5,10 +5,12 @@
 
 #include "AppError.h"
 #include "CharacterFields.h"
+#include "CharacterInput.h"
 #include "Database.h"
 #include "DatabaseKey.h"
 #include "Gbk.h"
 #include "ListFile.h"
+#include "OutsideGbkCodes.h"
 #include "PinyinIndexReader.h"
 #include "PinyinTable.h"
 #include "PinyinTree.h"
@@ -34,8 +36,10 @@ QByteArray relationAnswer(const QByteArray &listText, const QString &word)
 
 namespace {
 // Row counts and the zi headwords, read with the settings' password.
+// The explanations of the characters in `wanted` go to wantedTexts.
 void readDatabase(const QString &path, const BuilderSettings &settings, Coverage &c, QSet<QString> &ziKeys,
-                  QSet<QString> &ciKeys, QSet<QString> &ciEnglishOnly)
+    QSet<QString> &ciKeys, QSet<QString> &ciEnglishOnly, const QSet<QString> &wanted,
+    QHash<QString, QString> &wantedTexts)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -66,9 +70,17 @@ void readDatabase(const QString &path, const BuilderSettings &settings, Coverage
     }
     sqlite3_finalize(st);
     st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT hanzi FROM zi", -1, &st, nullptr) == SQLITE_OK)
-        while (sqlite3_step(st) == SQLITE_ROW)
-            ziKeys.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+    if (sqlite3_prepare_v2(db, "SELECT hanzi, jieshi FROM zi", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString key = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            ziKeys.insert(key);
+            if (wanted.contains(key)) {
+                const QByteArrayView stored(
+                    static_cast<const char *>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1));
+                QString &text = wantedTexts[key];
+                text += DecodeJieshi(settings.ziMasks, stored);
+            }
+        }
     sqlite3_finalize(st);
     st = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT ciyu, jieshi FROM ci", -1, &st, nullptr) == SQLITE_OK) {
@@ -135,13 +147,74 @@ QStringList commonestWords(const QByteArray &dictionary, int count)
     return out;
 }
 
+namespace {
+// Whether an entry's header gives a reading: 【拼音】 and a syllable.
+bool entryReads(const QString &ziText)
+{
+    const qsizetype at = ziText.indexOf(QStringLiteral("【拼音】"));
+    return at >= 0 && at + 4 < ziText.size() && ziText[at + 4].isLetter();
+}
+
+// The standard list's characters, each looked up as 单字 looks it up.
+StandardListCoverage measureStandardList(const QStringList &standardList, const QSet<QString> &ziKeys,
+    const QHash<QString, QString> &texts, const fields::CodeLists &lists, const OutsideGbkCodes &outsideGbk)
+{
+    StandardListCoverage s;
+    for (const QString &ch : standardList) {
+        ++s.characters;
+        const CharacterInput input = readCharacterInput(ch);
+        bool found = false;
+        if (input.kind == CharacterInput::Kind::Character) {
+            found = ziKeys.contains(input.text);
+            for (auto it = ziKeys.cbegin(); !found && it != ziKeys.cend(); ++it)
+                found = it->contains(input.text);
+        }
+        const CharacterCodes codes = found ? fields::codesOf(input, lists, outsideGbk) : CharacterCodes();
+        const QString text = texts.value(ch);
+        const int count = codes.strokes.trimmed().toInt();
+        const bool row = ziKeys.contains(ch), reading = entryReads(text), explanation = entryExplains(text);
+        const bool radical = !codes.radical.isEmpty() && codes.radical != QStringLiteral("难检字部");
+        const bool order = count > 0 && codes.strokeOrder.trimmed().size() == count;
+        const bool wubi = !codes.wubi.isEmpty();
+        s.found += found;
+        s.row += row;
+        s.reading += reading;
+        s.radical += radical;
+        s.strokes += count > 0;
+        s.strokeOrder += order;
+        s.wubi += wubi;
+        s.explanation += explanation;
+        const bool complete = found && row && reading && radical && order && wubi && explanation;
+        s.complete += complete;
+        if (input.gbk.isEmpty()) {
+            ++s.outsideGbk;
+            s.outsideGbkComplete += complete;
+        }
+        if (!complete) {
+            QStringList lacks;
+            const std::pair<bool, const char *> parts[]
+                = {{found, "单字"}, {row, "row"}, {reading, "reading"}, {radical, "radical"}, {count > 0, "count"},
+                    {order, "order"}, {wubi, "Wubi"}, {explanation, "explanation"}};
+            for (const auto &[has, name] : parts)
+                if (!has)
+                    lacks.append(QString::fromUtf8(name));
+            s.lacking.append(ch + QStringLiteral(": ") + lacks.join(QLatin1Char(',')));
+        }
+    }
+    return s;
+}
+} // namespace
+
 Coverage measureCoverage(const QString &programDir, const BuilderSettings &settings, const QStringList &synonymWords,
-                         const QStringList &antonymWords, const QString &frequencyList,
-                         const QHash<QString, QStringList> &standardReadings)
+    const QStringList &antonymWords, const QString &frequencyList, const QHash<QString, QStringList> &standardReadings,
+    const QStringList &standardList)
 {
     Coverage c;
     QSet<QString> ziKeys, ciKeys, ciEnglishOnly;
-    readDatabase(programDir + QStringLiteral("/data.db"), settings, c, ziKeys, ciKeys, ciEnglishOnly);
+    const QSet<QString> standardSet(standardList.cbegin(), standardList.cend());
+    QHash<QString, QString> standardTexts;
+    readDatabase(programDir + QStringLiteral("/data.db"), settings, c, ziKeys, ciKeys, ciEnglishOnly, standardSet,
+                 standardTexts);
     QStringList noted;
     for (const QString &k : std::as_const(ciKeys))
         if (hasHeadwordNote(k))
@@ -242,6 +315,10 @@ Coverage measureCoverage(const QString &programDir, const BuilderSettings &setti
         c.wubi += p.wubi;
         c.pinyin += p.pinyin;
     }
+    if (!standardList.isEmpty())
+        c.standard
+            = measureStandardList(standardList, ziKeys, standardTexts, {strokeCounts, strokeOrders, radicals, wubi},
+                OutsideGbkCodes(loadListFile(programDir + QStringLiteral("/data/data10.dat"), settings.listKey)));
     for (const PinyinNode &letter : pinyinTree()) {
         for (const PinyinNode &syllable : letter.children) {
             ++c.syllables;
@@ -294,14 +371,15 @@ void printContentStats(const ContentStats &s, QTextStream &out)
         << percent(c.readingAgreesUnihan, c.readingCompared) << "), against the first source: " << c.readingAgreesSource
         << "/" << c.readingCompared << " (" << percent(c.readingAgreesSource, c.readingCompared) << "); "
         << c.neutralMoved << " neutral main readings put behind a toned one\n";
-    out << "  check radical (cnchar-radical against the first source): " << c.radicalAgreeing << "/" << c.radicalCompared
-        << " (" << percent(c.radicalAgreeing, c.radicalCompared) << "); " << c.radicalNotComponent
+    out << "  check radical (cnchar-radical against the first source): " << c.radicalAgreeing << "/"
+        << c.radicalCompared << " (" << percent(c.radicalAgreeing, c.radicalCompared) << "); " << c.radicalNotComponent
         << " radicals refused as no component of their character; " << c.radicalsWithoutLine
         << " characters whose radical has no line filed by their own form, a part or their first stroke\n";
     out << "  check stroke order (the first two sources that have one): " << c.strokeOrderAgreeing << "/"
         << c.strokeOrderCompared << " (" << percent(c.strokeOrderAgreeing, c.strokeOrderCompared) << "); radical forms "
         << c.radicalForms << ", of which " << c.radicalFormOrdersMended << " had an order not their own\n";
-    out << "  check stroke order against the parts (GB2312 characters of two parts side by side or one above the other, "
+    out << "  check stroke order against the parts (GB2312 characters of two parts side by side or one above the "
+           "other, "
            "hanzi's cjk-decomp): "
         << c.partsAgreeing << "/" << c.partsCompared << " (" << percent(c.partsAgreeing, c.partsCompared) << ") agree; "
         << c.partsDecided << " took another source's order that the parts confirm; " << c.strokeCountsDisagreeing
@@ -384,6 +462,17 @@ void printCoverage(const Coverage &c, QTextStream &out)
         << percent(c.radical, c.gb2312) << ", stroke count " << percent(c.strokes, c.gb2312) << ", stroke order "
         << percent(c.strokeOrder, c.gb2312) << ", Wubi " << percent(c.wubi, c.gb2312) << ", pinyin "
         << percent(c.pinyin, c.gb2312) << "\n";
+    if (const StandardListCoverage &s = c.standard; s.characters) {
+        out << "report: of the " << s.characters << " characters of the 2013 standard list (Unihan kTGH), looked up "
+            << "as 单字 looks them up: found " << s.found << ", zi row " << s.row << ", reading " << s.reading
+            << ", radical (not 难检字) " << s.radical << ", stroke count " << s.strokes
+            << ", stroke order as long as the count " << s.strokeOrder << ", Wubi " << s.wubi << ", explanation "
+            << s.explanation << "; every field " << s.complete << " (" << percent(s.complete, s.characters)
+            << "); of the " << s.outsideGbk << " outside GBK, every field " << s.outsideGbkComplete << "\n";
+        if (!s.lacking.isEmpty())
+            out << "report: standard characters lacking a field (first 40): "
+                << s.lacking.mid(0, 40).join(QStringLiteral("; ")) << "\n";
+    }
     out << "report: pinyin tree: syllables listing characters " << c.syllablesListed << "/" << c.syllables << " ("
         << percent(c.syllablesListed, c.syllables) << "), toned forms " << c.tonedListed << "/" << c.toned << " ("
         << percent(c.tonedListed, c.toned) << ")\n";

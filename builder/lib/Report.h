@@ -15,6 +15,13 @@
 
 namespace mirulan::data {
 
+struct StandardListCoverage {
+    int characters = 0, found = 0, row = 0, reading = 0, radical = 0, strokes = 0, strokeOrder = 0, wubi = 0,
+        explanation = 0, complete = 0;
+    int outsideGbk = 0, outsideGbkComplete = 0;
+    QStringList lacking; // "字: what it lacks", in the list's order
+};
+
 // The coverage of a built program directory, measured through the program's
 // own readers and their byte windows.
 struct Coverage {
@@ -42,6 +49,11 @@ struct Coverage {
     // dates, a name in Latin letters): 中肯(ｚｈòｎｇ-), 丁肇中(1936- ).
     int notedHeadwords = 0;
     QStringList notedExamples;
+    // The characters of the 2013 standard list, looked up as 单字 looks
+    // them up: found (a row whose hanzi holds the input), with a row of
+    // their own, a reading, an explanation, each of the four fields, a
+    // stroke order as long as the count, and all of it.
+    StandardListCoverage standard;
 };
 
 // Whether a headword carries a note in brackets: Latin letters or digits in them.
@@ -74,10 +86,11 @@ void printContentStats(const ContentStats &s, QTextStream &out);
 QStringList contentDisagreements(const ContentStats &s);
 
 // frequencyList: a segmenter dictionary with counts, or empty to skip the word
-// coverage; standardReadings: word -> the syllables two sources agree on.
+// coverage; standardReadings: word -> the syllables two sources agree on;
+// standardList: the characters of the 2013 standard list, in its order.
 Coverage measureCoverage(const QString &programDir, const BuilderSettings &settings, const QStringList &synonymWords,
-                         const QStringList &antonymWords, const QString &frequencyList = QString(),
-                         const QHash<QString, QStringList> &standardReadings = {});
+    const QStringList &antonymWords, const QString &frequencyList = QString(),
+    const QHash<QString, QStringList> &standardReadings = {}, const QStringList &standardList = {});
 void printCoverage(const Coverage &c, QTextStream &out);
 
 } // namespace mirulan::data

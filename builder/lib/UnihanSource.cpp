@@ -133,7 +133,8 @@ std::map<char32_t, UnihanCharacter> readUnihan(const QString &unicodeDir)
     };
     QStringList names = {QStringLiteral("Unihan_Readings"), QStringLiteral("Unihan_IRGSources"),
         QStringLiteral("Unihan_RadicalStrokeCounts"), QStringLiteral("Unihan_Variants")};
-    // The standard list's numbers (kTGH) only feed the report: the file may be missing.
+    // The standard list's numbers (kTGH) bring in its characters that GBK lacks
+    // and feed the report: the file may be missing.
     if (QFileInfo::exists(pathOf(QStringLiteral("Unihan_OtherMappings"))))
         names.append(QStringLiteral("Unihan_OtherMappings"));
     std::vector<std::future<QByteArray>> texts;
