@@ -120,6 +120,33 @@ bool encloses(const QString &radical)
 }
 } // namespace
 
+namespace {
+// The line of the side form of a line's radical (水 -> 氵) where the
+// character is made of it (hanzi's parts) or its order begins or ends with
+// that form's strokes; else empty.
+QString sideFormLine(const RadicalFiling &filing, const QString &label, const QString &ch, const QString &order,
+    const QStringList &parts)
+{
+    static const QHash<QString, QString> sideOf = [] {
+        const char16_t *pairs[][2] = {{u"水", u"氵"}, {u"手", u"扌"}, {u"心", u"忄"}, {u"人", u"亻"}, {u"言", u"讠"},
+            {u"金", u"钅"}, {u"食", u"饣"}, {u"糸", u"纟"}, {u"刀", u"刂"}, {u"犬", u"犭"}, {u"衣", u"衤"},
+            {u"火", u"灬"}, {u"攴", u"攵"}, {u"牛", u"牜"}, {u"老", u"耂"}, {u"爪", u"爫"}};
+        QHash<QString, QString> h;
+        for (const auto &p : pairs)
+            h.insert(QString::fromUtf16(p[0]), QString::fromUtf16(p[1]));
+        return h;
+    }();
+    const QString main = RadicalFiling::radicalCharacter(label);
+    const QString side = sideOf.value(main);
+    const QString sideOrder = radicalFormStrokeOrder(side);
+    if (side.isEmpty() || ch == main || sideOrder.isEmpty())
+        return {};
+    const bool written = parts.contains(side)
+        || (order.size() > sideOrder.size() && (order.startsWith(sideOrder) || order.endsWith(sideOrder)));
+    return written ? filing.labelFor(side) : QString();
+}
+} // namespace
+
 void CharacterTable::checkAgainstParts(const SourceSet &src, const std::map<char32_t, QStringList> &candidates)
 {
     if (!src.npm || src.npm->compositions.isEmpty())
@@ -290,7 +317,7 @@ CharacterTable::CharacterTable(const SourceSet &src)
     // the first source's, which is off for some characters (稼 16, 碛 16).
     for (const auto &[cp, u] : *src.unihan) {
         // The characters of the 2013 standard list are all taken, those GBK
-        // lacks (𰻞, 㑊) too.
+        // lacks (㑊, 𣲗) too.
         const bool known = m_chars.count(cp) > 0 || u.standardNumber > 0;
         if (!known && (gbkOf(fromCodePoint(cp)).isEmpty() || (u.mandarin.isEmpty() && u.xhc.isEmpty() && u.definition.isEmpty())))
             continue;
@@ -476,7 +503,14 @@ CharacterTable::CharacterTable(const SourceSet &src)
         }
         if (const auto it = sourceRadical.find(cp); it != sourceRadical.end())
             sourceLabel = src.radicals->labelFor(it->second, kangxi);
-        const QString kangxiLabel = kangxi ? src.radicals->labelForKangxi(kangxi, u->second.simplifiedRadical) : QString();
+        QString kangxiLabel = kangxi ? src.radicals->labelForKangxi(kangxi, u->second.simplifiedRadical) : QString();
+        // Unihan names the full form (水 85) also where the character is
+        // written with the side form (氵 in 𣲗): the order shows which.
+        if (npmLabel.isEmpty() && sourceLabel.isEmpty())
+            if (const QString side = sideFormLine(*src.radicals, kangxiLabel, c.ch, c.strokeOrder,
+                    src.npm ? src.npm->compositions.value(c.ch).parts : QStringList());
+                !side.isEmpty())
+                kangxiLabel = side;
         // Where the sources disagree, a radical none of whose written forms
         // is a run of the character's strokes is refused.
         QString label;

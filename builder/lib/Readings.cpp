@@ -33,8 +33,7 @@ const QSet<QString> &syllables()
 {
     static const QSet<QString> set = [] {
         // Initials and finals of the pinyin table; the combinations that exist
-        // are checked against this inventory of whole syllables (biang: 𰻞
-        // of the 2013 standard list).
+        // are checked against this inventory of whole syllables.
         const char *all =
             "a ai an ang ao ba bai ban bang bao bei ben beng bi bian biao bie bin bing bo bu ca cai can cang cao ce "
             "cen ceng cha chai chan chang chao che chen cheng chi chong chou chu chua chuai chuan chuang chui chun chuo "
@@ -52,7 +51,7 @@ const QSet<QString> &syllables()
             "tei teng ti tian tiao tie ting tong tou tu tuan tui tun tuo wa wai wan wang wei wen weng wo wu xi xia xian "
             "xiang xiao xie xin xing xiong xiu xu xuan xue xun ya yan yang yao ye yi yin ying yo yong you yu yuan yue "
             "yun za zai zan zang zao ze zei zen zeng zha zhai zhan zhang zhao zhe zhei zhen zheng zhi zhong zhou zhu "
-            "zhua zhuai zhuan zhuang zhui zhun zhuo zi zong zou zu zuan zui zun zuo biang";
+            "zhua zhuai zhuan zhuang zhui zhun zhuo zi zong zou zu zuan zui zun zuo";
         QSet<QString> s;
         for (const QString &w : QString::fromUtf8(all).split(QLatin1Char(' '), Qt::SkipEmptyParts))
             s.insert(w);

@@ -63,19 +63,19 @@ public:
         writeFile(d + "/source/lexicon/antonym.txt", "中──外\n提高——降低\n高——低\n");
 
         // Unihan: 中 江 煪, a character only Unihan has (乂) and one of the
-        // standard list that GBK lacks (𰻞).
+        // standard list that GBK lacks (𣲗).
         writeFile(d + "/unicode/Unihan_Readings.txt",
             "U+4E2D\tkMandarin\tzhōng\nU+4E2D\tkDefinition\tcentral\nU+4E2D\tkXHC1983\t1494.100:zhōng 1501.040:zhòng\n"
             "U+6C5F\tkMandarin\tjiāng\nU+716A\tkMandarin\tqiú\n"
             "U+4E42\tkMandarin\tyì\nU+4E42\tkDefinition\tregulate, govern\n"
-            "U+30EDE\tkMandarin\tbiáng\nU+30EDE\tkDefinition\ta kind of noodles\n");
+            "U+23C97\tkMandarin\twéi\nU+23C97\tkDefinition\triver in Shanxi province\n");
         writeFile(d + "/unicode/Unihan_IRGSources.txt",
             "U+4E2D\tkRSUnicode\t2.3\nU+4E2D\tkTotalStrokes\t4\nU+6C5F\tkRSUnicode\t85.3\nU+6C5F\tkTotalStrokes\t6\n"
             "U+716A\tkRSUnicode\t86.9\nU+716A\tkTotalStrokes\t13\nU+4E42\tkRSUnicode\t4.1\nU+4E42\tkTotalStrokes\t2\n"
             "U+6C35\tkTotalStrokes\t3\nU+4E28\tkTotalStrokes\t1\nU+706B\tkTotalStrokes\t4\nU+4E3F\tkTotalStrokes\t1\n"
-            "U+30EDE\tkRSUnicode\t162'.54\nU+30EDE\tkTotalStrokes\t57\nU+8FB6\tkTotalStrokes\t3\n");
-        // The 2013 standard list: 中, and 𰻞, which GBK lacks.
-        writeFile(d + "/unicode/Unihan_OtherMappings.txt", "U+4E2D\tkTGH\t2013:1\nU+30EDE\tkTGH\t2013:8105\n");
+            "U+23C97\tkRSUnicode\t85.4\nU+23C97\tkTotalStrokes\t7\n");
+        // The 2013 standard list: 中, and 𣲗, which GBK lacks.
+        writeFile(d + "/unicode/Unihan_OtherMappings.txt", "U+4E2D\tkTGH\t2013:1\nU+23C97\tkTGH\t2013:6613\n");
         writeFile(d + "/unicode/Unihan_RadicalStrokeCounts.txt", "");
         writeFile(d + "/unicode/Unihan_Variants.txt", "");
         QFile::copy(QStringLiteral("/usr/share/unicode/CJKRadicals.txt"), d + "/unicode/CJKRadicals.txt");
@@ -84,9 +84,9 @@ public:
         writeFile(d + "/rime/wubi86.dict.yaml",
             rimeHeader
                 + "中\tk\t1\n中\tkhk\t2\n江\tiag\t3\n煪\toush\t4\n乂\tqyi\t5\n中国\tkhlg\t6\n"
-                  "𰻞\tpwgd\t7\n");
+                  "𣲗\tifnh\t7\n");
         writeFile(d + "/rime/stroke.dict.yaml",
-            rimeHeader + "中\tszhs\n煪\tpnpzzznnnpnnn\n乂\tpn\n𰻞\t" + QByteArray(57, 'h') + "\n");
+            rimeHeader + "中\tszhs\n煪\tpnpzzznnnpnnn\n乂\tpn\n𣲗\tnnnhhzs\n");
         writeFile(d + "/rime/terra_pinyin.dict.yaml", rimeHeader + "中\tzhong1\t97%\n中\tzhong4\t3%\n乂\tyi4\n");
 
         // npm: cnchar-order gives 江 (not in the first source's "more") and

@@ -75,7 +75,7 @@ private Q_SLOTS:
 
     void tablesKeepSourceOrderAndCleanRows()
     {
-        QCOMPARE(rows(m_built.dir, Table::Zi, "hanzi"), (QStringList{"中", "江", "煪", "乂", "𰻞"}));
+        QCOMPARE(rows(m_built.dir, Table::Zi, "hanzi"), (QStringList{"中", "江", "煪", "乂", "𣲗"}));
         // The duplicate merged, the lost character and the empty explanation
         // dropped, the stray quote removed; a person's dates, the "?" of an
         // unknown year kept, open the explanation instead of the headword.
@@ -168,13 +168,13 @@ private Q_SLOTS:
         QCOMPARE(gbk::decode(list(m_built.dir, 4)).split("\r\n").first(), QStringLiteral("中~当中 中央 中心"));
     }
 
-    // The report looks the standard list's characters up as 单字 does: 𰻞
+    // The report looks the standard list's characters up as 单字 does: 𣲗
     // through its own codes, 𪚥 (no row) not found.
     void standardListCoverage()
     {
         const data::BuilderSettings settings = data::readBuilderSettings(QStringLiteral(MIRULAN_BUILD_SETTINGS_FILE));
         const data::Coverage c = data::measureCoverage(m_built.dir, settings, {}, {}, {}, {},
-            {"中", QString::fromUcs4(U"\U00030EDE"), QString::fromUcs4(U"\U0002A6A5")});
+            {"中", QString::fromUcs4(U"\U00023C97"), QString::fromUcs4(U"\U0002A6A5")});
         const data::StandardListCoverage &s = c.standard;
         QCOMPARE(s.characters, 3);
         QCOMPARE(s.found, 2);
@@ -210,7 +210,7 @@ private Q_SLOTS:
     {
         const Built small = build(m_tree, m_out.path() + "/debian", false);
         QVERIFY2(small.log.contains("building the smaller dictionary from Debian's tables alone"), qPrintable(small.log));
-        QCOMPARE(rows(small.dir, Table::Zi, "hanzi"), (QStringList{"中", "乂", "江", "煪", "𰻞"}));
+        QCOMPARE(rows(small.dir, Table::Zi, "hanzi"), (QStringList{"中", "乂", "江", "煪", "𣲗"}));
         QVERIFY(rows(small.dir, Table::Ci, "ciyu").isEmpty());
         QCOMPARE(fields::wubi(list(small.dir, 5), gbk::encode(u"江")), QByteArray("IAG "));
         QCOMPARE(list(small.dir, 3), QByteArray());

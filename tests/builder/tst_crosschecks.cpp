@@ -40,7 +40,7 @@ QString orderOf(const QString &part)
         return form;
     return orders.value(part);
 }
-// 拃 and 炸 with counts and orders that disagree, 𰻞 (the standard list's,
+// 拃 and 炸 with counts and orders that disagree, 𣲗 (the standard list's,
 // outside GBK) and 𪚥 (outside both) from Unihan and rime.
 struct SmallTable {
     XinhuaSource x;
@@ -80,19 +80,19 @@ struct SmallTable {
         unihan[U'长'].radicalNumber = 168;
         unihan[U'长'].simplifiedRadical = true;
         unihan[U'丿'].totalStrokes = 1;
-        unihan[U'\U00030EDE'].totalStrokes = 57;
-        unihan[U'\U00030EDE'].mandarin = {"biáng"};
-        unihan[U'\U00030EDE'].standardNumber = 8105;
-        unihan[U'\U00030EDE'].radicalNumber = 162;
-        unihan[U'\U00030EDE'].simplifiedRadical = true;
+        unihan[U'\U00023C97'].totalStrokes = 7;
+        unihan[U'\U00023C97'].mandarin = {"wéi"};
+        unihan[U'\U00023C97'].standardNumber = 6613;
+        unihan[U'\U00023C97'].radicalNumber = 85;
         unihan[U'\U0002A6A5'].totalStrokes = 64;
         unihan[U'\U0002A6A5'].mandarin = {"zhé"};
-        rime.strokeOrder[U'\U00030EDE'] = QString(57, QChar('1'));
+        rime.strokeOrder[U'\U00023C97'] = "4441152";
         rime.strokeOrder[U'拃'] = "25111212341252";
         rime.strokeOrder[U'炸'] = "433431211";
-        rime.wubiCodes[U'\U00030EDE'] = {"pwgd"};
+        rime.wubiCodes[U'\U00023C97'] = {"ifnh"};
         npm.strokeOrder[U'炸'] = "43343121";
         npm.compositions.insert("拃", Composition{"a", {"扌", "乍"}});
+        npm.compositions.insert(QString::fromUcs4(U"\U00023C97"), Composition{"a", {"氵", "韦"}});
         readKangxiRadicals(readFile("/usr/share/unicode/CJKRadicals.txt"), kangxi, simplified);
         filing.emplace(kangxi, simplified);
         SourceSet src;
@@ -417,25 +417,26 @@ private Q_SLOTS:
     }
 
     // A character of the standard list that GBK lacks and the first source
-    // has no row for (𰻞) is taken from Unihan with rime's order and Wubi
-    // code, and gets a row; one outside the list (𪚥) does not.
+    // has no row for (𣲗) is taken from Unihan with rime's order and Wubi
+    // code, filed under the side form it is made of (氵, where Unihan
+    // names 水), and gets a row; one outside the list (𪚥) does not.
     void standardCharacterOutsideGbk()
     {
         const SmallTable t;
-        const CharacterFacts *b = t.table.find(QString::fromUcs4(U"\U00030EDE"));
-        QVERIFY(b);
-        QVERIFY(b->gbk.isEmpty());
-        QCOMPARE(b->strokes, 57);
-        QCOMPARE(b->strokeOrder.size(), 57);
-        QCOMPARE(b->wubi, QString("pwgd"));
-        QCOMPARE(b->radicalLabel, QString("辶"));
-        QCOMPARE(b->readings, QStringList{"biáng"});
+        const CharacterFacts *w = t.table.find(QString::fromUcs4(U"\U00023C97"));
+        QVERIFY(w);
+        QVERIFY(w->gbk.isEmpty());
+        QCOMPARE(w->strokes, 7);
+        QCOMPARE(w->strokeOrder, QString("4441152"));
+        QCOMPARE(w->wubi, QString("ifnh"));
+        QCOMPARE(w->radicalLabel, QString("氵"));
+        QCOMPARE(w->readings, QStringList{"wéi"});
         QVERIFY(!t.table.find(QString::fromUcs4(U"\U0002A6A5")));
 
         const QList<TextRow> zi = ziRows(t.table, &t.x, t.unihan);
         QCOMPARE(zi.size(), 5);
-        QCOMPARE(zi.last().key, QString::fromUcs4(U"\U00030EDE"));
-        QVERIFY(zi.last().text.contains("biáng"));
+        QCOMPARE(zi.last().key, QString::fromUcs4(U"\U00023C97"));
+        QVERIFY(zi.last().text.contains("wéi"));
     }
 
     // The codes of the characters GBK lacks, in their own list, read back as
@@ -445,12 +446,12 @@ private Q_SLOTS:
         const SmallTable t;
         const mirulan::OutsideGbkCodes codes(lists::outsideGbkCodes(t.table));
         QCOMPARE(codes.size(), 1);
-        const std::optional<mirulan::CharacterCodes> b = codes.find(QString::fromUcs4(U"\U00030EDE"));
-        QVERIFY(b);
-        QCOMPARE(b->radical, QString("辶部"));
-        QCOMPARE(b->strokes, QString("57 "));
-        QCOMPARE(b->wubi, QString("PWGD "));
-        QCOMPARE(b->strokeOrder, QString(57, QChar(u'横')) + ' ');
+        const std::optional<mirulan::CharacterCodes> w = codes.find(QString::fromUcs4(U"\U00023C97"));
+        QVERIFY(w);
+        QCOMPARE(w->radical, QString("氵部"));
+        QCOMPARE(w->strokes, QString("7 "));
+        QCOMPARE(w->wubi, QString("IFNH "));
+        QCOMPARE(w->strokeOrder, QString("捺捺捺横横折竖 "));
         QVERIFY(!codes.find("拃"));
     }
 

@@ -46,15 +46,14 @@ private Q_SLOTS:
         writeDatabase({{QStringLiteral("汉"), QStringLiteral("汉水。")},
             {QStringLiteral("汉(漢)"), QStringLiteral("【名】朝代名。")},
             {QStringLiteral("宁"), QStringLiteral("安宁。")}, {QStringLiteral("乙"), QStringLiteral("天干的第二位。")},
-            {QStringLiteral("无"), QStringLiteral("没有。")},
-            {QStringLiteral("𰻞"), QStringLiteral("𰻞【拼音】biáng")},
+            {QStringLiteral("无"), QStringLiteral("没有。")}, {QStringLiteral("𣲗"), QStringLiteral("𣲗【拼音】wéi")},
             {QStringLiteral("㑊"), QStringLiteral("㑊【拼音】yì")}});
         m_dir->writeList(1, QStringLiteral("[乛(乚乙)部](0)乙(1)九乞\r\n[氵部](2)汉汀\r\n[宀部](2)宁它\r\n"));
         m_dir->writeList(8, QStringLiteral("汉 5 宁 5 乙 1 "));
         m_dir->writeList(2, QStringLiteral("汉44154 宁44512 乙5 无1135 "));
         m_dir->writeList(5, QStringLiteral("汉icy 宁psj 乙nnll 无fqv "));
         // The codes of the characters GBK lacks: UTF-8, tab-separated.
-        m_dir->writeListGbk(10, QStringLiteral("𰻞\t辶\t57\tpwgd\t445\r\n㑊\t亻\t\t\t\r\n").toUtf8());
+        m_dir->writeListGbk(10, QStringLiteral("𣲗\t氵\t7\tifnh\t4441152\r\n㑊\t亻\t\t\t\r\n").toUtf8());
         loadCharacterLists();
         setSavedEntryText(PaneKind::Character, QString());
     }
@@ -79,10 +78,10 @@ private Q_SLOTS:
         // are neither English nor digits.
         QTest::newRow("outside GBK, not in the dictionary")
             << QStringLiteral("𪚥") << int(O::NotFound) << QList<Message>{kNotFound};
-        QTest::newRow("outside GBK, extension G") << QStringLiteral("𰻞") << int(O::Found) << QList<Message>{};
+        QTest::newRow("outside GBK, extension B") << QStringLiteral("𣲗") << int(O::Found) << QList<Message>{};
         QTest::newRow("outside GBK, extension A") << QStringLiteral("㑊") << int(O::Found) << QList<Message>{};
         QTest::newRow("outside GBK beside a letter")
-            << QStringLiteral("a𰻞") << int(O::NotOneCharacter) << QList<Message>{kNotOne};
+            << QStringLiteral("a𣲗") << int(O::NotOneCharacter) << QList<Message>{kNotOne};
         QTest::newRow("Hangul is not a Chinese character")
             << QStringLiteral("한") << int(O::NotOneCharacter) << QList<Message>{kNotOne};
         QTest::newRow("letter and character, searched as typed")
@@ -148,8 +147,8 @@ private Q_SLOTS:
         QTest::newRow("missing from the stroke counts and radicals")
             << QStringLiteral("无") << QString() << QString() << QStringLiteral("FQV ") << QStringLiteral("横横撇折 ");
         QTest::newRow("outside GBK, from its own list")
-            << QStringLiteral("𰻞") << QStringLiteral("辶部") << QStringLiteral("57 ") << QStringLiteral("PWGD ")
-            << QStringLiteral("捺捺折 ");
+            << QStringLiteral("𣲗") << QStringLiteral("氵部") << QStringLiteral("7 ") << QStringLiteral("IFNH ")
+            << QStringLiteral("捺捺捺横横折竖 ");
         QTest::newRow("outside GBK, radical only")
             << QStringLiteral("㑊") << QStringLiteral("亻部") << QString() << QString() << QString();
     }
