@@ -156,8 +156,11 @@ RimeSource readRime(const QString &rimeDir)
         forRimeEntries(readWholeFile(rimeDir + QStringLiteral("/stroke.dict.yaml")),
                        [&](char32_t cp, const QString &code, QByteArrayView) {
                            const QString digits = rimeStrokeDigits(code);
+                           // A character's later line, where it has two,
+                           // is in the mainland convention (江 nnhhsh after
+                           // nnnhsh, 扌 hsh after hzh): the last line wins.
                            if (!digits.isEmpty())
-                               order.emplace(cp, digits); // the first line of a character
+                               order.insert_or_assign(cp, digits);
                        });
         return order;
     });

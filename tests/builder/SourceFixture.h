@@ -86,7 +86,7 @@ public:
                 + "中\tk\t1\n中\tkhk\t2\n江\tiag\t3\n煪\toush\t4\n乂\tqyi\t5\n中国\tkhlg\t6\n"
                   "𣲗\tifnh\t7\n");
         writeFile(d + "/rime/stroke.dict.yaml",
-            rimeHeader + "中\tszhs\n煪\tpnpzzznnnpnnn\n乂\tpn\n𣲗\tnnnhhzs\n");
+            rimeHeader + "中\tszhs\n煪\tpnpzzznnnpnnn\n乂\tpn\n𣲗\tnnnhhzs\n江\tnnnhsh\n江\tnnhhsh\n");
         writeFile(d + "/rime/terra_pinyin.dict.yaml", rimeHeader + "中\tzhong1\t97%\n中\tzhong4\t3%\n乂\tyi4\n");
 
         // npm: cnchar-order gives 江 (not in the first source's "more") and

@@ -11,6 +11,7 @@
 #include "BuilderSettings.h"
 #include "Report.h"
 #include "SourceFixture.h"
+#include "Sources.h"
 
 #include <QCryptographicHash>
 #include <QtTest>
@@ -190,6 +191,15 @@ private Q_SLOTS:
         QCOMPARE(s.lacking.size(), 1);
         QVERIFY2(s.lacking.first().startsWith(QString::fromUcs4(U"\U0002A6A5") + ": 单字,row,"),
             qPrintable(s.lacking.first()));
+    }
+
+    // rime's stroke table gives some characters a second line in the
+    // mainland convention (江: 氵 as 点点提, not three dots): that one counts.
+    void rimeStrokeOrderInTheMainlandConvention()
+    {
+        const data::RimeSource rime = data::readRime(m_tree.root() + "/rime");
+        QCOMPARE(rime.strokeOrder.at(U'江'), QString("441121"));
+        QCOMPARE(rime.strokeOrder.at(U'中'), QString("2512"));
     }
 
     void sameInputSameBytes()
