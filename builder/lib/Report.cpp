@@ -17,6 +17,7 @@
 #include "WordReadings.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <future>
@@ -315,10 +316,13 @@ Coverage measureCoverage(const QString &programDir, const BuilderSettings &setti
         c.wubi += p.wubi;
         c.pinyin += p.pinyin;
     }
+    // A program directory built before the list existed has no data10.dat.
+    const QString outsideGbkPath = programDir + QStringLiteral("/data/data10.dat");
+    const QByteArray outsideGbkList
+        = QFileInfo::exists(outsideGbkPath) ? loadListFile(outsideGbkPath, settings.listKey) : QByteArray();
     if (!standardList.isEmpty())
-        c.standard
-            = measureStandardList(standardList, ziKeys, standardTexts, {strokeCounts, strokeOrders, radicals, wubi},
-                OutsideGbkCodes(loadListFile(programDir + QStringLiteral("/data/data10.dat"), settings.listKey)));
+        c.standard = measureStandardList(standardList, ziKeys, standardTexts,
+            {strokeCounts, strokeOrders, radicals, wubi}, OutsideGbkCodes(outsideGbkList));
     for (const PinyinNode &letter : pinyinTree()) {
         for (const PinyinNode &syllable : letter.children) {
             ++c.syllables;

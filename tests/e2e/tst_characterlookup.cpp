@@ -18,6 +18,7 @@ const QString kRadical = QStringLiteral("部首查字");
 // Places on the windows, relative to their top-left corner.
 const QRect kInputBox(62, 50, 110, 28);
 const QRect kPane(188, 114, 470, 372); // the pane without its scroll bar
+const QRect kRadicalField(68, 346, 82, 18);
 const QPoint kPinyinButton(91, 132);
 const QPoint kRadicalButton(91, 153);
 const QPoint kFirstTreeRow(60, 82);
@@ -133,6 +134,36 @@ private Q_SLOTS:
         });
         QVERIFY2(darkPixels(byRadical, kPane) > 200, "no explanation in the pane");
         QVERIFY2(byRadical.copy(kPane) != byPinyin.copy(kPane), "the pane still shows the pinyin choice");
+    }
+
+    // A character GBK lacks (㑊, of the 2013 standard list) is looked up as
+    // typed, and the pane shows it, not a "?" for it.
+    void characterOutsideGbk()
+    {
+        const QString yi = QStringLiteral("㑊");
+        Session session;
+        Program program(
+            QStringLiteral(MIRULAN_PROGRAM_DIR), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
+        const QString main = startToLauncher(program, m_shots);
+        QVERIFY2(!main.isEmpty(), "no launcher window");
+        const QString character = openFromLauncher(
+            program, main, LauncherLabel::Character, kCharacter, m_shots, QStringLiteral("6-character-window"));
+        QVERIFY2(!character.isEmpty(), "the 单字 hot area opened no character window");
+        QVERIFY2(typeInto(character, kInputBox.center(), yi), "the input box does not hold 㑊");
+        QVERIFY(pressKeys(character, {QStringLiteral("Return")}));
+        // Found: the explanation in the pane and the radical in its field,
+        // from the codes of the characters GBK lacks.
+        const auto shown = [](const QImage &image) {
+            return darkPixels(image, kPane) > 50 && darkPixels(image, kRadicalField) > 10;
+        };
+        const QImage found = waitForShot(m_shots, character, QStringLiteral("7-outside-gbk"), shown);
+        QVERIFY2(shown(found), "no explanation and radical for 㑊");
+        QVERIFY(clickAt(character, kRadicalField.center().x(), kRadicalField.center().y()));
+        QCOMPARE(controlText(character), QStringLiteral("亻部"));
+        QVERIFY(clickAt(character, kPane.center().x(), kPane.center().y()));
+        const QString pane = controlText(character);
+        QVERIFY2(pane.startsWith(yi) && pane.contains(QStringLiteral("yì")) && !pane.contains(QLatin1Char('?')),
+            qPrintable(pane));
     }
 };
 
