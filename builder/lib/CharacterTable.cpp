@@ -555,6 +555,7 @@ CharacterTable::CharacterTable(const SourceSet &src)
                     && it->parts.size() == 2 && (it->kind == QLatin1String("a") || it->kind == QLatin1String("d")))
                     twoParts = it->parts;
             label = src.radicals->lineWithoutOwnRadical(c.ch, twoParts, c.strokeOrder);
+            c.alsoHardToClassify = !label.isEmpty();
             m_checks.radicalsWithoutLine += !label.isEmpty();
         }
         if (label.isEmpty())

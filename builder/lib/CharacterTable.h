@@ -22,6 +22,7 @@ struct CharacterFacts {
     QString strokeOrder;   // digits 1-5
     QString wubi;          // Wubi 86 full code, lower case
     QString radicalLabel;  // a line label of the radical list
+    bool alsoHardToClassify = false; // no source's radical has a line: listed under 难检字 too
     int residualStrokes = 0;
     int xinhuaIndex = -1;  // row in the first source, or -1
     int standardNumber = 0; // in the 2013 standard list (Unihan kTGH), or 0

@@ -206,27 +206,39 @@ RadicalListResult radicalList(const QList<const CharacterFacts *> &chars, const 
     for (qsizetype i = 0; i < chars.size(); ++i)
         if (chars[i]->ch != RadicalFiling::radicalCharacter(chars[i]->radicalLabel))
             order.append(i);
+    // A character whose radical has no line stands on the line it is filed
+    // under and, by its total strokes, on the 难检字 line, where a reader of
+    // the older dictionaries looks for it (长).  The character window's
+    // radical field shows the first line, the one it is filed under.
+    const int hardLine = lineOf.value(RadicalFiling::hardToClassify(), -1);
+    const qsizetype filed = order.size();
+    for (qsizetype i = 0; i < filed; ++i)
+        if (chars[order[i]]->alsoHardToClassify && hardLine >= 0)
+            order.append(order[i]);
     RadicalListResult result;
-    for (const qsizetype rank : order) {
+    for (qsizetype k = 0; k < order.size(); ++k) {
+        const qsizetype rank = order[k];
         const CharacterFacts *c = chars[rank];
-        const int line = lineOf.value(c->radicalLabel, -1);
+        const bool again = k >= filed;
+        const int line = again ? hardLine : lineOf.value(c->radicalLabel, -1);
         if (line < 0)
             continue;
+        const int residual = again ? c->strokes : c->residualStrokes;
         auto &lineGroups = groups[line];
-        const bool newGroup = lineGroups.find(c->residualStrokes) == lineGroups.end();
-        const int labelLength = newGroup ? 2 + static_cast<int>(QByteArray::number(c->residualStrokes).size()) : 0;
+        const bool newGroup = lineGroups.find(residual) == lineGroups.end();
+        const int labelLength = newGroup ? 2 + static_cast<int>(QByteArray::number(residual).size()) : 0;
         const int addBytes = 2 + labelLength;
         const int addChars = 1 + labelLength;
         if (lineBytes[line] + addBytes > kRadicalLineBytes || (line > 0 && walkChars + addChars > kRadicalWalkChars)) {
-            ++result.skipped;
+            result.skipped += !again;
             continue;
         }
-        lineGroups[c->residualStrokes].emplace(rank, c->gbk);
+        lineGroups[residual].emplace(rank, c->gbk);
         lineBytes[line] += addBytes;
         lineChars[line] += addChars;
         if (line > 0)
             walkChars += addChars;
-        ++result.listed;
+        result.listed += !again;
     }
     for (int i = 0; i < labels.size(); ++i) {
         result.text += '[' + gbk::encode(labels[i]) + gbk::encode(u"部") + ']';

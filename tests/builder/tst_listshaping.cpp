@@ -149,6 +149,35 @@ private Q_SLOTS:
         QCOMPARE(fields::radical(text, lastChar), QStringLiteral("难检字部"));
     }
 
+    // 长, whose radical has no line, is filed under 丿 (the character
+    // window's field shows 丿部) and stands under 难检字 too, by its total
+    // strokes, where the radical window's 难检字 finds it.
+    void characterWithoutRadicalLineIsAlsoHardToClassify()
+    {
+        std::map<int, QString> kangxi, simplified;
+        QFile radicalsFile("/usr/share/unicode/CJKRadicals.txt");
+        QVERIFY(radicalsFile.open(QIODevice::ReadOnly));
+        readKangxiRadicals(radicalsFile.readAll(), kangxi, simplified);
+        const RadicalFiling filing(kangxi, simplified);
+        QList<CharacterFacts> chars(2);
+        chars[0].ch = "长";
+        chars[0].radicalLabel = "丿";
+        chars[0].residualStrokes = 3;
+        chars[0].strokes = 4;
+        chars[0].alsoHardToClassify = true;
+        chars[1].ch = "乏";
+        chars[1].radicalLabel = "丿";
+        chars[1].residualStrokes = 3;
+        chars[1].strokes = 4;
+        for (CharacterFacts &c : chars)
+            c.gbk = gbk::encode(c.ch);
+        const lists::RadicalListResult r = lists::radicalList(pointers(chars), filing);
+        QCOMPARE(r.listed, 2);
+        QCOMPARE(radicals::section(r.text, "丿"), QStringLiteral("(3)长乏"));
+        QCOMPARE(radicals::section(r.text, RadicalFiling::hardToClassify()), QStringLiteral("(4)长"));
+        QCOMPARE(fields::radical(gbk::decode(r.text), "长"), QStringLiteral("丿部"));
+    }
+
     void radicalLabelsFollowTheWindowsList()
     {
         const RadicalFiling filing({}, {});
