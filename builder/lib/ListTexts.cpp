@@ -208,18 +208,20 @@ RadicalListResult radicalList(const QList<const CharacterFacts *> &chars, const 
             order.append(i);
     // A character whose radical has no line stands on the line it is filed
     // under and, by its total strokes, on the 难检字 line, where a reader of
-    // the older dictionaries looks for it (长).  The character window's
-    // radical field shows the first line, the one it is filed under.
+    // the older dictionaries looks for it (长), right after its own place so
+    // that the bounds keep the commoner characters' second places too.  The
+    // character window's radical field shows the first line, the one it is
+    // filed under.
     const int hardLine = lineOf.value(RadicalFiling::hardToClassify(), -1);
-    const qsizetype filed = order.size();
-    for (qsizetype i = 0; i < filed; ++i)
-        if (chars[order[i]]->alsoHardToClassify && hardLine >= 0)
-            order.append(order[i]);
+    std::vector<std::pair<qsizetype, bool>> places; // rank, whether its second place
+    for (const qsizetype rank : order) {
+        places.push_back({rank, false});
+        if (chars[rank]->alsoHardToClassify && hardLine >= 0)
+            places.push_back({rank, true});
+    }
     RadicalListResult result;
-    for (qsizetype k = 0; k < order.size(); ++k) {
-        const qsizetype rank = order[k];
+    for (const auto &[rank, again] : places) {
         const CharacterFacts *c = chars[rank];
-        const bool again = k >= filed;
         const int line = again ? hardLine : lineOf.value(c->radicalLabel, -1);
         if (line < 0)
             continue;

@@ -176,6 +176,20 @@ private Q_SLOTS:
         QCOMPARE(radicals::section(r.text, "丿"), QStringLiteral("(3)长乏"));
         QCOMPARE(radicals::section(r.text, RadicalFiling::hardToClassify()), QStringLiteral("(4)长"));
         QCOMPARE(fields::radical(gbk::decode(r.text), "长"), QStringLiteral("丿部"));
+
+        // Rarer characters behind it that fill the readers' bounds do not
+        // push its second place out.
+        const QStringList labels = filing.labels();
+        QList<CharacterFacts> many = chars;
+        QList<CharacterFacts> rare = characters(12000, false, QString(), 12);
+        for (qsizetype i = 0; i < rare.size(); ++i) {
+            rare[i].radicalLabel = labels[i % (labels.size() - 1)];
+            rare[i].residualStrokes = static_cast<int>(i / labels.size()) % 12;
+        }
+        many.append(rare);
+        const lists::RadicalListResult full = lists::radicalList(pointers(many), filing);
+        QVERIFY(full.skipped > 0);
+        QVERIFY(radicals::section(full.text, RadicalFiling::hardToClassify()).startsWith(QStringLiteral("(4)长")));
     }
 
     void radicalLabelsFollowTheWindowsList()
