@@ -43,7 +43,7 @@ constexpr int kReleaseTimeoutMs = 5 * 60 * 1000; // the kept page lives a few id
 // Places on the windows, relative to their top-left corner.
 const QPoint kCharacterInput(117, 64);
 const QPoint kPinyinButton(91, 132);
-const QPoint kRadicalButton(91, 168);
+const QPoint kRadicalButton(91, 153);
 const QPoint kRelatedWords(91, 250);
 const QPoint kCloseButton(695 - 21, 17);
 const QPoint kFirstTreeRow(60, 82);
