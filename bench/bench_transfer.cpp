@@ -2,10 +2,9 @@
 // fetching the same file from the same server: medians of 5 alternating
 // rounds (ours, curl, curl's start alone).  Target: TransferFile's throughput
 // at least 0.9 times curl's.  TransferFile does all of its work: the HEAD
-// request, the ranged GET, blocks of 4096 bytes appended as they come, the
-// progress callback and event handling every 16 ms, and the SHA-256 check;
-// curl only downloads.  Process start is counted on neither side: curl's,
-// timed alone (curl --version), is taken off its time.
+// request, the ranged GET, each piece written and hashed as it arrives, the
+// progress callback every 16 ms, and the SHA-256 check; curl only downloads.  Process start is counted on neither side:
+// curl's, timed alone (curl --version), is taken off its time.
 #include "AlternatingRuns.h"
 #include "FileTransfer.h"
 #include "ScriptedUpdateServer.h"
@@ -40,7 +39,7 @@ int main(int argc, char **argv)
     const auto runOurs = [&]() -> double {
         QFile::remove(ours);
         qint64 blocks = 0;
-        update::FileTransfer transfer({{}, [&](qint64, qint64) { ++blocks; }, [] { QCoreApplication::processEvents(); }});
+        update::FileTransfer transfer({{}, [&](qint64, qint64) { ++blocks; }});
         QElapsedTimer clock;
         clock.start();
         if (!transfer.TransferFile(url, ours, expected)) {
@@ -79,8 +78,8 @@ int main(int argc, char **argv)
         mb, kRounds);
     std::printf("curl:         %7.3f s  %8.1f MiB/s  (%.3f s with its start, %.3f s the start alone)\n", curlS,
         mb / curlS, medians[1] / 1e3, medians[2] / 1e3);
-    std::printf("TransferFile: %7.3f s  %8.1f MiB/s  (HEAD + ranged GET, 4096-byte blocks, events every 16 ms, SHA-256 "
-                "checked)\n",
+    std::printf("TransferFile: %7.3f s  %8.1f MiB/s  (HEAD + ranged GET, written and hashed as it "
+                "arrives, SHA-256 checked)\n",
         oursS, mb / oursS);
     const double ratio = curlS / oursS;
     std::printf("ratio (TransferFile throughput / curl's): %.2f (target: at least %.1f, %s)\n", ratio, kTarget,

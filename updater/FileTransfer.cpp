@@ -1,14 +1,12 @@
 #include "FileTransfer.h"
 
-#include "Gbk.h"
-#include "HttpWire.h"
 #include "Sha256.h"
-#include "UpdateUrl.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QUrl>
+#include <limits>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +15,7 @@ namespace mirulan::update {
 
 namespace {
 
-const QByteArray kUserAgent = "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; .NET CLR 1.0.3705)\r\n";
+constexpr qint64 kMax32 = std::numeric_limits<qint32>::max();
 
 // Opens the staging file itself, never what an entry in its place leads to:
 // anyone who may write update/ could otherwise make the user who runs the
@@ -43,161 +41,158 @@ bool openStagingFile(const QString &path, QFile &file)
     return file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle);
 }
 
+// Decimal digits only, no sign or blanks, at most 32 bits signed: a length
+// or a position the transfer believes.
+bool parseCount(QByteArrayView digits, qint64 &value)
+{
+    if (digits.isEmpty() || digits.size() > 10)
+        return false;
+    qint64 v = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v > kMax32)
+        return false;
+    value = v;
+    return true;
+}
+
+// Content-Length of a head; several different values are not believed.
+bool contentLength(const HttpHead &head, qint64 &length)
+{
+    return parseCount(head.header("content-length").trimmed(), length);
+}
+
+struct ContentRange {
+    qint64 first = -1;
+    qint64 last = -1;
+    qint64 total = -1;
+};
+
+// "Content-Range: bytes first-last/total".
+bool contentRange(const HttpHead &head, ContentRange &range)
+{
+    const QByteArray value = head.header("content-range").trimmed();
+    if (!value.startsWith("bytes "))
+        return false;
+    const QByteArrayView span = QByteArrayView(value).sliced(6).trimmed();
+    const qsizetype dash = span.indexOf('-');
+    const qsizetype slash = span.indexOf('/');
+    return dash >= 0 && slash > dash && parseCount(span.first(dash), range.first)
+        && parseCount(span.sliced(dash + 1, slash - dash - 1), range.last)
+        && parseCount(span.sliced(slash + 1), range.total);
+}
+
+// A write that failed for want of room, not for any other cause.
+bool noRoomLeft(const QFile &file, int writeErrno)
+{
+    return file.error() == QFileDevice::ResourceError || writeErrno == ENOSPC || writeErrno == EDQUOT
+        || writeErrno == EFBIG;
+}
+
 } // namespace
 
-FileTransfer::FileTransfer(TransferHooks hooks) : m_hooks(std::move(hooks)) {}
-
-QByteArray FileTransfer::headRequest(const QByteArray &path, const QByteArray &host)
+QString transferFailureName(TransferFailure failure)
 {
-    return "HEAD /" + path + " HTTP/1.1\r\n" + "Pragma: no-cache\r\n" + "Cache-Control: no-cache\r\n" + kUserAgent
-           + "Host: " + host + "\r\n\r\n";
+    switch (failure) {
+    case TransferFailure::None: return QStringLiteral("none");
+    case TransferFailure::Cancelled: return QStringLiteral("cancelled");
+    case TransferFailure::LocalFile: return QStringLiteral("local file not written");
+    case TransferFailure::DiskFull: return QStringLiteral("disk full");
+    case TransferFailure::LocalTooLong: return QStringLiteral("local file longer than signed");
+    case TransferFailure::Connect: return QStringLiteral("no connection");
+    case TransferFailure::Interrupted: return QStringLiteral("interrupted");
+    case TransferFailure::TimedOut: return QStringLiteral("reply header not by its deadline");
+    case TransferFailure::BadHeader: return QStringLiteral("reply head not believed");
+    case TransferFailure::Redirected: return QStringLiteral("redirected");
+    case TransferFailure::NoLength: return QStringLiteral("no usable Content-Length");
+    case TransferFailure::LengthMismatch: return QStringLiteral("length not the signed size");
+    case TransferFailure::NoRange: return QStringLiteral("no usable Content-Range");
+    case TransferFailure::RangeMismatch: return QStringLiteral("range not the one asked for");
+    case TransferFailure::HashMismatch: return QStringLiteral("SHA-256 not the signed one");
+    }
+    return {};
 }
 
-QByteArray FileTransfer::rangedGetRequest(const QByteArray &path, const QByteArray &host, qint64 offset)
+FileTransfer::FileTransfer(TransferHooks hooks) : m_hooks(std::move(hooks))
 {
-    return "GET /" + path + " HTTP/1.1\r\n" + "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*\r\n"
-           + kUserAgent + "RANGE: bytes=" + QByteArray::number(offset) + "-\r\n" + "Host: " + host + "\r\n\r\n";
 }
 
-bool FileTransfer::fail(TransferFailure why)
+QUrl FileTransfer::fileUrl(const QString &address)
+{
+    QString text = address.trimmed();
+    if (text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        text = text.mid(7);
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    const QString authority = slash < 0 ? text : text.left(slash);
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setAuthority(authority, QUrl::StrictMode);
+    // The name as it stands: a "%", "?" or "#" in it is part of the name.
+    url.setPath(slash < 0 ? QStringLiteral("/") : text.mid(slash), QUrl::DecodedMode);
+    if (url.host().isEmpty()
+        || (authority.contains(QLatin1Char(':')) && !authority.endsWith(QLatin1Char(']'))
+            && (url.port() < 1 || url.port() > 65535)))
+        return {};
+    return url;
+}
+
+bool FileTransfer::fail(TransferFailure why, const QString &cause)
 {
     m_failure = why;
-    m_socket.abort();
+    m_cause = cause;
     return false;
 }
 
-bool FileTransfer::connectTo(const QString &host, int waitMs)
+bool FileTransfer::failRequest(const HttpResult &result)
 {
-    m_socket.abort();
-    const HostPort target = splitHostPort(host);
-    if (!target.valid)
-        return false;
-    m_socket.connectToHost(target.name, target.port);
-    // Not waited for in slices: a timed-out wait gives the attempt up.
-    return m_socket.waitForConnected(waitMs);
+    switch (result.failure) {
+    case HttpFailure::None:
+    case HttpFailure::Refused: break; // the transfer said why itself
+    case HttpFailure::Cancelled: return fail(TransferFailure::Cancelled, result.cause);
+    case HttpFailure::Unreachable: return fail(TransferFailure::Connect, result.cause);
+    case HttpFailure::DeadlinePassed: return fail(TransferFailure::TimedOut, result.cause);
+    case HttpFailure::Redirected: return fail(TransferFailure::Redirected, result.cause);
+    case HttpFailure::BadReply:
+    case HttpFailure::Status:
+    case HttpFailure::TooLarge: return fail(TransferFailure::BadHeader, result.cause);
+    case HttpFailure::Stalled:
+    case HttpFailure::Interrupted:
+        // Silence before the head is a server that does not answer as HTTP.
+        return fail(result.head.status == 0 ? TransferFailure::BadHeader : TransferFailure::Interrupted, result.cause);
+    }
+    return false;
 }
 
-bool FileTransfer::waitForData(const QDeadlineTimer &deadline)
+HttpRequest FileTransfer::request(const QByteArray &method, const QUrl &url)
 {
-    QElapsedTimer waited;
-    waited.start();
-    m_waitStop = TransferFailure::None;
-    for (;;) {
-        if (cancelled()) {
-            m_waitStop = TransferFailure::Cancelled;
-            return false;
-        }
-        if (deadline.hasExpired()) {
-            m_waitStop = TransferFailure::TimedOut;
-            return false;
-        }
-        const qint64 left = m_timeLimitMs - waited.elapsed();
-        if (left <= 0)
-            return false;
-        qint64 slice = std::min<qint64>(kWaitSliceMs, left);
-        if (!deadline.isForever())
-            slice = std::min<qint64>(slice, std::max<qint64>(deadline.remainingTime(), 1));
-        const bool ready = m_socket.waitForReadyRead(static_cast<int>(slice));
-        if (m_hooks.processEvents && m_sinceEvents.elapsed() >= kEventIntervalMs) {
-            m_hooks.processEvents();
-            m_sinceEvents.restart();
-        }
-        if (ready)
-            return true;
-        if (m_socket.error() != QAbstractSocket::SocketTimeoutError
-            || m_socket.state() != QAbstractSocket::ConnectedState)
-            return false;
-    }
-}
-
-std::optional<QList<QByteArray>> FileTransfer::exchangeHeader(const QString &host, const QByteArray &request)
-{
-    const QDeadlineTimer deadline(m_headerDeadlineMs);
-    m_waitStop = TransferFailure::None;
-    if (!connectTo(
-            host, static_cast<int>(std::min<qint64>(m_timeLimitMs, std::max<qint64>(deadline.remainingTime(), 1))))) {
-        fail(TransferFailure::Connect);
-        return std::nullopt;
-    }
-    if (!send(request)) {
-        fail(TransferFailure::Interrupted);
-        return std::nullopt;
-    }
-    auto header = readHeader(m_socket, [&] { return waitForData(deadline); });
-    if (!header) {
-        fail(m_waitStop != TransferFailure::None ? m_waitStop : TransferFailure::BadHeader);
-        return std::nullopt;
-    }
-    return header;
-}
-
-bool FileTransfer::send(const QByteArray &request)
-{
-    if (m_socket.write(request) != request.size())
-        return false;
-    while (m_socket.bytesToWrite() > 0)
-        if (!m_socket.waitForBytesWritten(m_timeLimitMs))
-            return false;
-    return true;
-}
-
-bool FileTransfer::receiveBody(QFile &file, Sha256 &digest, qint64 partLength)
-{
-    BackgroundSha256 hash(digest);
-    // The window hears of the progress, and handles its events (a click on
-    // "取消下载"), about every 16 ms rather than after each of the blocks.
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    const auto tellWindow = [&] {
-        if (!file.flush())
-            return false;
-        if (m_hooks.progress)
-            m_hooks.progress(partLength, m_received);
-        if (m_hooks.processEvents)
-            m_hooks.processEvents();
-        sinceEvents.restart();
-        return true;
+    HttpRequest r;
+    r.method = method;
+    r.url = url;
+    r.headers = {{"Pragma", "no-cache"}, {"Cache-Control", "no-cache"}};
+    r.headDeadline = std::chrono::milliseconds(m_headerDeadlineMs);
+    r.stallLimit = std::chrono::milliseconds(m_timeLimitMs);
+    r.maxBody = std::numeric_limits<qint64>::max();
+    r.whileWaiting = [this] {
+        if (m_hooks.cancelRequested && m_hooks.cancelRequested())
+            m_http.cancel();
     };
-    while (m_received < partLength) {
-        if (cancelled())
-            return fail(TransferFailure::Cancelled);
-        if (m_socket.bytesAvailable() == 0 && !waitForData(QDeadlineTimer(QDeadlineTimer::Forever)))
-            return fail(m_waitStop != TransferFailure::None ? m_waitStop : TransferFailure::Interrupted);
-        const qint64 wanted = std::min(kBlockSize, partLength - m_received);
-        char *block = hash.room(wanted);
-        const qint64 n = m_socket.read(block, wanted);
-        if (n < 0)
-            return fail(TransferFailure::Interrupted);
-        if (file.write(block, n) != n)
-            return fail(TransferFailure::LocalFile);
-        hash.commit(n);
-        m_received += n;
-        if (sinceEvents.elapsed() >= kEventIntervalMs && !tellWindow())
-            return fail(TransferFailure::LocalFile);
-    }
-    hash.finish();
-    if (!tellWindow())
-        return fail(TransferFailure::LocalFile);
-    // A body longer than announced is a server we do not believe; whatever
-    // has already arrived, or arrives at once, shows it.
-    if (m_socket.bytesAvailable() > 0 || m_socket.waitForReadyRead(20))
-        return fail(TransferFailure::TooManyBytes);
-    return true;
+    return r;
 }
 
-bool FileTransfer::TransferFile(const QString &url, const QString &localPath, const ExpectedFile &expected)
+bool FileTransfer::TransferFile(const QString &address, const QString &localPath, const ExpectedFile &expected)
 {
     m_failure = TransferFailure::None;
+    m_cause.clear();
     m_received = 0;
-    if (cancelled())
+    if (m_hooks.cancelRequested && m_hooks.cancelRequested())
         return fail(TransferFailure::Cancelled);
 
     QFile file;
-    // Blocks go through the file's buffer, which is flushed whenever the window
-    // is told of the progress: what a kill loses is at most that buffer, and
-    // the file on disk is still a true prefix.
     if (!openStagingFile(localPath, file))
-        return fail(TransferFailure::LocalFile);
+        return fail(TransferFailure::LocalFile, QStringLiteral("cannot open ") + localPath);
     qint64 offset = file.size();
     if (offset > expected.size) {
         file.close();
@@ -207,61 +202,104 @@ bool FileTransfer::TransferFile(const QString &url, const QString &localPath, co
 
     Sha256 hash;
     if (!hashFile(file, offset, hash))
-        return fail(TransferFailure::LocalFile);
+        return fail(TransferFailure::LocalFile, file.errorString());
     if (offset == expected.size) {
         if (hash.result() == expected.sha256)
             return true; // complete from an earlier run
         // Not the signed content: start again from nothing.
         if (!file.resize(0))
-            return fail(TransferFailure::LocalFile);
+            return fail(TransferFailure::LocalFile, file.errorString());
         offset = 0;
         hash.reset();
     }
     if (!file.seek(offset))
-        return fail(TransferFailure::LocalFile);
+        return fail(TransferFailure::LocalFile, file.errorString());
 
-    const QString host = HostOfUrl(url);
-    const QByteArray hostBytes = gbk::encode(host);
-    // As RFC 3986 has it: UTF-8, percent-encoded, so that a stock server
-    // finds the file under its real name (Chinese, or with a space).
-    const QByteArray path = QUrl::toPercentEncoding(PathOfUrl(url), "/");
-    m_sinceEvents.start();
+    const QUrl url = fileUrl(address);
+    if (!url.isValid())
+        return fail(TransferFailure::Connect, QStringLiteral("not an address: ") + address);
 
     // The length of the whole file.
-    const auto head = exchangeHeader(host, headRequest(path, hostBytes));
-    if (!head)
-        return false;
-    if (head->isEmpty() || statusCode(head->first()) != 200)
-        return fail(TransferFailure::BadHeader);
+    HttpResult head = m_http.send(request("HEAD", url));
+    if (!head.ok())
+        return failRequest(head);
     qint64 total = -1;
-    if (contentLength(*head, total) != HeaderValue::Valid)
+    if (head.head.status != 200)
+        return fail(TransferFailure::BadHeader, head.head.statusText());
+    if (!contentLength(head.head, total))
         return fail(TransferFailure::NoLength);
     if (total != expected.size)
         return fail(TransferFailure::LengthMismatch);
 
-    // The rest of it, from the local size.
-    const auto reply = exchangeHeader(host, rangedGetRequest(path, hostBytes, offset));
-    if (!reply)
-        return false;
-    ContentRange range;
-    if (reply->isEmpty() || contentRange(*reply, range) != HeaderValue::Valid)
-        return fail(TransferFailure::NoRange);
-    if (statusCode(reply->first()) != 206)
-        return fail(TransferFailure::BadHeader);
-    if (range.first != offset || range.total != total || range.last != total - 1)
-        return fail(TransferFailure::RangeMismatch);
-    qint64 partLength = -1;
-    if (contentLength(*reply, partLength) != HeaderValue::Valid)
-        return fail(TransferFailure::NoLength);
-    if (partLength != total - offset)
-        return fail(TransferFailure::LengthMismatch);
-
-    if (!receiveBody(file, hash, partLength)) {
-        if (m_failure == TransferFailure::TooManyBytes)
-            file.resize(offset);
-        return false;
+    // The rest of it, from the local size, each piece written and hashed as
+    // it comes.  Written through the file's buffer, flushed whenever the
+    // window is told of the progress: a kill loses at most that buffer, and
+    // the file on disk stays a true prefix.
+    const qint64 partLength = total - offset;
+    HttpRequest get = request("GET", url);
+    get.headers.append({"Range", "bytes=" + QByteArray::number(offset) + '-'});
+    get.onHead = [&](const HttpHead &reply) {
+        ContentRange range;
+        if (!contentRange(reply, range))
+            return fail(TransferFailure::NoRange);
+        if (reply.status != 206)
+            return fail(TransferFailure::BadHeader, reply.statusText());
+        if (range.first != offset || range.total != total || range.last != total - 1)
+            return fail(TransferFailure::RangeMismatch);
+        qint64 length = -1;
+        if (!contentLength(reply, length))
+            return fail(TransferFailure::NoLength);
+        if (length != partLength)
+            return fail(TransferFailure::LengthMismatch);
+        return true;
+    };
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    const auto tellProgress = [&] {
+        if (!file.flush())
+            return false;
+        if (m_hooks.progress)
+            m_hooks.progress(partLength, m_received);
+        sinceProgress.restart();
+        return true;
+    };
+    int writeErrno = 0;
+    get.onData = [&](QByteArrayView piece) {
+        if (piece.size() > partLength - m_received)
+            piece = piece.first(partLength - m_received); // never more than the signed size
+        errno = 0;
+        if (file.write(piece.data(), piece.size()) != piece.size()
+            || (sinceProgress.elapsed() >= kEventIntervalMs && !tellProgress())) {
+            writeErrno = errno;
+            return false;
+        }
+        hash.addData(piece);
+        m_received += piece.size();
+        return true;
+    };
+    const HttpResult body = m_http.send(get);
+    // Refused with no failure of its own: the write said no.
+    bool written = !(body.failure == HttpFailure::Refused && m_failure == TransferFailure::None);
+    if (written && !tellProgress()) {
+        writeErrno = errno;
+        written = false;
     }
-    m_socket.abort();
+    if (!written) {
+        if (noRoomLeft(file, writeErrno)) {
+            // What arrived would only keep the disk full; the next run starts afresh.
+            const QString cause = file.errorString();
+            file.close();
+            QFile::remove(localPath);
+            return fail(TransferFailure::DiskFull, cause);
+        }
+        return fail(TransferFailure::LocalFile, file.errorString());
+    }
+    if (m_failure != TransferFailure::None)
+        return false;
+    if (!body.ok())
+        return failRequest(body);
+    if (m_received != partLength)
+        return fail(TransferFailure::Interrupted, QStringLiteral("body shorter than announced"));
     if (hash.result() != expected.sha256) {
         file.close();
         QFile::remove(localPath);

@@ -2,12 +2,7 @@
 
 #include <QFile>
 #include <openssl/evp.h>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <stdexcept>
-#include <thread>
-#include <utility>
 
 namespace mirulan::update {
 
@@ -47,99 +42,6 @@ QByteArray Sha256::hash(QByteArrayView bytes)
     Sha256 h;
     h.addData(bytes);
     return h.result();
-}
-
-struct BackgroundSha256::Queue {
-    static constexpr size_t kMaxQueued = 32; // bounds the memory a slow hash may hold
-    static constexpr size_t kMaxSpare = 4;
-
-    explicit Queue(Sha256 &h) : hash(h), worker([this] { run(); }) {}
-
-    void run()
-    {
-        std::unique_lock lock(mutex);
-        while (true) {
-            ready.wait(lock, [this] { return !chunks.empty() || done; });
-            if (chunks.empty())
-                return;
-            QByteArray chunk = std::move(chunks.front());
-            chunks.pop_front();
-            room.notify_one();
-            lock.unlock();
-            hash.addData(chunk);
-            lock.lock();
-            // Hashed chunks are filled again: fresh memory costs a page fault per page.
-            if (spare.size() < kMaxSpare)
-                spare.push_back(std::move(chunk));
-        }
-    }
-
-    void push()
-    {
-        filling.resize(used);
-        std::unique_lock lock(mutex);
-        room.wait(lock, [this] { return chunks.size() < kMaxQueued; });
-        chunks.push_back(std::move(filling));
-        ready.notify_one();
-        if (!spare.empty()) {
-            filling = std::move(spare.back());
-            spare.pop_back();
-        }
-        lock.unlock();
-        filling.resize(kChunk);
-        used = 0;
-    }
-
-    void finish()
-    {
-        if (!worker.joinable())
-            return;
-        if (used > 0)
-            push();
-        {
-            std::lock_guard lock(mutex);
-            done = true;
-        }
-        ready.notify_one();
-        worker.join();
-    }
-
-    Sha256 &hash;
-    QByteArray filling{kChunk, Qt::Uninitialized};
-    qsizetype used = 0;
-    std::mutex mutex;
-    std::condition_variable ready;
-    std::condition_variable room;
-    std::deque<QByteArray> chunks;
-    std::deque<QByteArray> spare;
-    bool done = false;
-    std::thread worker;
-};
-
-BackgroundSha256::BackgroundSha256(Sha256 &hash) : m_queue(std::make_unique<Queue>(hash)) {}
-
-BackgroundSha256::~BackgroundSha256()
-{
-    finish();
-}
-
-char *BackgroundSha256::room(qsizetype n)
-{
-    if (m_queue->used + n > kChunk)
-        m_queue->push();
-    return m_queue->filling.data() + m_queue->used;
-}
-
-void BackgroundSha256::commit(qsizetype n)
-{
-    m_queue->used += n;
-    if (m_queue->used == kChunk)
-        m_queue->push();
-}
-
-void BackgroundSha256::finish()
-{
-    m_queue->finish();
 }
 
 bool hashFile(const QString &path, qint64 length, Sha256 &hash)

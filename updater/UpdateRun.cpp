@@ -2,7 +2,7 @@
 
 #include "CoreLog.h"
 #include "Guard.h"
-#include "HttpClient.h"
+#include "Http.h"
 #include "Installation.h"
 #include "Messages.h"
 #include "Platform.h"
@@ -41,6 +41,13 @@ QString refusalText(DescriptorProblem problem)
     return {};
 }
 
+// The message for a set of files not all transferred: the cause that most
+// needs the user's hand first.
+QString transferRefusal(const QList<TransferFailure> &failures)
+{
+    return failures.contains(TransferFailure::TimedOut) ? kServerTooSlow : kIncomplete;
+}
+
 ChannelDictionaryCloser &standardCloser()
 {
     static ChannelDictionaryCloser closer;
@@ -57,32 +64,26 @@ UpdateEnvironment UpdateEnvironment::standard(const QString &programDir, const Q
     env.publicKey = publicKey;
     env.product = kProductName;
     env.fetch = [](const QString &url, const FetchRequest &request) -> Fetched {
-        std::unique_ptr<HttpClient> http = makeHttpClient(kHttpFilesReadTimeLimit);
-        HttpRequestLimits limits;
-        limits.deadline = std::chrono::milliseconds(request.deadlineMs);
-        limits.maxBody = request.maxBytes;
-        HttpClient *client = http.get();
-        limits.whileWaiting = [&request, client] {
-            if (request.whileWaiting)
-                request.whileWaiting();
+        Http http;
+        HttpRequest get;
+        get.url = QUrl(url);
+        get.deadline = std::chrono::milliseconds(request.deadlineMs);
+        get.maxBody = request.maxBytes;
+        get.whileWaiting = [&request, &http] {
             if (request.cancelRequested && request.cancelRequested())
-                client->cancel();
+                http.cancel();
         };
-        http->setRequestLimits(limits);
-        try {
-            QByteArray body = http->getBytes(QUrl(url));
-            http->disconnect();
-            if (body.size() > request.maxBytes)
-                return {{}, FetchFailure::TooLarge, QStringLiteral("Reply too large")};
-            return {body, FetchFailure::None, {}};
-        } catch (const HttpCancelled &e) {
-            return {{}, FetchFailure::Cancelled, e.message()};
-        } catch (const HttpTooLarge &e) {
-            return {{}, FetchFailure::TooLarge, e.message()};
-        } catch (const HttpDeadlinePassed &e) {
-            return {{}, FetchFailure::TimedOut, e.message()};
-        } catch (const HttpError &e) {
-            return {{}, FetchFailure::Failed, e.message()};
+        HttpResult result = http.send(get);
+        switch (result.failure) {
+        case HttpFailure::None: return {std::move(result.body), FetchFailure::None, {}};
+        case HttpFailure::Cancelled: return {{}, FetchFailure::Cancelled, result.cause};
+        case HttpFailure::TooLarge: return {{}, FetchFailure::TooLarge, result.cause};
+        case HttpFailure::DeadlinePassed: return {{}, FetchFailure::TimedOut, result.cause};
+        case HttpFailure::Redirected:
+            return {
+                {}, FetchFailure::Redirected, result.cause + QStringLiteral(" to ") + result.head.header("location")};
+        case HttpFailure::BadReply: return {{}, FetchFailure::BadReply, result.cause};
+        default: return {{}, FetchFailure::Failed, result.cause};
         }
     };
     env.today = [] { return QDate::currentDate(); };
@@ -98,7 +99,6 @@ UpdateRun::UpdateRun(UpdateView &view, UpdateEnvironment environment)
     hooks.progress = [this](qint64 part, qint64 received) {
         m_view.setProgress(progressText(part, received), part > 0 ? static_cast<int>(received * 100 / part) : 0);
     };
-    hooks.processEvents = [this] { m_view.processEvents(); };
     m_transfer.setHooks(std::move(hooks));
     m_transfer.setTimeLimit(m_env.transferTimeLimitMs);
     m_transfer.setHeaderDeadline(m_env.fileHeaderDeadlineMs);
@@ -109,7 +109,6 @@ FetchRequest UpdateRun::fetchRequest(qsizetype maxBytes)
     FetchRequest request;
     request.maxBytes = maxBytes;
     request.deadlineMs = m_env.descriptorDeadlineMs;
-    request.whileWaiting = [this] { m_view.processEvents(); };
     request.cancelRequested = [this] { return m_cancel; };
     return request;
 }
@@ -118,12 +117,15 @@ bool UpdateRun::refuseFetch(const QString &url, const Fetched &fetched)
 {
     if (fetched.failure == FetchFailure::None)
         return false;
-    qCWarning(lcCore).noquote() << "Update information not fetched from" << url << ":" << fetched.cause;
+    const QString cause = url + QStringLiteral(": ") + fetched.cause;
     switch (fetched.failure) {
-    case FetchFailure::Cancelled: backToServers(); break;
-    case FetchFailure::TooLarge: refuse(kDescriptorTooLarge); break;
-    case FetchFailure::TimedOut: refuse(kDescriptorTimedOut); break;
-    default: refuse(kFetchFailed); break;
+    case FetchFailure::Cancelled:
+        qCInfo(lcCore).noquote() << "Cancelled:" << cause;
+        backToServers();
+        break;
+    case FetchFailure::TooLarge: refuse(kDescriptorTooLarge, cause); break;
+    case FetchFailure::TimedOut: refuse(kDescriptorTimedOut, cause); break;
+    default: refuse(kFetchFailed, cause); break;
     }
     return true;
 }
@@ -145,6 +147,7 @@ bool UpdateRun::create()
         return false;
     const int row = readIntPreference(settings, preference::updateServer, PreferenceReader::Updater);
     if (row < 0 || row > 2) {
+        qCWarning(lcCore) << "Bad update server position in the settings:" << row;
         reportError(kBadServerIndex.arg(row));
         return false;
     }
@@ -168,6 +171,7 @@ bool UpdateRun::closeOrCancel()
     m_cancelCaption = kClose;
     m_view.setCancelCaption(kClose);
     m_cancel = true;
+    m_transfer.cancel();
     return false;
 }
 
@@ -176,8 +180,9 @@ void UpdateRun::closeRequested()
     settings().EraseSection(preference::autoUpdate.section.toString());
 }
 
-void UpdateRun::refuse(const QString &message)
+void UpdateRun::refuse(const QString &message, const QString &cause)
 {
+    qCWarning(lcCore).noquote() << "Update refused:" << message << (cause.isEmpty() ? QString() : "(" + cause + ")");
     showMessage({message, QStringLiteral("错误"), MessageIcon::Error});
     m_view.showPage(Page::Servers);
 }
@@ -204,7 +209,7 @@ bool UpdateRun::CheckForUpdate()
     const DescriptorCheck check
         = checkDescriptor(*body, signature.body, m_env.publicKey, m_env.product, m_env.today(), m_currentVersion);
     if (check.problem != DescriptorProblem::None) {
-        refuse(refusalText(check.problem));
+        refuse(refusalText(check.problem), QStringLiteral("descriptor from ") + address);
         return false;
     }
 
@@ -214,8 +219,9 @@ bool UpdateRun::CheckForUpdate()
     if (!file.open(QIODevice::WriteOnly) || file.write(*body + "\r\n") != body->size() + 2 || !file.commit()) {
         const QString directory = m_env.programDir + QStringLiteral("update");
         refuse(QFileInfo(directory).isDir() && !canCreateFilesIn(directory)
-                   ? kDirectoryReadOnly.arg(QDir::toNativeSeparators(directory))
-                   : kFetchFailed);
+                ? kDirectoryReadOnly.arg(QDir::toNativeSeparators(directory))
+                : kFetchFailed,
+            saved + QStringLiteral(": ") + file.errorString());
         return false;
     }
 
@@ -281,17 +287,19 @@ void UpdateRun::start()
         m_view.setFileDetails(i, m_descriptor.files[i].datetime, QStringLiteral("更新"));
 
     bool allDone = true;
-    bool timedOut = false;
+    QList<TransferFailure> failures;
     for (int i = 0; i < m_descriptor.files.size(); ++i) {
         const UpdateFile &f = m_descriptor.files[i];
         m_view.setFilePicture(i, kWaiting);
         const bool ok = m_transfer.TransferFile(m_baseAddress + f.name, m_env.programDir + QStringLiteral("update/") + f.name,
                                                 {f.size, f.sha256});
         m_view.setFilePicture(i, ok ? kDone : kFailed);
-        if (!ok)
-            qCWarning(lcCore).noquote() << "Update file" << f.name << "not transferred, failure"
-                                        << static_cast<int>(m_transfer.lastFailure());
-        timedOut = timedOut || m_transfer.lastFailure() == TransferFailure::TimedOut;
+        if (!ok) {
+            qCWarning(lcCore).noquote()
+                << "Update file" << f.name << "not transferred:" << transferFailureName(m_transfer.lastFailure())
+                << m_transfer.lastCause();
+            failures.append(m_transfer.lastFailure());
+        }
         allDone = allDone && ok;
     }
 
@@ -301,7 +309,9 @@ void UpdateRun::start()
     }
     if (!allDone) {
         // Nothing is installed from an incomplete set; what arrived stays for the next run.
-        showMessage({timedOut ? kServerTooSlow : kIncomplete, QStringLiteral("错误"), MessageIcon::Error});
+        const QString message = transferRefusal(failures);
+        qCWarning(lcCore).noquote() << "Nothing installed:" << message;
+        showMessage({message, QStringLiteral("错误"), MessageIcon::Error});
         backToServers();
         return;
     }
@@ -322,6 +332,7 @@ bool UpdateRun::refuseUnwritable(const QList<InstallItem> &items)
     const QString directory = Installation(m_env.programDir).unwritableDirectory(items);
     if (directory.isEmpty())
         return false;
+    qCWarning(lcCore).noquote() << "Nothing installed: cannot write in" << directory;
     showMessage({kDirectoryReadOnly.arg(directory), QStringLiteral("错误"), MessageIcon::Error});
     backToServers();
     return true;
@@ -337,13 +348,16 @@ void UpdateRun::install()
 
     const DictionaryCloser::Outcome closed = m_env.closer ? m_env.closer->close() : DictionaryCloser::Outcome::NotRunning;
     if (closed == DictionaryCloser::Outcome::NoAnswer) {
+        qCWarning(lcCore).noquote() << "Nothing installed: the dictionary did not answer the close request";
         showMessage({kDictionaryNoAnswer, QStringLiteral("错误"), MessageIcon::Error});
         backToServers();
         return;
     }
 
     const QString dictionary = m_env.programDir + kDictionaryExecutable;
-    if (Installation(m_env.programDir).install(items) != InstallResult::Installed) {
+    Installation installation(m_env.programDir);
+    if (installation.install(items) != InstallResult::Installed) {
+        qCWarning(lcCore).noquote() << "Installation failed";
         showMessage({kInstallFailed, QStringLiteral("错误"), MessageIcon::Error});
         if (closed == DictionaryCloser::Outcome::Closed)
             shell().startProgram(dictionary); // the old version again

@@ -44,13 +44,13 @@ public:
 struct FetchRequest {
     qsizetype maxBytes = 0;
     int deadlineMs = 0; // the whole request; 0: none
-    // Called while the request waits: the window's events, and the question
-    // whether to give the request up.
-    std::function<void()> whileWaiting;
+    // Asked while the request waits: whether to give it up.
     std::function<bool()> cancelRequested;
 };
 
-enum class FetchFailure { None, Failed, TooLarge, TimedOut, Cancelled };
+// Failed: no connection, no such file or another status; BadReply: a reply
+// head the client does not take (a header flood, not HTTP).
+enum class FetchFailure { None, Failed, TooLarge, TimedOut, Cancelled, Redirected, BadReply };
 
 struct Fetched {
     QByteArray body;
@@ -117,7 +117,7 @@ private:
     QList<InstallItem> installItems() const;
     bool refuseUnwritable(const QList<InstallItem> &items);
     void install();
-    void refuse(const QString &message);
+    void refuse(const QString &message, const QString &cause);
     FetchRequest fetchRequest(qsizetype maxBytes);
     // Tells why a fetch failed (nothing when cancelled); false when it did not.
     bool refuseFetch(const QString &url, const Fetched &fetched);

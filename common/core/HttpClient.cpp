@@ -1,7 +1,7 @@
 #include "HttpClient.h"
 
 #include "Gbk.h"
-#include "SocketHttpClient.h"
+#include "Http.h"
 
 namespace mirulan {
 
@@ -18,7 +18,7 @@ std::unique_ptr<HttpClient> makeHttpClient(std::chrono::milliseconds readTimeLim
 {
     if (g_factory)
         return g_factory(readTimeLimit);
-    return std::make_unique<SocketHttpClient>(readTimeLimit);
+    return std::make_unique<Http>(readTimeLimit);
 }
 
 HttpClientFactory setHttpClientFactory(HttpClientFactory factory)

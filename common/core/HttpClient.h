@@ -10,12 +10,13 @@
 #include <memory>
 
 // The HTTP client of the update check, the online translation and the
-// updater's descriptor fetch.  Every request blocks the calling thread until
-// the reply has been read, the read time limit or the request's deadline has
-// passed, or it is cancelled.  Each client
-// sends "Accept: text/html, */*" and "User-Agent: Mozilla/3.0 (compatible;
-// Indy Library)", keeps the cookies its replies set and sends them back on its
-// own later requests, uses no proxy and does not follow redirections.
+// updater's descriptor fetch, as a seam that tests replace.  Every request
+// returns once the reply has been read, the read time limit or the request's
+// deadline has passed, or it is cancelled; the calling thread handles its
+// events meanwhile.  Each client sends "Accept: text/html, */*" and
+// "User-Agent: Mozilla/3.0 (compatible; Indy Library)", keeps the cookies its
+// replies set and sends them back on its own later requests, uses no proxy
+// and does not follow redirections.
 namespace mirulan {
 
 // A failed request: no connection, a read that timed out, a reply status other
@@ -49,8 +50,8 @@ struct HttpRequestLimits {
     std::chrono::milliseconds deadline{0};
     // The largest body believed; the reply is refused as soon as it passes it.
     qsizetype maxBody = 32 * 1024 * 1024;
-    // Called at least every 50 ms while the request waits (a window handles
-    // its events in it, and may cancel() the request from it).
+    // Called every 20 ms or so while the request waits (it may cancel() the
+    // request).
     std::function<void()> whileWaiting;
 };
 
@@ -63,7 +64,7 @@ public:
     // The reply body as text in the program's encoding (GBK).
     QString get(const QUrl &url);
 
-    // One POST sent as HTTP/1.0 with the body and its "Content-Type"; the reply
+    // One POST (HTTP/1.1) with the body and its "Content-Type"; the reply
     // body, or HttpError.
     virtual QByteArray post(const QUrl &url, const QByteArray &body, const QString &contentType) = 0;
 
@@ -89,7 +90,7 @@ public:
 inline constexpr std::chrono::milliseconds kHttpNoTimeLimit{0};
 inline constexpr std::chrono::milliseconds kHttpFilesReadTimeLimit{5000};
 
-// Makes the clients of the program: the socket client below by default; tests
+// Makes the clients of the program: Http (Http.h) by default; tests
 // install a factory of fakes.  readTimeLimit 0 means none.
 using HttpClientFactory = std::function<std::unique_ptr<HttpClient>(std::chrono::milliseconds readTimeLimit)>;
 std::unique_ptr<HttpClient> makeHttpClient(std::chrono::milliseconds readTimeLimit);

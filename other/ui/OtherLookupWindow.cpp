@@ -1,7 +1,7 @@
 #include "OtherLookupWindow.h"
 
 #include "Artwork.h"
-#include "BackgroundHttp.h"
+#include "TranslationHttpClient.h"
 #include "Clipboard.h"
 #include "Guard.h"
 
@@ -66,7 +66,7 @@ QComboBox *choiceList(QWidget *parent, const char *name, const QList<CodedChoice
 
 OtherLookupWindow::OtherLookupWindow(std::unique_ptr<TranslationHttp> http, const QString &host, QWidget *parent)
     : LookupFrame({QStringLiteral("近义词、反义词、歇后语查询"), QString()}, parent),
-      m_http(http ? std::move(http) : std::make_unique<BackgroundHttp>()),
+      m_http(http ? std::move(http) : std::make_unique<TranslationHttpClient>()),
       m_translation(std::make_unique<TranslationForm>(*m_http, host))
 {
     setObjectName(QStringLiteral("OtherLookupWindow"));

@@ -1,4 +1,4 @@
-#include "BackgroundHttp.h"
+#include "TranslationHttpClient.h"
 #include "LocalHttpServer.h"
 #include "Platform.h"
 #include "TestSupport.h"
@@ -51,7 +51,7 @@ struct ServiceFixture {
     OnlineProbe previousProbe;
     test::RecordingMessages messages;
     LocalHttpServer server;
-    BackgroundHttp http;
+    TranslationHttpClient http;
     TranslationForm form;
 };
 
@@ -60,8 +60,8 @@ struct ServiceFixture {
 class TestTranslationService : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void postsTheFormAsHttp10_data();
-    void postsTheFormAsHttp10();
+    void postsTheForm_data();
+    void postsTheForm();
     void sameLanguageSendsNothing();
     void redirectIsFollowedOnce();
     void pageWithoutTranslation_data();
@@ -71,7 +71,7 @@ private Q_SLOTS:
     void closingCancelsTheRequest();
 };
 
-void TestTranslationService::postsTheFormAsHttp10_data()
+void TestTranslationService::postsTheForm_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("encoded");
@@ -81,7 +81,7 @@ void TestTranslationService::postsTheFormAsHttp10_data()
     QTest::newRow("empty") << "" << QByteArray();
 }
 
-void TestTranslationService::postsTheFormAsHttp10()
+void TestTranslationService::postsTheForm()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, encoded);
@@ -93,7 +93,7 @@ void TestTranslationService::postsTheFormAsHttp10()
     const QByteArray body = "wl_url=&wl_text=" + encoded + "&wl_glossary=gl1&wl_srclang=ZH_CN&wl_trglang=EN&wl_ucp=1";
     QCOMPARE(f.body(0), body);
     const QByteArray head = f.head(0);
-    QVERIFY2(head.startsWith("POST /wl/translate HTTP/1.0\r\n"), head.constData());
+    QVERIFY2(head.startsWith("POST /wl/translate HTTP/1.1\r\n"), head.constData());
     for (const QByteArray &line : {QByteArray("Content-Type: application/x-www-form-urlencoded\r\n"),
                                    QByteArray("Accept: text/html, */*\r\n"),
                                    QByteArray("User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"),
@@ -155,7 +155,7 @@ void TestTranslationService::secondFailureShowsClientText()
     ServiceFixture f;
     f.server.addReply({redirect("/wl/result")});
     f.server.addReply({"HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n"});
-    QCOMPARE(test::errorOf([&] { f.form.translate("abc", {}); }), QString("HTTP/1.1 500 Internal Server Error"));
+    QCOMPARE(test::errorOf([&] { f.form.translate("abc", {}); }), QString("500 Internal Server Error"));
     QCOMPARE(f.server.requests().size(), 2);
 }
 

@@ -2,11 +2,9 @@
 // resume, progress, and every reply it must not believe.
 #include "FileTransfer.h"
 #include "Gbk.h"
-#include "HttpWire.h"
 #include "ProgressText.h"
 #include "Sha256.h"
 #include "UpdateFixture.h"
-#include "UpdateUrl.h"
 
 #include <QCryptographicHash>
 #include <cstring>
@@ -14,7 +12,6 @@
 #include <QTemporaryDir>
 #include <unistd.h>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 using namespace mirulan;
@@ -25,6 +22,17 @@ Q_DECLARE_METATYPE(mirulan::test::Misbehaviour)
 Q_DECLARE_METATYPE(mirulan::update::TransferFailure)
 
 namespace {
+
+// A request's header value (name in any case), or empty.
+QByteArray headerLine(const QByteArray &request, QByteArrayView name)
+{
+    for (const QByteArray &line : request.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && QByteArrayView(line).first(colon).compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(colon + 1).trimmed();
+    }
+    return {};
+}
 
 ExpectedFile expectedOf(const QByteArray &content)
 {
@@ -47,47 +55,44 @@ private Q_SLOTS:
     void cutMidBodyThenResumedByTheNextRun();
     void refusedReplies_data();
     void refusedReplies();
-    void lowerCaseLengthIsAccepted();
+    void lengthInAnyCaseIsAccepted_data();
+    void lengthInAnyCaseIsAccepted();
+    void bytesPastTheAnnouncedLengthAreLeftOut_data();
+    void bytesPastTheAnnouncedLengthAreLeftOut();
     void refusedConnection();
     void partialLongerThanSignedSizeIsDeleted();
     void hashMismatchDeletesTheFile();
     void stagingEntryThatIsNotItsOwnFile_data();
     void stagingEntryThatIsNotItsOwnFile();
     void cancelKeepsThePartialFile();
-    void readLineBounds();
-    void backgroundHashAcrossChunks_data();
-    void backgroundHashAcrossChunks();
 };
 
 void TransferTest::addressParts_data()
 {
-    QTest::addColumn<QString>("url");
-    QTest::addColumn<QString>("host");
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("port");
-    QTest::newRow("http") << "http://update2.example.org/velqa/update/a.txt" << "update2.example.org"
-                          << "velqa/update/a.txt" << "update2.example.org" << 80;
-    QTest::newRow("upper scheme, blanks") << "  HTTP://h.org/x  " << "h.org" << "x" << "h.org" << 80;
-    QTest::newRow("port") << "http://127.0.0.1:8080/velqa/update/数据.db" << "127.0.0.1:8080" << "velqa/update/数据.db"
-                          << "127.0.0.1" << 8080;
-    QTest::newRow("no slash") << "http://h.org" << "h.org" << "h.org" << "h.org" << 80;
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QByteArray>("requested"); // empty: not an address
+    QTest::newRow("http") << "http://update2.example.org/velqa/update/a.txt"
+                          << QByteArray("http://update2.example.org/velqa/update/a.txt");
+    QTest::newRow("upper scheme, blanks") << "  HTTP://h.org/x  " << QByteArray("http://h.org/x");
+    QTest::newRow("port, Chinese name") << "http://127.0.0.1:8080/velqa/update/数据.db"
+                                        << QByteArray("http://127.0.0.1:8080/velqa/update/%E6%95%B0%E6%8D%AE.db");
+    QTest::newRow("space, percent and hash are part of the name")
+        << "http://h.org/velqa/update/a b%41#1.txt" << QByteArray("http://h.org/velqa/update/a%20b%2541%231.txt");
+    QTest::newRow("IPv6 host") << "http://[::1]:8080/x" << QByteArray("http://[::1]:8080/x");
+    QTest::newRow("no slash") << "http://h.org" << QByteArray("http://h.org/");
+    QTest::newRow("port 0") << "http://h.org:0/x" << QByteArray();
+    QTest::newRow("port too large") << "http://h.org:99999/x" << QByteArray();
+    QTest::newRow("no host") << "http://:80/x" << QByteArray();
 }
 
 void TransferTest::addressParts()
 {
-    QFETCH(QString, url);
-    QFETCH(QString, host);
-    QFETCH(QString, path);
-    QCOMPARE(HostOfUrl(url), host);
-    QCOMPARE(PathOfUrl(url), path);
-    const HostPort hp = splitHostPort(host);
-    QVERIFY(hp.valid);
-    QTEST(hp.name, "name");
-    QTEST(static_cast<int>(hp.port), "port");
-    QVERIFY(!splitHostPort(QStringLiteral("h.org:0")).valid);
-    QVERIFY(!splitHostPort(QStringLiteral("h.org:99999")).valid);
-    QVERIFY(!splitHostPort(QStringLiteral(":80")).valid);
+    QFETCH(QString, address);
+    QFETCH(QByteArray, requested);
+    const QUrl url = FileTransfer::fileUrl(address);
+    QCOMPARE(url.isValid(), !requested.isEmpty());
+    if (!requested.isEmpty())
+        QCOMPARE(url.toEncoded(), requested);
 }
 
 void TransferTest::progressText_data()
@@ -121,15 +126,20 @@ void TransferTest::requestsAreTheFixedOnes()
     QCOMPARE(f.readFile(QStringLiteral("update/字典 新.db")), content);
     const QList<QByteArray> requests = f.server.requests();
     QCOMPARE(requests.size(), 2);
-    const QByteArray host = "127.0.0.1:" + QByteArray::number(f.server.port());
     // UTF-8, percent-encoded, the space too: what a stock server looks up.
     const QByteArray path = "/velqa/update/%E5%AD%97%E5%85%B8%20%E6%96%B0.db";
-    QCOMPARE(requests[0], "HEAD " + path + " HTTP/1.1\r\nPragma: no-cache\r\nCache-Control: no-cache\r\n"
-                                            "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; .NET CLR 1.0.3705)\r\n"
-                                            "Host: " + host + "\r\n\r\n");
-    QCOMPARE(requests[1], "GET " + path + " HTTP/1.1\r\nAccept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*\r\n"
-                                           "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; .NET CLR 1.0.3705)\r\n"
-                                           "RANGE: bytes=0-\r\nHost: " + host + "\r\n\r\n");
+    QVERIFY2(requests[0].startsWith("HEAD " + path + " HTTP/1.1\r\n"), requests[0].constData());
+    QVERIFY2(requests[1].startsWith("GET " + path + " HTTP/1.1\r\n"), requests[1].constData());
+    const QByteArray host = "127.0.0.1:" + QByteArray::number(f.server.port());
+    for (const QByteArray &request : requests) {
+        QCOMPARE(headerLine(request, "Host"), host);
+        QCOMPARE(headerLine(request, "User-Agent"), QByteArray("Mozilla/3.0 (compatible; Indy Library)"));
+        // Lengths and ranges are the file's own, never of a compressed form.
+        QCOMPARE(headerLine(request, "Accept-Encoding"), QByteArray("identity"));
+        QCOMPARE(headerLine(request, "Cache-Control"), QByteArray("no-cache"));
+    }
+    QCOMPARE(headerLine(requests[0], "Range"), QByteArray());
+    QCOMPARE(headerLine(requests[1], "Range"), QByteArray("bytes=0-"));
 }
 
 void TransferTest::resumesFromTheLocalSize()
@@ -139,10 +149,13 @@ void TransferTest::resumesFromTheLocalSize()
     f.server.put(QStringLiteral("velqa/update/a.bin"), content);
     f.writeFile(QStringLiteral("update/a.bin"), content.first(1000));
     QList<qint64> reported;
-    FileTransfer transfer({{}, [&](qint64 part, qint64 received) { reported.append(received); QCOMPARE(part, 19000); }, {}});
+    FileTransfer transfer({{}, [&](qint64 part, qint64 received) {
+                               reported.append(received);
+                               QCOMPARE(part, 19000);
+                           }});
     QVERIFY(transfer.TransferFile(f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")),
                                   expectedOf(content)));
-    QVERIFY(f.server.requests().last().contains("\r\nRANGE: bytes=1000-\r\n"));
+    QCOMPARE(headerLine(f.server.requests().last(), "Range"), QByteArray("bytes=1000-"));
     QCOMPARE(f.readFile(QStringLiteral("update/a.bin")), content);
     QCOMPARE(transfer.lastReceived(), 19000);
     QCOMPARE(reported.last(), 19000);
@@ -171,7 +184,7 @@ void TransferTest::cutMidBodyThenResumedByTheNextRun()
     QCOMPARE(transfer.lastFailure(), TransferFailure::Interrupted);
     QCOMPARE(f.readFile(QStringLiteral("update/a.bin")), content.first(123457)); // a true prefix stays
     QVERIFY(transfer.TransferFile(f.baseAddress() + QStringLiteral("a.bin"), local, expectedOf(content)));
-    QVERIFY(f.server.requests().last().contains("RANGE: bytes=123457-"));
+    QCOMPARE(headerLine(f.server.requests().last(), "Range"), QByteArray("bytes=123457-"));
     QCOMPARE(QCryptographicHash::hash(f.readFile(QStringLiteral("update/a.bin")), QCryptographicHash::Sha256),
              expectedOf(content).sha256);
 }
@@ -184,8 +197,6 @@ void TransferTest::refusedReplies_data()
     QTest::addColumn<TransferFailure>("failure");
     QTest::addColumn<int>("sizeAfter"); // the local file afterwards; -1: none
     QTest::newRow("no length") << Misbehaviour::NoLength << qint64(0) << 0 << TransferFailure::NoLength << 0;
-    QTest::newRow("length without the space") << Misbehaviour::LengthWithoutSpace << qint64(0) << 0
-                                              << TransferFailure::NoLength << 0;
     QTest::newRow("length not the signed size") << Misbehaviour::WrongTotal << qint64(0) << 0
                                                 << TransferFailure::LengthMismatch << 0;
     QTest::newRow("no Content-Range") << Misbehaviour::IgnoreRange << qint64(0) << 1000 << TransferFailure::NoRange << 1000;
@@ -197,9 +208,6 @@ void TransferTest::refusedReplies_data()
                                                << 0;
     QTest::newRow("silent mid-body") << Misbehaviour::SilentBody << qint64(6000) << 0 << TransferFailure::Interrupted
                                      << 6000;
-    QTest::newRow("more bytes than announced") << Misbehaviour::ExtraBytes << qint64(0) << 1000
-                                               << TransferFailure::TooManyBytes << 1000;
-    QTest::newRow("endless body") << Misbehaviour::EndlessBody << qint64(0) << 0 << TransferFailure::TooManyBytes << 0;
     QTest::newRow("header line of megabytes") << Misbehaviour::HugeHeaderLine << qint64(0) << 0
                                               << TransferFailure::BadHeader << 0;
 }
@@ -229,21 +237,48 @@ void TransferTest::refusedReplies()
     QCOMPARE(left, content.first(sizeAfter));
 }
 
-void TransferTest::lowerCaseLengthIsAccepted()
+void TransferTest::lengthInAnyCaseIsAccepted_data()
 {
+    QTest::addColumn<Misbehaviour>("how");
+    QTest::newRow("lower case") << Misbehaviour::LowerCaseLength;
+    QTest::newRow("without the space") << Misbehaviour::LengthWithoutSpace;
+}
+
+void TransferTest::lengthInAnyCaseIsAccepted()
+{
+    QFETCH(Misbehaviour, how);
     UpdateFixture f;
     const QByteArray content = patternBytes(5000, 6);
-    f.server.put(f.filePath(QStringLiteral("a.bin")), Resource{content, Misbehaviour::LowerCaseLength});
+    f.server.put(f.filePath(QStringLiteral("a.bin")), Resource{content, how});
     FileTransfer transfer;
     QVERIFY(transfer.TransferFile(f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")),
                                   expectedOf(content)));
-    qint64 length = 0;
-    QCOMPARE(contentLength({"content-length: 5000"}, length), HeaderValue::Valid);
-    QCOMPARE(length, 5000);
-    QCOMPARE(contentLength({"content-length:5000"}, length), HeaderValue::Missing);
-    QCOMPARE(contentLength({"Content-Length: 5x"}, length), HeaderValue::Invalid);
-    QCOMPARE(contentLength({"Content-Length: 99999999999"}, length), HeaderValue::Invalid);
-    QCOMPARE(contentLength({"Content-Length: 5", "Content-Length: 6"}, length), HeaderValue::Invalid);
+}
+
+// The announced length ends the body: what a server sends past it is not
+// the file's, and never reaches the disk.
+void TransferTest::bytesPastTheAnnouncedLengthAreLeftOut_data()
+{
+    QTest::addColumn<Misbehaviour>("how");
+    QTest::addColumn<int>("localSize");
+    QTest::newRow("more bytes than announced") << Misbehaviour::ExtraBytes << 1000;
+    QTest::newRow("endless body") << Misbehaviour::EndlessBody << 0;
+}
+
+void TransferTest::bytesPastTheAnnouncedLengthAreLeftOut()
+{
+    QFETCH(Misbehaviour, how);
+    QFETCH(int, localSize);
+    UpdateFixture f;
+    const QByteArray content = patternBytes(50000, 5);
+    f.server.put(f.filePath(QStringLiteral("a.bin")), Resource{content, how});
+    if (localSize > 0)
+        f.writeFile(QStringLiteral("update/a.bin"), content.first(localSize));
+    FileTransfer transfer;
+    transfer.setTimeLimit(300);
+    QVERIFY(transfer.TransferFile(
+        f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")), expectedOf(content)));
+    QCOMPARE(f.readFile(QStringLiteral("update/a.bin")), content);
 }
 
 void TransferTest::refusedConnection()
@@ -337,7 +372,8 @@ void TransferTest::stagingEntryThatIsNotItsOwnFile()
     QVERIFY(transfer.TransferFile(f.baseAddress() + QStringLiteral("a.bin"), staging, expectedOf(content)));
     QVERIFY(!QFileInfo(staging).isSymLink());
     QCOMPARE(f.readFile(QStringLiteral("update/a.bin")), content);
-    QVERIFY2(!f.server.requests().last().contains("RANGE: bytes=12-"), "the user's file was taken for a partial download");
+    QVERIFY2(headerLine(f.server.requests().last(), "Range") != "bytes=12-",
+        "the user's file was taken for a partial download");
     if (userFile < 0) {
         QVERIFY2(!QFile::exists(userPath), "a file was made where the link pointed");
     } else {
@@ -351,69 +387,18 @@ void TransferTest::cancelKeepsThePartialFile()
 {
     UpdateFixture f;
     const QByteArray content = patternBytes(200000, 9);
-    f.server.put(f.filePath(QStringLiteral("a.bin")), Resource{content});
-    int checks = 0;
-    // The click on "取消下载" is noticed at a later check, amid the body.
-    FileTransfer transfer({[&] { return ++checks > 30; }, {}, {}});
+    // A piece every 5 ms: the click on "取消下载" comes amid the body.
+    f.server.put(f.filePath(QStringLiteral("a.bin")), Resource{content, Misbehaviour::Trickle, 1000});
+    bool cancel = false;
+    FileTransfer transfer(
+        {[&] { return cancel; }, [&](qint64, qint64 received) { cancel = cancel || received > 20000; }});
     QVERIFY(!transfer.TransferFile(f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")),
                                    expectedOf(content)));
     QCOMPARE(transfer.lastFailure(), TransferFailure::Cancelled);
-    // What arrived stays, flushed, whole blocks of it.
+    // What arrived stays, flushed.
     const QByteArray left = f.readFile(QStringLiteral("update/a.bin"));
-    QVERIFY(left.size() > 0 && left.size() < content.size() && left.size() % 4096 == 0);
+    QVERIFY2(left.size() > 20000 && left.size() < content.size(), QByteArray::number(left.size()));
     QCOMPARE(left, content.first(left.size()));
-}
-
-void TransferTest::readLineBounds()
-{
-    QTcpServer listener;
-    QVERIFY(listener.listen(QHostAddress::LocalHost, 0));
-    QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, listener.serverPort());
-    QVERIFY(client.waitForConnected(1000));
-    QVERIFY(listener.waitForNewConnection(1000));
-    QTcpSocket *peer = listener.nextPendingConnection();
-    peer->write("HTTP/1.1 200 OK\r\nX: " + QByteArray(kMaxHeaderLine, 'a'));
-    peer->flush();
-    QCOMPARE(ReadLine(client, 500), QByteArray("HTTP/1.1 200 OK\r\n"));
-    QCOMPARE(ReadLine(client, 500), QByteArray()); // no CR LF within the bound
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(ReadLine(client, 200), QByteArray()); // nothing more: the time limit
-    QVERIFY(clock.elapsed() >= 150);
-}
-
-void TransferTest::backgroundHashAcrossChunks_data()
-{
-    // Blocks as a socket hands them out: whole, short, one that ends exactly
-    // at a chunk's end, and sizes that straddle chunk boundaries.
-    QTest::addColumn<QList<qint64>>("blocks");
-    QTest::addColumn<qint64>("total");
-    QTest::newRow("whole blocks") << QList<qint64>{4096} << qint64(3 << 20);
-    QTest::newRow("short reads") << QList<qint64>{4096, 1000, 4095, 1, 3000} << qint64((3 << 20) + 777);
-    QTest::newRow("less than a chunk") << QList<qint64>{4096, 17} << qint64(5000);
-    QTest::newRow("nothing") << QList<qint64>{4096} << qint64(0);
-}
-
-void TransferTest::backgroundHashAcrossChunks()
-{
-    QFETCH(QList<qint64>, blocks);
-    QFETCH(qint64, total);
-    const QByteArray content = patternBytes(total, 12);
-    Sha256 digest;
-    {
-        BackgroundSha256 hash(digest);
-        qint64 at = 0;
-        for (int i = 0; at < total; ++i) {
-            const qint64 n = std::min(blocks[i % blocks.size()], total - at);
-            char *room = hash.room(4096);
-            std::memcpy(room, content.constData() + at, static_cast<size_t>(n));
-            hash.commit(n);
-            at += n;
-        }
-        hash.finish();
-    }
-    QCOMPARE(digest.result(), QCryptographicHash::hash(content, QCryptographicHash::Sha256));
 }
 
 QTEST_GUILESS_MAIN(TransferTest)

@@ -216,7 +216,9 @@ void UpdateRunTest::cancelDuringSecondOfThreeFiles()
     QCOMPARE(again.view.pictures(), QList<int>({kDone, kDone, kDone}));
     bool resumed = false;
     for (const QByteArray &request : f.server.requests())
-        resumed = resumed || (request.contains("two.bin") && request.contains("RANGE: bytes=" + QByteArray::number(partial) + "-"));
+        resumed = resumed
+            || (request.contains("two.bin")
+                && request.toLower().contains("range: bytes=" + QByteArray::number(partial) + "-"));
     QVERIFY(resumed);
     QCOMPARE(f.server.requestCount(f.filePath(QStringLiteral("one.bin"))), 0); // complete already: no request
     for (const PublishedFile &file : files)
@@ -283,7 +285,6 @@ void UpdateRunTest::aFailedFileInstallsNothing_data()
     QTest::addColumn<bool>("tampered");
     QTest::newRow("hash differs") << Misbehaviour::None << true;
     QTest::newRow("cut mid-body") << Misbehaviour::CutAfter << false;
-    QTest::newRow("endless body") << Misbehaviour::EndlessBody << false;
     QTest::newRow("no range") << Misbehaviour::IgnoreRange << false;
 }
 

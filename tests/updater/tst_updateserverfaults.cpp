@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -98,13 +99,16 @@ void UpdateServerFaultsTest::cancelEndsAWaitingStepAtOnce()
     run.create();
 
     // Once the server holds the request it misbehaves on, the window must
-    // keep getting its events; the fifth brings the click: the closing of
-    // the window during the descriptor, "取消下载" after.
+    // keep getting its events (a timer of the window's stands for them); the
+    // fifth brings the click: the closing of the window during the
+    // descriptor, "取消下载" after.
     QElapsedTimer sinceCancel, sinceEvents;
     qint64 longestGap = 0;
     int eventsDuringFault = 0;
     const int before = requestsBeforeTheFault(stage, how);
-    view.onProcessEvents = [&] {
+    QTimer windowEvents;
+    windowEvents.setInterval(10);
+    QObject::connect(&windowEvents, &QTimer::timeout, [&] {
         if (sinceCancel.isValid() || f.server.requestCount(faultPath(f, stage)) < before)
             return;
         if (stage == Stage::FileBody && run.transfer().lastReceived() < cutAfter)
@@ -119,7 +123,8 @@ void UpdateServerFaultsTest::cancelEndsAWaitingStepAtOnce()
             QVERIFY(!run.closeOrCancel());
         else
             run.requestCancel();
-    };
+    });
+    windowEvents.start();
     QElapsedTimer whole;
     whole.start();
     run.start();
@@ -128,7 +133,7 @@ void UpdateServerFaultsTest::cancelEndsAWaitingStepAtOnce()
     // while it does, and end it.
     QVERIFY2(sinceCancel.elapsed() < 2000, QByteArray::number(sinceCancel.elapsed()));
     QVERIFY2(whole.elapsed() < 10000, QByteArray::number(whole.elapsed()));
-    // Events come every 50 ms or so; a second allows for a loaded machine.
+    // Events come every 10 ms or so; a second allows for a loaded machine.
     QVERIFY2(longestGap < 1000, QByteArray::number(longestGap));
     qInfo("events at most %lld ms apart; cancel to end of step: %lld ms (whole run %lld ms)", longestGap,
         sinceCancel.elapsed(), whole.elapsed());
