@@ -1,5 +1,7 @@
 #include "TranslationForm.h"
 
+#include "OtherLog.h"
+
 #include "AppError.h"
 #include "Gbk.h"
 #include "Messages.h"
@@ -157,9 +159,10 @@ std::optional<QString> TranslationForm::translate(const QString &sourceText, con
     m_cancelled = false;
     try {
         return translationText(cutTranslation(fetch(body)));
-    } catch (const AppError &) {
+    } catch (const AppError &e) {
         if (m_cancelled)
             return std::nullopt;
+        qCWarning(lcOther).noquote() << "Translation from" << m_host << "failed:" << e.message();
         throw;
     }
 }

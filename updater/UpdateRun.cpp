@@ -1,6 +1,5 @@
 #include "UpdateRun.h"
 
-#include "CoreLog.h"
 #include "Guard.h"
 #include "Http.h"
 #include "Installation.h"
@@ -9,6 +8,7 @@
 #include "Preferences.h"
 #include "ProgressText.h"
 #include "SettingsFile.h"
+#include "UpdateLog.h"
 #include "UpdateServers.h"
 #include "UpdaterTexts.h"
 #include "VersionOrder.h"
@@ -120,7 +120,7 @@ bool UpdateRun::refuseFetch(const QString &url, const Fetched &fetched)
     const QString cause = url + QStringLiteral(": ") + fetched.cause;
     switch (fetched.failure) {
     case FetchFailure::Cancelled:
-        qCInfo(lcCore).noquote() << "Cancelled:" << cause;
+        qCInfo(lcUpdate).noquote() << "Cancelled:" << cause;
         backToServers();
         break;
     case FetchFailure::TooLarge: refuse(kDescriptorTooLarge, cause); break;
@@ -147,7 +147,7 @@ bool UpdateRun::create()
         return false;
     const int row = readIntPreference(settings, preference::updateServer, PreferenceReader::Updater);
     if (row < 0 || row > 2) {
-        qCWarning(lcCore) << "Bad update server position in the settings:" << row;
+        qCWarning(lcUpdate) << "Bad update server position in the settings:" << row;
         reportError(kBadServerIndex.arg(row));
         return false;
     }
@@ -182,7 +182,7 @@ void UpdateRun::closeRequested()
 
 void UpdateRun::refuse(const QString &message, const QString &cause)
 {
-    qCWarning(lcCore).noquote() << "Update refused:" << message << (cause.isEmpty() ? QString() : "(" + cause + ")");
+    qCWarning(lcUpdate).noquote() << "Update refused:" << message << (cause.isEmpty() ? QString() : "(" + cause + ")");
     showMessage({message, QStringLiteral("错误"), MessageIcon::Error});
     m_view.showPage(Page::Servers);
 }
@@ -295,7 +295,7 @@ void UpdateRun::start()
                                                 {f.size, f.sha256});
         m_view.setFilePicture(i, ok ? kDone : kFailed);
         if (!ok) {
-            qCWarning(lcCore).noquote()
+            qCWarning(lcUpdate).noquote()
                 << "Update file" << f.name << "not transferred:" << transferFailureName(m_transfer.lastFailure())
                 << m_transfer.lastCause();
             failures.append(m_transfer.lastFailure());
@@ -310,7 +310,7 @@ void UpdateRun::start()
     if (!allDone) {
         // Nothing is installed from an incomplete set; what arrived stays for the next run.
         const QString message = transferRefusal(failures);
-        qCWarning(lcCore).noquote() << "Nothing installed:" << message;
+        qCWarning(lcUpdate).noquote() << "Nothing installed:" << message;
         showMessage({message, QStringLiteral("错误"), MessageIcon::Error});
         backToServers();
         return;
@@ -332,7 +332,7 @@ bool UpdateRun::refuseUnwritable(const QList<InstallItem> &items)
     const QString directory = Installation(m_env.programDir).unwritableDirectory(items);
     if (directory.isEmpty())
         return false;
-    qCWarning(lcCore).noquote() << "Nothing installed: cannot write in" << directory;
+    qCWarning(lcUpdate).noquote() << "Nothing installed: cannot write in" << directory;
     showMessage({kDirectoryReadOnly.arg(directory), QStringLiteral("错误"), MessageIcon::Error});
     backToServers();
     return true;
@@ -348,7 +348,7 @@ void UpdateRun::install()
 
     const DictionaryCloser::Outcome closed = m_env.closer ? m_env.closer->close() : DictionaryCloser::Outcome::NotRunning;
     if (closed == DictionaryCloser::Outcome::NoAnswer) {
-        qCWarning(lcCore).noquote() << "Nothing installed: the dictionary did not answer the close request";
+        qCWarning(lcUpdate).noquote() << "Nothing installed: the dictionary did not answer the close request";
         showMessage({kDictionaryNoAnswer, QStringLiteral("错误"), MessageIcon::Error});
         backToServers();
         return;
@@ -357,7 +357,7 @@ void UpdateRun::install()
     const QString dictionary = m_env.programDir + kDictionaryExecutable;
     Installation installation(m_env.programDir);
     if (installation.install(items) != InstallResult::Installed) {
-        qCWarning(lcCore).noquote() << "Installation failed";
+        qCWarning(lcUpdate).noquote() << "Installation failed";
         showMessage({kInstallFailed, QStringLiteral("错误"), MessageIcon::Error});
         if (closed == DictionaryCloser::Outcome::Closed)
             shell().startProgram(dictionary); // the old version again

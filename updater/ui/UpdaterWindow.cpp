@@ -8,6 +8,7 @@
 #include "ProgramDir.h"
 #include "StatePictures.h"
 #include "UpdateKey.h"
+#include "UpdateLog.h"
 #include "UpdateServers.h"
 #include "UpdaterMessageBox.h"
 #include "UpdaterTexts.h"
@@ -323,6 +324,7 @@ int runUpdater(int argc, char **argv)
         setMessageSink(before);
         return 0;
     }
+    const UpdateLogFile log(programDir());
     recoverInterruptedInstallation(programDir());
     UpdaterMessageSink messages(nullptr);
     MessageSink *previous = setMessageSink(&messages);
