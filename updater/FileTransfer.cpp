@@ -287,7 +287,7 @@ bool FileTransfer::TransferFile(const QString &address, const QString &localPath
     if (!written) {
         if (noRoomLeft(file, writeErrno)) {
             // What arrived would only keep the disk full; the next run starts afresh.
-            const QString cause = file.errorString();
+            const QString cause = writeErrno != 0 ? qt_error_string(writeErrno) : file.errorString();
             file.close();
             QFile::remove(localPath);
             return fail(TransferFailure::DiskFull, cause);

@@ -11,6 +11,7 @@
 
 #include <optional>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,6 +20,23 @@ namespace mirulan::update {
 namespace {
 
 const QByteArray kJournalMagic = "mirulan-install 1";
+
+// The last write that failed on this thread: whether for want of room, and
+// what the file said.  The copying helpers are shared with the recovery at
+// start-up, which has no one to tell.
+struct WriteFailure {
+    bool noRoom = false;
+    QString cause;
+};
+thread_local WriteFailure t_writeFailure;
+
+void noteWriteFailure(const QFileDevice &file)
+{
+    t_writeFailure.noRoom
+        = t_writeFailure.noRoom || file.error() == QFileDevice::ResourceError || errno == ENOSPC || errno == EDQUOT;
+    t_writeFailure.cause
+        = file.fileName() + QStringLiteral(": ") + (errno != 0 ? qt_error_string(errno) : file.errorString());
+}
 
 enum class Phase { BackingUp, Replacing, Committed };
 
@@ -57,8 +75,10 @@ bool writeJournal(const QString &path, const Journal &journal)
     for (const JournalItem &j : journal.items)
         text += QByteArray(j.existed ? "1" : "0") + "\t" + j.item.ml.toUtf8() + "\t" + j.item.name.toUtf8() + "\n";
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        noteWriteFailure(file);
         return false;
+    }
     syncPath(QFileInfo(path).absolutePath(), true);
     return true;
 }
@@ -154,13 +174,40 @@ bool rollBack(const QString &dir, const QList<JournalItem> &items)
     return ok;
 }
 
+// Copies what is left of in into out; false when a read or a write fails.
+bool copyContent(QFile &in, QFile &out)
+{
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    while (true) {
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        errno = 0;
+        if (n < 0 || (n > 0 && out.write(buffer.constData(), n) != n)) {
+            noteWriteFailure(n < 0 ? static_cast<QFileDevice &>(in) : out);
+            return false;
+        }
+        if (n == 0)
+            return true;
+    }
+}
+
 bool copyDurably(const QString &source, const QString &destination)
 {
     const QString tmp = destination + QStringLiteral(".tmp");
     QFile::remove(tmp);
-    if (!QFile::copy(source, tmp))
+    QFile in(source);
+    QFile out(tmp);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        noteWriteFailure(in.isOpen() ? out : in);
         return false;
-    syncPath(tmp, false);
+    }
+    errno = 0;
+    if (!copyContent(in, out) || !out.flush() || ::fsync(out.handle()) != 0) {
+        noteWriteFailure(out);
+        out.remove();
+        return false;
+    }
+    out.setPermissions(in.permissions());
+    out.close();
     if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(destination).constData()) != 0) {
         QFile::remove(tmp);
         return false;
@@ -176,17 +223,13 @@ bool replaceFile(const QString &source, const QString &destination)
     QFile::remove(tmp);
     QFile in(source);
     QFile out(tmp);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        noteWriteFailure(in.isOpen() ? out : in);
         return false;
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    while (true) {
-        const qint64 n = in.read(buffer.data(), buffer.size());
-        if (n < 0 || (n > 0 && out.write(buffer.constData(), n) != n)) {
-            out.remove();
-            return false;
-        }
-        if (n == 0)
-            break;
+    }
+    if (!copyContent(in, out)) {
+        out.remove();
+        return false;
     }
     const QFileInfo old(destination);
     QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
@@ -196,7 +239,9 @@ bool replaceFile(const QString &source, const QString &destination)
     else if (isProgramFile(old.fileName()))
         permissions |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
     out.setPermissions(permissions);
+    errno = 0;
     if (!out.flush() || ::fsync(out.handle()) != 0) {
+        noteWriteFailure(out);
         out.remove();
         return false;
     }
@@ -243,46 +288,65 @@ QString Installation::unwritableDirectory(const QList<InstallItem> &items) const
 
 InstallResult Installation::install(const QList<InstallItem> &items)
 {
+    t_writeFailure = {};
+    m_problem = InstallProblem::None;
+    m_cause.clear();
+    const auto stop = [this](InstallResult result, InstallProblem problem, const QString &cause) {
+        m_problem = problem;
+        m_cause = cause;
+        return result;
+    };
+    const auto writeFailed = [&](InstallResult result) {
+        return stop(result, t_writeFailure.noRoom ? InstallProblem::DiskFull : InstallProblem::Other,
+            t_writeFailure.cause.isEmpty() ? QStringLiteral("a file could not be written") : t_writeFailure.cause);
+    };
+
     // Everything that can be checked before the first change is checked first.
     const QString root = QFileInfo(m_dir).canonicalFilePath();
     if (root.isEmpty() || !QFileInfo(m_dir + QStringLiteral("backup")).isDir())
-        return InstallResult::NotStarted;
+        return stop(
+            InstallResult::NotStarted, InstallProblem::Other, QStringLiteral("no backup directory in ") + m_dir);
     Journal journal;
     for (const InstallItem &item : items) {
         if (!isPlainFileName(item.name) || !isConfinedDirectory(item.ml) || !QFileInfo(stagedPath(m_dir, item)).isFile())
-            return InstallResult::NotStarted;
+            return stop(InstallResult::NotStarted, InstallProblem::Other,
+                QStringLiteral("not a staged file: ") + stagedPath(m_dir, item));
         const QString target = destinationPath(m_dir, item);
         // The directory must really be below the program directory, also through links.
         const QString parent = QFileInfo(QFileInfo(target).absolutePath()).canonicalFilePath();
-        if (parent.isEmpty() || (parent != root && !parent.startsWith(root + QLatin1Char('/'))))
-            return InstallResult::NotStarted;
+        if (parent.isEmpty())
+            return stop(InstallResult::NotStarted, InstallProblem::Other, QStringLiteral("no directory for ") + target);
+        if (parent != root && !parent.startsWith(root + QLatin1Char('/')))
+            return stop(InstallResult::NotStarted, InstallProblem::Link,
+                QStringLiteral("directory leads out of the program directory: ") + target);
         if (QFileInfo(target).isSymLink())
-            return InstallResult::NotStarted;
+            return stop(InstallResult::NotStarted, InstallProblem::Link, QStringLiteral("a link: ") + target);
         journal.items.append({item, QFileInfo(target).isFile()});
     }
     const QString journalFile = journalPath(m_dir);
     if (!writeJournal(journalFile, journal))
-        return InstallResult::NotStarted;
+        return writeFailed(InstallResult::NotStarted);
 
     for (const JournalItem &j : journal.items) {
         if (j.existed && !copyDurably(destinationPath(m_dir, j.item), backupPath(m_dir, j.item))) {
             removeTemporaries(m_dir, journal.items);
             QFile::remove(journalFile);
-            return InstallResult::NotStarted;
+            return writeFailed(InstallResult::NotStarted);
         }
     }
 
     journal.phase = Phase::Replacing;
     if (!writeJournal(journalFile, journal)) {
         QFile::remove(journalFile);
-        return InstallResult::NotStarted;
+        return writeFailed(InstallResult::NotStarted);
     }
     for (int i = 0; i < journal.items.size(); ++i) {
         const InstallItem &item = journal.items[i].item;
         if (!replaceFile(stagedPath(m_dir, item), destinationPath(m_dir, item))) {
+            const InstallResult result = writeFailed(InstallResult::RolledBack);
             if (rollBack(m_dir, journal.items))
                 QFile::remove(journalFile);
-            return InstallResult::RolledBack;
+            return result;
         }
         if (m_afterReplace)
             m_afterReplace(i);
@@ -290,9 +354,10 @@ InstallResult Installation::install(const QList<InstallItem> &items)
 
     journal.phase = Phase::Committed;
     if (!writeJournal(journalFile, journal)) {
+        const InstallResult result = writeFailed(InstallResult::RolledBack);
         if (rollBack(m_dir, journal.items))
             QFile::remove(journalFile);
-        return InstallResult::RolledBack;
+        return result;
     }
     removeStaged(m_dir, journal.items);
     QFile::remove(journalFile);

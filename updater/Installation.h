@@ -27,6 +27,14 @@ enum class InstallResult {
 // the directory).  An update file of exactly this name is the updater's own
 // new copy: it stays in update/ and the dictionary puts it in place at its
 // next start, when the updater no longer runs.
+// Why an installation did not happen, for its message.
+enum class InstallProblem {
+    None,
+    DiskFull, // a write found no room left
+    Link, // a file to replace, or its directory, leads elsewhere through a link
+    Other,
+};
+
 inline const QString kUpdaterFileName = QStringLiteral("Update");
 inline const QString kWaitingUpdaterName = kUpdaterFileName;
 
@@ -38,6 +46,9 @@ public:
     void setAfterReplaceHook(std::function<void(int index)> hook) { m_afterReplace = std::move(hook); }
 
     InstallResult install(const QList<InstallItem> &items);
+    // Why the last install() did not install, and its cause in words for the log.
+    InstallProblem lastProblem() const { return m_problem; }
+    const QString &lastCause() const { return m_cause; }
 
     // The first directory that installing these items must write in (update/
     // for the journal, backup/, each destination) and cannot, as a native
@@ -54,6 +65,8 @@ public:
 private:
     QString m_dir;
     std::function<void(int)> m_afterReplace;
+    InstallProblem m_problem = InstallProblem::None;
+    QString m_cause;
 };
 
 // Completes or rolls back an installation that a crash or a kill cut short;

@@ -45,7 +45,13 @@ QString refusalText(DescriptorProblem problem)
 // needs the user's hand first.
 QString transferRefusal(const QList<TransferFailure> &failures)
 {
-    return failures.contains(TransferFailure::TimedOut) ? kServerTooSlow : kIncomplete;
+    for (const auto &[failure, text] : {std::pair{TransferFailure::DiskFull, &kDownloadDiskFull},
+             std::pair{TransferFailure::Redirected, &kFileRedirected},
+             std::pair{TransferFailure::BadHeader, &kFileBadReply},
+             std::pair{TransferFailure::TimedOut, &kServerTooSlow}})
+        if (failures.contains(failure))
+            return *text;
+    return kIncomplete;
 }
 
 ChannelDictionaryCloser &standardCloser()
@@ -125,6 +131,8 @@ bool UpdateRun::refuseFetch(const QString &url, const Fetched &fetched)
         break;
     case FetchFailure::TooLarge: refuse(kDescriptorTooLarge, cause); break;
     case FetchFailure::TimedOut: refuse(kDescriptorTimedOut, cause); break;
+    case FetchFailure::Redirected: refuse(kDescriptorRedirected, cause); break;
+    case FetchFailure::BadReply: refuse(kDescriptorBadReply, cause); break;
     default: refuse(kFetchFailed, cause); break;
     }
     return true;
@@ -357,8 +365,12 @@ void UpdateRun::install()
     const QString dictionary = m_env.programDir + kDictionaryExecutable;
     Installation installation(m_env.programDir);
     if (installation.install(items) != InstallResult::Installed) {
-        qCWarning(lcUpdate).noquote() << "Installation failed";
-        showMessage({kInstallFailed, QStringLiteral("错误"), MessageIcon::Error});
+        qCWarning(lcUpdate).noquote() << "Installation failed:" << installation.lastCause();
+        const InstallProblem problem = installation.lastProblem();
+        showMessage({problem == InstallProblem::DiskFull ? kInstallDiskFull
+                : problem == InstallProblem::Link        ? kInstallRefusedLink
+                                                         : kInstallFailed,
+            QStringLiteral("错误"), MessageIcon::Error});
         if (closed == DictionaryCloser::Outcome::Closed)
             shell().startProgram(dictionary); // the old version again
         backToServers();

@@ -202,11 +202,27 @@ void ScriptedUpdateServer::handle(QTcpSocket &socket)
     }
     if (method != "GET")
         return;
-    if (r.how == Misbehaviour::HugeUntilClosed || r.how == Misbehaviour::HugeChunked) {
+    if (r.how == Misbehaviour::Redirect) {
+        writeAll(socket,
+            "HTTP/1.1 302 Found\r\nLocation: http://elsewhere.invalid/" + path
+                + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        return;
+    }
+    if (r.how == Misbehaviour::LongHeaderLine) {
+        writeAll(socket,
+            "HTTP/1.1 200 OK\r\nX-Filler: " + QByteArray(64 << 10, 'a')
+                + "\r\nContent-Length: " + QByteArray::number(size) + "\r\nConnection: close\r\n\r\n" + r.body);
+        return;
+    }
+    if (r.how == Misbehaviour::HugeUntilClosed || r.how == Misbehaviour::HugeChunked
+        || r.how == Misbehaviour::HugeWithLength) {
         const bool chunked = r.how == Misbehaviour::HugeChunked;
         if (!writeAll(socket,
-                chunked ? "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
-                        : "HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n"))
+                chunked ? QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n")
+                    : r.how == Misbehaviour::HugeWithLength
+                    ? "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(50 * 16 * 65536)
+                        + "\r\nConnection: close\r\n\r\n"
+                    : QByteArray("HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n")))
             return;
         const QByteArray piece(65536, 'h');
         const QByteArray framed = chunked ? "10000\r\n" + piece + "\r\n" : piece;

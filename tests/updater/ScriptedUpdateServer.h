@@ -37,6 +37,9 @@ enum class Misbehaviour {
     TrickledHeader, // GET reply header (plain or ranged) a byte every 100 ms, padded to last 40 s
     HugeUntilClosed, // GET answered with 50 MB, no length, ended by closing
     HugeChunked, // GET answered with 50 MB in chunks of 64 KiB
+    HugeWithLength, // GET answered with 50 MB announced by Content-Length
+    Redirect, // GET answered 302 with a Location elsewhere
+    LongHeaderLine, // GET answered with a header line of 64 KiB, then the body
 };
 
 struct Resource {
