@@ -187,6 +187,11 @@ bool FileTransfer::TransferFile(const QString &address, const QString &localPath
     m_failure = TransferFailure::None;
     m_cause.clear();
     m_received = 0;
+    struct Transferring {
+        bool &flag;
+        explicit Transferring(bool &f) : flag(f) { flag = true; }
+        ~Transferring() { flag = false; }
+    } transferring(m_transferring);
     if (m_hooks.cancelRequested && m_hooks.cancelRequested())
         return fail(TransferFailure::Cancelled);
 

@@ -66,8 +66,13 @@ public:
     void setHeaderDeadline(int ms) { m_headerDeadlineMs = ms; }
 
     bool TransferFile(const QString &url, const QString &localPath, const ExpectedFile &expected);
-    // Ends the transfer under way soon, as a Cancelled failure.
-    void cancel() { m_http.cancel(); }
+    // Ends the transfer under way soon, as a Cancelled failure; nothing
+    // when none is (a later transfer is not to be cancelled by it).
+    void cancel()
+    {
+        if (m_transferring)
+            m_http.cancel();
+    }
 
     TransferFailure lastFailure() const { return m_failure; }
     // What went wrong, in words for the log.
@@ -93,6 +98,7 @@ private:
     TransferFailure m_failure = TransferFailure::None;
     QString m_cause;
     qint64 m_received = 0;
+    bool m_transferring = false;
 };
 
 } // namespace mirulan::update

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void stagingEntryThatIsNotItsOwnFile_data();
     void stagingEntryThatIsNotItsOwnFile();
     void cancelKeepsThePartialFile();
+    void cancelBetweenTransfersCancelsNothing();
 };
 
 void TransferTest::addressParts_data()
@@ -399,6 +400,18 @@ void TransferTest::cancelKeepsThePartialFile()
     const QByteArray left = f.readFile(QStringLiteral("update/a.bin"));
     QVERIFY2(left.size() > 20000 && left.size() < content.size(), QByteArray::number(left.size()));
     QCOMPARE(left, content.first(left.size()));
+}
+
+// A click that comes when no transfer is under way is not kept for the next one.
+void TransferTest::cancelBetweenTransfersCancelsNothing()
+{
+    UpdateFixture f;
+    const QByteArray content = patternBytes(5000, 10);
+    f.server.put(f.filePath(QStringLiteral("a.bin")), Resource{content});
+    FileTransfer transfer;
+    transfer.cancel();
+    QVERIFY(transfer.TransferFile(
+        f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")), expectedOf(content)));
 }
 
 QTEST_GUILESS_MAIN(TransferTest)
