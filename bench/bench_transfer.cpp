@@ -17,10 +17,22 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <stdexcept>
 
 using namespace mirulan;
 
+int run(int argc, char **argv);
+
 int main(int argc, char **argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::runtime_error &) {
+        return 1; // said why already
+    }
+}
+
+int run(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const qint64 size = (argc > 1 ? QByteArray(argv[1]).toLongLong() : 256) * 1024 * 1024;
@@ -44,7 +56,7 @@ int main(int argc, char **argv)
         clock.start();
         if (!transfer.TransferFile(url, ours, expected)) {
             std::fprintf(stderr, "TransferFile failed\n");
-            std::exit(1);
+            throw std::runtime_error("benchmark failed");
         }
         return clock.nsecsElapsed() / 1e6;
     };
@@ -54,7 +66,7 @@ int main(int argc, char **argv)
         curl.start(QStringLiteral("curl"), arguments);
         if (!curl.waitForFinished(600000) || curl.exitCode() != 0) {
             std::fprintf(stderr, "curl failed (is it installed?)\n");
-            std::exit(1);
+            throw std::runtime_error("benchmark failed");
         }
     };
     const auto fetchWithCurl = bench::timed([&] {
@@ -63,7 +75,7 @@ int main(int argc, char **argv)
         if (QFileInfo(theirs).size() != size) {
             std::fprintf(
                 stderr, "curl fetched %lld bytes, not %lld\n", qlonglong(QFileInfo(theirs).size()), qlonglong(size));
-            std::exit(1);
+            throw std::runtime_error("benchmark failed");
         }
     });
     const auto startCurl = bench::timed([&] { runCurl({QStringLiteral("--version")}); });

@@ -84,7 +84,7 @@ public:
     }
 
 private:
-    static constexpr size_t kKept = 2 * kMaxThreads;
+    static constexpr size_t kKept = size_t{2} * kMaxThreads;
     struct Idle {
         QString path;
         std::unique_ptr<DictQuery> query;

@@ -47,7 +47,7 @@ bool matchesGbkPattern(IdiomPattern pattern, QByteArrayView gbkName)
     Characters c;
     // Nearly every idiom: four two-byte characters.
     if (n == 8 && b[0] >= 0x81 && b[2] >= 0x81 && b[4] >= 0x81 && b[6] >= 0x81) {
-        for (int i = 0; i < 4; ++i)
+        for (size_t i = 0; i < 4; ++i)
             c[i] = quint32(b[2 * i]) << 8 | b[2 * i + 1];
         return holds(pattern, c);
     }
@@ -72,7 +72,7 @@ bool matchesPattern(IdiomPattern pattern, QByteArrayView utf8Name)
     // Nearly every idiom: four three-byte characters (the engine's text is
     // well-formed, so a leading byte says how long its character is).
     if (n == 12 && (b[0] & 0xF0) == 0xE0 && (b[3] & 0xF0) == 0xE0 && (b[6] & 0xF0) == 0xE0 && (b[9] & 0xF0) == 0xE0) {
-        for (int i = 0; i < 4; ++i)
+        for (size_t i = 0; i < 4; ++i)
             c[i] = quint32(b[3 * i]) << 16 | quint32(b[3 * i + 1]) << 8 | b[3 * i + 2];
         return holds(pattern, c);
     }

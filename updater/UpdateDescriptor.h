@@ -15,7 +15,7 @@
 namespace mirulan::update {
 
 // The largest descriptor and signature file believed.
-inline constexpr qsizetype kMaxDescriptorBytes = 64 * 1024;
+inline constexpr qsizetype kMaxDescriptorBytes = qsizetype{64} * 1024;
 inline constexpr qsizetype kMaxSignatureBytes = 1024;
 
 struct IniSection {

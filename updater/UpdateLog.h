@@ -16,7 +16,7 @@ namespace mirulan::update {
 // One at a time; the messages of the program's own categories only.
 class UpdateLogFile {
 public:
-    static constexpr qint64 kMaxBytes = 256 * 1024;
+    static constexpr qint64 kMaxBytes = qint64{256} * 1024;
 
     explicit UpdateLogFile(const QString &programDir); // with a trailing "/"
     ~UpdateLogFile();

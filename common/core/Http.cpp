@@ -180,7 +180,7 @@ HttpResult Http::send(const HttpRequest &request)
     const std::unique_ptr<QNetworkReply> owned(reply);
     // What Qt holds for us beyond what was read: the limit and a little, so
     // that an oversized reply is refused before much of it has come.
-    constexpr qint64 kLargestBuffer = 1024 * 1024;
+    constexpr qint64 kLargestBuffer = qint64{1} << 20;
     reply->setReadBufferSize(request.maxBody < kLargestBuffer ? request.maxBody + 1 : kLargestBuffer);
 
     QTimer deadline, headDeadline, stall, waiting;
@@ -247,7 +247,7 @@ HttpResult Http::send(const HttpRequest &request)
     const auto takeBody = [&] {
         takeHead();
         while (!ended && reply->bytesAvailable() > 0) {
-            const QByteArray piece = reply->read(std::min<qint64>(reply->bytesAvailable(), 1024 * 1024));
+            const QByteArray piece = reply->read(std::min<qint64>(reply->bytesAvailable(), kLargestBuffer));
             received += piece.size();
             if (received > request.maxBody)
                 return end(HttpFailure::TooLarge, QStringLiteral("Reply too large"));
@@ -295,7 +295,7 @@ QByteArray Http::sendThrowing(HttpRequest request)
 {
     request.deadline = m_limits.deadline;
     request.stallLimit = m_readTimeLimit;
-    request.maxBody = std::min<qint64>(m_limits.maxBody, 32 * 1024 * 1024);
+    request.maxBody = std::min<qint64>(m_limits.maxBody, qint64{32} << 20);
     request.whileWaiting = m_limits.whileWaiting;
     HttpResult result = send(request);
     switch (result.failure) {

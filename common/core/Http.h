@@ -60,7 +60,7 @@ struct HttpRequest {
     std::chrono::milliseconds headDeadline{0};
     std::chrono::milliseconds stallLimit{0};
     // The largest body believed; the reply is given up as soon as it passes it.
-    qint64 maxBody = 32 * 1024 * 1024;
+    qint64 maxBody = qint64{32} * 1024 * 1024;
     // Called every 20 ms or so while the request is under way.
     std::function<void()> whileWaiting;
     // The head, as soon as it is there; false ends the request (Refused).
@@ -106,7 +106,7 @@ public:
     static constexpr QByteArrayView kAccept = "text/html, */*";
     // The most header lines, and the longest, of a reply believed.
     static constexpr int kMaxHeaderLines = 100;
-    static constexpr qsizetype kMaxHeaderLine = 8 * 1024;
+    static constexpr qsizetype kMaxHeaderLine = qsizetype{8} * 1024;
     // How often whileWaiting is called.
     static constexpr int kWaitingIntervalMs = 20;
 

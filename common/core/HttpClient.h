@@ -49,7 +49,7 @@ struct HttpRequestLimits {
     // short, so only this bounds the request.
     std::chrono::milliseconds deadline{0};
     // The largest body believed; the reply is refused as soon as it passes it.
-    qsizetype maxBody = 32 * 1024 * 1024;
+    qsizetype maxBody = qsizetype{32} * 1024 * 1024;
     // Called every 20 ms or so while the request waits (it may cancel() the
     // request).
     std::function<void()> whileWaiting;

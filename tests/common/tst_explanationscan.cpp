@@ -462,7 +462,7 @@ private Q_SLOTS:
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
             // A page of ci's rows (past the root, before the indexes written last).
-            QVERIFY(file.size() > 12 * databaseCipherPageSize);
+            QVERIFY(file.size() > qint64{12} * databaseCipherPageSize);
             file.seek(8 * databaseCipherPageSize + 200);
             file.write(QByteArray(64, '\x5A'));
         } else if (kind == QLatin1String("damaged copy")) {

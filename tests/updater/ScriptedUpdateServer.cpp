@@ -163,7 +163,7 @@ void ScriptedUpdateServer::handle(QTcpSocket &socket)
     const QList<QByteArray> requestLine = lines[0].trimmed().split(' ');
     if (requestLine.size() != 3 || !requestLine[1].startsWith('/'))
         return;
-    const QByteArray method = requestLine[0];
+    const QByteArray &method = requestLine[0];
     // As a stock server takes it: percent-encoding undone, the name in UTF-8.
     const QByteArray path = QByteArray::fromPercentEncoding(requestLine[1].mid(1));
     qint64 from = -1;

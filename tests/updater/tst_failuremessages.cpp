@@ -130,7 +130,8 @@ void FailureMessagesTest::diskFullDuringDownload()
     QCOMPARE(r.run->transfer().lastFailure(), TransferFailure::DiskFull);
     // The partial file would only keep the disk full.
     QVERIFY(!f.exists(QStringLiteral("update/big.bin")));
-    QVERIFY2(QStorageInfo(f.path(QStringLiteral("update"))).bytesAvailable() > 100 * 1024, "the disk was left full");
+    QVERIFY2(
+        QStorageInfo(f.path(QStringLiteral("update"))).bytesAvailable() > qint64{100} * 1024, "the disk was left full");
     QCOMPARE(r.closer.calls, 0);
 }
 

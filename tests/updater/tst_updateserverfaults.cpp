@@ -208,7 +208,7 @@ void UpdateServerFaultsTest::oversizedDescriptorIsRefusedWhileArriving()
     // left is the 64 KiB read and what the two ends' buffers hold.
     const qint64 sent = f.server.hugeBytesSent();
     qInfo("descriptor bytes the server sent: %lld", sent);
-    QVERIFY2(sent < 24 * 1024 * 1024, QByteArray::number(sent));
+    QVERIFY2(sent < qint64{24} * 1024 * 1024, QByteArray::number(sent));
     QCOMPARE(messages.messages, QList<Message>{errorBox(kDescriptorTooLarge)});
     QCOMPARE(view.page, Page::Servers);
 }
