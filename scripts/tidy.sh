@@ -3,7 +3,7 @@
 # recent commits: those since the newest commit more than 24 hours older than
 # HEAD, or HEAD's own when there is none.  Uses the compilation database of
 # a build (build/compile_commands.json unless given); any finding fails.
-# Jobs: TIDY_JOBS, or 2.
+# Jobs: TIDY_JOBS, or one per core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -45,7 +45,7 @@ echo "tidy: ${#files[@]} files changed since ${base:0:12}"
 start=$SECONDS
 filter="^$PWD/(app|appendix|bench|builder|common|fuzz|help|lookup|other|settings|shell|tests|updater)/"
 status=0
-printf '%s\n' "${files[@]}" | sort | xargs -P "${TIDY_JOBS:-2}" -n 1 \
+printf '%s\n' "${files[@]}" | sort | xargs -P "${TIDY_JOBS:-$(nproc)}" -n 1 \
   clang-tidy --quiet -p "$build" --header-filter="$filter" || status=$?
 echo "tidy: done after $((SECONDS - start)) s"
 if ((status != 0)); then
