@@ -27,6 +27,9 @@ using namespace mirulan;
 
 namespace {
 
+// Where the timed loops leave what they read, so that no read is dropped.
+volatile long long readSink = 0;
+
 constexpr int kRuns = 101;
 constexpr int kShellRuns = 1000;
 
@@ -141,6 +144,7 @@ int main(int argc, char **argv)
             for (q.first(); !q.eof(); q.next())
                 n += q.text(QStringLiteral("ciyu")).size();
             walk << timer.nsecsElapsed() / 1e6;
+            readSink = readSink + n; // the walk's reads must not be optimised away
         }
         queryMs = median(raw);
         walkMs = median(walk);
@@ -165,6 +169,7 @@ int main(int argc, char **argv)
                 }
             sqlite3_finalize(st);
             eng << timer.nsecsElapsed() / 1e6;
+            readSink = readSink + bytes;
         }
         sqlite3_close(db);
         engineMs = median(eng);

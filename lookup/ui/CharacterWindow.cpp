@@ -137,7 +137,7 @@ void CharacterWindow::buildControls()
     connect(pinyinLookupButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onPinyinLookupClicked(); }));
     connect(radicalLookupButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onRadicalLookupClicked(); }));
     connect(handwritingLookupButton, &QToolButton::clicked, this,
-            guardedSlot([this](auto &&...) { windows().open(WindowClass::Handwriting); }));
+            guardedSlot([](auto &&...) { windows().open(WindowClass::Handwriting); }));
     connect(relatedWordsButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onRelatedWordsClicked(); }));
     connect(relatedIdiomsButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onRelatedIdiomsClicked(); }));
     connect(strokeAnimationButton, &QToolButton::clicked, this,
