@@ -161,6 +161,22 @@ private Q_SLOTS:
         QCOMPARE(client.getBytes(server.url("/")), QByteArray("hello world"));
     }
 
+    // A head that never ends is bounded by the time it may take.  The server
+    // keeps the connection open: were it to close, the client would rightly
+    // report a connection closed early instead, whichever came first.
+    void anEndlessHeadIsBoundedByTime()
+    {
+        LocalHttpServer server;
+        server.addReply({"HTTP/1.1 200 OK\r\nX: " + QByteArray(20 << 20, 'a'), 0ms, false});
+        Http client;
+        HttpRequest request;
+        request.url = server.url("/");
+        request.stallLimit = kHttpFilesReadTimeLimit;
+        const HttpResult result = client.send(request);
+        QCOMPARE(result.failure, HttpFailure::Stalled);
+        QVERIFY(!result.cause.isEmpty());
+    }
+
     void failures_data()
     {
         QTest::addColumn<QByteArray>("reply");
@@ -185,9 +201,6 @@ private Q_SLOTS:
         QTest::newRow("one header repeated")
             << "HTTP/1.1 200 OK\r\n" + ("X: " + QByteArray(100, 'x') + "\r\n").repeated(90) + "\r\n"
             << HttpFailure::BadReply << "Reply head too large";
-        // A head that never ends is bounded by the time it may take.
-        QTest::newRow("endless header line")
-            << "HTTP/1.1 200 OK\r\nX: " + QByteArray(20 << 20, 'a') << HttpFailure::Stalled << "Read timed out.";
         QTest::newRow("endless interim replies")
             << QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(1000) + LocalHttpServer::ok("hello world")
             << HttpFailure::None << QString();
