@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace mirulan {
@@ -39,12 +40,14 @@ void ListFileStream::setKey(QByteArray key)
 qint64 ListFileStream::read(char *buffer, qint64 count)
 {
     const qint64 n = m_file.read(buffer, count);
+    // The key starts over with every read; stepped along rather than taken
+    // modulo its length, a division per byte, read at every start.
     const qsizetype keyLength = m_key.size();
-    for (qint64 i = 0; i < n; ++i) {
-        int plain = static_cast<unsigned char>(buffer[i]) - static_cast<unsigned char>(m_key[i % keyLength]);
-        if (plain < 0)
-            plain += 256;
-        buffer[i] = static_cast<char>(plain & 0xFF);
+    const auto *key = reinterpret_cast<const unsigned char *>(m_key.constData());
+    for (qint64 i = 0, k = 0; i < n; ++i) {
+        buffer[i] = static_cast<char>((static_cast<unsigned char>(buffer[i]) - key[k]) & 0xFF);
+        if (++k == keyLength)
+            k = 0;
     }
     return n < 0 ? 0 : n;
 }
@@ -67,6 +70,16 @@ QByteArray listText(QByteArray plain)
     const qsizetype nul = plain.indexOf('\0');
     if (nul >= 0)
         plain.truncate(nul);
+
+    // Lists as the builder writes them end every line with CR LF already:
+    // those are the text as they stand.
+    const qsizetype size = plain.size();
+    bool crLfOnly = size == 0 || plain.endsWith("\r\n");
+    for (const char *c = plain.constData(), *end = c + size;
+         crLfOnly && (c = static_cast<const char *>(std::memchr(c, '\n', end - c))); ++c)
+        crLfOnly = c > plain.constData() && c[-1] == '\r';
+    if (crLfOnly && plain.count('\r') == plain.count('\n'))
+        return plain;
 
     QByteArray text;
     text.reserve(plain.size() + plain.size() / 16);
