@@ -194,7 +194,6 @@ void MainWindow::onFirstShown()
 {
     guarded([this] {
         setCoversWholeScreen(launcher::coversWholeScreen(SettingsFile::program()));
-        callHook(updateActions.autoUpdateCheck);
         if (m_splash && m_splash->isVisible()) {
             m_splash->close();
             // At once: a deferred deletion asked for inside the first show
@@ -278,8 +277,10 @@ void MainWindow::addTrayIcon()
     m_tray->setToolTip(launcher::kProductWithVersion);
     connect(m_tray, &QSystemTrayIcon::activated, this,
             guardedSlot([this](QSystemTrayIcon::ActivationReason reason) { trayIconNotify(trayEventOf(reason)); }));
-    // Without a notification area the icon simply does not appear.
-    m_tray->show();
+    // Without a notification area the icon simply does not appear.  Shown
+    // once the first frame is on screen: asking the desktop for its
+    // notification area takes round trips the frame need not wait for.
+    connect(this, &MainWindow::firstPainted, m_tray, &QSystemTrayIcon::show);
 }
 
 void MainWindow::removeTrayIcon()
@@ -334,15 +335,17 @@ void MainWindow::paintEvent(QPaintEvent *)
             m_painted = true;
             // Noted once the whole first frame, the children's paint included,
             // is done; then the database is opened once off this thread (key
-            // derivation included) while this one lays out a first explanation,
-            // so that neither the start nor the first search waits for them.
-            QMetaObject::invokeMethod(
-                this,
-                [] {
-                    launcher::reportMilestone(launcher::Milestone::FirstPaint);
-                    prepareDatabaseAhead(defaultDatabasePath());
-                    prepareFirstSearch();
-                },
+            // derivation included) while this one makes what the frame did
+            // not need (the kept windows, the update check's request) and
+            // lays out a first explanation, so that neither the start nor the
+            // first search waits for them.
+            QMetaObject::invokeMethod(this, guardedSlot([this] {
+                launcher::reportMilestone(launcher::Milestone::FirstPaint);
+                prepareDatabaseAhead(defaultDatabasePath());
+                Q_EMIT firstPainted();
+                callHook(updateActions.autoUpdateCheck);
+                prepareFirstSearch();
+            }),
                 Qt::QueuedConnection);
         }
     });

@@ -31,7 +31,7 @@ public:
     // one does nothing.
     struct UpdateActions {
         std::function<void()> startUpdate;     // 智能在线升级, 在线升级
-        std::function<void()> autoUpdateCheck; // at the first showing
+        std::function<void()> autoUpdateCheck; // at the first showing, once its first frame is on screen
     };
 
     explicit MainWindow(QWidget *parent = nullptr);
@@ -52,6 +52,10 @@ public:
     QMenu *popupMenu() const { return m_popup; }
     QAction *menuAction(const QString &name) const { return m_actions.value(name); }
     QSystemTrayIcon *trayIcon() const { return m_tray; }
+
+Q_SIGNALS:
+    // The first frame is on screen: what it did not need can be made now.
+    void firstPainted();
 
 public Q_SLOTS:
     void runCommand(mirulan::launcher::LauncherCommand command);

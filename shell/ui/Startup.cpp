@@ -131,9 +131,11 @@ void runLauncher(const QString &runtimeDir)
     QObject::connect(&closeServer, &CloseRequestServer::closeRequested, main.get(), [&main] { main->close(); });
     closeServer.listen(closeChannelPath(kApplicationTitle, runtimeDir));
 
-    // The pinyin index and the other-lookups windows, made once and
-    // kept hidden until they are asked for.
-    windows().createStartupWindows();
+    // The pinyin index and the other-lookups windows, made once and kept
+    // hidden until they are asked for: after the first frame, which does
+    // not show them (one asked for sooner is made by its request).
+    QObject::connect(
+        main.get(), &MainWindow::firstPainted, main.get(), guardedSlot([] { windows().createStartupWindows(); }));
 
     // The message loop; it first shows the main window.
     main->setWindowState(Qt::WindowMaximized);
