@@ -1,6 +1,7 @@
 // The baseline of bench_startup: the least a Qt Widgets program does before
 // its first window is painted.  Reports its first paint on stderr like the
-// dictionary does, then ends.
+// dictionary does, then ends; with MIRULAN_BASELINE_STAY set it stays open and
+// idles (bench_idle).
 #include <QApplication>
 #include <QPainter>
 #include <QTimer>
@@ -19,7 +20,8 @@ protected:
         m_painted = true;
         std::fputs("mirulan: first paint\n", stderr);
         std::fflush(stderr);
-        QTimer::singleShot(0, qApp, &QApplication::quit);
+        if (qEnvironmentVariableIsEmpty("MIRULAN_BASELINE_STAY"))
+            QTimer::singleShot(0, qApp, &QApplication::quit);
     }
 
 private:
