@@ -139,7 +139,7 @@ void paintReadmePanel(QPainter &p)
 {
     QPainterPath panel;
     panel.addRoundedRect(QRectF(layout::kReadmePanel).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    p.fillPath(panel, QColor(255, 255, 255, 200));
+    p.fillPath(panel, readmePanelColour());
     p.setPen(QPen(QColor(0x7F, 0xA4, 0xD3), 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(panel);
@@ -179,6 +179,11 @@ QRect webAddressArea()
     const QRect area = layout::kWebAddress;
     const int width = qBound(0, builtPictureText(kPictureName, kWebAddressWidth).toInt(), area.width());
     return QRect(area.topLeft(), QSize(width, area.height()));
+}
+
+QColor readmePanelColour()
+{
+    return QColor(0xF1, 0xF6, 0xFB);
 }
 
 QColor launcherBackdrop()

@@ -19,4 +19,8 @@ QRect webAddressArea();
 // The colour around the picture when the window is larger than it.
 QColor launcherBackdrop();
 
+// The read-me panel's colour, even all over: the scrolling text paints it
+// itself, so that a step can move what is on screen.
+QColor readmePanelColour();
+
 } // namespace mirulan::ui

@@ -129,6 +129,7 @@ void MainWindow::buildControls()
     m_readme = new ScrollText(m_background);
     m_readme->setObjectName(QStringLiteral("readme"));
     m_readme->setGeometry(layout::kReadme);
+    m_readme->setBackground(readmePanelColour());
     m_readme->setText(launcher::dictionaryReadme());
 }
 

@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -51,7 +52,7 @@ ScrollText::ScrollText(QWidget *parent) : QWidget(parent), m_timer(new QTimer(th
     m_styles.insert(int(ReadmeFont::Text2), {face("宋体", 14, false), text});
     m_styles.insert(int(ReadmeFont::Text3), {face("宋体", 14, false), text});
     m_timer->setInterval(kStepMs);
-    connect(m_timer, &QTimer::timeout, this, guardedSlot([this](auto &&...) { onStep(); }));
+    connect(m_timer, &QTimer::timeout, this, guardedSlot([this](auto &&...) { step(); }));
     // Stepping starts when the text is first shown (showEvent), so that its
     // first step, and the fonts that loads, come after the first frame.
 }
@@ -78,13 +79,41 @@ bool ScrollText::isScrolling() const
     return m_state.isRunning();
 }
 
+void ScrollText::setBackground(const QColor &colour)
+{
+    const bool opaque = colour.isValid() && colour.alpha() == 255;
+    m_background = opaque ? colour : QColor();
+    // Painting its background itself, the text covers all it is given:
+    // nothing beneath needs painting, and a step can move the pixels on
+    // screen, the even background with them.
+    setAttribute(Qt::WA_TranslucentBackground, !opaque);
+    setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    update();
+}
+
 void ScrollText::setScrolling(bool on)
 {
     m_state.setRunning(on);
-    if (on)
-        m_timer->start();
-    else
+    updateStepping();
+}
+
+bool ScrollText::isStepping() const
+{
+    return m_timer->isActive();
+}
+
+void ScrollText::updateStepping()
+{
+    // isVisible() stays true while the window is minimised; the hide event
+    // that minimising sends does not change it, so the state is asked of
+    // the window.
+    const bool onScreen = isVisible() && !window()->isMinimized();
+    if (isScrolling() && onScreen) {
+        if (!m_timer->isActive())
+            m_timer->start();
+    } else {
         m_timer->stop();
+    }
 }
 
 void ScrollText::toggleScrolling()
@@ -95,6 +124,7 @@ void ScrollText::toggleScrolling()
 void ScrollText::invalidateLayout()
 {
     m_laidOutFor = QSize();
+    m_linePictures.clear();
     update();
 }
 
@@ -105,6 +135,7 @@ void ScrollText::ensureLayout()
     if (m_laidOutFor == size())
         return;
     m_laidOutFor = size();
+    m_linePictures.clear();
     m_lineHeights.clear();
     m_contentHeight = 0;
     const int w = qMax(1, width());
@@ -118,20 +149,29 @@ void ScrollText::ensureLayout()
     m_state.setHeights(height(), m_contentHeight);
 }
 
-void ScrollText::onStep()
+void ScrollText::step()
 {
     ensureLayout();
+    const int top = m_state.textTop();
+    const bool entered = m_entered;
     m_state.step(1);
     m_entered = m_entered || m_state.isRunning();
-    update();
+    // One pixel up: what is on screen moves and only the bottom line is
+    // painted.  Transparent, or starting over at the bottom: all of it.
+    if (m_background.isValid() && entered && m_state.textTop() == top - 1)
+        scroll(0, -1);
+    else
+        update();
 }
 
 void ScrollText::showEvent(QShowEvent *)
 {
-    guarded([this] {
-        if (isScrolling() && !m_timer->isActive())
-            m_timer->start();
-    });
+    guarded([this] { updateStepping(); });
+}
+
+void ScrollText::hideEvent(QHideEvent *)
+{
+    guarded([this] { updateStepping(); });
 }
 
 void ScrollText::resizeEvent(QResizeEvent *)
@@ -139,32 +179,55 @@ void ScrollText::resizeEvent(QResizeEvent *)
     update();
 }
 
-void ScrollText::paintEvent(QPaintEvent *)
+void ScrollText::paintEvent(QPaintEvent *event)
 {
-    guarded([this] {
+    guarded([this, event] {
+        const QRect area = event->rect();
+        QPainter p(this);
+        if (m_background.isValid())
+            p.fillRect(area, m_background);
         // Until its first step the text waits just below the view: nothing
         // shows, so neither its fonts nor its measuring are needed yet.
         if (!m_entered)
             return;
         ensureLayout();
-        QPainter p(this);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.setClipRect(rect());
+        p.setClipRect(area);
         int y = m_state.textTop();
         for (qsizetype i = 0; i < m_lines.size(); ++i) {
             const int h = m_lineHeights.value(i);
             if (y + h >= 0 && y <= height()) {
-                const launcher::ReadmeLine &line = m_lines[i];
-                const Style style = m_styles.value(int(line.font));
-                p.setFont(style.font);
-                p.setPen(style.colour);
-                p.drawText(QRect(0, y, width(), h), kWrapFlags | alignmentFlags(line.align) | Qt::AlignTop, line.text);
+                if (y + h >= area.top() && y <= area.bottom())
+                    p.drawPixmap(0, y, linePicture(i));
+            } else {
+                m_linePictures.remove(i); // out of view: drawn afresh when it comes back
             }
             y += h;
-            if (y > height())
-                break;
         }
     });
+}
+
+// A line as drawn, kept while it is in view: a step paints one row of
+// pixels, and laying the line out again for each would cost far more.
+QPixmap ScrollText::linePicture(qsizetype index)
+{
+    const auto kept = m_linePictures.constFind(index);
+    if (kept != m_linePictures.cend())
+        return *kept;
+    const qreal ratio = devicePixelRatioF();
+    const QSize size(width(), m_lineHeights.value(index));
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const launcher::ReadmeLine &line = m_lines[index];
+    const Style style = m_styles.value(int(line.font));
+    p.setFont(style.font);
+    p.setPen(style.colour);
+    p.drawText(QRect(QPoint(), size), kWrapFlags | alignmentFlags(line.align) | Qt::AlignTop, line.text);
+    p.end();
+    m_linePictures.insert(index, picture);
+    return picture;
 }
 
 void ScrollText::mousePressEvent(QMouseEvent *event)
