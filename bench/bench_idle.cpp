@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QThread>
 #include <cstdio>
 #include <optional>
@@ -30,7 +31,7 @@ constexpr double kMinimisedWakeupsTarget = 0;
 
 struct Usage {
     double cpuS = 0;
-    qint64 switches = 0;
+    QMap<qint64, qint64> switches; // by thread
 };
 
 // CPU time and context switches of a process so far; none once it is gone.
@@ -53,7 +54,7 @@ std::optional<Usage> usageOf(qint64 pid)
             continue;
         for (const QByteArray &line : status.readAll().split('\n'))
             if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
-                u.switches += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+                u.switches[task.toLongLong()] += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
     }
     return u;
 }
@@ -71,8 +72,13 @@ std::optional<PerMinute> measure(qint64 pid, int windowMs)
     const std::optional<Usage> after = usageOf(pid);
     if (!before || !after)
         return std::nullopt;
+    // A thread that ended in between (an idle pool thread expiring) takes
+    // its count along: only the threads there at the end are counted.
+    qint64 switches = 0;
+    for (auto it = after->switches.cbegin(); it != after->switches.cend(); ++it)
+        switches += it.value() - before->switches.value(it.key(), 0);
     const double scale = 60000.0 / windowMs;
-    return PerMinute{(after->cpuS - before->cpuS) * scale, double(after->switches - before->switches) * scale};
+    return PerMinute{(after->cpuS - before->cpuS) * scale, double(switches) * scale};
 }
 
 bool fail(const char *what)
