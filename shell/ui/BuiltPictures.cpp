@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <cstdio>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <utility>
 
 namespace mirulan::ui {
@@ -117,6 +119,20 @@ QImage readPam(const QByteArray &data)
     return rows.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// Lets the kernel drop the pages that hold nothing but these read-only
+// bytes: a picture's file is read once, into the picture, and its pages
+// would otherwise stay in the program's memory for the whole session (the
+// launcher's and the splash's are 2 MB).  Touched again, they are read
+// again from the file.
+void releasePages(const char *bytes, qint64 size)
+{
+    const auto page = static_cast<quintptr>(::sysconf(_SC_PAGESIZE));
+    const quintptr begin = (reinterpret_cast<quintptr>(bytes) + page - 1) & ~(page - 1);
+    const quintptr end = (reinterpret_cast<quintptr>(bytes) + static_cast<quintptr>(size)) & ~(page - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_DONTNEED);
+}
+
 QImage readPicture(const QString &file)
 {
     QFile in(file);
@@ -130,7 +146,10 @@ QImage readPicture(const QString &file)
         bytes = copy.constData();
     }
     const QByteArray data = QByteArray::fromRawData(bytes, in.size());
-    return file.endsWith(QLatin1String(".ppm")) ? readPpm(data) : readPam(data);
+    const QImage picture = file.endsWith(QLatin1String(".ppm")) ? readPpm(data) : readPam(data);
+    if (copy.isNull() && picture.constBits() != reinterpret_cast<const uchar *>(bytes))
+        releasePages(bytes, in.size());
+    return picture;
 }
 
 QByteArray pam(const QImage &picture)
