@@ -193,21 +193,22 @@ void ScrollText::paintEvent(QPaintEvent *event)
         ensureLayout();
         p.setClipRect(area);
         int y = m_state.textTop();
+        // Steps paint the bottom row only: the line there is kept as drawn,
+        // the others are drawn afresh when a whole painting needs them.
+        const int bottom = height() - 1;
         for (qsizetype i = 0; i < m_lines.size(); ++i) {
             const int h = m_lineHeights.value(i);
-            if (y + h >= 0 && y <= height()) {
-                if (y + h >= area.top() && y <= area.bottom())
-                    p.drawPixmap(0, y, linePicture(i));
-            } else {
-                m_linePictures.remove(i); // out of view: drawn afresh when it comes back
-            }
+            if (y + h > area.top() && y <= area.bottom())
+                p.drawPixmap(0, y, linePicture(i));
+            if (y > bottom || y + h <= bottom)
+                m_linePictures.remove(i);
             y += h;
         }
     });
 }
 
-// A line as drawn, kept while it is in view: a step paints one row of
-// pixels, and laying the line out again for each would cost far more.
+// A line as drawn: a step paints one row of pixels, and laying the line
+// out again for each would cost far more.
 QPixmap ScrollText::linePicture(qsizetype index)
 {
     const auto kept = m_linePictures.constFind(index);

@@ -67,7 +67,7 @@ private:
 
     QList<launcher::ReadmeLine> m_lines;
     QList<int> m_lineHeights;
-    QHash<qsizetype, QPixmap> m_linePictures; // the lines in view, as drawn
+    QHash<qsizetype, QPixmap> m_linePictures; // the line at the bottom, as drawn
     int m_contentHeight = 0;
     QSize m_laidOutFor; // the size the line heights were measured for; empty when stale
     QHash<int, Style> m_styles;
