@@ -81,6 +81,8 @@ private Q_SLOTS:
         QTest::newRow("LF") << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n");
         QTest::newRow("CR") << QByteArray("a\rb\r") << QByteArray("a\r\nb\r\n");
         QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("CR LF with a lone CR") << QByteArray("a\r\nb\rc\r\n") << QByteArray("a\r\nb\r\nc\r\n");
+        QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb\r\n") << QByteArray("a\r\n\r\nb\r\n");
         QTest::newRow("no final break") << QByteArray("a\r\nb") << QByteArray("a\r\nb\r\n");
         QTest::newRow("empty lines stay") << QByteArray("a\n\n\r\rb") << QByteArray("a\r\n\r\n\r\n\r\nb\r\n");
         QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QByteArray("a\r\n\r\nb\r\n");
