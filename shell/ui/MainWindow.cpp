@@ -246,6 +246,20 @@ void MainWindow::runCommand(LauncherCommand command)
     }
 }
 
+void MainWindow::runInTurns(QList<std::function<void()>> steps)
+{
+    if (steps.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, steps = std::move(steps)]() mutable {
+            const std::function<void()> step = steps.takeFirst();
+            runInTurns(std::move(steps)); // the next turn comes even if this step fails
+            guarded(step);
+        },
+        Qt::QueuedConnection);
+}
+
 void MainWindow::callHook(const std::function<void()> &hook)
 {
     if (hook)
@@ -339,15 +353,17 @@ void MainWindow::paintEvent(QPaintEvent *)
             // derivation included) while this one makes what the frame did
             // not need (the kept windows, the update check's request) and
             // lays out a first explanation, so that neither the start nor the
-            // first search waits for them.
-            QMetaObject::invokeMethod(this, guardedSlot([this] {
-                launcher::reportMilestone(launcher::Milestone::FirstPaint);
-                prepareDatabaseAhead(defaultDatabasePath());
-                Q_EMIT firstPainted();
-                callHook(updateActions.autoUpdateCheck);
-                prepareFirstSearch();
-            }),
-                Qt::QueuedConnection);
+            // first search waits for them.  One piece per turn of the message
+            // loop: a click meanwhile waits for one piece at most.
+            runInTurns({
+                [] {
+                    launcher::reportMilestone(launcher::Milestone::FirstPaint);
+                    prepareDatabaseAhead(defaultDatabasePath());
+                },
+                [this] { Q_EMIT firstPainted(); },
+                [this] { callHook(updateActions.autoUpdateCheck); },
+                [] { prepareFirstSearch(); },
+            });
         }
     });
 }

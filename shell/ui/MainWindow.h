@@ -80,6 +80,8 @@ private:
     void removeTrayIcon();
     void bringApplicationToFront();
     static void callHook(const std::function<void()> &hook);
+    // Runs the steps in order, each in a turn of the message loop of its own.
+    void runInTurns(QList<std::function<void()>> steps);
 
     QLabel *m_background = nullptr;
     QLabel *m_versionLabel = nullptr;
