@@ -4,8 +4,11 @@
 // minute.  The dictionary with its read-me scrolling is measured against two
 // minimal Qt Widgets windows that sleep: the bare one of bench_startup and
 // the one of bench_memory with the launcher's text; the sides take turns.
-// Then the launcher minimised by its own button.  Targets: at most 0.1 s of
-// CPU per minute shown, no wake-up minimised.  Needs an X display.
+// Then the launcher minimised by its own button, over two stretches: the
+// first takes in what start-up leaves to end by itself (the worker threads
+// of the work after the first paint expire once, 30 s after it), the second
+// is the steady state the target is for.  Targets: at most 0.1 s of CPU per
+// minute shown, no wake-up minimised.  Needs an X display.
 #include "AlternatingRuns.h"
 #include "E2eDriver.h"
 #include "LauncherLayout.h"
@@ -89,7 +92,8 @@ bool fail(const char *what)
 
 struct Figures {
     QList<double> cpu[3], wakeups[3]; // dictionary, bare window, window with the text
-    QList<double> minimisedCpu, minimisedWakeups;
+    QList<double> minimisedCpu, minimisedWakeups; // the steady stretch
+    QList<double> firstMinimisedCpu, firstMinimisedWakeups; // the stretch right after minimising
 };
 
 // A program started, painted and settled: its idle cost shown.
@@ -126,9 +130,12 @@ bool runRound(const QProcessEnvironment &env, Figures &f)
             const QPoint origin((g.width() - 800) / 2, (g.height() - 600) / 2);
             clickAt(launcher, origin.x() + button.center().x(), origin.y() + button.center().y());
             QThread::msleep(1000);
+            const std::optional<PerMinute> first = measure(program->pid(), kWindowMs);
             const std::optional<PerMinute> minimised = measure(program->pid(), kWindowMs);
-            if (!minimised)
+            if (!first || !minimised)
                 return fail("the dictionary ended while minimised");
+            f.firstMinimisedCpu << first->cpuS;
+            f.firstMinimisedWakeups << first->wakeups;
             f.minimisedCpu << minimised->cpuS;
             f.minimisedWakeups << minimised->wakeups;
         }
@@ -156,10 +163,11 @@ int main(int argc, char **argv)
     for (int round = 0; round < kRounds; ++round) {
         if (!runRound(session.environment(), f))
             return 1;
-        std::printf("  round %d: dictionary %.3f s, %.0f wake-ups; minimised %.3f s, %.0f wake-ups; "
-                    "bare window %.3f s, %.0f; window with the text %.3f s, %.0f\n",
-            round + 1, f.cpu[0].last(), f.wakeups[0].last(), f.minimisedCpu.last(), f.minimisedWakeups.last(),
-            f.cpu[1].last(), f.wakeups[1].last(), f.cpu[2].last(), f.wakeups[2].last());
+        std::printf("  round %d: dictionary %.3f s, %.0f wake-ups; minimised %.3f s, %.0f wake-ups, then %.3f s, "
+                    "%.0f; bare window %.3f s, %.0f; window with the text %.3f s, %.0f\n",
+            round + 1, f.cpu[0].last(), f.wakeups[0].last(), f.firstMinimisedCpu.last(), f.firstMinimisedWakeups.last(),
+            f.minimisedCpu.last(), f.minimisedWakeups.last(), f.cpu[1].last(), f.wakeups[1].last(), f.cpu[2].last(),
+            f.wakeups[2].last());
     }
     using mirulan::bench::median;
     const double cpu = median(f.cpu[0]), wakeups = median(f.wakeups[0]);
@@ -168,8 +176,9 @@ int main(int argc, char **argv)
                 "and %.0f, with the launcher's text %.3f s and %.0f (target: at most %.1f s, %s)\n",
         cpu, wakeups, median(f.cpu[1]), median(f.wakeups[1]), median(f.cpu[2]), median(f.wakeups[2]), kCpuTarget,
         cpu <= kCpuTarget ? "met" : "missed");
-    std::printf("minimised: dictionary %.3f s CPU and %.0f wake-ups per minute (target: %.0f wake-ups, %s)\n",
-        median(f.minimisedCpu), minimisedWakeups, kMinimisedWakeupsTarget,
-        minimisedWakeups <= kMinimisedWakeupsTarget ? "met" : "missed");
+    std::printf("minimised: dictionary %.3f s CPU and %.0f wake-ups per minute right after minimising, then %.3f s "
+                "and %.0f (target: %.0f wake-ups, %s)\n",
+        median(f.firstMinimisedCpu), median(f.firstMinimisedWakeups), median(f.minimisedCpu), minimisedWakeups,
+        kMinimisedWakeupsTarget, minimisedWakeups <= kMinimisedWakeupsTarget ? "met" : "missed");
     return 0;
 }
