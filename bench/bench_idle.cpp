@@ -1,7 +1,8 @@
-// Idle cost of the launcher on the X display: CPU time (user and system, all
-// threads, from /proc/PID/stat) and wake-ups (context switches of all
-// threads, from /proc/PID/task/*/status) over a fixed window, scaled to a
-// minute.  The dictionary with its read-me scrolling is measured against two
+// Idle cost of the launcher on the X display: CPU time (all threads, in
+// nanoseconds from /proc/PID/task/*/schedstat: /proc/PID/stat counts in
+// 10 ms ticks, too coarse for a target of 0.1 s a minute) and wake-ups
+// (context switches of all threads, from /proc/PID/task/*/status) over a
+// fixed window, scaled to a minute.  The dictionary with its read-me scrolling is measured against two
 // minimal Qt Widgets windows that sleep: the bare one of bench_startup and
 // the one of bench_memory with the launcher's text; the sides take turns.
 // Then the launcher minimised by its own button, over two stretches: the
@@ -16,11 +17,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QThread>
 #include <cstdio>
 #include <optional>
-#include <unistd.h>
 
 using namespace mirulan::e2e;
 
@@ -33,31 +34,29 @@ constexpr double kCpuTarget = 0.1; // s per minute, shown
 constexpr double kMinimisedWakeupsTarget = 0;
 
 struct Usage {
-    double cpuS = 0;
+    QMap<qint64, qint64> cpuNs; // by thread
     QMap<qint64, qint64> switches; // by thread
 };
 
-// CPU time and context switches of a process so far; none once it is gone.
+// CPU time and context switches of each thread of a process so far; none
+// once it is gone.
 std::optional<Usage> usageOf(qint64 pid)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray text = stat.readAll();
-    // After the command's ")": state is field 3, utime and stime fields 14 and 15.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    if (!QFileInfo::exists(tasks))
         return std::nullopt;
     Usage u;
-    u.cpuS = double(fields[11].toLongLong() + fields[12].toLongLong()) / double(::sysconf(_SC_CLK_TCK));
-    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
     for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const qint64 tid = task.toLongLong();
+        QFile schedstat(tasks + QLatin1Char('/') + task + QStringLiteral("/schedstat"));
+        if (schedstat.open(QIODevice::ReadOnly))
+            u.cpuNs[tid] = schedstat.readAll().split(' ').value(0).toLongLong(); // time on a CPU
         QFile status(tasks + QLatin1Char('/') + task + QStringLiteral("/status"));
         if (!status.open(QIODevice::ReadOnly))
             continue;
         for (const QByteArray &line : status.readAll().split('\n'))
             if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
-                u.switches[task.toLongLong()] += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+                u.switches[tid] += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
     }
     return u;
 }
@@ -76,12 +75,16 @@ std::optional<PerMinute> measure(qint64 pid, int windowMs)
     if (!before || !after)
         return std::nullopt;
     // A thread that ended in between (an idle pool thread expiring) takes
-    // its count along: only the threads there at the end are counted.
-    qint64 switches = 0;
-    for (auto it = after->switches.cbegin(); it != after->switches.cend(); ++it)
-        switches += it.value() - before->switches.value(it.key(), 0);
+    // its counts along: only the threads there at the end are counted.
+    const auto grown = [](const QMap<qint64, qint64> &then, const QMap<qint64, qint64> &now) {
+        qint64 sum = 0;
+        for (auto it = now.cbegin(); it != now.cend(); ++it)
+            sum += it.value() - then.value(it.key(), 0);
+        return sum;
+    };
     const double scale = 60000.0 / windowMs;
-    return PerMinute{(after->cpuS - before->cpuS) * scale, double(switches) * scale};
+    return PerMinute{double(grown(before->cpuNs, after->cpuNs)) / 1e9 * scale,
+        double(grown(before->switches, after->switches)) * scale};
 }
 
 bool fail(const char *what)
