@@ -41,11 +41,11 @@ public:
     // One step, as the timer takes it.
     void step();
 
-    // One pixel per step, five a second: a body line passes in about four
-    // seconds, the pace a pupil reads it at.  Each step costs a repaint and a
-    // round trip to the display, so the rate is also what the idle launcher
-    // costs (about 0.1 s of CPU a minute).
-    static constexpr int kStepMs = 200;
+    // One pixel per step, four a second: a body line passes in about five
+    // seconds, the pace a pupil reads it at.  Each step costs a repaint and
+    // round trips to the display (some 0.3 ms of CPU), so the rate is also
+    // what the idle launcher costs: about 0.07 s of CPU a minute.
+    static constexpr int kStepMs = 250;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
