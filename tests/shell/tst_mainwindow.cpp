@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -114,6 +115,27 @@ private Q_SLOTS:
         QVERIFY(l.window->trayIcon());
         QCOMPARE(l.window->trayIcon()->toolTip(), (QStringLiteral("Mirulan汉语电子字典V") + mirulan::product::version()));
         QVERIFY(l.window->readme()->isScrolling());
+    }
+
+    // What the first frame does not need comes once it is painted, once:
+    // the tray icon's showing and the update check.
+    void trayIconAndUpdateCheckComeAfterTheFirstPaint()
+    {
+        Launcher l;
+        l.create();
+        int checks = 0;
+        l.window->updateActions.autoUpdateCheck = [&checks] { ++checks; };
+        QSignalSpy painted(l.window.get(), &MainWindow::firstPainted);
+        QVERIFY(!l.window->trayIcon()->isVisible());
+        l.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(l.window.get()));
+        QTRY_COMPARE(checks, 1);
+        QCOMPARE(painted.size(), 1);
+        QVERIFY(l.window->trayIcon()->isVisible());
+        l.window->repaint();
+        QCoreApplication::processEvents();
+        QCOMPARE(painted.size(), 1);
+        QCOMPARE(checks, 1);
     }
 
     // Without data/data7.dat creation stops after its error box: the read-me
