@@ -97,11 +97,6 @@ void ScrollText::setScrolling(bool on)
     updateStepping();
 }
 
-bool ScrollText::isStepping() const
-{
-    return m_timer->isActive();
-}
-
 void ScrollText::updateStepping()
 {
     // isVisible() stays true while the window is minimised; the hide event

@@ -36,8 +36,6 @@ public:
     bool isScrolling() const;
     void setScrolling(bool on);
     void toggleScrolling();
-    // Whether the steps run now: scrolling and on screen.
-    bool isStepping() const;
     // One step, as the timer takes it.
     void step();
 
