@@ -127,10 +127,12 @@ QImage readPam(const QByteArray &data)
 void releasePages(const char *bytes, qint64 size)
 {
     const auto page = static_cast<quintptr>(::sysconf(_SC_PAGESIZE));
-    const quintptr begin = (reinterpret_cast<quintptr>(bytes) + page - 1) & ~(page - 1);
-    const quintptr end = (reinterpret_cast<quintptr>(bytes) + static_cast<quintptr>(size)) & ~(page - 1);
+    const auto address = reinterpret_cast<quintptr>(bytes);
+    const quintptr begin = (address + page - 1) & ~(page - 1);
+    const quintptr end = (address + static_cast<quintptr>(size)) & ~(page - 1);
+    // The whole pages inside the bytes, reached from the pointer itself.
     if (end > begin)
-        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_DONTNEED);
+        ::madvise(const_cast<char *>(bytes) + (begin - address), end - begin, MADV_DONTNEED);
 }
 
 QImage readPicture(const QString &file)
