@@ -418,19 +418,29 @@ void DictQuery::openRowRangeOf(const QByteArray &table, const QByteArray &column
 
 bool DictQuery::hasTable(const QByteArray &name)
 {
+    return storedTable(name).has_value();
+}
+
+std::optional<DictQuery::StoredTable> DictQuery::storedTable(const QByteArray &name)
+{
     ensureConnected();
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &stmt, nullptr)
+    if (sqlite3_prepare_v2(
+            m_db, "SELECT rootpage, sql FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &stmt, nullptr)
         != SQLITE_OK)
         raiseEngineError(m_db);
     sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(stmt);
     const int code = sqlite3_extended_errcode(m_db);
     const QString message = rc == SQLITE_ROW || rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_db));
+    std::optional<StoredTable> table;
+    if (rc == SQLITE_ROW)
+        table = StoredTable{sqlite3_column_int64(stmt, 0),
+            QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)), sqlite3_column_bytes(stmt, 1))};
     sqlite3_finalize(stmt);
     if (!message.isEmpty())
         raiseEngineError(code, message);
-    return rc == SQLITE_ROW;
+    return table;
 }
 
 namespace {

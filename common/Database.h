@@ -94,6 +94,13 @@ public:
     void openRowRangeOf(const QByteArray &table, const QByteArray &columns, qint64 firstRowid, qint64 lastRowid);
     // Whether the file holds a table of that name.
     bool hasTable(const QByteArray &name);
+    // Where a table of the file begins and how it was made, as the file's
+    // schema says; none when it holds no table of that name.
+    struct StoredTable {
+        qint64 rootPage;
+        QByteArray sql;
+    };
+    std::optional<StoredTable> storedTable(const QByteArray &name);
     // The columns "rowid" and `column` of every row (of the rows the match
     // selects, when given), in the order the engine finds cheapest: through
     // the column's index where it has one, which holds nothing else and so

@@ -219,6 +219,8 @@ void ExplanationScan::readPlacesOnce()
 {
     if (m_table == Table::Ci && !m_blocks)
         m_blocks = searchcopy::readPlaces(*m_connections.front());
+    if (m_blocks && *m_blocks && !m_pages)
+        m_pages = searchcopy::openPages(*m_connections.front(), m_path);
 }
 
 void ExplanationScan::prepare()
@@ -425,19 +427,12 @@ void ExplanationScan::walkBlocks(Pass &pass, DictQuery &query, int k)
     thread_local std::vector<int> rows;
     Pass::Chunk &chunk = pass.chunks[size_t(k)];
     const qint64 firstBlock = pass.chunkFirst(k), lastBlock = pass.chunkLast(k);
-    searchcopy::openBlocks(query, blocks[size_t(firstBlock)].rowid, blocks[size_t(lastBlock)].rowid);
     bool complete = true;
     qint64 unreported = 0;
-    for (qint64 place = firstBlock; place <= lastBlock; ++place) {
-        if (place > firstBlock)
-            query.next();
-        if (pass.stop.load(std::memory_order_relaxed) || m_cancel.load(std::memory_order_relaxed)) {
-            complete = false;
-            break;
-        }
-        if (!query.eof())
-            block.load(query);
-        if (query.eof() || block.firstRow() != blocks[size_t(place)].firstRow)
+    qint64 place = firstBlock;
+    // The block just loaded, tested; false once the walk is to stop.
+    const auto test = [&] {
+        if (block.firstRow() != blocks[size_t(place)].firstRow)
             throw AppError(QStringLiteral("The search copy of the explanations changed during a search."));
         rows.clear();
         block.matchingRows(pass.needle, pass.limit - block.firstRow(), rows);
@@ -451,8 +446,39 @@ void ExplanationScan::walkBlocks(Pass &pass, DictQuery &query, int k)
             report(tested);
         else
             unreported = tested;
+        return ++place <= lastBlock;
+    };
+    const auto stopped = [&] {
+        if (!pass.stop.load(std::memory_order_relaxed) && !m_cancel.load(std::memory_order_relaxed))
+            return false;
+        complete = false;
+        return true;
+    };
+    if (*m_pages) {
+        searchcopy::SearchCopyPages::Reader reader(**m_pages);
+        if (!stopped())
+            reader.forEach(blocks[size_t(firstBlock)].rowid, blocks[size_t(lastBlock)].rowid,
+                [&](qint64 rowid, QByteArrayView record) {
+                    if (rowid != blocks[size_t(place)].rowid)
+                        throw AppError(QStringLiteral("The search copy of the explanations changed during a search."));
+                    block.load(rowid, record);
+                    return test() && !stopped();
+                });
+    } else {
+        searchcopy::openBlocks(query, blocks[size_t(firstBlock)].rowid, blocks[size_t(lastBlock)].rowid);
+        for (; place <= lastBlock; query.next()) {
+            if (stopped())
+                break;
+            if (query.eof())
+                break;
+            block.load(query);
+            if (!test())
+                break;
+        }
+        query.close();
     }
-    query.close();
+    if (complete && place <= lastBlock)
+        throw AppError(QStringLiteral("The search copy of the explanations changed during a search."));
     // The part's words are handed over before its last rows count as
     // tested, so that whoever sees the count sees them too.
     pass.chunkDone(chunk, complete);

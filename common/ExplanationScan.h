@@ -106,6 +106,9 @@ private:
     std::function<void()> m_threadSetup;
     // The search copy's blocks, read once per object (none: walk the rows).
     std::optional<std::optional<std::vector<searchcopy::BlockPlace>>> m_blocks;
+    // The copy's pages read beside the engine, opened once with the places
+    // (null: the engine reads the blocks).
+    std::optional<std::unique_ptr<searchcopy::SearchCopyPages>> m_pages;
     QString m_maskedNeedle;
     bool m_usedSearchCopy = false;
     bool m_cancelled = false;

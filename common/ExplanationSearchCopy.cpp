@@ -4,6 +4,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "AppError.h"
+#include "DatabaseKey.h"
 #include "SqlWriting.h"
 
 #include <QtEndian>
@@ -18,6 +19,13 @@ namespace {
 constexpr qsizetype kBlockBytes = 64 * 1024;
 
 constexpr char kColumns[] = "first_row, rows, headword_ends, headwords, explanation_ends, explanations";
+
+QByteArray createStatement()
+{
+    return QByteArray("CREATE TABLE ") + kTable
+        + " (first_row INTEGER, rows INTEGER, headword_ends BLOB, headwords BLOB, explanation_ends BLOB, "
+          "explanations BLOB)";
+}
 
 bool readEnds(QByteArrayView stored, qint64 rows, qsizetype size, std::vector<quint32> &ends)
 {
@@ -43,9 +51,7 @@ void write(sqlite3 *db, int maxRowsPerBlock)
     inSavepoint(db, "search_copy", [&] {
         execute(db, QByteArray("DROP TABLE IF EXISTS ") + kTable);
         execute(db, QByteArray("DROP TABLE IF EXISTS ") + kPlacesTable);
-        execute(db, QByteArray("CREATE TABLE ") + kTable
-                        + " (first_row INTEGER, rows INTEGER, headword_ends BLOB, headwords BLOB, explanation_ends BLOB, "
-                          "explanations BLOB)");
+        execute(db, createStatement());
         execute(db, QByteArray("CREATE TABLE ") + kPlacesTable + " (first_row INTEGER, rows INTEGER)");
         const Statement rows = prepare(db, "SELECT ciyu, jieshi FROM ci ORDER BY rowid");
         const Statement insert =
@@ -112,6 +118,17 @@ std::optional<std::vector<BlockPlace>> readPlaces(DictQuery &query)
     return places;
 }
 
+std::unique_ptr<SearchCopyPages> openPages(DictQuery &query, const QString &path)
+{
+    // Only a table made as write() makes it has its columns where the
+    // reader takes them.
+    const std::optional<DictQuery::StoredTable> table = query.storedTable(kTable);
+    if (!table || table->sql != createStatement())
+        return nullptr;
+    return SearchCopyPages::open(
+        path, rawDatabaseKey(path, databasePassword()), table->rootPage, databaseCipherPageSize);
+}
+
 void openBlocks(DictQuery &query, qint64 firstRowid, qint64 lastRowid)
 {
     query.openRowRangeOf(kTable, kColumns, firstRowid, lastRowid);
@@ -129,14 +146,79 @@ QString maskedNeedle(const JieshiMasks &masks, QStringView needle)
 
 void BlockReader::load(const DictQuery &query)
 {
-    m_firstRow = query.integer(QStringLiteral("first_row"));
-    const qint64 rows = query.integer(QStringLiteral("rows"));
-    m_headwords = query.view(QStringLiteral("headwords"));
-    const QByteArrayView text = query.view(QStringLiteral("explanations"));
-    if (text.size() % 2 != 0 || !readEnds(query.view(QStringLiteral("headword_ends")), rows, m_headwords.size(), m_headwordEnds)
-        || !readEnds(query.view(QStringLiteral("explanation_ends")), rows, text.size() / 2, m_textEnds))
-        throw AppError(QStringLiteral("The search copy of the explanations is damaged (block %1).")
-                           .arg(query.integer(QStringLiteral("rowid"))));
+    assign(query.integer(QStringLiteral("rowid")), query.integer(QStringLiteral("first_row")),
+        query.integer(QStringLiteral("rows")), query.view(QStringLiteral("headword_ends")),
+        query.view(QStringLiteral("headwords")), query.view(QStringLiteral("explanation_ends")),
+        query.view(QStringLiteral("explanations")));
+}
+
+void BlockReader::load(qint64 rowid, QByteArrayView record)
+{
+    // A record: its header's length, the serial type of each column, then
+    // the values; the copy's columns are two integers and four blobs.
+    const auto *p = reinterpret_cast<const uchar *>(record.data());
+    const auto *end = p + record.size();
+    const auto damaged = [rowid] {
+        return AppError(QStringLiteral("The search copy of the explanations is damaged (block %1).").arg(rowid));
+    };
+    const auto varint = [&](const uchar *&at, const uchar *limit) {
+        quint64 value = 0;
+        for (int i = 0; i < 9; ++i, ++at) {
+            if (at >= limit)
+                throw damaged();
+            if (i == 8)
+                return (value << 8) | *at++;
+            value = (value << 7) | (*at & 0x7F);
+            if (!(*at & 0x80)) {
+                ++at;
+                return value;
+            }
+        }
+        return value;
+    };
+    const uchar *types = p;
+    const quint64 headerSize = varint(types, end);
+    if (headerSize > quint64(record.size()))
+        throw damaged();
+    const uchar *headerEnd = p + headerSize;
+    const uchar *value = headerEnd;
+    const auto integer = [&] {
+        static constexpr int kBytes[] = {0, 1, 2, 3, 4, 6, 8};
+        const quint64 type = varint(types, headerEnd);
+        if (type == 8 || type == 9)
+            return qint64(type - 8);
+        if (type < 1 || type > 6 || end - value < kBytes[type])
+            throw damaged();
+        quint64 v = (*value & 0x80) ? ~quint64(0) : 0; // signed, big-endian
+        for (int i = 0; i < kBytes[type]; ++i)
+            v = (v << 8) | *value++;
+        return qint64(v);
+    };
+    const auto blob = [&] {
+        const quint64 type = varint(types, headerEnd);
+        if (type < 12 || type % 2 != 0 || quint64(end - value) < (type - 12) / 2)
+            throw damaged();
+        const QByteArrayView v(value, qsizetype((type - 12) / 2));
+        value += v.size();
+        return v;
+    };
+    const qint64 firstRow = integer();
+    const qint64 rows = integer();
+    const QByteArrayView headwordEnds = blob();
+    const QByteArrayView headwords = blob();
+    const QByteArrayView textEnds = blob();
+    const QByteArrayView text = blob();
+    assign(rowid, firstRow, rows, headwordEnds, headwords, textEnds, text);
+}
+
+void BlockReader::assign(qint64 rowid, qint64 firstRow, qint64 rows, QByteArrayView headwordEnds,
+    QByteArrayView headwords, QByteArrayView textEnds, QByteArrayView text)
+{
+    m_firstRow = firstRow;
+    m_headwords = headwords;
+    if (text.size() % 2 != 0 || !readEnds(headwordEnds, rows, m_headwords.size(), m_headwordEnds)
+        || !readEnds(textEnds, rows, text.size() / 2, m_textEnds))
+        throw AppError(QStringLiteral("The search copy of the explanations is damaged (block %1).").arg(rowid));
     // A copy, so that the code units are aligned (the engine's buffer need
     // not be); little-endian hosts read the stored pairs as they are.
     m_text.resize(text.size() / 2);

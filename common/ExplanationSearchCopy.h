@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "SearchCopyPages.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -42,6 +43,10 @@ struct BlockPlace {
 // the file has no copy (or no places) or places that do not follow each
 // other row after row (the caller then walks ci itself).
 std::optional<std::vector<BlockPlace>> readPlaces(DictQuery &query);
+// The copy's pages for reading beside the engine (see SearchCopyPages), with
+// the query's connection; null when the file's copy is not one that reader
+// knows, so that the engine reads it.  Throws as SearchCopyPages::open().
+std::unique_ptr<SearchCopyPages> openPages(DictQuery &query, const QString &path);
 // Opens the blocks [firstRowid, lastRowid] for BlockReader::load().
 void openBlocks(DictQuery &query, qint64 firstRowid, qint64 lastRowid);
 
@@ -54,6 +59,9 @@ class BlockReader {
 public:
     // The query's current block; throws AppError when its parts disagree.
     void load(const DictQuery &query);
+    // The block with that rowid from its record as the file stores it
+    // (SearchCopyPages), the same way; the record must outlive the block.
+    void load(qint64 rowid, QByteArrayView record);
     qint64 firstRow() const { return m_firstRow; }
     qint64 rows() const { return qint64(m_textEnds.size()); }
     // The rows among the first `wanted` of the block whose explanation holds
@@ -63,6 +71,9 @@ public:
     QString headword(int row) const;
 
 private:
+    void assign(qint64 rowid, qint64 firstRow, qint64 rows, QByteArrayView headwordEnds, QByteArrayView headwords,
+        QByteArrayView textEnds, QByteArrayView text);
+
     qint64 m_firstRow = 0;
     QByteArrayView m_headwords;
     std::vector<quint32> m_headwordEnds;

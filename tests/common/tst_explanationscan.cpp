@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 
 using namespace mirulan;
 using mirulan::test::errorOf;
@@ -406,6 +407,77 @@ private Q_SLOTS:
         QCOMPARE(blockHeadwords, headwords);
     }
 
+    // The blocks read from the file's pages beside the engine are the
+    // engine's, whether a block lies in its leaf, runs over many overflow
+    // pages, or the tree has one block per row.
+    void pagesReadBesideTheEngineHoldTheEnginesBlocks_data()
+    {
+        QTest::addColumn<int>("rowsPerBlock");
+        QTest::newRow("blocks within their leaves") << kRowsPerBlock;
+        QTest::newRow("one block over many overflow pages") << kRows;
+        QTest::newRow("a block per row") << 1;
+    }
+    void pagesReadBesideTheEngineHoldTheEnginesBlocks()
+    {
+        QFETCH(int, rowsPerBlock);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("data.db"));
+        QVERIFY(QFile::copy(m_path, path));
+        sqlite3 *db = openForWriting(path);
+        searchcopy::write(db, rowsPerBlock);
+        sqlite3_close(db);
+
+        DictQuery query(Table::Ci, path);
+        const auto places = searchcopy::readPlaces(query);
+        QVERIFY(places.has_value());
+        QStringList fromEngine;
+        searchcopy::BlockReader block;
+        const auto describe = [&block](qint64 rowid) {
+            std::vector<int> rows;
+            block.matchingRows({}, block.rows(), rows);
+            QString text = QString::number(rowid) + ' ' + QString::number(block.firstRow());
+            for (const int row : rows)
+                text += ' ' + block.headword(row);
+            std::vector<int> hits;
+            block.matchingRows(searchcopy::maskedNeedle(jieshiMasks(Table::Ci), u"比喻"), block.rows(), hits);
+            for (const int row : hits)
+                text += QStringLiteral(" 比喻@%1").arg(row);
+            return text;
+        };
+        searchcopy::openBlocks(query, places->front().rowid, places->back().rowid);
+        for (; !query.eof(); query.next()) {
+            block.load(query);
+            fromEngine << describe(query.integer(QStringLiteral("rowid")));
+        }
+        query.close();
+        const std::unique_ptr<searchcopy::SearchCopyPages> pages = searchcopy::openPages(query, path);
+        QVERIFY(pages);
+        searchcopy::SearchCopyPages::Reader reader(*pages);
+        QStringList fromPages;
+        reader.forEach(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
+            [&](qint64 rowid, QByteArrayView record) {
+                block.load(rowid, record);
+                fromPages << describe(rowid);
+                return true;
+            });
+        QCOMPARE(fromPages.size(), qsizetype(places->size()));
+        QCOMPARE(fromPages, fromEngine);
+        // A part of the rowids, from the middle of the copy: those blocks alone.
+        const qsizetype from = fromEngine.size() / 3, to = 2 * fromEngine.size() / 3;
+        QStringList part;
+        reader.forEach(
+            (*places)[size_t(from)].rowid, (*places)[size_t(to)].rowid, [&](qint64 rowid, QByteArrayView record) {
+                block.load(rowid, record);
+                part << describe(rowid);
+                return true;
+            });
+        QCOMPARE(part, fromEngine.mid(from, to - from + 1));
+        // The scan reads them so, with the same answer as a walk of the rows.
+        ExplanationScan scan(Table::Ci, path);
+        scan.setThreadCount(3);
+        QCOMPARE(scan.find(QStringLiteral("比喻")), walkedHeadwords(m_path, Table::Ci, QStringLiteral("比喻"), -1));
+    }
+
     // A copy without its places, or places that do not follow each other,
     // is searched row by row with the same answer.
     void searchCopyThatDoesNotFitIsPassedBy_data()
@@ -442,6 +514,7 @@ private Q_SLOTS:
             QTest::newRow("wrong password" + t) << "password" << threads << false;
             QTest::newRow("damaged page of the rows" + t) << "damaged" << threads << false;
             QTest::newRow("damaged page of the search copy" + t) << "damaged copy" << threads << false;
+            QTest::newRow("damaged page below the search copy's root" + t) << "damaged leaf" << threads << false;
             QTest::newRow("block whose parts disagree" + t) << "inconsistent block" << threads << false;
             QTest::newRow("block missing where its place says" + t) << "missing block" << threads << false;
         }
@@ -465,7 +538,7 @@ private Q_SLOTS:
             QVERIFY(file.size() > qint64{12} * databaseCipherPageSize);
             file.seek(8 * databaseCipherPageSize + 200);
             file.write(QByteArray(64, '\x5A'));
-        } else if (kind == QLatin1String("damaged copy")) {
+        } else if (kind == QLatin1String("damaged copy") || kind == QLatin1String("damaged leaf")) {
             QVERIFY(QFile::copy(m_path, path));
             sqlite3 *db = openForWriting(path);
             sqlite3_stmt *stmt = nullptr;
@@ -476,8 +549,12 @@ private Q_SLOTS:
             sqlite3_close(db);
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
-            // The copy's root page, which every search reads first.
-            file.seek((root - 1) * databaseCipherPageSize + 200);
+            // The copy's root page, which every search reads first; or the
+            // page after it, a leaf, its head.
+            if (kind == QLatin1String("damaged copy"))
+                file.seek((root - 1) * databaseCipherPageSize + 200);
+            else
+                file.seek(root * databaseCipherPageSize);
             file.write(QByteArray(64, '\x5A'));
         } else if (kind == QLatin1String("inconsistent block")) {
             QVERIFY(QFile::copy(m_path, path));
