@@ -541,18 +541,21 @@ int DictQuery::rowCount()
     if (!m_buffered) {
         if (m_position > 0)
             restart();
-        const int n = sqlite3_column_count(m_stmt);
+        // One buffer for every cell, not a list per row: a list of a
+        // thousand words then costs two allocations, not three per row.
+        m_rowCells = sqlite3_column_count(m_stmt);
         for (; m_onRow; m_onRow = step()) {
-            QList<QByteArray> row;
-            row.reserve(n);
-            for (int i = 0; i < n; ++i)
-                row.append(current(i).toByteArray());
-            m_rows.append(std::move(row));
+            for (int i = 0; i < m_rowCells; ++i) {
+                const QByteArrayView cell = current(i);
+                m_cells.append(cell.data(), cell.size());
+                m_cellEnds.push_back(m_cells.size());
+            }
+            ++m_bufferedRows;
         }
         m_buffered = true;
     }
-    m_current = m_rows.isEmpty() ? 0 : m_rows.size() - 1;
-    return static_cast<int>(m_rows.size());
+    m_current = m_bufferedRows == 0 ? 0 : m_bufferedRows - 1;
+    return static_cast<int>(m_bufferedRows);
 }
 
 void DictQuery::first()
@@ -565,13 +568,13 @@ void DictQuery::first()
 
 bool DictQuery::eof() const
 {
-    return m_buffered ? m_current >= m_rows.size() : !m_onRow;
+    return m_buffered ? m_current >= m_bufferedRows : !m_onRow;
 }
 
 void DictQuery::next()
 {
     if (m_buffered) {
-        if (m_current < m_rows.size())
+        if (m_current < m_bufferedRows)
             ++m_current;
     } else if (m_onRow) {
         m_onRow = step();
@@ -600,12 +603,21 @@ QByteArrayView DictQuery::current(int column) const
     return QByteArrayView(static_cast<const char *>(data), data ? size : 0);
 }
 
+QByteArrayView DictQuery::bufferedCell(int column) const
+{
+    const size_t cell = size_t(m_current) * size_t(m_rowCells) + size_t(column);
+    const qsizetype begin = cell == 0 ? 0 : m_cellEnds[cell - 1];
+    // A cell of no bytes reads as the engine's null one would.
+    return begin == m_cellEnds[cell] ? QByteArrayView()
+                                     : QByteArrayView(m_cells).sliced(begin, m_cellEnds[cell] - begin);
+}
+
 QByteArray DictQuery::bytes(const QString &column) const
 {
     if (eof())
         throw AppError(QStringLiteral("Dataset is at end of file"));
     const int index = columnIndex(column);
-    return m_buffered ? m_rows[m_current][index] : current(index).toByteArray();
+    return (m_buffered ? bufferedCell(index) : current(index)).toByteArray();
 }
 
 QByteArrayView DictQuery::view(const QString &column) const
@@ -613,7 +625,7 @@ QByteArrayView DictQuery::view(const QString &column) const
     if (eof())
         throw AppError(QStringLiteral("Dataset is at end of file"));
     const int index = columnIndex(column);
-    return m_buffered ? QByteArrayView(m_rows[m_current][index]) : current(index);
+    return m_buffered ? bufferedCell(index) : current(index);
 }
 
 qint64 DictQuery::integer(const QString &column) const
@@ -622,7 +634,7 @@ qint64 DictQuery::integer(const QString &column) const
         throw AppError(QStringLiteral("Dataset is at end of file"));
     const int index = columnIndex(column);
     if (m_buffered)
-        return m_rows[m_current][index].toLongLong();
+        return bufferedCell(index).toLongLong();
     return sqlite3_column_int64(m_stmt, index);
 }
 
@@ -631,7 +643,7 @@ QString DictQuery::text(const QString &column) const
     if (eof())
         throw AppError(QStringLiteral("Dataset is at end of file"));
     const int index = columnIndex(column);
-    return QString::fromUtf8(m_buffered ? QByteArrayView(m_rows[m_current][index]) : current(index));
+    return QString::fromUtf8(m_buffered ? bufferedCell(index) : current(index));
 }
 
 void DictQuery::close()
@@ -639,7 +651,17 @@ void DictQuery::close()
     if (m_stmt)
         sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
-    m_rows.clear();
+    // The buffer stays for the next result (a window runs many queries),
+    // unless a large one made it large.
+    constexpr qsizetype kKeptCellBytes = qsizetype(1) << 20;
+    if (m_cells.capacity() > kKeptCellBytes) {
+        m_cells = QByteArray();
+        m_cellEnds = {};
+    } else {
+        m_cells.resize(0);
+        m_cellEnds.clear();
+    }
+    m_bufferedRows = 0;
     m_current = 0;
     m_position = 0;
     m_buffered = false;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -164,6 +165,7 @@ private:
     void restart();
     int columnIndex(const QString &column) const;
     QByteArrayView current(int column) const;
+    QByteArrayView bufferedCell(int column) const;
 
     Table m_table;
     QString m_path;
@@ -177,8 +179,11 @@ private:
     bool m_buffered = false;
     bool m_onRow = false;        // the statement stands on a row (walk)
     qsizetype m_position = 0;    // rows stepped past (walk)
-    QList<QList<QByteArray>> m_rows;
-    qsizetype m_current = 0;     // row in m_rows (buffered)
+    QByteArray m_cells; // every cell of the buffered rows, row after row
+    std::vector<qsizetype> m_cellEnds; // where each cell ends in m_cells
+    int m_rowCells = 0;
+    qsizetype m_bufferedRows = 0;
+    qsizetype m_current = 0; // buffered row
     mutable qsizetype m_lastColumn = -1;
     mutable QString m_lastColumnName;
     RowFilter m_keep;             // openColumn's filter, called by the engine

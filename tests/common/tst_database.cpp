@@ -199,6 +199,45 @@ private Q_SLOTS:
         QCOMPARE(prefixOf(QStringLiteral("中国"), {}), (QStringList{"中国人", "中国", "中国"}));
     }
 
+    // Counted results one after another on one query each read their own
+    // rows, whether the one before was longer, shorter or large: empty
+    // cells as empty, numbers as numbers.
+    void countedResultsInSequence()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("data.db"));
+        const QString large(700000, QChar(u'长'));
+        {
+            data::DatabaseWriter writer(path, databasePassword());
+            writer.addCi(QStringLiteral("长"), large);
+            writer.addCi(QStringLiteral("短"), QString());
+            writer.addCi(QStringLiteral("中"), QStringLiteral("中间"));
+            writer.finish();
+        }
+        DictQuery query(Table::Ci, path);
+        const auto counted = [&query](qint64 first, qint64 last) {
+            query.openRowRange(first, last);
+            QStringList rows;
+            const int count = query.rowCount();
+            for (query.first(); !query.eof(); query.next()) {
+                const QByteArray stored = query.bytes(QStringLiteral("jieshi"));
+                rows.append(QString::number(query.integer(QStringLiteral("rowid"))) + ' '
+                    + query.text(QStringLiteral("ciyu")) + ' '
+                    + (stored.isNull() ? QStringLiteral("null")
+                                       : QString::number(DecodeJieshi(Table::Ci, stored).size())));
+            }
+            return rows.size() == count ? rows : QStringList{"row count differs"};
+        };
+        QCOMPARE(counted(1, 3), (QStringList{"1 长 700000", "2 短 null", "3 中 2"}));
+        QCOMPARE(counted(3, 3), QStringList{"3 中 2"});
+        QCOMPARE(counted(2, 3), (QStringList{"2 短 null", "3 中 2"}));
+        QCOMPARE(counted(1, 1), QStringList{"1 长 700000"});
+        QCOMPARE(counted(2, 2), QStringList{"2 短 null"});
+        query.openRowRange(3, 3);
+        QCOMPARE(query.rowCount(), 1);
+        QCOMPARE(DecodeJieshi(Table::Ci, query.view(QStringLiteral("jieshi"))), QStringLiteral("中间"));
+    }
+
     // A read held over many statements ends with endRead(), and the file is
     // free for a writer again.
     void heldRead()
