@@ -219,16 +219,22 @@ void BlockReader::assign(qint64 rowid, qint64 firstRow, qint64 rows, QByteArrayV
     if (text.size() % 2 != 0 || !readEnds(headwordEnds, rows, m_headwords.size(), m_headwordEnds)
         || !readEnds(textEnds, rows, text.size() / 2, m_textEnds))
         throw AppError(QStringLiteral("The search copy of the explanations is damaged (block %1).").arg(rowid));
-    // A copy, so that the code units are aligned (the engine's buffer need
-    // not be); little-endian hosts read the stored pairs as they are.
-    m_text.resize(text.size() / 2);
+    // Little-endian hosts read the stored pairs as they are, where they lie
+    // when they are aligned as code units, else from an aligned copy.
     if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        if (reinterpret_cast<quintptr>(text.data()) % alignof(char16_t) == 0) {
+            m_textView = QStringView(reinterpret_cast<const char16_t *>(text.data()), text.size() / 2);
+            return;
+        }
+        m_text.resize(text.size() / 2);
         std::memcpy(m_text.data(), text.data(), size_t(text.size()));
     } else {
+        m_text.resize(text.size() / 2);
         const auto *src = reinterpret_cast<const uchar *>(text.data());
         for (qsizetype i = 0; i < m_text.size(); ++i)
             m_text[i] = QChar(char16_t(src[2 * i] | (src[2 * i + 1] << 8)));
     }
+    m_textView = m_text;
 }
 
 void BlockReader::matchingRows(QStringView masked, qint64 wanted, std::vector<int> &rows) const
@@ -245,7 +251,7 @@ void BlockReader::matchingRows(QStringView masked, qint64 wanted, std::vector<in
     // vectorised search), the rest compared where it is found; a match is
     // then placed in its row by the rows' ends.
     const qsizetype end = m_textEnds[size_t(n - 1)];
-    const QStringView text = QStringView(m_text).first(end);
+    const QStringView text = m_textView.first(end);
     const qsizetype length = masked.size();
     const QChar first = masked.front();
     const size_t restBytes = size_t(length - 1) * sizeof(char16_t);

@@ -60,7 +60,8 @@ public:
     // The query's current block; throws AppError when its parts disagree.
     void load(const DictQuery &query);
     // The block with that rowid from its record as the file stores it
-    // (SearchCopyPages), the same way; the record must outlive the block.
+    // (SearchCopyPages), the same way.  Either keeps views of what it is
+    // given, valid as long as that.
     void load(qint64 rowid, QByteArrayView record);
     qint64 firstRow() const { return m_firstRow; }
     qint64 rows() const { return qint64(m_textEnds.size()); }
@@ -78,7 +79,8 @@ private:
     QByteArrayView m_headwords;
     std::vector<quint32> m_headwordEnds;
     std::vector<quint32> m_textEnds;
-    QString m_text; // the stored code units, still masked
+    QStringView m_textView; // the stored code units, still masked, valid as m_headwords
+    QString m_text; // their aligned copy, where they lie unaligned
 };
 
 } // namespace searchcopy

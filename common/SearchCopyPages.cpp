@@ -88,11 +88,11 @@ bool readWhole(int fd, uchar *to, size_t size, off_t at)
     return true;
 }
 
-bool decrypt(EVP_CIPHER_CTX *cipher, uchar *data, int size, const uchar *iv)
+bool decrypt(EVP_CIPHER_CTX *cipher, const uchar *in, uchar *out, int size, const uchar *iv)
 {
-    int out = 0;
+    int written = 0;
     return EVP_DecryptInit_ex(cipher, nullptr, nullptr, nullptr, iv) == 1 && EVP_CIPHER_CTX_set_padding(cipher, 0) == 1
-        && EVP_DecryptUpdate(cipher, data, &out, data, size) == 1 && out == size;
+        && EVP_DecryptUpdate(cipher, out, &written, in, size) == 1 && written == size;
 }
 
 EVP_CIPHER_CTX *newCipher(const QByteArray &key)
@@ -141,7 +141,8 @@ std::unique_ptr<SearchCopyPages> SearchCopyPages::open(
         std::vector<uchar> page = first;
         const int usable = pageSize - reserve;
         const uint storedSize = pageSize == 65536 ? 1 : uint(pageSize);
-        if (decrypt(cipher, page.data() + kSaltBytes, usable - kSaltBytes, page.data() + usable)
+        if (decrypt(
+                cipher, page.data() + kSaltBytes, page.data() + kSaltBytes, usable - kSaltBytes, page.data() + usable)
             && be16(page.data() + 16) == storedSize && page[20] == reserve && page[21] == 64 && page[22] == 32
             && page[23] == 32) {
             file->m_usable = usable;
@@ -231,28 +232,35 @@ SearchCopyPages::Reader::~Reader()
 
 const uchar *SearchCopyPages::Reader::page(quint32 number, std::vector<uchar> &buffer, bool checked)
 {
+    buffer.resize(size_t(m_file.m_pageSize));
+    decryptPage(number, buffer.data(), checked);
+    return buffer.data();
+}
+
+void SearchCopyPages::Reader::decryptPage(quint32 number, uchar *to, bool checked)
+{
     // The first page is the schema's, never one of the copy's.
     if (number < 2 || number > m_file.m_pages)
         damaged(QStringLiteral("page %1 outside the file").arg(number));
-    buffer.resize(size_t(m_file.m_pageSize));
-    if (!readWhole(m_file.m_fd, buffer.data(), buffer.size(), off_t(number - 1) * m_file.m_pageSize))
+    m_stored.resize(size_t(m_file.m_pageSize));
+    const uchar *stored = m_stored.data();
+    if (!readWhole(m_file.m_fd, m_stored.data(), m_stored.size(), off_t(number - 1) * m_file.m_pageSize))
         damaged(QStringLiteral("page %1 cannot be read").arg(number));
     if (checked && !m_file.m_hmacKey.isEmpty()) {
         // HMAC-SHA1 over the encrypted part and the IV, then the page's
         // number (little-endian), stored after the IV.
-        QByteArray signedPart(reinterpret_cast<const char *>(buffer.data()), m_file.m_usable + kIvBytes);
+        QByteArray signedPart(reinterpret_cast<const char *>(stored), m_file.m_usable + kIvBytes);
         const quint32 le = qToLittleEndian(number);
         signedPart.append(reinterpret_cast<const char *>(&le), sizeof le);
         uchar mac[EVP_MAX_MD_SIZE];
         unsigned macBytes = 0;
         if (!HMAC(EVP_sha1(), m_file.m_hmacKey.constData(), int(m_file.m_hmacKey.size()),
                 reinterpret_cast<const uchar *>(signedPart.constData()), size_t(signedPart.size()), mac, &macBytes)
-            || macBytes != kHmacBytes || std::memcmp(mac, buffer.data() + m_file.m_usable + kIvBytes, kHmacBytes) != 0)
+            || macBytes != kHmacBytes || std::memcmp(mac, stored + m_file.m_usable + kIvBytes, kHmacBytes) != 0)
             damaged(QStringLiteral("page %1 fails its HMAC").arg(number));
     }
-    if (!decrypt(m_cipher, buffer.data(), m_file.m_usable, buffer.data() + m_file.m_usable))
+    if (!decrypt(m_cipher, stored, to, m_file.m_usable, stored + m_file.m_usable))
         damaged(QStringLiteral("page %1 does not decrypt").arg(number));
-    return buffer.data();
 }
 
 void SearchCopyPages::Reader::forEach(
@@ -302,18 +310,25 @@ void SearchCopyPages::Reader::forEach(
             if (local < payload) {
                 // The rest lies on a chain of overflow pages, each of them
                 // the next one's number and then its part.
-                m_record.resize(payload);
-                std::memcpy(m_record.data(), data, size_t(local));
+                // Each overflow page decrypts straight into its place: its
+                // first four bytes, the next one's number, over the last
+                // four of the part before, which are put back.  Room for a
+                // whole page past the end.
+                m_record.resize(payload + usable);
+                auto *assembled = reinterpret_cast<uchar *>(m_record.data());
+                std::memcpy(assembled, data, size_t(local));
                 qint64 filled = local;
                 quint32 next = be32(data + local);
                 while (filled < payload) {
-                    const uchar *overflow = this->page(next, m_overflow);
-                    const qint64 part = std::min(usable - 4, payload - filled);
-                    std::memcpy(m_record.data() + filled, overflow + 4, size_t(part));
-                    filled += part;
-                    next = be32(overflow);
+                    uchar *to = assembled + filled - 4;
+                    uchar before[4];
+                    std::memcpy(before, to, sizeof before);
+                    decryptPage(next, to);
+                    next = be32(to);
+                    std::memcpy(to, before, sizeof before);
+                    filled += std::min(usable - 4, payload - filled);
                 }
-                record = m_record;
+                record = QByteArrayView(m_record).first(payload);
             }
             if (!visit(rowid, record))
                 return;

@@ -52,9 +52,11 @@ public:
         // The page decrypted into buffer, checked against its HMAC first
         // when asked; throws when it cannot be read.
         const uchar *page(quint32 number, std::vector<uchar> &buffer, bool checked = false);
+        // The same into to, which takes the page's usable size.
+        void decryptPage(quint32 number, uchar *to, bool checked = false);
         const SearchCopyPages &m_file;
         EVP_CIPHER_CTX *m_cipher = nullptr;
-        std::vector<uchar> m_leaf, m_overflow;
+        std::vector<uchar> m_stored, m_leaf;
         QByteArray m_record;
     };
 
