@@ -227,6 +227,16 @@ void ExplanationScan::prepare()
 {
     const int threads = threadCount();
     takeConnections(threads);
+    try {
+        readPlacesOnce();
+        m_connections.front()->open();
+    } catch (...) {
+        // Left for the search, which says it.
+    }
+    // The search copy's pages are read beside the engine: then only the
+    // first connection is used (for the places), and the others stay shut.
+    if (m_pages && *m_pages)
+        return;
     std::vector<std::thread> openers;
     try {
         for (int i = 1; i < threads; ++i)
@@ -242,12 +252,6 @@ void ExplanationScan::prepare()
             });
     } catch (const std::system_error &) {
         // The rest open when find() first uses them.
-    }
-    try {
-        readPlacesOnce();
-        m_connections.front()->open();
-    } catch (...) {
-        // Left for the search, which says it.
     }
     for (std::thread &opener : openers)
         opener.join();

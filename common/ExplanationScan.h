@@ -37,10 +37,10 @@ public:
     void setRowLimit(qint64 rows);
     qint64 rowLimit() const { return m_rowLimit; }
 
-    // Opens and keys the next find()'s connections, each on a thread of its
-    // own as find() would, and reads where the search copy's blocks lie, so
-    // that a first search need not wait for them.  Failures are left for
-    // find() to report.
+    // Reads where the search copy's blocks lie and opens its pages, and
+    // opens and keys the next find()'s connections (each on a thread of its
+    // own, as find() would) where the walk needs them, so that a first
+    // search need not wait for them.  Failures are left for find() to report.
     void prepare();
 
     // The headword of every matching row, in stored order, once per row (a
