@@ -181,7 +181,9 @@ SearchCopyPages::~SearchCopyPages()
 // the engine would, so that a damaged tree is said, not walked.
 void SearchCopyPages::readTree(Reader &reader, quint32 number, qint64 lastRowid, int depth)
 {
-    if (depth > kMaxDepth)
+    // A tree deeper than any the file could hold, or with more pages above
+    // its leaves than the file has, loops: damage, not a tree to walk.
+    if (depth > kMaxDepth || ++m_treePages > m_pages)
         damaged(QStringLiteral("the tree does not end (page %1)").arg(number));
     std::vector<uchar> buffer;
     const uchar *page = reader.page(number, buffer, true);

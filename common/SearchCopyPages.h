@@ -75,6 +75,7 @@ private:
     QByteArray m_key; // 32 bytes
     QByteArray m_hmacKey; // empty: the file has no page HMAC
     std::vector<Leaf> m_leaves;
+    quint32 m_treePages = 0; // pages above the leaves, read by open()
 };
 
 } // namespace mirulan::searchcopy
