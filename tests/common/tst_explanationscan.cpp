@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QRandomGenerator>
 #include <QTest>
 #include <limits>
 
@@ -575,6 +576,67 @@ private Q_SLOTS:
         QCOMPARE(QFile::exists(path), kind != QLatin1String("missing")); // never created
         // The object stays usable: the same failure again, not a hang or a crash.
         QVERIFY(!errorOf([&] { scan.find(QStringLiteral("比喻")); }).isEmpty());
+    }
+
+    // Bytes changed anywhere in the copy's pages (with one block spread over
+    // many overflow pages, and with blocks within their leaves): every
+    // search ends with an answer or says the file is damaged, never reads
+    // past what it was given or walks on for ever.
+    void damageToThePagesEndsEverySearch_data()
+    {
+        QTest::addColumn<int>("rowsPerBlock");
+        QTest::newRow("blocks within their leaves") << kRowsPerBlock;
+        QTest::newRow("one block over many overflow pages") << kRows;
+    }
+    void damageToThePagesEndsEverySearch()
+    {
+        QFETCH(int, rowsPerBlock);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("data.db"));
+        QVERIFY(QFile::copy(m_path, path));
+        sqlite3 *db = openForWriting(path);
+        searchcopy::write(db, rowsPerBlock);
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name IN ('ci_search', 'ci_search_places')", -1,
+            &stmt, nullptr);
+        QList<qint64> roots;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            roots << sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        QCOMPARE(roots.size(), 2);
+        const qint64 first = std::min(roots[0], roots[1]), last = std::max(roots[0], roots[1]);
+        const QStringList intact = walkedHeadwords(m_path, Table::Ci, QStringLiteral("比喻"), -1);
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QRandomGenerator random(26);
+        int damaged = 0;
+        for (int i = 0; i < 150; ++i) {
+            const qint64 at = (first - 1 + random.bounded(last - first)) * databaseCipherPageSize
+                + random.bounded(databaseCipherPageSize);
+            QVERIFY(file.seek(at));
+            const QByteArray before = file.read(1 + random.bounded(48));
+            QByteArray changed = before;
+            for (char &c : changed)
+                c = char(random.bounded(256));
+            QVERIFY(file.seek(at));
+            QCOMPARE(file.write(changed), changed.size());
+            QVERIFY(file.flush());
+            ExplanationScan scan(Table::Ci, path);
+            scan.setThreadCount(1 + i % 3);
+            QStringList found;
+            const QString error = errorOf([&] { found = scan.find(QStringLiteral("比喻")); });
+            if (!error.isEmpty())
+                ++damaged;
+            QVERIFY(scan.usedSearchCopy() || !error.isEmpty());
+            QVERIFY(file.seek(at));
+            QCOMPARE(file.write(before), before.size());
+            QVERIFY(file.flush());
+        }
+        QVERIFY(damaged > 0); // some changes fell where they must be noticed
+        ExplanationScan scan(Table::Ci, path);
+        QCOMPARE(scan.find(QStringLiteral("比喻")), intact);
     }
 
     // Memory that runs out in any of the scan's threads ends the search with
