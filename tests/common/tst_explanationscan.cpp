@@ -13,8 +13,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QRandomGenerator>
+#include <QRandomGenerator>
 #include <QTest>
 #include <limits>
+
+#include <openssl/evp.h>
 
 using namespace mirulan;
 using mirulan::test::errorOf;
@@ -578,10 +581,12 @@ private Q_SLOTS:
         QVERIFY(!errorOf([&] { scan.find(QStringLiteral("比喻")); }).isEmpty());
     }
 
-    // Bytes changed anywhere in the copy's pages (with one block spread over
-    // many overflow pages, and with blocks within their leaves): every
-    // search ends with an answer or says the file is damaged, never reads
-    // past what it was given or walks on for ever.
+    // Bytes changed in the copy's pages, in what they hold and not only in
+    // what is stored (each changed page encrypted again as the cipher
+    // writes it, so that only the page HMAC, not checked on the leaves,
+    // could tell): with one block spread over many overflow pages, and with
+    // blocks within their leaves, every search ends with an answer or says
+    // the file is damaged, never reads past what it was given.
     void damageToThePagesEndsEverySearch_data()
     {
         QTest::addColumn<int>("rowsPerBlock");
@@ -596,30 +601,54 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(m_path, path));
         sqlite3 *db = openForWriting(path);
         searchcopy::write(db, rowsPerBlock);
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name IN ('ci_search', 'ci_search_places')", -1,
-            &stmt, nullptr);
-        QList<qint64> roots;
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            roots << sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
         sqlite3_close(db);
-        QCOMPARE(roots.size(), 2);
-        const qint64 first = std::min(roots[0], roots[1]), last = std::max(roots[0], roots[1]);
+        // Any page but the first, the schema's: of the copy, of its places
+        // (read by the engine), or of other tables (not read at all).
+        const qint64 pages = QFileInfo(path).size() / databaseCipherPageSize;
         const QStringList intact = walkedHeadwords(m_path, Table::Ci, QStringLiteral("比喻"), -1);
+
+        // AES-256-CBC over the page less its reserve (IV and HMAC), the IV
+        // at the reserve's start.
+        const QByteArray key = QByteArray::fromHex(rawDatabaseKey(path, databasePassword()).mid(2, 64));
+        constexpr int kUsable = databaseCipherPageSize - 48;
+        const auto crypt = [&key](const QByteArray &page, bool encrypt) {
+            QByteArray out = page;
+            EVP_CIPHER_CTX *cipher = EVP_CIPHER_CTX_new();
+            int written = 0;
+            const auto *iv = reinterpret_cast<const uchar *>(page.constData()) + kUsable;
+            EVP_CipherInit_ex(cipher, EVP_aes_256_cbc(), nullptr, reinterpret_cast<const uchar *>(key.constData()), iv,
+                encrypt ? 1 : 0);
+            EVP_CIPHER_CTX_set_padding(cipher, 0);
+            EVP_CipherUpdate(cipher, reinterpret_cast<uchar *>(out.data()), &written,
+                reinterpret_cast<const uchar *>(page.constData()), kUsable);
+            EVP_CIPHER_CTX_free(cipher);
+            return out;
+        };
 
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QRandomGenerator random(26);
         int damaged = 0;
-        for (int i = 0; i < 150; ++i) {
-            const qint64 at = (first - 1 + random.bounded(last - first)) * databaseCipherPageSize
-                + random.bounded(databaseCipherPageSize);
+        for (int i = 0; i < 400; ++i) {
+            const qint64 at = (1 + random.bounded(pages - 1)) * databaseCipherPageSize;
             QVERIFY(file.seek(at));
-            const QByteArray before = file.read(1 + random.bounded(48));
-            QByteArray changed = before;
-            for (char &c : changed)
-                c = char(random.bounded(256));
+            const QByteArray before = file.read(databaseCipherPageSize);
+            QByteArray plain = crypt(before, false);
+            // Every other change at the page's head (its kind, its cells'
+            // count and places), the others at the head of one of a leaf's
+            // cells (its length, its rowid, where its overflow goes on).
+            const auto *page = reinterpret_cast<const uchar *>(plain.constData());
+            const int cells = (page[3] << 8) | page[4];
+            if (i % 2 == 1 && page[0] == 0x0D && cells > 0) {
+                const int cell = random.bounded(cells);
+                const int cellAt = (page[8 + 2 * cell] << 8) | page[9 + 2 * cell];
+                for (int n = 1 + random.bounded(3); n > 0 && cellAt < kUsable - 12; --n)
+                    plain[cellAt + random.bounded(12)] = char(random.bounded(256));
+            } else {
+                for (int n = 1 + random.bounded(4); n > 0; --n)
+                    plain[random.bounded(40)] = char(random.bounded(256));
+            }
+            const QByteArray changed = crypt(plain, true);
             QVERIFY(file.seek(at));
             QCOMPARE(file.write(changed), changed.size());
             QVERIFY(file.flush());
