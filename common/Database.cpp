@@ -396,6 +396,30 @@ void DictQuery::openMatch(const QString &column, Match match, const QString &inp
             [&condition](sqlite3_stmt *stmt) { return bindPattern(stmt, condition.pattern); });
 }
 
+void DictQuery::openRankedMatch(
+    const QString &column, Match match, const QString &input, const QByteArray &rankTable, Wildcards wildcards)
+{
+    const MatchCondition condition = matchCondition(QStringLiteral("t.") + column, match, input, wildcards);
+    ensureConnected();
+    checkPatternLength(m_db, match, condition.pattern);
+    prepare("SELECT t.* FROM " + tableName(m_table).toLatin1() + " t LEFT JOIN " + rankTable
+            + " r ON r.rowid = t.rowid WHERE " + condition.sql + " ORDER BY r.rank IS NULL, r.rank, t.rowid",
+        [&condition](sqlite3_stmt *stmt) { return bindPattern(stmt, condition.pattern); });
+}
+
+void DictQuery::openStatement(const QByteArray &sql, const QStringList &parameters)
+{
+    prepare(sql, [&parameters](sqlite3_stmt *stmt) {
+        for (int i = 0; i < parameters.size(); ++i) {
+            const QByteArray text = parameters[i].toUtf8();
+            if (const int rc = sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+                rc != SQLITE_OK)
+                return rc;
+        }
+        return SQLITE_OK;
+    });
+}
+
 void DictQuery::openAll()
 {
     prepare("SELECT * FROM " + tableName(m_table).toLatin1() + " ORDER BY rowid");

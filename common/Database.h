@@ -86,6 +86,14 @@ public:
     // throws PatternTooLongError before anything is run.
     void openMatch(const QString &column, Match match, const QString &input, Wildcards wildcards = Wildcards::Active);
     void openAll();
+    // The rows openMatch selects, ordered by the rank rankTable (rowid, rank;
+    // a name the program gives) holds for a row: ranked rows first, by rank,
+    // then the others; stored order breaks ties.
+    void openRankedMatch(const QString &column, Match match, const QString &input, const QByteArray &rankTable,
+        Wildcards wildcards = Wildcards::Active);
+    // A statement the program writes, over any table of the file; user text
+    // comes in only as its parameters ?1, ?2, ... (bound, never spliced).
+    void openStatement(const QByteArray &sql, const QStringList &parameters);
     // Every row whose rowid lies in [firstRowid, lastRowid], stored order;
     // the columns are "rowid" followed by all columns of the table.  Lets
     // several connections share one walk, each over its own part.
