@@ -14,6 +14,7 @@
 #include "Report.h"
 #include "SeededEncryption.h"
 #include "Sources.h"
+#include "WordIndexes.h"
 #include "WordMerge.h"
 #include "ZiText.h"
 #include "Readings.h"
@@ -81,7 +82,7 @@ QList<std::pair<QString, QString>> subEntries(const QString &explanation)
 // Everything that goes into data.db, so that the same dictionary is always
 // encrypted the same way and any change gives a new salt and new IVs.
 QByteArray contentSeed(const BuilderSettings &settings, const QList<TextRow> &zi, const QList<TextRow> &ci,
-                       const QList<IdiomRow> &cy, const QStringList &xhy)
+    const QList<IdiomRow> &cy, const QStringList &xhy, const WordIndexes &indexes)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     auto add = [&hash](QByteArrayView bytes) {
@@ -108,18 +109,19 @@ QByteArray contentSeed(const BuilderSettings &settings, const QList<TextRow> &zi
     add(QByteArray::number(xhy.size()));
     for (const QString &r : xhy)
         addText(r);
+    add(indexes.fingerprint());
     return hash.result();
 }
 
 void writeDatabase(const QString &path, const BuilderSettings &settings, const QList<TextRow> &zi,
                    const QList<TextRow> &ci, const QList<IdiomRow> &cy, const QStringList &xhy,
-                   const std::map<char32_t, QByteArray> &strokes)
+                   const std::map<char32_t, QByteArray> &strokes, const WordIndexes &indexes)
 {
     // Built beside the target and moved into place, so a failed run never
     // leaves a half-written database behind.
     const QString building = path + QStringLiteral(".building");
     {
-        QByteArray seed = contentSeed(settings, zi, ci, cy, xhy);
+        QByteArray seed = contentSeed(settings, zi, ci, cy, xhy, indexes);
         if (!strokes.empty()) {
             QCryptographicHash hash(QCryptographicHash::Sha256);
             hash.addData(seed);
@@ -141,6 +143,7 @@ void writeDatabase(const QString &path, const BuilderSettings &settings, const Q
             db.addXhy(r);
         for (const auto &[cp, packed] : strokes)
             db.addStrokes(cp, packed);
+        db.addWordIndexes(indexes);
         db.finish();
     }
     QFile::remove(path);
@@ -232,6 +235,9 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
 
     // The database and the lists are independent of each other.
     QDir().mkpath(options.outDir + QStringLiteral("/data"));
+    struct {
+        int pinyin = 0, english = 0, ranked = 0;
+    } indexCounts;
     auto database = std::async(std::launch::async, [&] {
         const CharacterReadings readingsOf = [&](const QString &ch) {
             QStringList list;
@@ -286,6 +292,8 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         for (const QByteArray &line : jieba.split('\n'))
             if (const QString w = QString::fromUtf8(line.left(line.indexOf(' '))); w.size() >= 3)
                 checks.otherNames.append(w);
+        // It also counts how often each word occurs: the word window's frequency order.
+        const QHash<QString, qint64> wordCounts = parseWordCounts(jieba);
         checks.readingsOf = readingsOf;
         checks.wordReadings = merged.readings;
         const QList<IdiomRow> cy = x ? cyRows(x->idioms, &checks, &stats.idioms) : QList<IdiomRow>();
@@ -301,7 +309,6 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
             },
             &strokeChecks);
         stats.strokeAnimations = strokeChecks;
-        writeDatabase(options.outDir + QStringLiteral("/data.db"), settings, zi, merged.rows, cy, xhy, strokes);
         // The readings annotation reads words with: the words' own, the
         // current standard's, and the one-character words whose reading as a
         // word is not the character's main reading (的 de, 了 le).
@@ -315,6 +322,18 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
                 && f->readings.first() != list.first())
                 wordReadings.insert(f->ch, {list.first()});
         }
+        // The word window's pinyin, English and frequency indexes.
+        QStringList ciWords;
+        ciWords.reserve(merged.rows.size());
+        for (const TextRow &r : merged.rows)
+            ciWords.append(r.key);
+        const auto mainReading = [&](const QString &ch) {
+            const QStringList list = readingsOf(ch);
+            return list.isEmpty() ? QString() : list.first();
+        };
+        const WordIndexes indexes(ciWords, wordReadings, mainReading, words.cedict, wordCounts);
+        indexCounts = {indexes.pinyinWordCount(), indexes.englishWordCount(), indexes.rankedRows()};
+        writeDatabase(options.outDir + QStringLiteral("/data.db"), settings, zi, merged.rows, cy, xhy, strokes, indexes);
         writeListFile(options.outDir + QStringLiteral("/data/data9.dat"), lists::wordReadings(wordReadings),
                       settings.pinyinKey);
         return std::make_tuple(zi.size(), merged.rows.size(), cy.size(), xhy.size(), stats, merged.standard);
@@ -341,6 +360,8 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
     if (x)
         out << "  characters: " << misassigned << " second rows whose reading belongs to another character left out\n";
     printContentStats(wordStats, out);
+    out << "  word indexes: " << indexCounts.pinyin << " words by pinyin, " << indexCounts.english
+        << " by English gloss, " << indexCounts.ranked << " rows ranked by frequency\n";
     out << "  radical list: " << radicals.listed << " characters listed, " << radicals.skipped
         << " left out to stay within the radical windows' bounds\n";
     if (options.report) {

@@ -8,6 +8,7 @@
 #include "ExplanationSearchCopy.h"
 #include "IdiomNameCopy.h"
 #include "ListFile.h"
+#include "WordIndexes.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,6 +132,8 @@ void DatabaseWriter::finish()
 {
     searchcopy::write(m_db);
     namecopy::write(m_db);
+    if (m_wordIndexes)
+        m_wordIndexes->write(m_db);
     exec("COMMIT");
     exec(kIndexes);
     exec("ANALYZE");

@@ -10,6 +10,8 @@ struct sqlite3_stmt;
 
 namespace mirulan::data {
 
+class WordIndexes;
+
 // Writes a data.db: an SQLCipher database keyed with the given password,
 // tables zi, ci, cy and xhy.  Rows keep the order in which they are added;
 // the jieshi columns of zi and ci are stored encoded, as bytes.
@@ -31,6 +33,9 @@ public:
     // table zi_strokes whose rowid is the character's code point.
     void addStrokes(char32_t codePoint, const QByteArray &packed);
 
+    // The word window's indexes, written by finish(); must outlive it.
+    void addWordIndexes(const WordIndexes &indexes) { m_wordIndexes = &indexes; }
+
     // Builds the indexes and commits; the writer is unusable afterwards.
     void finish();
 
@@ -47,6 +52,7 @@ private:
     sqlite3_stmt *m_cy = nullptr;
     sqlite3_stmt *m_xhy = nullptr;
     sqlite3_stmt *m_strokes = nullptr; // made with the table by the first addStrokes
+    const WordIndexes *m_wordIndexes = nullptr;
 };
 
 // Writes a scrambled list file from its plain GBK text.
