@@ -4,6 +4,7 @@
 #include "DamagedDataFile.h"
 #include "Gbk.h"
 #include "LookupLog.h"
+#include "LatinWordSearch.h"
 #include "Messages.h"
 
 namespace mirulan {
@@ -63,12 +64,22 @@ void WordSearch::find(const QString &input, Match match)
         showHint(QStringLiteral("请输入要查询的词语!"));
         return;
     }
+    if (isLatinInput(input)) {
+        QStringList latin = findLatin(input);
+        latin.removeIf(gbkFormHoldsQuestionMark);
+        if (!latin.isEmpty()) {
+            m_model.setWords(std::move(latin));
+            m_count = QString::number(m_model.rowCount());
+            m_singleHit = m_model.rowCount() == 1;
+            return;
+        }
+    }
     QStringList words;
     bool walking = false;
     try {
         if (!m_query)
             m_query = std::make_unique<DictQuery>(Table::Ci, m_databasePath);
-        m_query->openMatch(QStringLiteral("ciyu"), match, input, Wildcards::Literal);
+        openMatch(input, match);
         if (m_query->isEmpty()) {
             showFailure(QStringLiteral("没有你要查找的词语!"));
             return;
@@ -96,6 +107,24 @@ void WordSearch::find(const QString &input, Match match)
     m_model.setWords(std::move(words));
     m_count = QString::number(m_model.rowCount());
     m_singleHit = m_model.rowCount() == 1;
+}
+
+QStringList WordSearch::findLatin(const QString &input)
+{
+    try {
+        if (!m_query)
+            m_query = std::make_unique<DictQuery>(Table::Ci, m_databasePath);
+        return findLatinWords(*m_query, parseLatinInput(input));
+    } catch (const AppError &e) {
+        // The input is then searched as the mode says, which reports what it meets.
+        qCWarning(lcLookup) << "pinyin and English word search failed:" << e.message();
+        return {};
+    }
+}
+
+void WordSearch::openMatch(const QString &input, Match match)
+{
+    m_query->openMatch(QStringLiteral("ciyu"), match, input, Wildcards::Literal);
 }
 
 void WordSearch::lookUpFromPane(const QString &text, Match chosen)

@@ -41,6 +41,9 @@ public:
     // form holds "?" are skipped.  A "%" or "_" in the input is that
     // character, not a wildcard; an input too long for the engine's patterns
     // gets a message of its own ("错误").
+    // An input of Latin letters alone (pinyin, English) lists the words of
+    // that reading or gloss whatever the mode (LatinWordSearch.h); where it
+    // finds none, it is searched as the mode says, like any other input.
     void find(const QString &input, Match match);
     // The pane's double-click (one character) and quick lookup (the
     // selection): the text looked up with the chosen mode, except that in
@@ -58,6 +61,10 @@ public:
     void close(); // releases the query
 
 private:
+    // The words of a Latin input; empty when there are none or the indexes fail.
+    QStringList findLatin(const QString &input);
+    void openMatch(const QString &input, Match match);
+
     std::unique_ptr<DictQuery> m_query;
     QString m_databasePath;
     WordListModel m_model;
