@@ -6,6 +6,7 @@
 #include "LookupLog.h"
 #include "LatinWordSearch.h"
 #include "Messages.h"
+#include "WordIndexKeys.h"
 
 namespace mirulan {
 
@@ -124,6 +125,14 @@ QStringList WordSearch::findLatin(const QString &input)
 
 void WordSearch::openMatch(const QString &input, Match match)
 {
+    if (m_commonestFirst && match != Match::Exact) {
+        if (!m_hasRanks)
+            m_hasRanks = m_query->hasTable(wordindex::kRankTable);
+        if (*m_hasRanks) {
+            m_query->openRankedMatch(QStringLiteral("ciyu"), match, input, wordindex::kRankTable, Wildcards::Literal);
+            return;
+        }
+    }
     m_query->openMatch(QStringLiteral("ciyu"), match, input, Wildcards::Literal);
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace mirulan {
 
@@ -45,6 +46,9 @@ public:
     // that reading or gloss whatever the mode (LatinWordSearch.h); where it
     // finds none, it is searched as the mode says, like any other input.
     void find(const QString &input, Match match);
+    // Prefix, suffix and contains lists: the commonest words first (jieba's
+    // counts, stored order breaking ties; the default), or in stored order.
+    void setCommonestFirst(bool commonestFirst) { m_commonestFirst = commonestFirst; }
     // The pane's double-click (one character) and quick lookup (the
     // selection): the text looked up with the chosen mode, except that in
     // exact mode, which no single character meets as a word, it is looked up
@@ -70,6 +74,8 @@ private:
     WordListModel m_model;
     QString m_count;
     bool m_singleHit = false;
+    bool m_commonestFirst = true;
+    std::optional<bool> m_hasRanks; // whether data.db ranks its words
 };
 
 } // namespace mirulan
