@@ -26,6 +26,7 @@ void SettingsDialogLogic::load()
     setAutomaticUpdate(checksForUpdateAtStartUp(m_file));
     form.taskbarVisible = !launcherCoversWholeScreen(m_file);
     form.readmeShown = launcherShowsReadme(m_file);
+    form.wordsCommonestFirst = wordListsCommonestFirst(m_file);
     form.server = readIntPreference(m_file, preference::updateServer);
 
     m_installed = m_voice->voices();
@@ -113,6 +114,7 @@ void SettingsDialogLogic::store()
     compare(preference::updateServer, QString::number(form.server), QString::number(m_read.server));
     compare(preference::optionHide, flag(form.taskbarVisible), flag(m_read.taskbarVisible));
     compare(preference::optionReadme, flag(form.readmeShown), flag(m_read.readmeShown));
+    compare(preference::optionWordOrder, flag(form.wordsCommonestFirst), flag(m_read.wordsCommonestFirst));
     compare(preference::ttsRate, QString::number(form.rate), QString::number(m_read.rate));
     compare(preference::ttsVolume, QString::number(form.volume), QString::number(m_read.volume));
     compare(preference::fontName, form.fontName, m_read.fontName);

@@ -18,6 +18,7 @@ struct SettingsForm {
     int server = 0;              // selected entry of the server list; -1: typed text
     bool taskbarVisible = false; // taskbarFirstCheck "任务栏在主界面之前"
     bool readmeShown = false;    // readmeShownCheck
+    bool wordsCommonestFirst = true; // wordOrderCheck
     QStringList voices;
     int voice = -1;
     bool voiceListEnabled = true;

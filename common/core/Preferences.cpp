@@ -59,6 +59,11 @@ bool launcherCoversWholeScreen(const SettingsFile &file)
     return readPreference(file, preference::optionHide) == QLatin1String("2");
 }
 
+bool wordListsCommonestFirst(const SettingsFile &file)
+{
+    return readPreference(file, preference::optionWordOrder) != QLatin1String("2");
+}
+
 bool launcherShowsReadme(const SettingsFile &file)
 {
     return readPreference(file, preference::optionReadme) == QLatin1String("1");

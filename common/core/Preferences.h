@@ -39,6 +39,9 @@ inline constexpr Preference ttsVolume{u"tts", u"Volume", u"100", {}};
 inline constexpr Preference optionHide{u"option", u"hide", u"2", {}};
 // Launcher: "1" shows the scrolling read-me, anything else hides it.
 inline constexpr Preference optionReadme{u"option", u"readme", u"1", {}};
+// Word window: "1" lists prefix, suffix and contains matches commonest
+// first; "2" in the order the dictionary stores them.
+inline constexpr Preference optionWordOrder{u"option", u"wordorder", u"1", {}};
 // "1": check for a new version at start-up; anything else only on request.
 inline constexpr Preference updateAuto{u"update", u"auto", u"1", {}};
 // Index 0, 1 or 2 of the update server list.
@@ -50,10 +53,10 @@ inline constexpr Preference autoUpdate{u"autoupdate", u"auto", {}, u"false"};
 } // namespace preference
 
 // The whole table, for code that walks it (tests, a dump).
-inline constexpr std::array<Preference, 11> kPreferences{
-    preference::fontName,   preference::fontSize,     preference::fontColor, preference::ttsRate,
-    preference::ttsVolume,  preference::optionHide,   preference::optionReadme, preference::updateAuto,
-    preference::updateServer, preference::version,    preference::autoUpdate};
+inline constexpr std::array<Preference, 12> kPreferences{preference::fontName, preference::fontSize,
+    preference::fontColor, preference::ttsRate, preference::ttsVolume, preference::optionHide, preference::optionReadme,
+    preference::updateAuto, preference::updateServer, preference::version, preference::autoUpdate,
+    preference::optionWordOrder};
 
 // The stored text, or the reader's default.
 QString readPreference(const SettingsFile &file, const Preference &preference,
@@ -79,5 +82,6 @@ void writePreferences(SettingsFile &file, const QList<PreferenceValue> &values);
 bool launcherCoversWholeScreen(const SettingsFile &file); // hide: only "2"
 bool launcherShowsReadme(const SettingsFile &file);       // readme: only "1"
 bool checksForUpdateAtStartUp(const SettingsFile &file);  // update/auto: only "1"
+bool wordListsCommonestFirst(const SettingsFile &file); // option/wordorder: all but "2"
 
 } // namespace mirulan

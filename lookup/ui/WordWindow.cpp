@@ -4,6 +4,7 @@
 #include "EntryControls.h"
 #include "ExplanationPane.h"
 #include "Guard.h"
+#include "Preferences.h"
 #include "ReadAloud.h"
 
 #include <QCloseEvent>
@@ -22,6 +23,8 @@ WordWindow::WordWindow(QWidget *parent) : LookupFrame({QStringLiteral("词语查
 {
     setObjectName(QStringLiteral("WordWindow"));
     buildControls();
+    // Read at creation, as the font is: a changed order applies to windows opened after.
+    m_search.setCommonestFirst(wordListsCommonestFirst(SettingsFile::program()));
 
     // At creation: the voice first, without it the window does not open; then
     // the pane font.

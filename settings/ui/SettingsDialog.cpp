@@ -103,13 +103,16 @@ void SettingsDialog::buildControls()
         clickable->installEventFilter(this);
     auto *otherGroup = new QGroupBox(QStringLiteral("其他"), look);
     otherGroup->setObjectName(QStringLiteral("otherGroup"));
-    otherGroup->setGeometry(8, 156, 396, 80);
+    otherGroup->setGeometry(8, 156, 396, 106);
     taskbarFirstCheck = new QCheckBox(QStringLiteral("任务栏在主界面之前"), otherGroup);
     taskbarFirstCheck->setObjectName(QStringLiteral("taskbarFirstCheck"));
     taskbarFirstCheck->setGeometry(12, 22, 370, 22);
     readmeShownCheck = new QCheckBox(QStringLiteral("主界面中显示关于升级版本的说明"), otherGroup);
     readmeShownCheck->setObjectName(QStringLiteral("readmeShownCheck"));
     readmeShownCheck->setGeometry(12, 48, 370, 22);
+    wordOrderCheck = new QCheckBox(QStringLiteral("词语列表中常用的词排在前面"), otherGroup);
+    wordOrderCheck->setObjectName(QStringLiteral("wordOrderCheck"));
+    wordOrderCheck->setGeometry(12, 74, 370, 22);
     pages->addTab(look, QStringLiteral("界面设置"));
 
     // 文本朗读
@@ -167,6 +170,7 @@ void SettingsDialog::buildControls()
             }));
     connect(taskbarFirstCheck, &QCheckBox::toggled, this, [this](bool on) { m_logic.form.taskbarVisible = on; });
     connect(readmeShownCheck, &QCheckBox::toggled, this, [this](bool on) { m_logic.form.readmeShown = on; });
+    connect(wordOrderCheck, &QCheckBox::toggled, this, [this](bool on) { m_logic.form.wordsCommonestFirst = on; });
     connect(rateSlider, &QSlider::valueChanged, this, guardedSlot([this](int v) { m_logic.setRate(v); }));
     connect(volumeSlider, &QSlider::valueChanged, this, guardedSlot([this](int v) { m_logic.setVolume(v); }));
     connect(testTextEdit, &QLineEdit::textChanged, this, [this](const QString &text) { m_logic.form.testText = text; });
@@ -186,6 +190,7 @@ void SettingsDialog::showForm()
     updateServerChoice->setCurrentIndex(f.server);
     taskbarFirstCheck->setChecked(f.taskbarVisible);
     readmeShownCheck->setChecked(f.readmeShown);
+    wordOrderCheck->setChecked(f.wordsCommonestFirst);
     voiceChoice->addItems(f.voices);
     voiceChoice->setCurrentIndex(f.voice);
     voiceChoice->setEnabled(f.voiceListEnabled);

@@ -32,6 +32,7 @@ public:
     QPushButton *defaultFontButton = nullptr;
     QCheckBox *taskbarFirstCheck = nullptr;
     QCheckBox *readmeShownCheck = nullptr;
+    QCheckBox *wordOrderCheck = nullptr;
     QComboBox *voiceChoice = nullptr;
     QSlider *rateSlider = nullptr; // speed
     QSlider *volumeSlider = nullptr; // volume

@@ -9,6 +9,7 @@
 #include "ReadAloud.h"
 #include "TestSupport.h"
 #include "WindowDirectory.h"
+#include "WordIndexes.h"
 #include "WordWindow.h"
 
 #include <QLabel>
@@ -98,6 +99,8 @@ private Q_SLOTS:
     void noVoiceNoWindow();
     void badFontSettingIsItsDefault();
     void databaseFailureShowingAnEntry();
+    void wordOrderIsReadAtCreation_data();
+    void wordOrderIsReadAtCreation();
 };
 
 void TestWordWindow::controlsAsDesigned()
@@ -357,6 +360,36 @@ void TestWordWindow::databaseFailureShowingAnEntry()
     QCOMPARE(f.messages.messages.size(), 1);
     QCOMPARE(f.messages.messages[0].icon, MessageIcon::Error);
     QVERIFY(w.explanationPane->toPlainText().isEmpty());
+}
+
+void TestWordWindow::wordOrderIsReadAtCreation_data()
+{
+    QTest::addColumn<QString>("wordOrder");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("default: commonest first") << QString() << QStringList{"中华", "中国", "中国", "中心"};
+    QTest::newRow("stored order") << "2" << QStringList{"中国", "中心", "中国", "中华"};
+}
+
+void TestWordWindow::wordOrderIsReadAtCreation()
+{
+    QFETCH(QString, wordOrder);
+    QFETCH(QStringList, words);
+    WindowFixture f;
+    {
+        const QStringList stored = {"中国", "中心", "国中", "中国", "中华"};
+        const data::WordIndexes indexes(stored, {}, {}, {}, {{"中华", 50}, {"中国", 10}});
+        data::DatabaseWriter writer(f.dir.path() + "data.db", databasePassword());
+        for (const QString &w : stored)
+            writer.addCi(w, w);
+        writer.addWordIndexes(indexes);
+        writer.finish();
+    }
+    if (!wordOrder.isEmpty())
+        SettingsFile::program().WriteString("option", "wordorder", wordOrder);
+    WordWindow w;
+    w.show();
+    f.type(w, "中");
+    QCOMPARE(listed(w), words);
 }
 
 QTEST_MAIN(TestWordWindow)

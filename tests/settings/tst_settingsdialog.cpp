@@ -98,6 +98,8 @@ private Q_SLOTS:
     void missingMandarinVoiceWarns();
     void failedWriteStoresNothing();
     void killDuringCloseStoresAllOrNothing();
+    void wordOrder_data();
+    void wordOrder();
 };
 
 // The user's file: every key set, a comment in bytes that are no GBK.
@@ -482,6 +484,37 @@ void TestSettingsDialog::killDuringCloseStoresAllOrNothing()
         const QString stored = values.join(' ');
         QVERIFY2(stored == firstSet || stored == secondSet, qPrintable(stored));
     }
+}
+
+void TestSettingsDialog::wordOrder_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("commonestFirst");
+    QTest::addColumn<QByteArray>("afterToggle");
+    QTest::newRow("no key: commonest first")
+        << QByteArray("[option]\r\nreadme=1\r\n") << true << QByteArray("[option]\r\nreadme=1\r\nwordorder=2\r\n");
+    QTest::newRow("stored order") << QByteArray("[option]\r\nwordorder=2\r\n") << false
+                                  << QByteArray("[option]\r\nwordorder=1\r\n");
+    QTest::newRow("another value: commonest first")
+        << QByteArray("[Option]\r\nWordOrder=7\r\n") << true << QByteArray("[Option]\r\nWordOrder=2\r\n");
+}
+
+// The word lists' order: shown as read, stored when the box changes, through the one settings file.
+void TestSettingsDialog::wordOrder()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, commonestFirst);
+    QFETCH(QByteArray, afterToggle);
+    DialogFixture f;
+    writeFile(f.iniPath(), file);
+    QCOMPARE(wordListsCommonestFirst(SettingsFile(f.iniPath())), commonestFirst);
+    auto dialog = f.open();
+    QCOMPARE(dialog->wordOrderCheck->isChecked(), commonestFirst);
+    QCOMPARE(dialog->wordOrderCheck->text(), QString("词语列表中常用的词排在前面"));
+    dialog->wordOrderCheck->setChecked(!commonestFirst);
+    dialog->closeDialogButton->click();
+    QCOMPARE(fileBytes(f.iniPath()), afterToggle);
+    QCOMPARE(wordListsCommonestFirst(SettingsFile(f.iniPath())), !commonestFirst);
 }
 
 QTEST_MAIN(TestSettingsDialog)
