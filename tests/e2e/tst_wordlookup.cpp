@@ -7,6 +7,7 @@
 #include "E2eDriver.h"
 #include "Gbk.h"
 #include "ListFile.h"
+#include "WordIndexes.h"
 
 #include <QDir>
 #include <QImage>
@@ -22,6 +23,7 @@ const QString kWord = QStringLiteral("词语查询");
 // Places on the word window, relative to its top-left corner.
 const QPoint kInput(220, 59);
 const QRect kList(28, 150, 394, 304);
+const QPoint kFirstWord(28 + 65, 150 + 10);
 const QPoint kSecondWord(28 + 65, 150 + 30); // 中心, below 中国 in the first column
 const QRect kCount(90, 470, 120, 24);
 const QRect kPane(448, 58, 205, 392);
@@ -50,6 +52,12 @@ private Q_SLOTS:
         writer.addCi(QStringLiteral("中心"), QStringLiteral("跟四周的距离相等的位置；事物的主要部分。"));
         writer.addCi(QStringLiteral("人民"), QStringLiteral("以劳动群众为主体的社会基本成员。"));
         writer.addCi(QStringLiteral("中华"), QStringLiteral("古代称黄河流域一带，后来指全中国。"));
+        // Readings for the pinyin search: only 中国 reads zhongguo.
+        const QHash<QString, QString> readings
+            = {{"中", "zhōng"}, {"国", "guó"}, {"心", "xīn"}, {"人", "rén"}, {"民", "mín"}, {"华", "huá"}};
+        const data::WordIndexes indexes(
+            {"中国", "中心", "人民", "中华"}, {}, [&](const QString &ch) { return readings.value(ch); }, {}, {});
+        writer.addWordIndexes(indexes);
         writer.finish();
         writeListFiles(dir, {{7, QStringLiteral(" 中zhōng 国guó 心xīn ")}});
     }
@@ -60,7 +68,8 @@ private Q_SLOTS:
         Program program(m_programDir.path(), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
         const QString main = startToLauncher(program, m_shots);
         QVERIFY2(!main.isEmpty(), "no launcher window");
-        const QString word = openFromLauncher(program, main, LauncherLabel::Word, kWord, m_shots, QStringLiteral("1-word-window"));
+        const QString word
+            = openFromLauncher(program, main, LauncherLabel::Word, kWord, m_shots, QStringLiteral("1-word-window"));
         QVERIFY2(!word.isEmpty(), "the 词语 hot area opened no word window");
         QCOMPARE(windowGeometry(word).size(), QSize(695, 504));
         const QImage empty = shot(word, QStringLiteral("1-word-window"));
@@ -70,16 +79,41 @@ private Q_SLOTS:
 
         QVERIFY(typeInto(word, kInput, QStringLiteral("中")));
         QVERIFY(pressKeys(word, {QStringLiteral("Return")}));
-        const QImage listed = waitForShot(m_shots, word, QStringLiteral("2-listed"), [](const QImage &image) {
-            return darkPixels(image, kList) > 100 && darkPixels(image, kCount) > 5;
-        });
+        const QImage listed = waitForShot(m_shots, word, QStringLiteral("2-listed"),
+            [](const QImage &image) { return darkPixels(image, kList) > 100 && darkPixels(image, kCount) > 5; });
         QVERIFY2(darkPixels(listed, kList) > 100, "no words listed");
         QVERIFY2(darkPixels(listed, kCount) > 5, "no count shown");
         QCOMPARE(darkPixels(listed, kPane), 0);
 
         QVERIFY(clickAt(word, kSecondWord.x(), kSecondWord.y()));
-        const QImage shown = waitForShot(m_shots, word, QStringLiteral("3-entry"), [](const QImage &image) { return darkPixels(image, kPane) > 200; });
+        const QImage shown = waitForShot(m_shots, word, QStringLiteral("3-entry"),
+            [](const QImage &image) { return darkPixels(image, kPane) > 200; });
         QVERIFY2(darkPixels(shown, kPane) > 200, "no explanation in the pane");
+    }
+
+    // Pinyin typed without tones finds the word; the one word found is
+    // selected and shown at once.
+    void pinyinSearch()
+    {
+        Session session;
+        Program program(m_programDir.path(), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
+        const QString main = startToLauncher(program, m_shots);
+        QVERIFY2(!main.isEmpty(), "no launcher window");
+        const QString word
+            = openFromLauncher(program, main, LauncherLabel::Word, kWord, m_shots, QStringLiteral("4-word-window"));
+        QVERIFY2(!word.isEmpty(), "the 词语 hot area opened no word window");
+
+        QVERIFY(typeInto(word, kInput, QStringLiteral("zhongguo")));
+        QVERIFY(pressKeys(word, {QStringLiteral("Return")}));
+        const QImage found = waitForShot(m_shots, word, QStringLiteral("5-pinyin-found"), [](const QImage &image) {
+            return highlightPixels(image, kList) > 100 && darkPixels(image, kCount) > 2
+                && darkPixels(image, kPane) > 200;
+        });
+        QVERIFY2(highlightPixels(found, kList) > 100, "no word listed and selected");
+        QVERIFY2(darkPixels(found, kPane) > 200, "the one word found is not shown");
+
+        QVERIFY(clickAt(word, kFirstWord.x(), kFirstWord.y()));
+        QCOMPARE(controlText(word), QStringLiteral("中国"));
     }
 };
 
