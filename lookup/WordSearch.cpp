@@ -8,6 +8,8 @@
 #include "Messages.h"
 #include "WordIndexKeys.h"
 
+#include <QSet>
+
 namespace mirulan {
 
 namespace {
@@ -65,23 +67,20 @@ void WordSearch::find(const QString &input, Match match)
         showHint(QStringLiteral("请输入要查询的词语!"));
         return;
     }
-    if (isLatinInput(input)) {
-        QStringList latin = findLatin(input);
-        latin.removeIf(gbkFormHoldsQuestionMark);
-        if (!latin.isEmpty()) {
-            m_model.setWords(std::move(latin));
-            m_count = QString::number(m_model.rowCount());
-            m_singleHit = m_model.rowCount() == 1;
-            return;
-        }
-    }
+    // Latin letters: the words of that reading or gloss first, then what the
+    // mode finds as for any input (卡拉ok), each word listed once.
     QStringList words;
+    if (isLatinInput(input)) {
+        words = findLatin(input);
+        words.removeIf(gbkFormHoldsQuestionMark);
+    }
+    const QSet<QString> latinWords(words.cbegin(), words.cend());
     bool walking = false;
     try {
         if (!m_query)
             m_query = std::make_unique<DictQuery>(Table::Ci, m_databasePath);
         openMatch(input, match);
-        if (m_query->isEmpty()) {
+        if (m_query->isEmpty() && latinWords.isEmpty()) {
             showFailure(QStringLiteral("没有你要查找的词语!"));
             return;
         }
@@ -89,7 +88,7 @@ void WordSearch::find(const QString &input, Match match)
         walking = true;
         for (m_query->first(); !m_query->eof(); m_query->next()) {
             QString word = m_query->text(QStringLiteral("ciyu"));
-            if (!gbkFormHoldsQuestionMark(word))
+            if (!gbkFormHoldsQuestionMark(word) && !latinWords.contains(word))
                 words.append(std::move(word));
         }
     } catch (const PatternTooLongError &e) {
@@ -99,7 +98,7 @@ void WordSearch::find(const QString &input, Match match)
     } catch (const AppError &e) {
         // The search ends quietly; what was listed so far stays.  A damaged
         // dictionary is said, or the user would take the list for complete.
-        if (walking)
+        if (walking || !latinWords.isEmpty())
             m_model.setWords(std::move(words));
         if (dynamic_cast<const DamagedDataFile *>(&e))
             throw;

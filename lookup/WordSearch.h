@@ -42,9 +42,9 @@ public:
     // form holds "?" are skipped.  A "%" or "_" in the input is that
     // character, not a wildcard; an input too long for the engine's patterns
     // gets a message of its own ("错误").
-    // An input of Latin letters alone (pinyin, English) lists the words of
-    // that reading or gloss whatever the mode (LatinWordSearch.h); where it
-    // finds none, it is searched as the mode says, like any other input.
+    // An input of Latin letters alone (pinyin, English) lists first the
+    // words of that reading or gloss, whatever the mode (LatinWordSearch.h),
+    // then the words the mode finds for it, as for any input.
     void find(const QString &input, Match match);
     // Prefix, suffix and contains lists: the commonest words first (jieba's
     // counts, stored order breaking ties; the default), or in stored order.

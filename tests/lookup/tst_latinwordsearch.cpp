@@ -25,13 +25,13 @@ LatinInput pinyin(const QString &key, QList<int> breaks = {}, Tones tones = {}, 
 struct IndexedDictionary {
     IndexedDictionary() : path(dir.path() + "data.db")
     {
-        const QStringList words = {"学院", "中国", "西安", "先", "学校", "绿色", "众过", "中", "中心"};
+        const QStringList words = {"学院", "中国", "西安", "先", "学校", "绿色", "众过", "中", "中心", "卡拉ok", "好"};
         const QHash<QString, QString> main = {{"学", "xué"}, {"院", "yuàn"}, {"中", "zhōng"}, {"国", "guó"},
             {"西", "xī"}, {"安", "ān"}, {"先", "xiān"}, {"校", "xiào"}, {"绿", "lǜ"}, {"色", "sè"}, {"众", "zhòng"},
             {"过", "guò"}, {"心", "xīn"}};
         const QList<data::CedictEntry> cedict
             = {{"学校", "xue2 xiao4", {"school"}}, {"学院", "xue2 yuan4", {"college", "school"}},
-                {"中国", "Zhong1 guo2", {"China"}}, {"绿色", "lu:4 se4", {"green"}}};
+                {"中国", "Zhong1 guo2", {"China"}}, {"绿色", "lu:4 se4", {"green"}}, {"好", "hao3", {"good", "OK"}}};
         const QHash<QString, qint64> counts = {{"中国", 900}, {"西安", 50}, {"先", 80}, {"学校", 300}, {"学院", 100}};
         const data::WordIndexes indexes(
             words, {}, [&](const QString &ch) { return main.value(ch); }, cedict, counts);
@@ -165,6 +165,11 @@ void TestLatinWordSearch::wordWindowFinds_data()
     // Whole glosses; 学校 is the commoner.
     QTest::newRow("english") << "school" << int(Match::Prefix) << QStringList{"学校", "学院"};
     QTest::newRow("english in capitals") << "China" << int(Match::Prefix) << QStringList{"中国"};
+    // What the mode finds comes after, as before: 卡拉ok ends with ok.
+    QTest::newRow("then the mode's words") << "ok" << int(Match::Suffix) << QStringList{"好", "卡拉ok"};
+    QTest::newRow("mode finds nothing") << "ok" << int(Match::Exact) << QStringList{"好"};
+    QTest::newRow("latin finds nothing") << "ok" << int(Match::Contains) << QStringList{"好", "卡拉ok"};
+    QTest::newRow("mode only") << "k" << int(Match::Contains) << QStringList{"卡拉ok"};
 }
 
 void TestLatinWordSearch::wordWindowFinds()
