@@ -103,16 +103,16 @@ void SettingsDialog::buildControls()
         clickable->installEventFilter(this);
     auto *otherGroup = new QGroupBox(QStringLiteral("其他"), look);
     otherGroup->setObjectName(QStringLiteral("otherGroup"));
-    otherGroup->setGeometry(8, 156, 396, 106);
+    otherGroup->setGeometry(8, 151, 396, 96);
     taskbarFirstCheck = new QCheckBox(QStringLiteral("任务栏在主界面之前"), otherGroup);
     taskbarFirstCheck->setObjectName(QStringLiteral("taskbarFirstCheck"));
-    taskbarFirstCheck->setGeometry(12, 22, 370, 22);
+    taskbarFirstCheck->setGeometry(12, 20, 370, 22);
     readmeShownCheck = new QCheckBox(QStringLiteral("主界面中显示关于升级版本的说明"), otherGroup);
     readmeShownCheck->setObjectName(QStringLiteral("readmeShownCheck"));
-    readmeShownCheck->setGeometry(12, 48, 370, 22);
+    readmeShownCheck->setGeometry(12, 44, 370, 22);
     wordOrderCheck = new QCheckBox(QStringLiteral("词语列表中常用的词排在前面"), otherGroup);
     wordOrderCheck->setObjectName(QStringLiteral("wordOrderCheck"));
-    wordOrderCheck->setGeometry(12, 74, 370, 22);
+    wordOrderCheck->setGeometry(12, 68, 370, 22);
     pages->addTab(look, QStringLiteral("界面设置"));
 
     // 文本朗读
