@@ -168,7 +168,7 @@ void TestLatinWordSearch::wordWindowFinds_data()
     // What the mode finds comes after, as before: 卡拉ok ends with ok.
     QTest::newRow("then the mode's words") << "ok" << int(Match::Suffix) << QStringList{"好", "卡拉ok"};
     QTest::newRow("mode finds nothing") << "ok" << int(Match::Exact) << QStringList{"好"};
-    QTest::newRow("latin finds nothing") << "ok" << int(Match::Contains) << QStringList{"好", "卡拉ok"};
+    QTest::newRow("contains") << "ok" << int(Match::Contains) << QStringList{"好", "卡拉ok"};
     QTest::newRow("mode only") << "k" << int(Match::Contains) << QStringList{"卡拉ok"};
 }
 
