@@ -78,13 +78,13 @@ double median(QList<double> v)
 
 // One shell run of the statement `count` times after opening and keying the
 // file, wall time in ms.
-double shellRun(const QString &path, int count)
+double shellRun(const QString &path, int count, const QByteArray &statement)
 {
     QByteArray script = "PRAGMA key = " + quoted(databasePassword()) + ";\nPRAGMA cipher_page_size = "
                         + QByteArray::number(databaseCipherPageSize) + ";\nSELECT count(*) FROM sqlite_master;\n"
                         + ".output /dev/null\n";
     for (int i = 0; i < count; ++i)
-        script += "SELECT * FROM ci WHERE ciyu LIKE '中%' ORDER BY rowid;\n";
+        script += statement;
     QProcess shell;
     QElapsedTimer timer;
     timer.start();
@@ -99,11 +99,32 @@ double shellRun(const QString &path, int count)
 // The shell's time per statement: a run with kShellRuns + 1 statements less
 // a run with one, so that its start and the key derivation are not counted
 // (the window's open connection does not pay them either).  Best of five.
-double shellTime(const QString &path)
+double shellTime(const QString &path, const QByteArray &statement)
 {
     double best = 1e30;
     for (int i = 0; i < 5; ++i)
-        best = std::min(best, (shellRun(path, kShellRuns + 1) - shellRun(path, 1)) / kShellRuns);
+        best = std::min(best, (shellRun(path, kShellRuns + 1, statement) - shellRun(path, 1, statement)) / kShellRuns);
+    return best;
+}
+
+// The statements the window runs: in stored order, and commonest first.
+const QByteArray kStoredStatement = "SELECT * FROM ci WHERE ciyu LIKE '中%' ORDER BY rowid;\n";
+const QByteArray kRankedStatement = "SELECT t.* FROM ci t LEFT JOIN ci_rank r ON r.rowid = t.rowid WHERE t.ciyu "
+                                    "LIKE '中%' ORDER BY r.rank IS NULL, r.rank, t.rowid;\n";
+
+// The window's search time, measured as the shell is: the average of a
+// batch, best of five batches.
+double searchTime(WordSearch &search)
+{
+    search.find(QStringLiteral("中"), Match::Prefix); // connects; the window keeps its connection
+    double best = 1e30;
+    for (int batch = 0; batch < 5; ++batch) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kShellRuns; ++i)
+            search.find(QStringLiteral("中"), Match::Prefix);
+        best = std::min(best, timer.nsecsElapsed() / 1e6 / kShellRuns);
+    }
     return best;
 }
 
@@ -118,16 +139,11 @@ int main(int argc, char **argv)
     const QString path = databasePath(dir);
 
     WordSearch search(path);
-    search.find(QStringLiteral("中"), Match::Prefix); // connects; the window keeps its connection
-    // Measured as the shell is: the average of a batch, best of five batches.
-    double a = 1e30;
-    for (int batch = 0; batch < 5; ++batch) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < kShellRuns; ++i)
-            search.find(QStringLiteral("中"), Match::Prefix);
-        a = std::min(a, timer.nsecsElapsed() / 1e6 / kShellRuns);
-    }
+    search.setCommonestFirst(false);
+    const double a = searchTime(search);
+    const bool ranked = DictQuery(Table::Ci, path).hasTable("ci_rank");
+    WordSearch rankedSearch(path);
+    const double ar = ranked ? searchTime(rankedSearch) : 0;
     // Where the time goes: the engine alone, and DictQuery reading the rows the
     // way that counts them first (every row held) and then walking them.
     double engineMs = 0, queryMs = 0, walkMs = 0;
@@ -174,11 +190,18 @@ int main(int argc, char **argv)
         sqlite3_close(db);
         engineMs = median(eng);
     }
-    const double b = shellTime(path);
+    const double b = shellTime(path, kStoredStatement);
     std::printf("prefix search for 中: %lld words listed\n", qlonglong(search.model()->rowCount()));
-    std::printf("  word search, list filled: %8.2f ms (per search over %d)\n", a, kShellRuns);
-    std::printf("  sqlcipher shell:          %8.2f ms (per statement over %d)\n", b, kShellRuns);
+    std::printf("  stored order: word search, list filled: %8.2f ms (per search over %d)\n", a, kShellRuns);
+    std::printf("  sqlcipher shell, the same statement:    %8.2f ms (per statement over %d)\n", b, kShellRuns);
     std::printf("  ratio %.2f (target <= 1.30): %s\n", a / b, a / b <= 1.3 ? "met" : "NOT met");
+    if (ranked) {
+        const double br = shellTime(path, kRankedStatement);
+        std::printf("  commonest first: word search, list filled: %8.2f ms; sqlcipher shell, the same statement: "
+                    "%8.2f ms\n",
+            ar, br);
+        std::printf("  ratio %.2f (target <= 1.30): %s\n", ar / br, ar / br <= 1.3 ? "met" : "NOT met");
+    }
     std::printf("  for comparison: engine alone %.2f ms; DictQuery counting the rows first %.2f ms, walked %.2f ms\n",
                 engineMs, queryMs, walkMs);
 
