@@ -1,6 +1,7 @@
 // mirulan-databuilder: turns the source data into data.db and data/data1.dat
 // ... data8.dat of the program directory.
 #include "AppError.h"
+#include "BuilderLog.h"
 #include "DataBuilder.h"
 
 #include <QCommandLineParser>
@@ -52,7 +53,8 @@ int main(int argc, char **argv)
         mirulan::data::buildDictionary(options, stdOut);
     } catch (const mirulan::AppError &e) {
         stdOut.flush();
-        stdErr << "mirulan-databuilder: " << e.message() << "\n";
+        // The log's line is the message: "mirulan.data: the build failed: …".
+        qCCritical(lcData).noquote() << "the build failed:" << e.message();
         return 1;
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include "Messages.h"
 #include "Preferences.h"
+#include "SettingsLog.h"
 
 #include <algorithm>
 
@@ -47,6 +48,7 @@ void SettingsDialogLogic::load()
         }
     }
     if (form.voiceListEnabled) {
+        qCWarning(lcSettings) << "no Mandarin voice among the" << m_installed.size() << "voices of the speech engine";
         showFailure(kNoChineseVoice);
         form.voiceListEnabled = false;
     }

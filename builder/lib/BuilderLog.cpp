@@ -1,0 +1,3 @@
+#include "BuilderLog.h"
+
+Q_LOGGING_CATEGORY(lcData, "mirulan.data")
