@@ -62,9 +62,14 @@ Http::Http(std::chrono::milliseconds readTimeLimit) : m_readTimeLimit(readTimeLi
 
 Http::~Http()
 {
-    // A manager made on another thread is deleted there.
-    if (m_manager && m_manager->thread() != QThread::currentThread())
-        m_manager.release()->deleteLater();
+    // A manager made on another thread is deleted there while that thread
+    // runs; once it has ended, no event of it can come, and a deleteLater
+    // would never be carried out: it goes now.
+    if (m_manager && m_manager->thread() != QThread::currentThread()) {
+        const QThread *owner = m_manager->thread();
+        if (owner && !owner->isFinished())
+            m_manager.release()->deleteLater();
+    }
 }
 
 QNetworkAccessManager &Http::manager()
