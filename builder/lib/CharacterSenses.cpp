@@ -1,5 +1,6 @@
 #include "CharacterSenses.h"
 
+#include "DamagedText.h"
 #include "Readings.h"
 #include "TextCleanup.h"
 
@@ -60,7 +61,19 @@ QString chineseOnly(QString text)
     static const QRegularExpression originThen(QStringLiteral("^同本义[。,，;；](.+)$"));
     if (const QRegularExpressionMatch m = originThen.match(text); m.hasMatch())
         return m.captured(1).trimmed();
+    // A part of speech whose brackets the scrape lost ("助") heads the
+    // senses after it, as "〈助〉" does.
+    static const QRegularExpression bareLabel(QStringLiteral("^[名动形副助介连代量数叹]$"));
+    if (bareLabel.match(text).hasMatch())
+        return QStringLiteral("〈") + text + QStringLiteral("〉");
     return text == QStringLiteral("又") ? QString() : text;
+}
+
+// A quotation or example the scrape damaged: a debris mark or a lost
+// character in it.
+bool isDamagedExample(const QString &line)
+{
+    return damaged::hasDebrisMark(line) || !damaged::lostCharacters(line).isEmpty();
 }
 
 // A sense the scrape cut off has no closing punctuation.
@@ -117,18 +130,25 @@ QString subEntry(const QString &ch, const QString &line)
 
 void addSense(QList<CharacterSense> &senses, CharacterSense sense)
 {
-    sense.text = cleanup::brokenEnds(cleanup::quotes(sense.text.trimmed()));
-    if (!sense.text.isEmpty())
+    sense.text = cleanup::brokenEnds(cleanup::quotes(damaged::withoutDebris(sense.text.trimmed())));
+    if (damaged::hasChineseText(sense.text) || sense.text.startsWith(u'〈'))
         senses.append(std::move(sense));
 }
 
 // The basic dictionary's block: numbered senses "(1)" … up to "郑码".
 qsizetype readBasic(const QString &ch, const QStringList &lines, qsizetype i, CharacterReadingSenses &into)
 {
+    // "～舟?(2)数学上…": the slip that lost a character also ate the line
+    // break before the next number; the sense it ends in is garbled.
+    static const QRegularExpression gluedNumber(QStringLiteral("^(.*)\\?[(（](\\d{1,2})[)）](.*)$"));
     CharacterSense current;
     bool closed = false;
     for (; i < lines.size(); ++i) {
         const QString &line = lines[i];
+        if (const QRegularExpressionMatch m = gluedNumber.match(line); m.hasMatch()) {
+            current = {m.captured(3), {}};
+            continue;
+        }
         if (line.startsWith(QStringLiteral("郑码")) || line.startsWith(QStringLiteral("笔画数"))) {
             closed = true;
             break;
@@ -174,14 +194,14 @@ qsizetype readDetailed(const QString &ch, const QStringList &lines, qsizetype i,
         }
         if (!std::exchange(senseLine, false)) {
             // Quotations ("…--《诗》") illustrate the sense before them.
-            if (!into.senses.isEmpty() && line.contains(QStringLiteral("--")))
+            if (!into.senses.isEmpty() && line.contains(QStringLiteral("--")) && !isDamagedExample(line))
                 into.senses.last().examples.append(withoutEnglish(line));
             continue;
         }
         if (etymology.match(line).hasMatch())
             continue;
         if (line.startsWith(QStringLiteral("又如")) || line.startsWith(u'如')) {
-            if (!into.senses.isEmpty())
+            if (!into.senses.isEmpty() && !isDamagedExample(line))
                 into.senses.last().examples.append(withoutEnglish(line));
             continue;
         }

@@ -95,6 +95,26 @@ QString repairMojibake(const QString &line, const QString &headword)
     return hasMojibake(out) ? QString() : out;
 }
 
+bool hasDebrisMark(const QString &line)
+{
+    static const QRegularExpression mark(QStringLiteral("[『§◆∥■□]"));
+    return line.contains(mark);
+}
+
+QString withoutDebris(const QString &text)
+{
+    static const QRegularExpression mark(QStringLiteral("[『§◆∥■□]"));
+    QString out = text;
+    for (qsizetype at = out.indexOf(mark); at >= 0; at = out.indexOf(mark, at)) {
+        qsizetype end = out.indexOf(u'。', at);
+        end = end < 0 ? out.size() : end + 1;
+        const bool closed = at > 0 && QStringLiteral("。！？；”）)").contains(out[at - 1]);
+        out.replace(at, end - at, closed || at == 0 ? QString() : QStringLiteral("。"));
+        at += closed || at == 0 ? 0 : 1;
+    }
+    return out;
+}
+
 QList<qsizetype> lostCharacters(const QString &line)
 {
     QList<qsizetype> lost;

@@ -26,6 +26,15 @@ bool hasMojibake(const QString &line);
 // for ｜.
 QString repairMojibake(const QString &line, const QString &headword = {});
 
+// The marks the scrape left where a full stop and the character after it
+// were lost (茶 "绿～§～。花～。" for "绿～。红～。花～。"): 『 § ◆ ∥ ■ □.
+bool hasDebrisMark(const QString &line);
+
+// The text without its debris: what precedes a mark is whole and ends in a
+// full stop; the fragment after it, which lost its first character, goes up
+// to and including the next full stop.
+QString withoutDebris(const QString &text);
+
 // Where a "?" stands for a lost character (亦作"丢?", mah?vairocana, "?之借字"),
 // as against a question mark after Chinese text (何必当真呢?).
 QList<qsizetype> lostCharacters(const QString &line);

@@ -1,5 +1,6 @@
 #include "ZiText.h"
 
+#include "DamagedText.h"
 #include "Readings.h"
 #include "TextCleanup.h"
 
@@ -105,8 +106,8 @@ ZiParsed parseCharacterExplanation(const QString &ch, const QString &explanation
         for (const QString &s : senses(rest)) {
             // Quotations that lost their source or their end go, as do
             // sense numbers whose text was lost.
-            const QString kept = cleanup::brokenEnds(s);
-            if (!kept.isEmpty() && !isBareNumber(kept))
+            const QString kept = cleanup::brokenEnds(damaged::withoutDebris(s));
+            if (damaged::hasChineseText(kept) && !isBareNumber(kept))
                 current.lines.append(guardSee(kept));
         }
     }

@@ -98,6 +98,26 @@ private Q_SLOTS:
         QCOMPARE(damaged::lostCharacters(line).size(), lost);
     }
 
+    void debris_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("a lost full stop and character inside examples") << "特指茶叶绿～§～。花～。" << "特指茶叶绿～。花～。";
+        QTest::newRow("fragment up to the end") << "姓『代有编盲意" << "姓。";
+        QTest::newRow("after a closed sentence") << "同本义。◆吸器官。又称鼻子。" << "同本义。又称鼻子。";
+        QTest::newRow("two marks") << "甲～∥～。乙～■～。丙～。" << "甲～。乙～。丙～。";
+        QTest::newRow("mark first") << "□字部首。本义相背" << "本义相背";
+        QTest::newRow("clean") << "常绿灌木。" << "常绿灌木。";
+    }
+    void debris()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, kept);
+        QCOMPARE(damaged::withoutDebris(line), kept);
+        QVERIFY(!damaged::hasDebrisMark(damaged::withoutDebris(line)));
+        QCOMPARE(damaged::hasDebrisMark(line), line != kept);
+    }
+
     void fillLostCharacters()
     {
         QCOMPARE(damaged::fillLostCharacters("予者，?之借字", "诸家以为吾之借字。予者，忬之借字，忧也"),
