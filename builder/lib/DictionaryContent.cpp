@@ -1,5 +1,7 @@
 #include "DictionaryContent.h"
 
+#include "ReadingCorrections.h"
+
 #include "Readings.h"
 #include "TextCleanup.h"
 #include "ZiText.h"
@@ -49,6 +51,8 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
         for (const XinhuaCharacter &x : xinhua->characters) {
             const CharacterFacts *facts = table.find(x.ch);
             ZiParsed parsed = parseCharacterExplanation(x.ch, x.explanation);
+            CharacterSenses senses = x.senses;
+            correctReadings(x.ch, readingCorrections(), senses, parsed);
             // The entry's own readings, the character's main reading first: the
             // header agrees with the pinyin table.  A reading no other source
             // knows for the character is a slip of the source (饱 bā): its
@@ -80,14 +84,14 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
             QStringList header;
             QHash<QString, QStringList> wordsOf;
             if (facts && !facts->standard.isEmpty()) {
-                const QStringList entry = x.senses.readings() + parsed.readings;
+                const QStringList entry = senses.readings() + parsed.readings;
                 const QStringList current = u != unihan.end() ? u->second.mandarin + u->second.xhc : QStringList();
                 header = headerReadings(facts->standard, entry, facts->confirmed, current);
                 if (supplements.words)
                     for (const QString &r : header)
                         wordsOf.insert(r, supplements.words->words(x.ch, r, kWordsOfAReading));
                 text = layoutStructuredCharacter(
-                    x.ch, header, x.senses, parsed, traditional, relatedHere, english, wordsOf);
+                    x.ch, header, senses, parsed, traditional, relatedHere, english, wordsOf);
             }
             if (text.isEmpty()) {
                 // The flattened entry names the standard's readings too (瞭

@@ -1,6 +1,7 @@
 // The structured senses of a character, read from the shapes the first
 // source's "more" text takes.
 #include "CharacterSenses.h"
+#include "ReadingCorrections.h"
 #include "ZiText.h"
 
 #include <QtTest>
@@ -85,6 +86,19 @@ private Q_SLOTS:
             << "地\ndì\n(1)\n同本义,与天相对\n(2)\n如落地;天地\n(3)\n同本义(本来没有而争取得来)\n(4)\n同本义 [earth]\n"
                "(5)\n--译音字"
             << "D dì: 与天相对 | 本来没有而争取得来 | 译音字";
+        QTest::newRow("a sense ending in a lost character that ate the next number goes")
+            << "方"
+            << "方\nfāng　ㄈㄤˉ\n(1)\n四个角都是90暗乃谋咝位蛄个面～材。～舟?(2)\n数学上指某数自乘的积～根。\n(3)\n"
+               "人的品行端正～正。\n郑码yzvv"
+            << "B fāng: 数学上指某数自乘的积～根。 | 人的品行端正～正。";
+        QTest::newRow("a debris mark and the fragment after it go, the rest stays")
+            << "茶"
+            << "茶\nchá　ㄔㄚˊ\n(1)\n特指茶叶绿～§～。花～。\n(2)\n姓『代有编盲意\n(3)\n『\n郑码ekv"
+            << "B chá: 特指茶叶绿～。花～。 | 姓。";
+        QTest::newRow("a part of speech whose brackets were lost heads its senses")
+            << "地"
+            << "地\nde\n(1)\n助\n(2)\n用在状语和中心词之间。如认真地学习"
+            << "D de: 〈助〉 | 用在状语和中心词之间。如认真地学习";
     }
     void senses()
     {
@@ -111,6 +125,39 @@ private Q_SLOTS:
             "的", "的2\ndí\n(1)\n确实 [really]\n的当山翁未觉秋。--秦观《淮海集》\n(2)\n又如的对");
         QCOMPARE(parsed.detailed.first().senses.first().examples,
             (QStringList{"的当山翁未觉秋。--秦观《淮海集》", "又如的对"}));
+    }
+
+    void damagedExamplesGo()
+    {
+        const CharacterSenses parsed = parseCharacterSenses("白",
+            "白\nbái\n(1)\n明亮 [bright]\n谚曰有白头如新,倾盖如故∥则?知与不知也。--《史记》\n(2)\n清楚\n"
+            "(3)\n又如mah?vairocana\n(4)\n又如明白");
+        QCOMPARE(parsed.detailed.first().senses.first().examples, QStringList());
+        QCOMPARE(parsed.detailed.first().senses.last().examples, QStringList{"又如明白"});
+    }
+
+    // The plural senses of 们 stand under mén in the source, a row of
+    // another character's under 瞭 hóu.
+    void sensesMovedToTheirReading()
+    {
+        CharacterSenses men = parseCharacterSenses("们",
+            "们\n（們）\nmén　ㄇㄣˊ\n(1)\n加在名词或代词后，表示复数我～。\n郑码ntl\n们\nmen\n(1)\n用在代词后,表示复数");
+        ZiParsed menFlat = parseCharacterExplanation("们", "们men词尾。\n们mén 1.词的后缀。");
+        correctReadings("们", readingCorrections(), men, menFlat);
+        QCOMPARE(summary(men), QStringLiteral("B men: 加在名词或代词后，表示复数我～。; D men: 用在代词后,表示复数"));
+        QCOMPARE(menFlat.readings, QStringList{"men"});
+        QCOMPARE(menFlat.blocks.size(), 2);
+        QCOMPARE(menFlat.blocks.last().reading, QStringLiteral("men"));
+
+        CharacterSenses liao;
+        ZiParsed liaoFlat = parseCharacterExplanation("瞭", "瞭hóu 1.半盲。");
+        correctReadings("瞭", readingCorrections(), liao, liaoFlat);
+        QVERIFY(liaoFlat.blocks.isEmpty());
+        QVERIFY(liaoFlat.readings.isEmpty());
+        // Other characters keep the readings the source gives.
+        ZiParsed bei = parseCharacterExplanation("北", "北bèi 1.败逃。");
+        correctReadings("北", readingCorrections(), liao, bei);
+        QCOMPARE(bei.readings, QStringList{"bèi"});
     }
 
     // The flattened text of 长 names only cháng and files its detailed
