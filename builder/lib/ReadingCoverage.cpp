@@ -1,5 +1,7 @@
 #include "ReadingCoverage.h"
 
+#include "DamagedText.h"
+
 #include <QHash>
 
 namespace mirulan::data {
@@ -46,6 +48,8 @@ ReadingCoverage measureReadingCoverage(const QList<TextRow> &zi, const Character
         if (!text)
             continue;
         ++out.common;
+        if (damaged::hasDebrisMark(*text))
+            out.withDebris.append(ch);
         const CharacterFacts *facts = table.find(ch);
         const QStringList pinyinPro = facts ? facts->standard : QStringList();
         const QStringList unihanReadings = mainlandUnihanReadings(u);

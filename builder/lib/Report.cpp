@@ -369,7 +369,9 @@ void printContentStats(const ContentStats &s, QTextStream &out)
         << rc.polyphonesInHeader << " list every sure reading, " << rc.polyphonesWithSenses
         << " give each its own senses; " << rc.withoutSenses << " entries with no senses under any reading; "
         << rc.olderReadings
-        << " readings Unihan and rime agree on but the standard lacks (abolished, sandhi tones) left out\n";
+        << " readings Unihan and rime agree on but the standard lacks (abolished, sandhi tones) left out; "
+        << rc.withDebris.size() << " entries with a debris mark (『 § ◆ ∥ ■ □) " << rc.withDebris.mid(0, 20).join(u' ')
+        << "\n";
     const CharacterChecks &c = s.characters;
     out << "  check main reading (pinyin-pro) against Unihan: " << c.readingAgreesUnihan << "/" << c.readingCompared << " ("
         << percent(c.readingAgreesUnihan, c.readingCompared) << "), against the first source: " << c.readingAgreesSource
