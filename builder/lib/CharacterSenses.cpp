@@ -69,11 +69,10 @@ QString chineseOnly(QString text)
     return text == QStringLiteral("又") ? QString() : text;
 }
 
-// A quotation or example the scrape damaged: a debris mark or a lost
-// character in it.
+// A quotation or example with a character the scrape lost.
 bool isDamagedExample(const QString &line)
 {
-    return damaged::hasDebrisMark(line) || !damaged::lostCharacters(line).isEmpty();
+    return !damaged::lostCharacters(line).isEmpty();
 }
 
 // A sense the scrape cut off has no closing punctuation.
@@ -130,7 +129,7 @@ QString subEntry(const QString &ch, const QString &line)
 
 void addSense(QList<CharacterSense> &senses, CharacterSense sense)
 {
-    sense.text = cleanup::brokenEnds(cleanup::quotes(damaged::withoutDebris(sense.text.trimmed())));
+    sense.text = cleanup::brokenEnds(cleanup::quotes(damaged::repairDebris(sense.text.trimmed())));
     if (damaged::hasChineseText(sense.text) || sense.text.startsWith(u'〈'))
         senses.append(std::move(sense));
 }
@@ -177,9 +176,15 @@ qsizetype readBasic(const QString &ch, const QStringList &lines, qsizetype i, Ch
 // then quotations; up to "另见…" or the first word entry.
 qsizetype readDetailed(const QString &ch, const QStringList &lines, qsizetype i, CharacterReadingSenses &into)
 {
-    static const QRegularExpression etymology(QStringLiteral("^[(（].*[)）]$"));
+    // The etymology, whole ("(象形。…)") or with its reading of the old
+    // text after it ("(会意。…)。段玉裁…本义迟到").
+    static const QRegularExpression etymology(
+        QStringLiteral("^[(（](?:.*[)）]$|(?:会意|形声|象形|指事|假借|转注)[。,，])"));
     // A block may give its one sense without a number ("子 / zǐ / 你--尊称对方").
     bool senseLine = true;
+    // Quotations of a sense that was left out (the etymology, a bare
+    // 同本义) do not go to the sense before it.
+    bool kept = false;
     for (; i < lines.size(); ++i) {
         const QString &line = lines[i];
         if (line.startsWith(QStringLiteral("另见")) || line.startsWith(QStringLiteral("又见"))) {
@@ -194,18 +199,22 @@ qsizetype readDetailed(const QString &ch, const QStringList &lines, qsizetype i,
         }
         if (!std::exchange(senseLine, false)) {
             // Quotations ("…--《诗》") illustrate the sense before them.
-            if (!into.senses.isEmpty() && line.contains(QStringLiteral("--")) && !isDamagedExample(line))
-                into.senses.last().examples.append(withoutEnglish(line));
+            if (kept && line.contains(QStringLiteral("--")) && !isDamagedExample(line))
+                into.senses.last().examples.append(withoutEnglish(damaged::repairDebris(line)));
             continue;
         }
-        if (etymology.match(line).hasMatch())
+        if (etymology.match(line).hasMatch()) {
+            kept = false;
             continue;
+        }
         if (line.startsWith(QStringLiteral("又如")) || line.startsWith(u'如')) {
-            if (!into.senses.isEmpty() && !isDamagedExample(line))
-                into.senses.last().examples.append(withoutEnglish(line));
+            if (kept && !isDamagedExample(line))
+                into.senses.last().examples.append(withoutEnglish(damaged::repairDebris(line)));
             continue;
         }
+        const qsizetype before = into.senses.size();
         addSense(into.senses, {chineseOnly(line), {}});
+        kept = into.senses.size() > before;
     }
     return i;
 }

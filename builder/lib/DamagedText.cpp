@@ -95,22 +95,31 @@ QString repairMojibake(const QString &line, const QString &headword)
     return hasMojibake(out) ? QString() : out;
 }
 
+namespace {
+// The symbols of the GBK row A1 that stand for "。" and a character of row
+// BA in the character entries; ○ (a zero) and △ are meant where they stand.
+const QString kDebrisMarks = QStringLiteral("『〖〗§∥◇◆■□●★↑↓→←▲※◎☆");
+} // namespace
+
 bool hasDebrisMark(const QString &line)
 {
-    static const QRegularExpression mark(QStringLiteral("[『§◆∥■□]"));
-    return line.contains(mark);
+    return std::any_of(line.cbegin(), line.cend(), [](QChar c) { return kDebrisMarks.contains(c); });
 }
 
-QString withoutDebris(const QString &text)
+QString repairDebris(const QString &text)
 {
-    static const QRegularExpression mark(QStringLiteral("[『§◆∥■□]"));
-    QString out = text;
-    for (qsizetype at = out.indexOf(mark); at >= 0; at = out.indexOf(mark, at)) {
-        qsizetype end = out.indexOf(u'。', at);
-        end = end < 0 ? out.size() : end + 1;
-        const bool closed = at > 0 && QStringLiteral("。！？；”）)").contains(out[at - 1]);
-        out.replace(at, end - at, closed || at == 0 ? QString() : QStringLiteral("。"));
-        at += closed || at == 0 ? 0 : 1;
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (!kDebrisMarks.contains(c)) {
+            out.append(c);
+            continue;
+        }
+        const QByteArray mark = gbk::encode(QStringView(&c, 1));
+        const char lost[] = {char(0xBA), mark.size() == 2 ? mark[1] : char(0)};
+        if (!out.isEmpty() && !QStringLiteral("。！？").contains(out.back()))
+            out.append(u'。');
+        out.append(gbk::decode(QByteArrayView(lost, 2)));
     }
     return out;
 }

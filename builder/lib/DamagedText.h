@@ -26,14 +26,16 @@ bool hasMojibake(const QString &line);
 // for ｜.
 QString repairMojibake(const QString &line, const QString &headword = {});
 
-// The marks the scrape left where a full stop and the character after it
-// were lost (茶 "绿～§～。花～。" for "绿～。红～。花～。"): 『 § ◆ ∥ ■ □.
+// The marks the scrape left in the character entries where a full stop and
+// the character after it lost their two middle bytes: "。红" (A1A3 BAEC)
+// reads "§" (A1EC), "。汉" reads "『", "。后" "◇" (茶 "绿～§～。" for
+// "绿～。红～。", 鼻 "同本义◆吸" for "同本义。呼吸").
 bool hasDebrisMark(const QString &line);
 
-// The text without its debris: what precedes a mark is whole and ends in a
-// full stop; the fragment after it, which lost its first character, goes up
-// to and including the next full stop.
-QString withoutDebris(const QString &text);
+// The text with each mark undone: the full stop (where no sentence end is
+// there already) and the character of row BA that the mark's second byte
+// names.
+QString repairDebris(const QString &text);
 
 // Where a "?" stands for a lost character (亦作"丢?", mah?vairocana, "?之借字"),
 // as against a question mark after Chinese text (何必当真呢?).

@@ -20,7 +20,7 @@ struct ReadingCoverage {
     int polyphonesWithSenses = 0; // … every one of them with senses of its own
     int withoutSenses = 0; // entries with no senses under any reading (铝: the reading alone)
     int olderReadings = 0; // readings Unihan and rime agree on that the standard lacks
-    QStringList withDebris; // entries showing a debris mark of the source (『 § ◆ ∥ ■ □)
+    QStringList withDebris; // entries still showing a debris mark of the source (§ 『 ◇ …)
     QStringList disagreements; // "entry reading<TAB>character<TAB>…"
 };
 

@@ -370,7 +370,7 @@ void printContentStats(const ContentStats &s, QTextStream &out)
         << " give each its own senses; " << rc.withoutSenses << " entries with no senses under any reading; "
         << rc.olderReadings
         << " readings Unihan and rime agree on but the standard lacks (abolished, sandhi tones) left out; "
-        << rc.withDebris.size() << " entries with a debris mark (『 § ◆ ∥ ■ □) " << rc.withDebris.mid(0, 20).join(u' ')
+        << rc.withDebris.size() << " entries with a debris mark (a symbol for a lost full stop and character: § 『 ◇ ◆ ∥…) " << rc.withDebris.mid(0, 20).join(u' ')
         << "\n";
     const CharacterChecks &c = s.characters;
     out << "  check main reading (pinyin-pro) against Unihan: " << c.readingAgreesUnihan << "/" << c.readingCompared << " ("

@@ -106,7 +106,7 @@ ZiParsed parseCharacterExplanation(const QString &ch, const QString &explanation
         for (const QString &s : senses(rest)) {
             // Quotations that lost their source or their end go, as do
             // sense numbers whose text was lost.
-            const QString kept = cleanup::brokenEnds(damaged::withoutDebris(s));
+            const QString kept = cleanup::brokenEnds(damaged::repairDebris(s));
             if (damaged::hasChineseText(kept) && !isBareNumber(kept))
                 current.lines.append(guardSee(kept));
         }

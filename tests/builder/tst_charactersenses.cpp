@@ -91,10 +91,15 @@ private Q_SLOTS:
             << "方\nfāng　ㄈㄤˉ\n(1)\n四个角都是90暗乃谋咝位蛄个面～材。～舟?(2)\n数学上指某数自乘的积～根。\n(3)\n"
                "人的品行端正～正。\n郑码yzvv"
             << "B fāng: 数学上指某数自乘的积～根。 | 人的品行端正～正。";
-        QTest::newRow("a debris mark and the fragment after it go, the rest stays")
+        QTest::newRow("a debris mark becomes the full stop and character it stands for")
             << "茶"
-            << "茶\nchá　ㄔㄚˊ\n(1)\n特指茶叶绿～§～。花～。\n(2)\n姓『代有编盲意\n(3)\n『\n郑码ekv"
-            << "B chá: 特指茶叶绿～。花～。 | 姓。";
+            << "茶\nchá　ㄔㄚˊ\n(1)\n特指茶叶绿～§～。花～。\n(2)\n姓『代有编盲意\n郑码ekv"
+            << "B chá: 特指茶叶绿～。红～。花～。 | 姓。汉代有编盲意";
+        QTest::newRow("an etymology with text after it goes, its quotations with it")
+            << "后"
+            << "后\n(1)\n後\nhòu\n(2)\n姓。如后缗\n(3)\n(会意。金文,从彳。)。段玉裁…本义迟到,走在后\n"
+               "後,迟也。--《说文》\n(4)\n同本义 [late]\n非敢後也。--《论语》\n(5)\n如后来"
+            << "D hòu: 姓。如后缗";
         QTest::newRow("a part of speech whose brackets were lost heads its senses")
             << "地"
             << "地\nde\n(1)\n助\n(2)\n用在状语和中心词之间。如认真地学习"
@@ -127,13 +132,23 @@ private Q_SLOTS:
             (QStringList{"的当山翁未觉秋。--秦观《淮海集》", "又如的对"}));
     }
 
-    void damagedExamplesGo()
+    void damagedExamplesRepairedOrLeftOut()
     {
         const CharacterSenses parsed = parseCharacterSenses("白",
             "白\nbái\n(1)\n明亮 [bright]\n谚曰有白头如新,倾盖如故∥则?知与不知也。--《史记》\n(2)\n清楚\n"
             "(3)\n又如mah?vairocana\n(4)\n又如明白");
-        QCOMPARE(parsed.detailed.first().senses.first().examples, QStringList());
+        QCOMPARE(parsed.detailed.first().senses.first().examples,
+            QStringList{"谚曰有白头如新,倾盖如故。何则?知与不知也。--《史记》"});
         QCOMPARE(parsed.detailed.first().senses.last().examples, QStringList{"又如明白"});
+    }
+
+    void quotationsOfALeftOutSenseGo()
+    {
+        const CharacterSenses parsed = parseCharacterSenses("后",
+            "后\nhòu\n(1)\n姓。如后缗\n(2)\n(会意。金文,从彳。)。本义迟到\n後,迟也。--《说文》\n(3)\n"
+            "同本义 [late]\n非敢後也。--《论语》\n又如后来");
+        QCOMPARE(parsed.detailed.first().senses.size(), 1);
+        QCOMPARE(parsed.detailed.first().senses.first().examples, QStringList());
     }
 
     // The plural senses of 们 stand under mén in the source, a row of

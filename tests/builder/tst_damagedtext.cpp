@@ -101,21 +101,21 @@ private Q_SLOTS:
     void debris_data()
     {
         QTest::addColumn<QString>("line");
-        QTest::addColumn<QString>("kept");
-        QTest::newRow("a lost full stop and character inside examples") << "特指茶叶绿～§～。花～。" << "特指茶叶绿～。花～。";
-        QTest::newRow("fragment up to the end") << "姓『代有编盲意" << "姓。";
-        QTest::newRow("after a closed sentence") << "同本义。◆吸器官。又称鼻子。" << "同本义。又称鼻子。";
-        QTest::newRow("two marks") << "甲～∥～。乙～■～。丙～。" << "甲～。乙～。丙～。";
-        QTest::newRow("mark first") << "□字部首。本义相背" << "本义相背";
-        QTest::newRow("clean") << "常绿灌木。" << "常绿灌木。";
+        QTest::addColumn<QString>("repaired");
+        QTest::newRow("。红 inside examples") << "特指茶叶绿～§～。花～。" << "特指茶叶绿～。红～。花～。";
+        QTest::newRow("。汉") << "姓『代有编盲意" << "姓。汉代有编盲意";
+        QTest::newRow("。呼") << "同本义◆吸兼嗅觉的器官" << "同本义。呼吸兼嗅觉的器官";
+        QTest::newRow("。何, a real question mark after it")
+            << "倾盖如故∥则?知与不知也。" << "倾盖如故。何则?知与不知也。";
+        QTest::newRow("after a sentence end, two marks") << "语气词。◇作啊。打～←蝶～" << "语气词。后作啊。打～。蝴蝶～";
+        QTest::newRow("a zero and a triangle are meant") << "一九○○年（△挨）" << "一九○○年（△挨）";
     }
     void debris()
     {
         QFETCH(QString, line);
-        QFETCH(QString, kept);
-        QCOMPARE(damaged::withoutDebris(line), kept);
-        QVERIFY(!damaged::hasDebrisMark(damaged::withoutDebris(line)));
-        QCOMPARE(damaged::hasDebrisMark(line), line != kept);
+        QFETCH(QString, repaired);
+        QCOMPARE(damaged::repairDebris(line), repaired);
+        QCOMPARE(damaged::hasDebrisMark(line), line != repaired);
     }
 
     void fillLostCharacters()
