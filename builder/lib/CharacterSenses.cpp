@@ -185,6 +185,7 @@ qsizetype readDetailed(const QString &ch, const QStringList &lines, qsizetype i,
     // Quotations of a sense that was left out (the etymology, a bare
     // 同本义) do not go to the sense before it.
     bool kept = false;
+    static const QRegularExpression originalSense(QStringLiteral("本义([^)）]+)"));
     for (; i < lines.size(); ++i) {
         const QString &line = lines[i];
         if (line.startsWith(QStringLiteral("另见")) || line.startsWith(QStringLiteral("又见"))) {
@@ -204,7 +205,18 @@ qsizetype readDetailed(const QString &ch, const QStringList &lines, qsizetype i,
             continue;
         }
         if (etymology.match(line).hasMatch()) {
-            kept = false;
+            // An etymology that runs on into the old text stands for the
+            // original sense it names.
+            const QRegularExpressionMatch m = originalSense.match(line);
+            const QString origin = m.hasMatch() ? m.captured(1).trimmed() : QString();
+            const bool whole = QStringLiteral(")）").contains(line.back());
+            if (whole || origin.isEmpty()) {
+                kept = false;
+                continue;
+            }
+            const qsizetype before = into.senses.size();
+            addSense(into.senses, {chineseOnly(origin), {}});
+            kept = into.senses.size() > before;
             continue;
         }
         if (line.startsWith(QStringLiteral("又如")) || line.startsWith(u'如')) {
@@ -212,8 +224,11 @@ qsizetype readDetailed(const QString &ch, const QStringList &lines, qsizetype i,
                 into.senses.last().examples.append(withoutEnglish(damaged::repairDebris(line)));
             continue;
         }
+        const QString text = chineseOnly(line);
+        if (text.isEmpty() && line == QStringLiteral("又"))
+            continue; // more quotations of the sense before
         const qsizetype before = into.senses.size();
-        addSense(into.senses, {chineseOnly(line), {}});
+        addSense(into.senses, {text, {}});
         kept = into.senses.size() > before;
     }
     return i;

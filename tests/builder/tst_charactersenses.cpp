@@ -95,11 +95,11 @@ private Q_SLOTS:
             << "茶"
             << "茶\nchá　ㄔㄚˊ\n(1)\n特指茶叶绿～§～。花～。\n(2)\n姓『代有编盲意\n郑码ekv"
             << "B chá: 特指茶叶绿～。红～。花～。 | 姓。汉代有编盲意";
-        QTest::newRow("an etymology with text after it goes, its quotations with it")
+        QTest::newRow("an etymology that runs on into the old text is the original sense it names")
             << "后"
             << "后\n(1)\n後\nhòu\n(2)\n姓。如后缗\n(3)\n(会意。金文,从彳。)。段玉裁…本义迟到,走在后\n"
-               "後,迟也。--《说文》\n(4)\n同本义 [late]\n非敢後也。--《论语》\n(5)\n如后来"
-            << "D hòu: 姓。如后缗";
+               "後,迟也。--《说文》\n(4)\n(指事。字形不明)。段玉裁曰\n(5)\n会合"
+            << "D hòu: 姓。如后缗 | 迟到,走在后 | 会合";
         QTest::newRow("a part of speech whose brackets were lost heads its senses")
             << "地"
             << "地\nde\n(1)\n助\n(2)\n用在状语和中心词之间。如认真地学习"
@@ -142,13 +142,14 @@ private Q_SLOTS:
         QCOMPARE(parsed.detailed.first().senses.last().examples, QStringList{"又如明白"});
     }
 
-    void quotationsOfALeftOutSenseGo()
+    void quotationsGoWithTheirSense()
     {
-        const CharacterSenses parsed = parseCharacterSenses("后",
-            "后\nhòu\n(1)\n姓。如后缗\n(2)\n(会意。金文,从彳。)。本义迟到\n後,迟也。--《说文》\n(3)\n"
-            "同本义 [late]\n非敢後也。--《论语》\n又如后来");
+        const CharacterSenses parsed = parseCharacterSenses("于",
+            "于\nyú\n(1)\n在 [in]\n捐金于野。--《后汉书》\n(2)\n又\n射于家圃。--《归田录》\n(3)\n(形声。)\n"
+            "非敢後也。--《论语》\n(4)\n同本义 [late]\n又如后来");
         QCOMPARE(parsed.detailed.first().senses.size(), 1);
-        QCOMPARE(parsed.detailed.first().senses.first().examples, QStringList());
+        QCOMPARE(parsed.detailed.first().senses.first().examples,
+            (QStringList{"捐金于野。--《后汉书》", "射于家圃。--《归田录》"}));
     }
 
     // The plural senses of 们 stand under mén in the source, a row of
