@@ -186,6 +186,7 @@ qsizetype readDetailed(const QString &ch, const QStringList &lines, qsizetype i,
     // 同本义) do not go to the sense before it.
     bool kept = false;
     static const QRegularExpression originalSense(QStringLiteral("本义([^)）]+)"));
+    bool fromOrigin = false;
     for (; i < lines.size(); ++i) {
         const QString &line = lines[i];
         if (line.startsWith(QStringLiteral("另见")) || line.startsWith(QStringLiteral("又见"))) {
@@ -216,17 +217,23 @@ qsizetype readDetailed(const QString &ch, const QStringList &lines, qsizetype i,
             }
             const qsizetype before = into.senses.size();
             addSense(into.senses, {chineseOnly(origin), {}});
-            kept = into.senses.size() > before;
+            kept = fromOrigin = into.senses.size() > before;
             continue;
         }
-        if (line.startsWith(QStringLiteral("又如")) || line.startsWith(u'如')) {
+        // Examples carry no English; "如此,这样 [so]" is a sense.
+        static const QRegularExpression english(QStringLiteral("\\[[A-Za-z]"));
+        if (line.startsWith(QStringLiteral("又如")) || (line.startsWith(u'如') && !line.contains(english))) {
             if (kept && !isDamagedExample(line))
                 into.senses.last().examples.append(withoutEnglish(damaged::repairDebris(line)));
             continue;
         }
         const QString text = chineseOnly(line);
-        if (text.isEmpty() && line == QStringLiteral("又"))
-            continue; // more quotations of the sense before
+        // More quotations of the sense before: "又", or a bare 同本义 after
+        // the original sense.
+        if (text.isEmpty()
+            && (line == QStringLiteral("又") || (fromOrigin && line.startsWith(QStringLiteral("同本义")))))
+            continue;
+        fromOrigin = false;
         const qsizetype before = into.senses.size();
         addSense(into.senses, {text, {}});
         kept = into.senses.size() > before;

@@ -98,8 +98,9 @@ private Q_SLOTS:
         QTest::newRow("an etymology that runs on into the old text is the original sense it names")
             << "后"
             << "后\n(1)\n後\nhòu\n(2)\n姓。如后缗\n(3)\n(会意。金文,从彳。)。段玉裁…本义迟到,走在后\n"
-               "後,迟也。--《说文》\n(4)\n(指事。字形不明)。段玉裁曰\n(5)\n会合"
-            << "D hòu: 姓。如后缗 | 迟到,走在后 | 会合";
+               "後,迟也。--《说文》\n(4)\n(指事。字形不明)。段玉裁曰\n(5)\n会合\n(6)\n如此,这样 "
+               "[so]\n(7)\n又如一床(全部[乐器])"
+            << "D hòu: 姓。如后缗 | 迟到,走在后 | 会合 | 如此,这样";
         QTest::newRow("a part of speech whose brackets were lost heads its senses")
             << "地"
             << "地\nde\n(1)\n助\n(2)\n用在状语和中心词之间。如认真地学习"
@@ -150,6 +151,9 @@ private Q_SLOTS:
         QCOMPARE(parsed.detailed.first().senses.size(), 1);
         QCOMPARE(parsed.detailed.first().senses.first().examples,
             (QStringList{"捐金于野。--《后汉书》", "射于家圃。--《归田录》"}));
+        const CharacterSenses late = parseCharacterSenses(
+            "后", "后\nhòu\n(1)\n(会意。)。段玉裁…本义迟到\n(2)\n同本义 [late]\n後,迟也。--《说文》");
+        QCOMPARE(late.detailed.first().senses.first().examples, QStringList{"後,迟也。--《说文》"});
     }
 
     // The plural senses of 们 stand under mén in the source, a row of
@@ -157,7 +161,8 @@ private Q_SLOTS:
     void sensesMovedToTheirReading()
     {
         CharacterSenses men = parseCharacterSenses("们",
-            "们\n（們）\nmén　ㄇㄣˊ\n(1)\n加在名词或代词后，表示复数我～。\n郑码ntl\n们\nmen\n(1)\n用在代词后,表示复数");
+            "们\n（們）\nmén　ㄇㄣˊ\n(1)\n加在名词或代词后，表示复数我～。\n郑码ntl\n们\nmen\n(1)\n用在代词后,"
+            "表示复数");
         ZiParsed menFlat = parseCharacterExplanation("们", "们men词尾。\n们mén 1.词的后缀。");
         correctReadings("们", readingCorrections(), men, menFlat);
         QCOMPARE(summary(men), QStringLiteral("B men: 加在名词或代词后，表示复数我～。; D men: 用在代词后,表示复数"));
