@@ -212,7 +212,17 @@ QString chinesePunctuation(QString text)
 //常"); in a quotation it stands before the source and stays.
 QString senseText(const QString &text)
 {
-    return chinesePunctuation(QString(text).replace(QStringLiteral("--"), QStringLiteral("——")));
+    // A homograph number ("同地2", "上2(shàng)的又音") names an entry of
+    // the source that the window does not have: the character stands alone.
+    static const QRegularExpression homograph(QStringLiteral("(?<=[同见])(\\p{Han})[1-9](?![\\d/])"));
+    static const QRegularExpression numberedRead(
+        QStringLiteral("(\\p{Han})[1-9](?=[(（][a-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜü]+[)）])"));
+    static const QRegularExpression doubleStop(QStringLiteral("。{2,}"));
+    QString out = QString(text).replace(QStringLiteral("--"), QStringLiteral("——"));
+    out.replace(homograph, QStringLiteral("“\\1”"))
+        .replace(numberedRead, QStringLiteral("\\1"))
+        .replace(doubleStop, QStringLiteral("。"));
+    return chinesePunctuation(out);
 }
 
 // Numbered senses; a sub-entry (【重庆】…) keeps its headword and no number.
