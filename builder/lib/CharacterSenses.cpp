@@ -227,7 +227,7 @@ qsizetype readDetailed(const QString &ch, const QStringList &lines, qsizetype i,
                 into.senses.last().examples.append(withoutEnglish(damaged::repairDebris(line)));
             continue;
         }
-        const QString text = chineseOnly(line);
+        const QString text = chineseOnly(damaged::repairDebris(line));
         // More quotations of the sense before: "又", or a bare 同本义 after
         // the original sense.
         if (text.isEmpty()

@@ -105,6 +105,10 @@ private Q_SLOTS:
             << "地"
             << "地\nde\n(1)\n助\n(2)\n用在状语和中心词之间。如认真地学习"
             << "D de: 〈助〉 | 用在状语和中心词之间。如认真地学习";
+        QTest::newRow("a repaired mark before 同本义 is read as the sense")
+            << "鼻"
+            << "鼻\nbí\n(1)\n同本义◆吸兼嗅觉的器官 [nose]"
+            << "D bí: 呼吸兼嗅觉的器官";
     }
     void senses()
     {
