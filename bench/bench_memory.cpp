@@ -9,6 +9,7 @@
 // processes apart, then closed, and again once its kept page is released
 // (a few idle minutes: the run takes about five).  Needs an X display and
 // the built program directory with its data and the web engine module.
+// --no-appendix stops before 附录 (about one minute instead of five).
 #include "AlternatingRuns.h"
 #include "E2eDriver.h"
 
@@ -207,7 +208,7 @@ struct Figures {
 
 // 成语, 查义, 其他 and 设置 from the launcher, each used once as a person
 // would and measured while it is open; then 附录 with 万年历 shown.
-bool measureOtherWindows(qint64 pid, const QString &main, Figures &f)
+bool measureOtherWindows(qint64 pid, const QString &main, Figures &f, bool withAppendix)
 {
     const QRect mainGeometry = windowGeometry(main);
     const auto open = [&](const QPoint &at, const QString &title) {
@@ -271,6 +272,8 @@ bool measureOtherWindows(qint64 pid, const QString &main, Figures &f)
 
     pause(kIdleMs);
     f.beforeAppendix = memoryOf(pid);
+    if (!withAppendix)
+        return true;
     const QString appendix = open(hotAreaOf(mainGeometry, kAppendixRow), kAppendix);
     if (appendix.isEmpty())
         return fail("no appendix window");
@@ -339,7 +342,7 @@ bool measureIdle(const QProcessEnvironment &env, Figures &f)
 }
 
 // The driven run: the lookup windows, the character window's openings, the rest.
-bool measureDictionary(const QProcessEnvironment &env, Figures &f)
+bool measureDictionary(const QProcessEnvironment &env, Figures &f, bool withAppendix)
 {
     Program program(QStringLiteral(MIRULAN_PROGRAM_DIR), QStringLiteral(MIRULAN_EXECUTABLE_NAME), env);
     program.setEnvironmentValue(QStringLiteral("MIRULAN_REPORT_FIRST_PAINT"), QStringLiteral("1"));
@@ -423,7 +426,7 @@ bool measureDictionary(const QProcessEnvironment &env, Figures &f)
     }
     pause(kIdleMs);
     f.afterOpenings = memoryOf(pid);
-    return measureOtherWindows(pid, main, f);
+    return measureOtherWindows(pid, main, f, withAppendix);
 }
 
 } // namespace
@@ -439,9 +442,10 @@ int main(int argc, char **argv)
         std::fputs("bench_memory: the program directory holds no built data\n", stderr);
         return 1;
     }
+    const bool withAppendix = !app.arguments().contains(QStringLiteral("--no-appendix"));
     Session session;
     Figures f;
-    if (!measureIdle(session.environment(), f) || !measureDictionary(session.environment(), f))
+    if (!measureIdle(session.environment(), f) || !measureDictionary(session.environment(), f, withAppendix))
         return 1;
     const auto both = [](const Memory &m) {
         return QByteArray("RSS ") + QByteArray::number(m.rss, 'f', 1) + " PSS " + QByteArray::number(m.pss, 'f', 1);
@@ -474,6 +478,9 @@ int main(int argc, char **argv)
     std::printf("  every window but 附录 opened and used once: at most RSS %.1f while one was open "
                 "(target: at most 100 MB, %s)\n",
         largest, verdict(largest <= 100));
+    std::printf("  all of them closed: %s\n", both(f.beforeAppendix).constData());
+    if (!withAppendix)
+        return 0;
     std::printf("  附录 with 万年历 shown: dictionary %s (target: RSS at most 150 MB while open, %s);\n"
                 "    its %d web engine helper processes together %s\n",
         both(f.appendix).constData(), verdict(f.appendix.rss <= 150), f.helpers, both(f.appendixHelpers).constData());
