@@ -1,8 +1,10 @@
 #include "WindowDirectory.h"
 
+#include "FreedMemory.h"
 #include "Modal.h"
 
 #include <QEvent>
+#include <QTimer>
 
 namespace mirulan::ui {
 
@@ -17,6 +19,30 @@ public:
         if (event->type() == QEvent::Hide)
             watched->deleteLater();
         return false;
+    }
+};
+
+// Gives the heap back what a window's use freed once it has closed: hidden
+// (its lists and pictures gone with its searches) or destroyed.  Queued, so
+// that it runs after the window's own clean-up of the same event.
+class ReturnMemoryWhenClosed : public QObject {
+public:
+    explicit ReturnMemoryWhenClosed(QWidget *window) : QObject(window)
+    {
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, [] { returnSoon(); });
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            returnSoon();
+        return false;
+    }
+
+private:
+    static void returnSoon()
+    {
+        QTimer::singleShot(0, [] { returnFreedMemory(); });
     }
 };
 
@@ -92,6 +118,7 @@ QWidget *WindowDirectory::request(WindowClass windowClass)
     QWidget *window = s.create();
     if (!window)
         return nullptr;
+    new ReturnMemoryWhenClosed(window);
     if (lifetime == Lifetime::DestroyedOnClose)
         window->setAttribute(Qt::WA_DeleteOnClose);
     else if (lifetime == Lifetime::HiddenOnClose)
