@@ -1,6 +1,7 @@
 #include "FullTextScan.h"
 
 #include "AppError.h"
+#include "FreedMemory.h"
 #include "Guard.h"
 
 #include <algorithm>
@@ -233,6 +234,9 @@ void FullTextScan::complete(quint64 generation)
     if (!error.isEmpty())
         Q_EMIT failed(error);
     Q_EMIT ended(m_state);
+    // The scanning threads' arenas hold what they decoded until trimmed;
+    // queued, so that the last words and the end are shown first.
+    QTimer::singleShot(0, [] { returnFreedMemory(); });
 }
 
 } // namespace mirulan
