@@ -5,6 +5,7 @@
 #include "CloseChannel.h"
 #include "CommandLine.h"
 #include "Fonts.h"
+#include "FreedMemory.h"
 #include "Guard.h"
 #include "GuardedApplication.h"
 #include "HelpViewer.h"
@@ -134,8 +135,12 @@ void runLauncher(const QString &runtimeDir)
     // The pinyin index and the other-lookups windows, made once and kept
     // hidden until they are asked for: after the first frame, which does
     // not show them (one asked for sooner is made by its request).
-    QObject::connect(
-        main.get(), &MainWindow::firstPainted, main.get(), guardedSlot([] { windows().createStartupWindows(); }));
+    QObject::connect(main.get(), &MainWindow::firstPainted, main.get(), guardedSlot([] {
+        windows().createStartupWindows();
+        // Start-up's reading of the list files and pictures is over:
+        // what it freed need not stay with the idle launcher.
+        returnFreedMemory();
+    }));
 
     // The message loop; it first shows the main window.
     main->setWindowState(Qt::WindowMaximized);
