@@ -29,6 +29,10 @@ void XiehouyuSearch::find(const QString &text, Match match)
         cleared = true;
         for (; !m_query->eof(); m_query->next())
             rows.append(m_query->text(QStringLiteral("xhy")));
+        // The rows are copied out; a contains search read the whole table,
+        // whose pages would otherwise stay cached for the kept window's life.
+        m_query->close();
+        m_query->releaseMemory();
     } catch (const AppError &e) {
         // The search stays quiet about a missing database; a damaged one is
         // said, after what was read before the damage is listed.
