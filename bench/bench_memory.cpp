@@ -90,6 +90,30 @@ double procFigureMb(const QString &file, const QByteArray &name)
     return -1;
 }
 
+// Where a process's private (unshared) resident memory lies, in MiB: the
+// main heap, anonymous mappings (other threads' malloc arenas, large
+// allocations, thread stacks, pictures) and mapped files.
+QByteArray privateBreakdownOf(qint64 pid)
+{
+    QFile smaps(QStringLiteral("/proc/%1/smaps").arg(pid));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return "?";
+    double heap = 0, anonymous = 0, files = 0;
+    double *current = &anonymous;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 5 && fields[0].contains('-') && !line.endsWith(':')
+            && !fields[0].endsWith(':')) { // a mapping's header
+            const QByteArray name = fields.size() >= 6 ? fields[5] : QByteArray();
+            current = name == "[heap]" ? &heap : (name.isEmpty() || name.startsWith('[')) ? &anonymous : &files;
+        } else if (fields.size() >= 2 && (fields[0] == "Private_Dirty:" || fields[0] == "Private_Clean:")) {
+            *current += fields[1].toDouble() / 1024.0;
+        }
+    }
+    return "private: heap " + QByteArray::number(heap, 'f', 1) + ", anonymous " + QByteArray::number(anonymous, 'f', 1)
+           + ", files " + QByteArray::number(files, 'f', 1);
+}
+
 Memory memoryOf(qint64 pid)
 {
     return {procFigureMb(QStringLiteral("/proc/%1/status").arg(pid), "VmRSS:"),
@@ -200,6 +224,8 @@ bool fail(const char *what)
 struct Figures {
     Memory baselineIdle, idle, idleDriven, fourWindows, afterFirstOpening, afterOpenings;
     QList<std::pair<const char *, Memory>> others; // each other window while open, after its use
+    QList<QByteArray> othersPrivate;               // and where its private memory lay
+    QByteArray idlePrivate, fourWindowsPrivate;
     Memory beforeAppendix, appendix, appendixHelpers, appendixClosed, appendixClosedHelpers;
     Memory appendixReleased, appendixReleasedHelpers;
     double releasedAfterS = -1; // seconds from the closing to the kept page's release; -1: not seen
@@ -222,6 +248,7 @@ bool measureOtherWindows(qint64 pid, const QString &main, Figures &f, bool withA
     const auto measureAndClose = [&](const char *name, const QString &title) {
         pause(kIdleMs);
         f.others.append({name, memoryOf(pid)});
+        f.othersPrivate.append(privateBreakdownOf(pid));
         return closeByItsButton(title, pid);
     };
 
@@ -354,6 +381,7 @@ bool measureDictionary(const QProcessEnvironment &env, Figures &f, bool withAppe
         return fail("no launcher window");
     pause(kIdleMs);
     f.idleDriven = memoryOf(pid);
+    f.idlePrivate = privateBreakdownOf(pid);
 
     // The four windows: character (search 中), pinyin and radical index (a
     // choice each, handed to the character window), related words (a prefix
@@ -403,6 +431,7 @@ bool measureDictionary(const QProcessEnvironment &env, Figures &f, bool withAppe
     clickAt(word, kSecondWord.x(), kSecondWord.y());
     pause(kIdleMs);
     f.fourWindows = memoryOf(pid);
+    f.fourWindowsPrivate = privateBreakdownOf(pid);
     clickAt(word, kCloseButton.x(), kCloseButton.y());
     waitForNoWindow(kWord, 5000, pid);
     clickAt(singer, kCloseButton.x(), kCloseButton.y());
@@ -461,18 +490,20 @@ int main(int argc, char **argv)
                 "    ratio RSS %.2f (target: at most 1.5, %s), PSS %.2f (target: at most 1.5, %s)\n",
         kIdleRounds, both(f.idle).constData(), both(f.baselineIdle).constData(), rssRatio, verdict(rssRatio <= 1.5),
         pssRatio, verdict(pssRatio <= 1.5));
-    std::printf("  the driven run's start: %s\n", both(f.idleDriven).constData());
+    std::printf("  the driven run's start: %s (%s)\n", both(f.idleDriven).constData(), f.idlePrivate.constData());
     std::printf("  character, pinyin, radical and word windows opened and searched once: %s "
                 "(target: RSS at most 100 MB, %s)\n",
         both(f.fourWindows).constData(), verdict(f.fourWindows.rss <= 100));
+    std::printf("    %s\n", f.fourWindowsPrivate.constData());
     std::printf("  character window opened and closed %d more times: %s -> %s, growth RSS %.1f "
                 "(target: at most 5 MB, %s), PSS %.1f\n",
         kOpenings, both(f.afterFirstOpening).constData(), both(f.afterOpenings).constData(),
         f.afterOpenings.rss - f.afterFirstOpening.rss, verdict(f.afterOpenings.rss - f.afterFirstOpening.rss <= 5),
         f.afterOpenings.pss - f.afterFirstOpening.pss);
     double largest = f.fourWindows.rss;
-    for (const auto &[name, m] : f.others) {
-        std::printf("  then %s, while open: %s\n", name, both(m).constData());
+    for (qsizetype i = 0; i < f.others.size(); ++i) {
+        const auto &[name, m] = f.others[i];
+        std::printf("  then %s, while open: %s\n    %s\n", name, both(m).constData(), f.othersPrivate[i].constData());
         largest = std::max(largest, m.rss);
     }
     std::printf("  every window but 附录 opened and used once: at most RSS %.1f while one was open "
