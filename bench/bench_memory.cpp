@@ -111,7 +111,7 @@ QByteArray privateBreakdownOf(qint64 pid)
         }
     }
     return "private: heap " + QByteArray::number(heap, 'f', 1) + ", anonymous " + QByteArray::number(anonymous, 'f', 1)
-           + ", files " + QByteArray::number(files, 'f', 1);
+        + ", files " + QByteArray::number(files, 'f', 1);
 }
 
 Memory memoryOf(qint64 pid)
@@ -224,7 +224,7 @@ bool fail(const char *what)
 struct Figures {
     Memory baselineIdle, idle, idleDriven, fourWindows, afterFirstOpening, afterOpenings;
     QList<std::pair<const char *, Memory>> others; // each other window while open, after its use
-    QList<QByteArray> othersPrivate;               // and where its private memory lay
+    QList<QByteArray> othersPrivate; // and where its private memory lay
     QByteArray idlePrivate, fourWindowsPrivate;
     Memory beforeAppendix, appendix, appendixHelpers, appendixClosed, appendixClosedHelpers;
     Memory appendixReleased, appendixReleasedHelpers;
