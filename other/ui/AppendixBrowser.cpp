@@ -1,6 +1,7 @@
 #include "AppendixBrowser.h"
 
 #include "AppError.h"
+#include "AppendixViewClient.h"
 #include "ProgramDir.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,12 @@ std::unique_ptr<AppendixBrowser> makeAppendixBrowser(QWidget *parent)
 {
     if (factory())
         return factory()(parent);
+    prepareWebEngineForRoot(); // the helper inherits the environment
+    return std::make_unique<AppendixViewClient>(parent, appendixViewProgram());
+}
+
+std::unique_ptr<AppendixBrowser> makeInProcessAppendixBrowser(QWidget *parent)
+{
     prepareWebEngineForRoot();
     return std::unique_ptr<AppendixBrowser>(loadedWebBrowser(parent));
 }

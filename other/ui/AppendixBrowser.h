@@ -28,10 +28,13 @@ public:
 
 // Makes a browser inside parent; the window calls it when it first needs a
 // browser, never before.  Tests install one that records what it opens; an
-// empty factory restores the Qt WebEngine one.
+// empty factory restores the helper program's.
 using AppendixBrowserFactory = std::function<std::unique_ptr<AppendixBrowser>(QWidget *parent)>;
 AppendixBrowserFactory setAppendixBrowserFactory(AppendixBrowserFactory factory);
 std::unique_ptr<AppendixBrowser> makeAppendixBrowser(QWidget *parent);
+// The web view loaded into this process (the module beside the program);
+// the windows use the helper program instead, which returns its memory.
+std::unique_ptr<AppendixBrowser> makeInProcessAppendixBrowser(QWidget *parent);
 
 // A closed window's web view is kept, blank and hidden, for the next window
 // for a few idle minutes, and released when the message loop ends; a process

@@ -25,7 +25,7 @@ private Q_SLOTS:
     {
         QWidget window;
         window.resize(400, 300);
-        std::unique_ptr<AppendixBrowser> browser = makeAppendixBrowser(&window);
+        std::unique_ptr<AppendixBrowser> browser = makeInProcessAppendixBrowser(&window);
         QVERIFY(browser);
         QVERIFY(browser->widget());
         QCOMPARE(browser->widget()->parentWidget(), &window);
@@ -40,7 +40,7 @@ private Q_SLOTS:
         QCOMPARE(finished.first().first().toBool(), true);
 
         // A second browser comes from the module already loaded.
-        std::unique_ptr<AppendixBrowser> second = makeAppendixBrowser(&window);
+        std::unique_ptr<AppendixBrowser> second = makeInProcessAppendixBrowser(&window);
         QVERIFY(second && second->widget() != browser->widget());
     }
 
@@ -66,7 +66,7 @@ private Q_SLOTS:
         window.resize(400, 300);
         window.show();
         {
-            std::unique_ptr<AppendixBrowser> browser = makeAppendixBrowser(&window);
+            std::unique_ptr<AppendixBrowser> browser = makeInProcessAppendixBrowser(&window);
             QSignalSpy finished(browser->widget(), SIGNAL(loadFinished(bool)));
             browser->open(QUrl::fromLocalFile(programDir() + page));
             QVERIFY(finished.wait(30000));
@@ -75,7 +75,7 @@ private Q_SLOTS:
         if (release)
             releaseSpareAppendixBrowser();
 
-        std::unique_ptr<AppendixBrowser> next = makeAppendixBrowser(&window);
+        std::unique_ptr<AppendixBrowser> next = makeInProcessAppendixBrowser(&window);
         QCOMPARE(next->widget()->property("url").toUrl(), nextShows);
         QCOMPARE(next->widget()->property("title").toString(), nextShows.toString());
 
@@ -101,7 +101,7 @@ private Q_SLOTS:
         QWidget window;
         window.resize(400, 300);
         window.show();
-        std::unique_ptr<AppendixBrowser> browser = makeAppendixBrowser(&window);
+        std::unique_ptr<AppendixBrowser> browser = makeInProcessAppendixBrowser(&window);
         QList<AppendixLoadFailure> failures;
         browser->loadFailed = [&](const AppendixLoadFailure &failure) { failures.append(failure); };
         browser->open(address);
@@ -124,7 +124,7 @@ private Q_SLOTS:
         QWidget window;
         window.resize(400, 300);
         window.show();
-        std::unique_ptr<AppendixBrowser> browser = makeAppendixBrowser(&window);
+        std::unique_ptr<AppendixBrowser> browser = makeInProcessAppendixBrowser(&window);
         browser->showHtml(QStringLiteral("<html><body><script>document.title = 'language ' + navigator.language;"
                                          "</script></body></html>"));
         QTRY_VERIFY_WITH_TIMEOUT(
