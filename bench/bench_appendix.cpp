@@ -1,10 +1,12 @@
-// The appendix: time from choosing an entry to its page painted, the first
-// time in a session and later (with the closed window's page kept for the
-// next, and with it released before each opening), against the same page and
-// a page of one line in a bare web view made in the same run; and the dictionary process's resident memory after opening
-// the appendix once and after opening and closing it ten times, with the web
-// engine's helper processes reported apart.  Needs an X display (xvfb-run).
+// The appendix: time from choosing an entry to its page painted by the
+// appendix view program (which starts with each window's first page), the
+// first time in a session and later, against the same page and a page of one
+// line in a bare web view made in the same run; and the dictionary process's
+// resident memory while the appendix is open, after opening and closing it
+// once and ten times, with the appendix view and the web engine's helper
+// processes reported apart.  Needs an X display (xvfb-run).
 #include "AppendixBrowser.h"
+#include "AppendixViewClient.h"
 #include "AppendixWindow.h"
 #include "Modal.h"
 #include "OtherWindows.h"
@@ -114,14 +116,27 @@ double waitPainted(QWebEngineView *view, QElapsedTimer &clock)
     return painted ? clock.nsecsElapsed() / 1e6 : -1;
 }
 
-// A selection in a fresh appendix window to its page painted.
-double chooseInWindow(AppendixWindow &window)
+// A selection in a fresh appendix window to its page painted, as the
+// appendix view program reports it (two animation frames after loading, as
+// waitPainted counts); memoryWhileOpen, when given, is taken before closing.
+double chooseInWindow(AppendixWindow &window, double *memoryWhileOpen = nullptr)
 {
     QElapsedTimer clock;
     clock.start();
-    window.entryList->setCurrentRow(kEntry);
-    auto *view = window.browserArea->findChild<QWebEngineView *>();
-    return view ? waitPainted(view, clock) : -1;
+    double ms = -1;
+    runUntilQuit([&](auto quit) {
+        window.entryList->setCurrentRow(kEntry);
+        auto *client = dynamic_cast<AppendixViewClient *>(window.browser());
+        if (!client)
+            return;
+        client->painted = [&ms, &clock, quit](const QUrl &) {
+            ms = clock.nsecsElapsed() / 1e6;
+            quit();
+        };
+    }, 20000);
+    if (memoryWhileOpen)
+        *memoryWhileOpen = residentMiB(QString::number(QCoreApplication::applicationPid()));
+    return ms;
 }
 
 // A page in a bare web view of the same size.
@@ -162,34 +177,26 @@ int main(int argc, char **argv)
     addOtherWindows(windows());
 
     // Opening the appendix as the launcher does, choosing 万年历, closing.
-    auto openChooseClose = [&] {
+    auto openChooseClose = [&](double *memoryWhileOpen = nullptr) {
         windows().open(WindowClass::Appendix);
         auto *window = windows().newest<AppendixWindow>(WindowClass::Appendix);
-        const double ms = chooseInWindow(*window);
+        const double ms = chooseInWindow(*window, memoryWhileOpen);
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::qWait(300);
         return ms;
     };
 
-    const double first = openChooseClose();
+    double rssOpen = 0;
+    const double first = openChooseClose(&rssOpen);
     const double rssOnce = residentMiB(self);
     const double helpersOnce = helpersMiB();
-    // Taking turns, so that both see the same load on the machine.
-    QList<double> later, laterReleased;
-    for (int i = 1; i < 10; ++i) {
+    QList<double> later;
+    for (int i = 1; i < 10; ++i)
         later << openChooseClose();
-        releaseSpareAppendixBrowser();
-        QTest::qWait(300);
-        laterReleased << openChooseClose();
-    }
     QTest::qWait(1000);
     const double rssAfter = residentMiB(self);
     const double helpersAfter = helpersMiB();
-    releaseSpareAppendixBrowser();
-    QTest::qWait(1000);
-    const double rssReleased = residentMiB(self);
-    const double helpersReleased = helpersMiB();
 
     QTemporaryDir scratch;
     const QString oneLine = scratch.filePath(QStringLiteral("line.htm"));
@@ -207,18 +214,16 @@ int main(int argc, char **argv)
     std::printf("appendix: choose 万年历 -> page painted (ms)\n");
     std::printf("  first in session             %8.1f   (target <= 1500)\n", first);
     std::printf("  later, median of 9           %8.1f   (target <= 200)\n", median(later));
-    std::printf("  later, kept page released    %8.1f   (median of 9, taking turns with the line above)\n", median(laterReleased));
     std::printf("  baseline: bare web view      %8.1f   (median of 5, same page, after the engine is up)\n", median(bare));
     std::printf("  baseline: one-line page      %8.1f   (median of 5, bare web view)\n", median(bareLine));
     std::printf("  ratio later / bare web view  %8.2f\n", median(bare) > 0 ? median(later) / median(bare) : 0.0);
     std::printf("resident memory of the dictionary's process (MiB)\n");
     std::printf("  before the appendix          %8.1f\n", atStart);
-    std::printf("  after opening it once        %8.1f\n", rssOnce);
-    std::printf("  after 19 times               %8.1f   ratio %.3f (target <= 1.2)\n", rssAfter, rssAfter / rssOnce);
-    std::printf("  kept page released           %8.1f\n", rssReleased);
-    std::printf("web engine helper processes (MiB, apart)\n");
-    std::printf("  after once %8.1f   after 19 %8.1f   kept page released %8.1f\n", helpersOnce, helpersAfter,
-                helpersReleased);
+    std::printf("  while open, 万年历 shown       %8.1f   (target <= 150)\n", rssOpen);
+    std::printf("  after it closed once         %8.1f   %+.1f (target within +10 of before)\n", rssOnce, rssOnce - atStart);
+    std::printf("  after 10 times               %8.1f   %+.1f (target <= +5 over once)\n", rssAfter, rssAfter - rssOnce);
+    std::printf("appendix view and web engine helper processes (MiB, apart)\n");
+    std::printf("  after once %8.1f   after 10 %8.1f\n", helpersOnce, helpersAfter);
     windows().clear();
     setModalRunner(nullptr);
     return 0;
