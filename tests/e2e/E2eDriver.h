@@ -521,7 +521,7 @@ inline QString startToLauncher(Program &program, const QString &dir)
 }
 
 // The labels down the launcher picture, top to bottom.
-enum class LauncherLabel { Character = 0, Word = 1, Idiom = 2, FullText = 4, Other = 5 };
+enum class LauncherLabel { Character = 0, Word = 1, Idiom = 2, Appendix = 3, FullText = 4, Other = 5 };
 
 // The middle of a label of the launcher picture (800 × 600, centred in the window).
 inline QPoint launcherLabel(const QRect &launcher, LauncherLabel label)
