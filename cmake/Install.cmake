@@ -7,11 +7,12 @@
 install(PROGRAMS "${MIRULAN_PROGRAM_DIR}/${MIRULAN_EXECUTABLE_NAME}" DESTINATION "${MIRULAN_INSTALL_PROGRAM_DIR}"
         RENAME "${MIRULAN_LAUNCHER_NAME}")
 install(PROGRAMS "${MIRULAN_PROGRAM_DIR}/Update" "${MIRULAN_PROGRAM_DIR}/mirulan-helpreader"
+        "${MIRULAN_PROGRAM_DIR}/mirulan-appendixview"
         DESTINATION "${MIRULAN_INSTALL_PROGRAM_DIR}")
 install(FILES "${MIRULAN_PROGRAM_DIR}/mirulan-webview.so" DESTINATION "${MIRULAN_INSTALL_PROGRAM_DIR}")
 # install(PROGRAMS) does not strip: the package (cpack strips) gets the
 # programs without their debugging sections, as Debian wants.
-set(mirulan_installed_binaries mirulan Update mirulan-helpreader mirulan-webview.so)
+set(mirulan_installed_binaries mirulan Update mirulan-helpreader mirulan-appendixview mirulan-webview.so)
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
     foreach(f ${mirulan_installed_binaries})
