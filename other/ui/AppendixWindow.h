@@ -20,9 +20,9 @@ class AppendixBrowser;
 
 // 附录: the list of reference pages and the embedded browser that shows the
 // chosen one.  A fresh window per request, its browser empty and made only
-// when a page is first opened; hiding the window releases the browser, so the
-// hidden instances that stay until the program ends cost little (the web view
-// module may keep the page, blank, for the next window a few minutes).
+// when a page is first opened; hiding the window releases the browser (the
+// appendix view program ends with it), so the hidden instances that stay
+// until the program ends cost little.
 class AppendixWindow : public LookupFrame {
 public:
     explicit AppendixWindow(QWidget *parent = nullptr);
