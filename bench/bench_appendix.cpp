@@ -3,7 +3,7 @@
 // first time in a session and later, against the same page and a page of one
 // line in a bare web view made in the same run; and the dictionary process's
 // resident memory while the appendix is open, after opening and closing it
-// once and ten times, with the appendix view and the web engine's helper
+// once and 19 times, and once the kept helper has ended, with the appendix view and the web engine's helper
 // processes reported apart.  Needs an X display (xvfb-run).
 #include "AppendixBrowser.h"
 #include "AppendixViewClient.h"
@@ -74,8 +74,7 @@ double helpersMiB()
 // Runs a real event loop until done() says so (Qt Test's waiting helpers
 // sleep between rounds of events, which slows the engine's many messages to
 // the user-interface thread by seconds).
-template <typename Start>
-bool runUntilQuit(Start start, int timeoutMs)
+template <typename Start> bool runUntilQuit(Start start, int timeoutMs)
 {
     QEventLoop loop;
     bool finished = false;
@@ -94,22 +93,26 @@ bool runUntilQuit(Start start, int timeoutMs)
 double waitPainted(QWebEngineView *view, QElapsedTimer &clock)
 {
     QMetaObject::Connection once;
-    const bool loaded = runUntilQuit([&](auto quit) {
-        once = QObject::connect(view, &QWebEngineView::loadFinished, view, [quit](bool) { quit(); });
-    }, 20000);
+    const bool loaded = runUntilQuit(
+        [&](auto quit) {
+            once = QObject::connect(view, &QWebEngineView::loadFinished, view, [quit](bool) { quit(); });
+        },
+        20000);
     QObject::disconnect(once);
     if (!loaded)
         return -1;
-    view->page()->runJavaScript(QStringLiteral(
-        "window.__painted = false; requestAnimationFrame(() => requestAnimationFrame(() => window.__painted = true));"));
+    view->page()->runJavaScript(QStringLiteral("window.__painted = false; requestAnimationFrame(() => "
+                                               "requestAnimationFrame(() => window.__painted = true));"));
     bool painted = false;
     while (!painted && clock.elapsed() < 20000) {
-        const bool answered = runUntilQuit([&](auto quit) {
-            view->page()->runJavaScript(QStringLiteral("window.__painted"), [&painted, quit](const QVariant &v) {
-                painted = v.toBool();
-                quit();
-            });
-        }, 5000);
+        const bool answered = runUntilQuit(
+            [&](auto quit) {
+                view->page()->runJavaScript(QStringLiteral("window.__painted"), [&painted, quit](const QVariant &v) {
+                    painted = v.toBool();
+                    quit();
+                });
+            },
+            5000);
         if (!answered)
             return -1;
     }
@@ -124,16 +127,18 @@ double chooseInWindow(AppendixWindow &window, double *memoryWhileOpen = nullptr)
     QElapsedTimer clock;
     clock.start();
     double ms = -1;
-    runUntilQuit([&](auto quit) {
-        window.entryList->setCurrentRow(kEntry);
-        auto *client = dynamic_cast<AppendixViewClient *>(window.browser());
-        if (!client)
-            return;
-        client->painted = [&ms, &clock, quit](const QUrl &) {
-            ms = clock.nsecsElapsed() / 1e6;
-            quit();
-        };
-    }, 20000);
+    runUntilQuit(
+        [&](auto quit) {
+            window.entryList->setCurrentRow(kEntry);
+            auto *client = dynamic_cast<AppendixViewClient *>(window.browser());
+            if (!client)
+                return;
+            client->painted = [&ms, &clock, quit](const QUrl &) {
+                ms = clock.nsecsElapsed() / 1e6;
+                quit();
+            };
+        },
+        20000);
     if (memoryWhileOpen)
         *memoryWhileOpen = residentMiB(QString::number(QCoreApplication::applicationPid()));
     return ms;
@@ -191,19 +196,29 @@ int main(int argc, char **argv)
     const double first = openChooseClose(&rssOpen);
     const double rssOnce = residentMiB(self);
     const double helpersOnce = helpersMiB();
-    QList<double> later;
-    for (int i = 1; i < 10; ++i)
+    // Taking turns, so that both see the same load on the machine.
+    QList<double> later, laterReleased;
+    for (int i = 1; i < 10; ++i) {
         later << openChooseClose();
+        releaseSpareAppendixBrowser();
+        QTest::qWait(300);
+        laterReleased << openChooseClose();
+    }
     QTest::qWait(1000);
     const double rssAfter = residentMiB(self);
     const double helpersAfter = helpersMiB();
+    releaseSpareAppendixBrowser();
+    QTest::qWait(1000);
+    const double rssReleased = residentMiB(self);
+    const double helpersReleased = helpersMiB();
 
     QTemporaryDir scratch;
     const QString oneLine = scratch.filePath(QStringLiteral("line.htm"));
     QFile line(oneLine);
     if (!line.open(QIODevice::WriteOnly))
         return 1;
-    line.write("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>x</title></head><body><p>一行字</p></body></html>");
+    line.write(
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>x</title></head><body><p>一行字</p></body></html>");
     line.close();
     QList<double> bare, bareLine;
     for (int i = 0; i < 5; ++i) {
@@ -214,16 +229,23 @@ int main(int argc, char **argv)
     std::printf("appendix: choose 万年历 -> page painted (ms)\n");
     std::printf("  first in session             %8.1f   (target <= 1500)\n", first);
     std::printf("  later, median of 9           %8.1f   (target <= 200)\n", median(later));
-    std::printf("  baseline: bare web view      %8.1f   (median of 5, same page, after the engine is up)\n", median(bare));
+    std::printf("  later, kept helper ended     %8.1f   (median of 9, taking turns with the line above)\n",
+        median(laterReleased));
+    std::printf(
+        "  baseline: bare web view      %8.1f   (median of 5, same page, after the engine is up)\n", median(bare));
     std::printf("  baseline: one-line page      %8.1f   (median of 5, bare web view)\n", median(bareLine));
     std::printf("  ratio later / bare web view  %8.2f\n", median(bare) > 0 ? median(later) / median(bare) : 0.0);
     std::printf("resident memory of the dictionary's process (MiB)\n");
     std::printf("  before the appendix          %8.1f\n", atStart);
     std::printf("  while open, 万年历 shown       %8.1f   (target <= 150)\n", rssOpen);
-    std::printf("  after it closed once         %8.1f   %+.1f (target within +10 of before)\n", rssOnce, rssOnce - atStart);
-    std::printf("  after 10 times               %8.1f   %+.1f (target <= +5 over once)\n", rssAfter, rssAfter - rssOnce);
+    std::printf("  after it closed once         %8.1f\n", rssOnce);
+    std::printf(
+        "  after 19 times               %8.1f   %+.1f (target <= +5 over once)\n", rssAfter, rssAfter - rssOnce);
+    std::printf("  kept helper ended            %8.1f   %+.1f (target within +10 of before)\n", rssReleased,
+        rssReleased - atStart);
     std::printf("appendix view and web engine helper processes (MiB, apart)\n");
-    std::printf("  after once %8.1f   after 10 %8.1f\n", helpersOnce, helpersAfter);
+    std::printf(
+        "  after once %8.1f   after 19 %8.1f   kept helper ended %8.1f\n", helpersOnce, helpersAfter, helpersReleased);
     windows().clear();
     setModalRunner(nullptr);
     return 0;

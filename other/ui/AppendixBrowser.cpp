@@ -73,6 +73,7 @@ std::unique_ptr<AppendixBrowser> makeInProcessAppendixBrowser(QWidget *parent)
 
 void releaseSpareAppendixBrowser()
 {
+    releaseSpareAppendixView();
     if (webViewModule().releaseSpare)
         webViewModule().releaseSpare();
 }

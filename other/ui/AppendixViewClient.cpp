@@ -8,14 +8,86 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QTimer>
 #include <QWidget>
+
+#include <chrono>
 
 namespace mirulan::ui {
 
 namespace {
 
+using namespace std::chrono_literals;
+
 // How long a closing helper may take before it is ended by force.
 constexpr int kHelperEndMilliseconds = 3000;
+// How long a closed window's helper is kept for the next window.
+constexpr auto kSpareLifetime = 3min;
+
+void endHelper(std::unique_ptr<QProcess> helper)
+{
+    if (!helper)
+        return;
+    // Closing its input ends the helper, and with it all the engine's memory.
+    helper->closeWriteChannel();
+    if (!helper->waitForFinished(kHelperEndMilliseconds)) {
+        helper->kill();
+        helper->waitForFinished();
+    }
+}
+
+// The helper of the last closed window, its page blank and hidden.
+class SpareHelper {
+public:
+    // Never destroyed: the helper is ended when the message loop ends.
+    static SpareHelper &instance()
+    {
+        static SpareHelper *spare = new SpareHelper;
+        return *spare;
+    }
+
+    std::unique_ptr<QProcess> take()
+    {
+        m_expiry.stop();
+        if (m_helper && m_helper->state() != QProcess::Running)
+            m_helper.reset();
+        return std::move(m_helper);
+    }
+
+    void keep(std::unique_ptr<QProcess> helper)
+    {
+        if (m_quitting || m_helper || helper->state() != QProcess::Running) {
+            endHelper(std::move(helper));
+            return;
+        }
+        // Nothing of the last page may show in the next window, and its scripts stop.
+        helper->write("hide\nopen " + QUrl(QStringLiteral("about:blank")).toEncoded().toBase64() + '\n');
+        m_helper = std::move(helper);
+        m_expiry.start();
+    }
+
+    void release()
+    {
+        m_expiry.stop();
+        endHelper(std::move(m_helper));
+    }
+
+private:
+    SpareHelper()
+    {
+        m_expiry.setSingleShot(true);
+        m_expiry.setInterval(kSpareLifetime);
+        QObject::connect(&m_expiry, &QTimer::timeout, [this] { release(); });
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [this] {
+            m_quitting = true;
+            release();
+        });
+    }
+
+    std::unique_ptr<QProcess> m_helper;
+    QTimer m_expiry;
+    bool m_quitting = false;
+};
 
 AppendixLoadFailure::Kind failureKind(const QByteArray &word)
 {
@@ -36,14 +108,28 @@ QString appendixViewProgram()
     return path;
 }
 
-AppendixViewClient::AppendixViewClient(QWidget *parent, const QString &program) : m_standIn(new QWidget(parent))
+void releaseSpareAppendixView()
+{
+    SpareHelper::instance().release();
+}
+
+AppendixViewClient::AppendixViewClient(QWidget *parent, const QString &program)
+    : m_standIn(new QWidget(parent)), m_helper(SpareHelper::instance().take())
 {
     m_standIn->setObjectName(QStringLiteral("appendixViewStandIn"));
-    m_helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    connect(&m_helper, &QProcess::readyReadStandardOutput, this, [this] { readAnswers(); });
-    m_helper.start(program, {});
-    if (!m_helper.waitForStarted())
-        throw AppError(QStringLiteral("无法启动附录的网页浏览程序：%1").arg(m_helper.errorString()));
+    if (m_helper) {
+        m_helper->readAllStandardOutput(); // the last window's answers
+    } else {
+        m_helper = std::make_unique<QProcess>();
+        m_helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_helper->start(program, {});
+        if (!m_helper->waitForStarted()) {
+            const QString why = m_helper->errorString();
+            delete m_standIn.data();
+            throw AppError(QStringLiteral("无法启动附录的网页浏览程序：%1").arg(why));
+        }
+    }
+    connect(m_helper.get(), &QProcess::readyReadStandardOutput, this, [this] { readAnswers(); });
     m_standIn->installEventFilter(this);
     m_standIn->window()->installEventFilter(this);
 }
@@ -54,12 +140,8 @@ AppendixViewClient::~AppendixViewClient()
         m_standIn->window()->removeEventFilter(this);
         delete m_standIn.data();
     }
-    // Closing its input ends the helper, and with it all the engine's memory.
-    m_helper.closeWriteChannel();
-    if (!m_helper.waitForFinished(kHelperEndMilliseconds)) {
-        m_helper.kill();
-        m_helper.waitForFinished();
-    }
+    m_helper->disconnect(this);
+    SpareHelper::instance().keep(std::move(m_helper));
 }
 
 void AppendixViewClient::open(const QUrl &address)
@@ -113,14 +195,14 @@ void AppendixViewClient::sendPlacement()
 
 void AppendixViewClient::send(const QByteArray &line)
 {
-    if (m_helper.state() != QProcess::Running)
+    if (m_helper->state() != QProcess::Running)
         return;
-    m_helper.write(line + '\n');
+    m_helper->write(line + '\n');
 }
 
 void AppendixViewClient::readAnswers()
 {
-    m_pending += m_helper.readAllStandardOutput();
+    m_pending += m_helper->readAllStandardOutput();
     qsizetype end;
     while ((end = m_pending.indexOf('\n')) >= 0) {
         const QByteArray line = m_pending.left(end);
@@ -137,8 +219,10 @@ void AppendixViewClient::handle(const QByteArray &line)
 {
     const QList<QByteArray> words = line.split(' ');
     if (words.first() == "painted" && words.size() == 2) {
-        if (painted)
-            painted(QUrl::fromEncoded(QByteArray::fromBase64(words[1])));
+        // The kept helper's blank page may still answer for the last window.
+        const QUrl address = QUrl::fromEncoded(QByteArray::fromBase64(words[1]));
+        if (painted && address == m_opened)
+            painted(address);
     } else if (words.first() == "failed" && words.size() == 5) {
         AppendixLoadFailure failure;
         failure.kind = failureKind(words[1]);

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QWidget>
+
+#include <memory>
 #include <QUrl>
 
 namespace mirulan::ui {
@@ -14,7 +16,9 @@ namespace mirulan::ui {
 // The appendix's browser as the helper program mirulan-appendixview, whose
 // own window lies over an empty stand-in in the appendix window: the stand-in
 // tells the helper where to be and when to show.  The helper starts with the
-// first page and ends with this object, taking the web engine's memory along.
+// first page; a closed window's helper, its page blank and hidden, is kept
+// for the next window for a few idle minutes (a later opening then skips the
+// engine's start), and then ends, taking the web engine's memory along.
 class AppendixViewClient : public QObject, public AppendixBrowser {
 public:
     AppendixViewClient(QWidget *parent, const QString &program);
@@ -27,7 +31,7 @@ public:
     // Told when the helper has shown a page; for measurements and tests.
     std::function<void(const QUrl &address)> painted;
 
-    qint64 processId() const { return m_helper.processId(); }
+    qint64 processId() const { return m_helper->processId(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -39,7 +43,7 @@ private:
     void sendPlacement();
 
     QPointer<QWidget> m_standIn;
-    QProcess m_helper;
+    std::unique_ptr<QProcess> m_helper;
     QByteArray m_pending;
     QUrl m_opened;
     bool m_parentSent = false;
@@ -48,5 +52,8 @@ private:
 
 // The helper program beside the running program (or beside the test).
 QString appendixViewProgram();
+
+// Ends the kept helper of a closed window now.
+void releaseSpareAppendixView();
 
 } // namespace mirulan::ui
