@@ -130,6 +130,11 @@ AppendixViewClient::AppendixViewClient(QWidget *parent, const QString &program)
         }
     }
     connect(m_helper.get(), &QProcess::readyReadStandardOutput, this, [this] { readAnswers(); });
+    // Only the window's own closing ends the helper; otherwise its page is gone.
+    connect(m_helper.get(), &QProcess::finished, this, [](int code, QProcess::ExitStatus status) {
+        qCWarning(lcOther) << "the appendix view program ended while its window was open: exit code" << code
+                           << (status == QProcess::CrashExit ? "(crashed)" : "");
+    });
     m_standIn->installEventFilter(this);
     m_standIn->window()->installEventFilter(this);
 }
