@@ -26,8 +26,8 @@ inline double engineWalkMs(const QString &path, const char *sql, int column, int
         sqlite3 *db = nullptr;
         sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_key(db, key.constData(), int(key.size()));
-        sqlite3_exec(db, "PRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize), nullptr, nullptr,
-                     nullptr);
+        sqlite3_exec(
+            db, "PRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize), nullptr, nullptr, nullptr);
         return db;
     };
     sqlite3 *kept = freshConnection ? nullptr : connect();

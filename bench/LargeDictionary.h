@@ -31,8 +31,9 @@ public:
         QElapsedTimer timer;
         timer.start();
         generate(m_path);
-        std::printf("database: generated fixture with %d words (%lld ms); build the program directory for the real data\n",
-                    kWords, qlonglong(timer.elapsed()));
+        std::printf(
+            "database: generated fixture with %d words (%lld ms); build the program directory for the real data\n",
+            kWords, qlonglong(timer.elapsed()));
     }
 
     const QString &path() const { return m_path; }
@@ -44,8 +45,8 @@ public:
     {
         // Deterministic text made of common pieces, so that searches find something.
         QRandomGenerator random(20261220);
-        const QStringList pieces{"比喻", "形容", "指", "的", "人", "事物", "中", "国", "用来", "表示", "一种", "不", "能",
-                                 "好", "大", "说", "时候", "地方", "【", "】", "。", "，", "；", "也作"};
+        const QStringList pieces{"比喻", "形容", "指", "的", "人", "事物", "中", "国", "用来", "表示", "一种", "不",
+            "能", "好", "大", "说", "时候", "地方", "【", "】", "。", "，", "；", "也作"};
         auto hanzi = [&random] { return QChar(char16_t(0x4E00 + random.bounded(3000))); };
         data::DatabaseWriter writer(path, databasePassword());
         for (int i = 0; i < kWords; ++i) {

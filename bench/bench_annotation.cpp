@@ -86,7 +86,8 @@ int main(int argc, char **argv)
     QElapsedTimer build;
     build.start();
     const PinyinTable indexed(table);
-    std::printf("index built once per table text: %.2f ms (%lld bytes)\n", build.nsecsElapsed() / 1e6, qlonglong(table.size()));
+    std::printf(
+        "index built once per table text: %.2f ms (%lld bytes)\n", build.nsecsElapsed() / 1e6, qlonglong(table.size()));
 
     std::shared_ptr<const WordReadings> words = std::make_shared<const WordReadings>();
     const QString realWords = QStringLiteral(MIRULAN_PROGRAM_DIR "/data/data9.dat");
@@ -94,11 +95,11 @@ int main(int argc, char **argv)
         QElapsedTimer load;
         load.start();
         words = std::make_shared<const WordReadings>(loadListFile(realWords, pinyinTableKey()));
-        std::printf("word readings: %s, %lld words, read once in %.1f ms\n", qPrintable(realWords), qlonglong(words->size()),
-                    load.nsecsElapsed() / 1e6);
+        std::printf("word readings: %s, %lld words, read once in %.1f ms\n", qPrintable(realWords),
+            qlonglong(words->size()), load.nsecsElapsed() / 1e6);
     } else {
         std::printf("word readings: none built (%s missing): the word-aware figures read characters alone\n",
-                    qPrintable(realWords));
+            qPrintable(realWords));
     }
     PinyinTable wordAware(table);
     wordAware.setWordReadings(words);
@@ -121,15 +122,15 @@ int main(int argc, char **argv)
         wordTimes[i] = withWords;
         indexedTimes[i++] = fast;
         const bool same = indexed.annotate(text) == scanAnnotate(table, text);
-        std::printf("%6d characters: indexed %8.3f ms   scan from the table start %9.2f ms   same text: %s\n", length, fast, scan,
-                    same ? "yes" : "NO");
-        std::printf("%6d characters: word-aware %8.3f ms   characters alone %8.3f ms   ratio x%.2f\n", length, withWords, fast,
-                    withWords / fast);
+        std::printf("%6d characters: indexed %8.3f ms   scan from the table start %9.2f ms   same text: %s\n", length,
+            fast, scan, same ? "yes" : "NO");
+        std::printf("%6d characters: word-aware %8.3f ms   characters alone %8.3f ms   ratio x%.2f\n", length,
+            withWords, fast, withWords / fast);
     }
     std::printf("growth 1,000 -> 10,000 characters: x%.1f (linear: about x10)\n", indexedTimes[1] / indexedTimes[0]);
     std::printf("10,000 characters: %.3f ms (target well under 10 ms): %s\n", indexedTimes[1],
-                indexedTimes[1] < 5.0 ? "met" : "NOT met");
+        indexedTimes[1] < 5.0 ? "met" : "NOT met");
     std::printf("word-aware growth 1,000 -> 10,000 characters: x%.1f; 10,000 characters %.3f ms (target 10 ms): %s\n",
-                wordTimes[1] / wordTimes[0], wordTimes[1], wordTimes[1] <= 10.0 ? "met" : "NOT met");
+        wordTimes[1] / wordTimes[0], wordTimes[1], wordTimes[1] <= 10.0 ? "met" : "NOT met");
     return 0;
 }

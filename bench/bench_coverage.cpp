@@ -42,7 +42,7 @@ QStringList gb2312Characters()
 void print(const char *what, qsizetype n, qsizetype of)
 {
     std::printf("  %-58s %6lld of %6lld (%.2f%%)\n", what, static_cast<long long>(n), static_cast<long long>(of),
-                of ? 100.0 * double(n) / double(of) : 0.0);
+        of ? 100.0 * double(n) / double(of) : 0.0);
 }
 
 } // namespace
@@ -125,15 +125,14 @@ int main(int argc, char **argv)
     const qint64 plainNs = timer.nsecsElapsed();
 
     std::printf("Radical list (%lld lines, %lld characters of text)\n",
-                static_cast<long long>(radicalText.count(QStringLiteral("\r\n"))),
-                static_cast<long long>(radicalText.size()));
+        static_cast<long long>(radicalText.count(QStringLiteral("\r\n"))), static_cast<long long>(radicalText.size()));
     print("GB2312 characters anywhere in the list text", inText, chars.size());
     print("found by the character window's radical walk", walked, chars.size());
     print("shown in their radical's all-characters grid", inGrid, chars.size());
     print("shown under their radical (grid or a stroke label)", inGroup, chars.size());
     std::printf("  radical walk: %.1f us per character; plain search of the text (baseline, %lld hits): %.1f us\n",
-                walkNs / 1000.0 / double(chars.size()), static_cast<long long>(plainHits),
-                plainNs / 1000.0 / double(chars.size()));
+        walkNs / 1000.0 / double(chars.size()), static_cast<long long>(plainHits),
+        plainNs / 1000.0 / double(chars.size()));
     // The walk looks past the first line only as far as 20000 characters and 192 lines.
     {
         const qsizetype firstLf = radicalText.indexOf(QStringLiteral("\r\n")) + 1;
@@ -148,9 +147,10 @@ int main(int argc, char **argv)
         std::printf("  not found by the walk: %s\n", qPrintable(unwalked.mid(0, 60).join(QString())));
     if (!unlisted.isEmpty())
         std::printf("  not listed under their radical (the walk met them in a line's label): %s\n",
-                    qPrintable(unlisted.mid(0, 60).join(QString())));
+            qPrintable(unlisted.mid(0, 60).join(QString())));
     if (!labelsWithoutEntry.isEmpty())
-        std::printf("  radical labels no entry opens: %s\n", qPrintable(QStringList(labelsWithoutEntry.values()).join(u' ')));
+        std::printf(
+            "  radical labels no entry opens: %s\n", qPrintable(QStringList(labelsWithoutEntry.values()).join(u' ')));
 
     // Pinyin tree: a node can be filled when the index, read plainly, has a
     // character for it: its section (syllable) or the group after the first
@@ -191,8 +191,9 @@ int main(int argc, char **argv)
                     emptyButFillable << text;
                 if (!canFill && lists)
                     filledButNotFillable << text;
-                if (!canFill && index.contains(level == 1 ? QLatin1Char('[') + text + QLatin1Char(']')
-                                                          : QLatin1Char('(') + text + QLatin1Char(')')))
+                if (!canFill
+                    && index.contains(level == 1 ? QLatin1Char('[') + text + QLatin1Char(']')
+                                                 : QLatin1Char('(') + text + QLatin1Char(')')))
                     emptyGroups << text;
             };
             check(1, syllable.text, fillableSyllable(syllable.text));
@@ -209,8 +210,8 @@ int main(int argc, char **argv)
     if (!emptyButFillable.isEmpty())
         std::printf("  fillable but listing nothing: %s\n", qPrintable(emptyButFillable.join(u' ')));
     if (!filledButNotFillable.isEmpty())
-        std::printf("  listing characters the plain reading does not see: %s\n",
-                    qPrintable(filledButNotFillable.join(u' ')));
+        std::printf(
+            "  listing characters the plain reading does not see: %s\n", qPrintable(filledButNotFillable.join(u' ')));
 
     QSet<QString> reachable;
     for (const PinyinNode &letter : pinyinTree())

@@ -109,8 +109,9 @@ double median(QList<double> v)
 
 int main(int argc, char **argv)
 {
-    if (argc == 2 && (qstrcmp(argv[1], "--launcher") == 0 || qstrcmp(argv[1], "--bare") == 0
-                      || qstrcmp(argv[1], "--launcher-other") == 0))
+    if (argc == 2
+        && (qstrcmp(argv[1], "--launcher") == 0 || qstrcmp(argv[1], "--bare") == 0
+            || qstrcmp(argv[1], "--launcher-other") == 0))
         return child(argc, argv, qstrcmp(argv[1], "--bare") != 0, qstrcmp(argv[1], "--launcher-other") == 0);
     QCoreApplication app(argc, argv);
     if (!QFile::exists(QStringLiteral(MIRULAN_PROGRAM_DIR "/data.db"))) {
@@ -128,10 +129,10 @@ int main(int argc, char **argv)
     // whose glyphs are not laid out yet: 汉 after 字 is the fair later search.
     std::printf("  after the launcher's first paint: first search %.2f ms, later search (after one of 字) %.2f ms, "
                 "ratio %.2f (target: at most 1.2)\n",
-                median(launcher.first), median(other.later), median(launcher.first) / median(other.later));
+        median(launcher.first), median(other.later), median(launcher.first) / median(other.later));
     std::printf("  the same character searched again at once: %.2f ms, ratio %.2f\n", median(launcher.later),
-                median(launcher.first) / median(launcher.later));
+        median(launcher.first) / median(launcher.later));
     std::printf("  without the launcher (key derived by the first search): first %.2f ms, later %.2f ms, ratio %.2f\n",
-                median(bare.first), median(bare.later), median(bare.first) / median(bare.later));
+        median(bare.first), median(bare.later), median(bare.first) / median(bare.later));
     return 0;
 }

@@ -66,7 +66,7 @@ void waitForTheEnd(ui::FullTextWindow &w)
 }
 
 struct SearchFigures {
-    double ms = 0;      // Enter to the last word listed
+    double ms = 0; // Enter to the last word listed
     double longestGap = 0; // the longest stretch without the event loop turning
     double windowBusy = 0; // processor time of the window's thread from Enter to the end
     int words = 0;
@@ -239,7 +239,8 @@ int child(int argc, char **argv)
             ends << ended;
         }
     }
-    const auto worst = [](const QList<double> &v) { return v.isEmpty() ? -1.0 : *std::max_element(v.begin(), v.end()); };
+    const auto worst
+        = [](const QList<double> &v) { return v.isEmpty() ? -1.0 : *std::max_element(v.begin(), v.end()); };
     std::printf("%.3f %.3f %.3f %d %.3f %d %.3f %.3f %.3f %.3f", median(ms), worst(gaps), median(gaps), words,
         worst(stops), missed, median(bare), median(busy), worst(ends), median(ends));
     for (qsizetype c = 0; c < counters.size(); ++c)
@@ -387,15 +388,15 @@ int main(int argc, char **argv)
                         "table\n",
                 f[3].toInt(), f[12].toInt());
         std::printf("  the scanner alone, same threads, the whole table, no window: %.2f ms (window / scanner %.2f)\n",
-                    f[6].toDouble(), ms / f[6].toDouble());
+            f[6].toDouble(), ms / f[6].toDouble());
         std::printf("  the window's own thread meanwhile: %.2f ms of processor time (list appends, progress, end)\n",
-                    f[7].toDouble());
+            f[7].toDouble());
         std::printf("  longest time the event loop waited during a scan: %.2f ms at worst, median %.2f ms "
                     "(target: at most 16 ms, %s)\n",
             f[1].toDouble(), f[2].toDouble(), f[1].toDouble() <= 16 ? "met" : "missed");
         if (f[4].toDouble() < 0)
             std::printf("  中止: every scan of \"%s\" had ended before the button was pressed 2 ms after Enter\n",
-                        qPrintable(kCommonText));
+                qPrintable(kCommonText));
         else
             std::printf(
                 "  中止 2 ms into a scan of \"%s\" to the window showing it stopped: %.2f ms at worst (%d of %d "

@@ -60,10 +60,10 @@ void writeWithoutSearchCopy(const QString &from, const QString &to)
     sqlite3_open_v2(QFile::encodeName(to).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     const QByteArray key = rawDatabaseKey(to, databasePassword());
     sqlite3_key(db, key.constData(), int(key.size()));
-    sqlite3_exec(db, "PRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize), nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(
+        db, "PRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize), nullptr, nullptr, nullptr);
     const QByteArray drop = QByteArray("DROP TABLE IF EXISTS ") + searchcopy::kTable + "; DROP TABLE IF EXISTS "
-                            + searchcopy::kPlacesTable;
+        + searchcopy::kPlacesTable;
     if (sqlite3_exec(db, drop.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
         qFatal("cannot drop the search copy: %s", sqlite3_errmsg(db));
     sqlite3_close(db);
@@ -148,8 +148,8 @@ int main(int argc, char **argv)
 
     std::printf("the engine's own walk, one thread (decryption, no copy, no decoding): rows of ci %.2f ms, blocks of "
                 "%s %.2f ms\n",
-                bench::engineWalkMs(path, "SELECT * FROM ci ORDER BY rowid", 1, runs, true), searchcopy::kTable,
-                bench::engineWalkMs(path, "SELECT explanations FROM ci_search ORDER BY rowid", 0, runs, true));
+        bench::engineWalkMs(path, "SELECT * FROM ci ORDER BY rowid", 1, runs, true), searchcopy::kTable,
+        bench::engineWalkMs(path, "SELECT explanations FROM ci_search ORDER BY rowid", 0, runs, true));
 
     // What every fresh scan object pays before its first row: one connection
     // per thread, opened and keyed at once.

@@ -45,7 +45,8 @@ int grepCount(const QString &file)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     grep.setProcessEnvironment(env);
-    grep.start(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-P"), QStringLiteral("^(.)\\1(.)\\2"), file});
+    grep.start(
+        QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-P"), QStringLiteral("^(.)\\1(.)\\2"), file});
     if (!grep.waitForFinished(60000))
         qFatal("grep failed");
     return grep.readAllStandardOutput().trimmed().toInt();
@@ -53,7 +54,10 @@ int grepCount(const QString &file)
 
 // A fresh idiom window's logic (its own connection) and its advanced search.
 struct Windows {
-    explicit Windows(const QString &path) : idioms(path) { advanced.attach(&idioms, [] { return IdiomCondition{}; }); }
+    explicit Windows(const QString &path) : idioms(path)
+    {
+        advanced.attach(&idioms, [] { return IdiomCondition{}; });
+    }
     IdiomSearch idioms;
     AdvancedSearch advanced;
 };
@@ -80,7 +84,8 @@ Scan scanAabb(const QString &path, qint64 sliceMs = EventPacer::kSliceMs, bool c
     return {clock.nsecsElapsed() / 1e6, w.idioms.model()->rowCount()};
 }
 
-double medianScanMs(const QString &path, int runs, qint64 sliceMs = EventPacer::kSliceMs, bool connectFirst = true, qsizetype *hits = nullptr)
+double medianScanMs(const QString &path, int runs, qint64 sliceMs = EventPacer::kSliceMs, bool connectFirst = true,
+    qsizetype *hits = nullptr)
 {
     QList<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -121,8 +126,8 @@ void runShell(const QString &path, const QByteArray &statements)
     QProcess shell;
     shell.setStandardOutputFile(QProcess::nullDevice());
     shell.start(QStringLiteral("sqlcipher"), {path});
-    shell.write("PRAGMA key = " + quoted(databasePassword()) + ";\nPRAGMA cipher_page_size = "
-                + QByteArray::number(databaseCipherPageSize) + ";\n" + statements);
+    shell.write("PRAGMA key = " + quoted(databasePassword())
+        + ";\nPRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize) + ";\n" + statements);
     shell.closeWriteChannel();
     if (!shell.waitForFinished(60000) || shell.exitCode() != 0)
         qFatal("sqlcipher shell failed: %s", shell.readAllStandardError().constData());
@@ -182,21 +187,23 @@ int main(int argc, char **argv)
     std::printf("AABB scan over cy (%lld bytes of names), a fresh window with its connection open: %lld idioms in "
                 "%.2f ms;\n  grep -c -P: %d lines in %.2f ms, of which %.2f ms process start; over %d copies %.2f ms, "
                 "%.2f ms a copy without the start\n",
-                qlonglong(QFile(dumpPath).size()), qlonglong(hits), scanMs, grepHits, grepMs, grepStart, copies,
-                grepCopiesMs, grepWorkMs);
-    std::printf("  ratio %.2f, neither's start counted, against a copy (target <= 1.5: %s); %.2f against one dump;\n"
-                "  the scan with the connection opening %.2f ms, ratio %.2f against grep over one dump with its start\n",
-                scanRatio, scanRatio <= 1.5 ? "met" : "missed", scanMs / (grepMs - grepStart), withConnectionMs,
-                withConnectionMs / grepMs);
+        qlonglong(QFile(dumpPath).size()), qlonglong(hits), scanMs, grepHits, grepMs, grepStart, copies, grepCopiesMs,
+        grepWorkMs);
+    std::printf(
+        "  ratio %.2f, neither's start counted, against a copy (target <= 1.5: %s); %.2f against one dump;\n"
+        "  the scan with the connection opening %.2f ms, ratio %.2f against grep over one dump with its start\n",
+        scanRatio, scanRatio <= 1.5 ? "met" : "missed", scanMs / (grepMs - grepStart), withConnectionMs,
+        withConnectionMs / grepMs);
     if (!DictQuery(Table::Cy, path).hasTable(namecopy::kTable))
         std::printf("  (this data.db has no packed copy of the names: the scan walked the name index)\n");
-    std::printf("  the same scan letting no events in: %.2f ms; letting them in at every row: %.2f ms\n", quietMs,
-                everyRowMs);
+    std::printf(
+        "  the same scan letting no events in: %.2f ms; letting them in at every row: %.2f ms\n", quietMs, everyRowMs);
     std::printf("  a second scan in the same window (the names' pages cached): %.2f ms;\n"
-                "  the engine stepping over every name, nothing else: %.2f ms on a new connection (its opening counted), %.2f ms on an open "
+                "  the engine stepping over every name, nothing else: %.2f ms on a new connection (its opening "
+                "counted), %.2f ms on an open "
                 "one\n",
-                keptMs, bench::engineWalkMs(path, "SELECT rowid, name FROM cy", 1, runs, true),
-                bench::engineWalkMs(path, "SELECT rowid, name FROM cy", 1, runs, false));
+        keptMs, bench::engineWalkMs(path, "SELECT rowid, name FROM cy", 1, runs, true),
+        bench::engineWalkMs(path, "SELECT rowid, name FROM cy", 1, runs, false));
 
     // The longest stretch without handled events: a zero timer fires at every
     // round of the event loop.
@@ -218,7 +225,7 @@ int main(int argc, char **argv)
         longestNs = std::max(longestNs, longest);
     }
     std::printf("longest gap between handled events during the scan, worst of %d: %.2f ms (target <= 16: %s)\n", runs,
-                longestNs / 1e6, longestNs <= 16000000 ? "met" : "missed");
+        longestNs / 1e6, longestNs <= 16000000 ? "met" : "missed");
 
     // The chain: the first of these starts whose chain reaches 50 steps.
     QString start;
@@ -238,7 +245,8 @@ int main(int argc, char **argv)
     // state is opened too, "select * from cy", but only its first row is read.)
     QByteArray statements;
     for (const QString &s : starts)
-        statements += "SELECT rowid AS rowid, name FROM cy WHERE name LIKE " + quoted((s + QLatin1Char('%')).toUtf8()) + ";\n";
+        statements
+            += "SELECT rowid AS rowid, name FROM cy WHERE name LIKE " + quoted((s + QLatin1Char('%')).toUtf8()) + ";\n";
     // Both sides warm and without their fixed costs: the shell runs the same
     // statements `chainCopies` times in one session and a copy's share is
     // (t(copies) - t(start and key derivation)) / copies, so its later copies
@@ -272,11 +280,11 @@ int main(int argc, char **argv)
     std::printf("50-step chain from %s (%lld statements), the window open: %.2f ms (a fresh window, connection opened: "
                 "%.2f ms);\n  sqlcipher shell, one session: %.2f ms for one copy of the statements, %.2f ms for %d "
                 "copies, %.2f ms start and key derivation: %.2f ms a copy\n",
-                qPrintable(start), qlonglong(starts.size()), chainMs, freshChainMs, shellMs, shellCopiesMs, chainCopies,
-                shellFixed, shellChainMs);
+        qPrintable(start), qlonglong(starts.size()), chainMs, freshChainMs, shellMs, shellCopiesMs, chainCopies,
+        shellFixed, shellChainMs);
     const double chainRatio = chainMs / shellChainMs;
     std::printf("  ratio %.2f, both warm and without fixed costs (target <= 1.2: %s); a fresh window against one copy "
                 "with the shell's start and key derivation: %.2f\n",
-                chainRatio, chainRatio > 0 && chainRatio <= 1.2 ? "met" : "missed", freshChainMs / shellMs);
+        chainRatio, chainRatio > 0 && chainRatio <= 1.2 ? "met" : "missed", freshChainMs / shellMs);
     return 0;
 }

@@ -27,7 +27,7 @@ using namespace mirulan::e2e;
 
 namespace {
 
-constexpr int kSettleMs = 3000;  // after the first paint: the work it defers is done
+constexpr int kSettleMs = 3000; // after the first paint: the work it defers is done
 constexpr int kWindowMs = 20000; // each measured stretch
 constexpr int kRounds = 3;
 constexpr double kCpuTarget = 0.1; // s per minute, shown
@@ -154,8 +154,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fputs("bench_idle: needs an X display (try: xvfb-run -a -s \"-screen 0 1280x1024x24\" build/bench/bench_idle)\n",
-                   stderr);
+        std::fputs(
+            "bench_idle: needs an X display (try: xvfb-run -a -s \"-screen 0 1280x1024x24\" build/bench/bench_idle)\n",
+            stderr);
         return 1;
     }
     Session session;

@@ -163,15 +163,17 @@ void pause(int ms)
 QString launcherOf(qint64 pid)
 {
     QString main;
-    waitUntil([&] {
-        const ToolResult r = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                 QStringLiteral("--pid"), QString::number(pid),
-                                                                 QStringLiteral("--name"), QLatin1Char('^') + kMain});
-        for (const QByteArray &id : r.out.split('\n'))
-            if (!id.trimmed().isEmpty() && windowGeometry(QString::fromLatin1(id.trimmed())).width() >= 800)
-                main = QString::fromLatin1(id.trimmed());
-        return !main.isEmpty();
-    }, 15000, 100);
+    waitUntil(
+        [&] {
+            const ToolResult r = runTool(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                    QString::number(pid), QStringLiteral("--name"), QLatin1Char('^') + kMain});
+            for (const QByteArray &id : r.out.split('\n'))
+                if (!id.trimmed().isEmpty() && windowGeometry(QString::fromLatin1(id.trimmed())).width() >= 800)
+                    main = QString::fromLatin1(id.trimmed());
+            return !main.isEmpty();
+        },
+        15000, 100);
     return main;
 }
 
@@ -464,7 +466,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fputs("bench_memory: needs an X display (try: xvfb-run -a -s \"-screen 0 1280x1024x24\" build/bench/bench_memory)\n", stderr);
+        std::fputs("bench_memory: needs an X display (try: xvfb-run -a -s \"-screen 0 1280x1024x24\" "
+                   "build/bench/bench_memory)\n",
+            stderr);
         return 1;
     }
     if (!QFile::exists(QStringLiteral(MIRULAN_PROGRAM_DIR "/data.db"))) {

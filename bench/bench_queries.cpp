@@ -42,8 +42,8 @@ void runShell(const QString &path, const QByteArray &statement)
     QProcess shell;
     shell.setStandardOutputFile(QProcess::nullDevice());
     shell.start(QStringLiteral("sqlcipher"), {path});
-    shell.write("PRAGMA key = " + quoted(databasePassword()) + ";\nPRAGMA cipher_page_size = "
-                + QByteArray::number(databaseCipherPageSize) + ";\n" + statement);
+    shell.write("PRAGMA key = " + quoted(databasePassword())
+        + ";\nPRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize) + ";\n" + statement);
     shell.closeWriteChannel();
     if (!shell.waitForFinished(120000) || shell.exitCode() != 0)
         qFatal("sqlcipher shell failed: %s", shell.readAllStandardError().constData());
@@ -76,7 +76,8 @@ QByteArray queryPlan(const QString &path, const QByteArray &sql, const QString &
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     const QByteArray key = databasePassword();
     sqlite3_key(db, key.constData(), int(key.size()));
-    sqlite3_exec(db, "PRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize), nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db, "PRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize), nullptr, nullptr, nullptr);
     sqlite3_stmt *stmt = nullptr;
     const QByteArray explain = "EXPLAIN QUERY PLAN " + sql;
     QByteArray plan;
@@ -107,12 +108,15 @@ int main(int argc, char **argv)
     cold.start();
     readThroughDictQuery(path, Match::Prefix, QStringLiteral("中"));
     std::printf("first connection of the process, prefix \"中%%\": %.2f ms (key derivation included)\n",
-                cold.nsecsElapsed() / 1e6);
+        cold.nsecsElapsed() / 1e6);
 
     std::printf("query plans (pattern bound as a parameter):\n");
-    std::printf("  exact:\n%s", queryPlan(path, "SELECT * FROM ci WHERE ciyu = ?1 ORDER BY rowid", QStringLiteral("中国")).constData());
-    std::printf("  prefix:\n%s", queryPlan(path, "SELECT * FROM ci WHERE ciyu LIKE ?1 ORDER BY rowid", QStringLiteral("中%")).constData());
-    std::printf("  contains:\n%s", queryPlan(path, "SELECT * FROM ci WHERE ciyu LIKE ?1 ORDER BY rowid", QStringLiteral("%中%")).constData());
+    std::printf("  exact:\n%s",
+        queryPlan(path, "SELECT * FROM ci WHERE ciyu = ?1 ORDER BY rowid", QStringLiteral("中国")).constData());
+    std::printf("  prefix:\n%s",
+        queryPlan(path, "SELECT * FROM ci WHERE ciyu LIKE ?1 ORDER BY rowid", QStringLiteral("中%")).constData());
+    std::printf("  contains:\n%s",
+        queryPlan(path, "SELECT * FROM ci WHERE ciyu LIKE ?1 ORDER BY rowid", QStringLiteral("%中%")).constData());
 
     // Copies of the statement in one round: enough that the work outweighs
     // the noise of the shell's start and key derivation (25-45 ms) on a busy machine.

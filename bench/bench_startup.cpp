@@ -25,12 +25,12 @@ const QString kTitle = QStringLiteral("Mirulan汉语电子字典");
 
 struct Timing {
     double firstPaint = 0; // ms from start to the first paint
-    double splash = -1;    // ms from start to the splash, when reported
+    double splash = -1; // ms from start to the splash, when reported
 };
 
 // Milliseconds from starting program until it reports its first paint.
-std::optional<Timing> timeToFirstPaint(const QString &program, const QString &workingDir, const QProcessEnvironment &env,
-                                       const QString &closeChannel)
+std::optional<Timing> timeToFirstPaint(
+    const QString &program, const QString &workingDir, const QProcessEnvironment &env, const QString &closeChannel)
 {
     Timing timing;
     QProcess p;
@@ -90,7 +90,9 @@ QString prepareProgramDir(QTemporaryDir &scratch, bool &copied)
             continue;
         QFile list(dir + name);
         if (list.open(QIODevice::WriteOnly))
-            list.write(mirulan::scrambleList(QByteArray(" \xb0\xa1" "a\r\n"), n == 7 ? mirulan::pinyinTableKey() : mirulan::listKey()));
+            list.write(mirulan::scrambleList(QByteArray(" \xb0\xa1"
+                                                        "a\r\n"),
+                n == 7 ? mirulan::pinyinTableKey() : mirulan::listKey()));
     }
     return dir;
 }
@@ -119,7 +121,7 @@ int main(int argc, char **argv)
     const QString channel = QDir(runtime).absoluteFilePath(kTitle);
 
     std::printf("start-up to first paint, %d runs each, alternating%s\n", kRuns,
-                copied ? " (program directory without its data: a copy with small stand-in lists)" : "");
+        copied ? " (program directory without its data: a copy with small stand-in lists)" : "");
     QList<double> ours, theirs, splashes;
     // One warm-up of each, so both start with the libraries in the page cache.
     timeToFirstPaint(baseline, programDir, env, {});
@@ -135,7 +137,7 @@ int main(int argc, char **argv)
         ours << d->firstPaint;
         splashes << d->splash;
         std::printf("  run %d: dictionary %7.1f ms (splash at %5.1f ms)   baseline %7.1f ms\n", i + 1, d->firstPaint,
-                    d->splash, b->firstPaint);
+            d->splash, b->firstPaint);
     }
     const double d = median(ours), b = median(theirs);
     std::printf("median: dictionary %.1f ms (splash on screen at %.1f ms), minimal Qt Widgets program %.1f ms, "

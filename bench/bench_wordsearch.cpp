@@ -80,9 +80,9 @@ double median(QList<double> v)
 // file, wall time in ms.
 double shellRun(const QString &path, int count, const QByteArray &statement)
 {
-    QByteArray script = "PRAGMA key = " + quoted(databasePassword()) + ";\nPRAGMA cipher_page_size = "
-                        + QByteArray::number(databaseCipherPageSize) + ";\nSELECT count(*) FROM sqlite_master;\n"
-                        + ".output /dev/null\n";
+    QByteArray script = "PRAGMA key = " + quoted(databasePassword())
+        + ";\nPRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize)
+        + ";\nSELECT count(*) FROM sqlite_master;\n" + ".output /dev/null\n";
     for (int i = 0; i < count; ++i)
         script += statement;
     QProcess shell;
@@ -203,7 +203,7 @@ int main(int argc, char **argv)
         std::printf("  ratio %.2f (target <= 1.30): %s\n", ar / br, ar / br <= 1.3 ? "met" : "NOT met");
     }
     std::printf("  for comparison: engine alone %.2f ms; DictQuery counting the rows first %.2f ms, walked %.2f ms\n",
-                engineMs, queryMs, walkMs);
+        engineMs, queryMs, walkMs);
 
     // The window itself: the search, the list filled and laid out and painted.
     setProgramDir(QFileInfo(path).absolutePath());
@@ -211,7 +211,7 @@ int main(int argc, char **argv)
     window.show();
     QCoreApplication::processEvents();
     for (const auto &[input, mode] : {std::pair{QStringLiteral("中"), window.prefixMatchButton},
-                                      std::pair{QStringLiteral("_%"), window.containsMatchButton}}) {
+             std::pair{QStringLiteral("_%"), window.containsMatchButton}}) {
         mode->setChecked(true);
         window.wordEdit->setText(input);
         QElapsedTimer timer;
@@ -220,8 +220,8 @@ int main(int argc, char **argv)
         window.wordList->repaint();
         QCoreApplication::processEvents();
         std::printf("word window, %-22s %7lld words listed and shown: %8.2f ms\n",
-                    qPrintable(mode->text() + QLatin1Char(' ') + input), qlonglong(window.lookup().model()->rowCount()),
-                    timer.nsecsElapsed() / 1e6);
+            qPrintable(mode->text() + QLatin1Char(' ') + input), qlonglong(window.lookup().model()->rowCount()),
+            timer.nsecsElapsed() / 1e6);
     }
     return 0;
 }

@@ -51,7 +51,8 @@ int main(int argc, char **argv)
     auto *captions = new QLabel(QStringLiteral("单字  词语  成语  附录  查义  其他"), &window);
     captions->setFont(face("黑体", 26, true));
     column->addWidget(captions);
-    for (const mirulan::launcher::ReadmeLine &line : mirulan::launcher::parseReadme(mirulan::launcher::dictionaryReadme())) {
+    for (const mirulan::launcher::ReadmeLine &line :
+        mirulan::launcher::parseReadme(mirulan::launcher::dictionaryReadme())) {
         auto *label = new QLabel(line.text, &window);
         const bool title = line.font <= mirulan::launcher::ReadmeFont::Title4;
         label->setFont(title ? face("黑体", 18, true) : face("宋体", 15, false));

@@ -22,16 +22,16 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(QStringLiteral("Builds the dictionary's data files from the source data."));
     parser.addHelpOption();
     const QCommandLineOption source(QStringLiteral("source"), QStringLiteral("Directory of the source data."),
-                                    QStringLiteral("DIR"), QStringLiteral(MIRULAN_SOURCE_DATA));
-    const QCommandLineOption settings(QStringLiteral("settings"), QStringLiteral("The build-settings.ini to read keys from."),
-                                      QStringLiteral("FILE"));
-    const QCommandLineOption npm(QStringLiteral("npm"), QStringLiteral("node_modules of the npm data packages."),
-                                 QStringLiteral("DIR"));
-    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("The program directory to write into."),
-                                 QStringLiteral("DIR"));
+        QStringLiteral("DIR"), QStringLiteral(MIRULAN_SOURCE_DATA));
+    const QCommandLineOption settings(QStringLiteral("settings"),
+        QStringLiteral("The build-settings.ini to read keys from."), QStringLiteral("FILE"));
+    const QCommandLineOption npm(
+        QStringLiteral("npm"), QStringLiteral("node_modules of the npm data packages."), QStringLiteral("DIR"));
+    const QCommandLineOption out(
+        QStringLiteral("out"), QStringLiteral("The program directory to write into."), QStringLiteral("DIR"));
     const QCommandLineOption own(QStringLiteral("own-explanations"),
-                                 QStringLiteral("The project's own explanations of common words (TSV)."),
-                                 QStringLiteral("FILE"), QStringLiteral(MIRULAN_OWN_EXPLANATIONS));
+        QStringLiteral("The project's own explanations of common words (TSV)."), QStringLiteral("FILE"),
+        QStringLiteral(MIRULAN_OWN_EXPLANATIONS));
     const QCommandLineOption report(QStringLiteral("report"), QStringLiteral("Print coverage figures."));
     parser.addOptions({source, settings, npm, own, out, report});
     parser.process(app);

@@ -99,8 +99,8 @@ void DecodeJieshiInto(const JieshiMasks &masks, QByteArrayView stored, QString &
         // bytes at a time in one register, which needs no vectorising
         // compiler and no call.
         auto *dst = reinterpret_cast<unsigned char *>(out.data());
-        const unsigned char pattern[8] = {masks.low, masks.high, masks.low, masks.high,
-                                          masks.low, masks.high, masks.low, masks.high};
+        const unsigned char pattern[8]
+            = {masks.low, masks.high, masks.low, masks.high, masks.low, masks.high, masks.low, masks.high};
         quint64 mask;
         std::memcpy(&mask, pattern, sizeof mask);
         const qsizetype bytes = pairs * 2;
@@ -206,7 +206,9 @@ QByteArray databasePassword()
     return QByteArray(build::db_password);
 }
 
-DictQuery::DictQuery(Table table, QString databasePath) : m_table(table), m_path(std::move(databasePath)) {}
+DictQuery::DictQuery(Table table, QString databasePath) : m_table(table), m_path(std::move(databasePath))
+{
+}
 
 DictQuery::~DictQuery()
 {
@@ -246,7 +248,8 @@ void DictQuery::ensureConnected()
         if (const int rc
             = sqlite3_open_v2(encodedPath.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
             rc != SQLITE_OK) {
-            const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("unable to open database file");
+            const QString message
+                = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("unable to open database file");
             sqlite3_close(db);
             raiseEngineError(rc, message);
         }
@@ -393,7 +396,7 @@ void DictQuery::openMatch(const QString &column, Match match, const QString &inp
     ensureConnected();
     checkPatternLength(m_db, match, condition.pattern);
     prepare("SELECT * FROM " + tableName(m_table).toLatin1() + " WHERE " + condition.sql + " ORDER BY rowid",
-            [&condition](sqlite3_stmt *stmt) { return bindPattern(stmt, condition.pattern); });
+        [&condition](sqlite3_stmt *stmt) { return bindPattern(stmt, condition.pattern); });
 }
 
 void DictQuery::openRankedMatch(
@@ -434,10 +437,10 @@ void DictQuery::openRowRangeOf(const QByteArray &table, const QByteArray &column
 {
     // "AS rowid" keeps the column's name whatever the table calls its key.
     prepare("SELECT rowid AS rowid, " + columns + " FROM " + table + " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid",
-            [firstRowid, lastRowid](sqlite3_stmt *stmt) {
-                const int rc = sqlite3_bind_int64(stmt, 1, firstRowid);
-                return rc != SQLITE_OK ? rc : sqlite3_bind_int64(stmt, 2, lastRowid);
-            });
+        [firstRowid, lastRowid](sqlite3_stmt *stmt) {
+            const int rc = sqlite3_bind_int64(stmt, 1, firstRowid);
+            return rc != SQLITE_OK ? rc : sqlite3_bind_int64(stmt, 2, lastRowid);
+        });
 }
 
 bool DictQuery::hasTable(const QByteArray &name)
@@ -503,8 +506,8 @@ void DictQuery::openColumn(
     if (m_keep) {
         ensureConnected();
         if (!m_keepDefined) {
-            if (sqlite3_create_function_v2(m_db, "mirulan_keep", 1, SQLITE_UTF8, &m_keep, keepRow, nullptr, nullptr,
-                                           nullptr)
+            if (sqlite3_create_function_v2(
+                    m_db, "mirulan_keep", 1, SQLITE_UTF8, &m_keep, keepRow, nullptr, nullptr, nullptr)
                 != SQLITE_OK)
                 raiseEngineError(m_db);
             m_keepDefined = true;

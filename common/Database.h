@@ -37,9 +37,9 @@ QByteArray EncodeJieshi(Table table, QStringView text);
 QByteArray EncodeJieshi(const JieshiMasks &masks, QStringView text);
 
 enum class Match {
-    Exact,    // column = input
-    Prefix,   // column LIKE input + "%"   (首位相符)
-    Suffix,   // column LIKE "%" + input   (末尾相符)
+    Exact, // column = input
+    Prefix, // column LIKE input + "%"   (首位相符)
+    Suffix, // column LIKE "%" + input   (末尾相符)
     Contains, // column LIKE "%" + input + "%"  (模糊)
 };
 
@@ -132,27 +132,27 @@ public:
     // open statement alone.
     std::optional<RowidBounds> rowidBounds();
 
-    bool isEmpty() const;      // no row at all
-    int rowCount();            // moves to the last row
-    void first();              // back to the first row (after rowCount)
-    bool eof() const;          // past the last row
+    bool isEmpty() const; // no row at all
+    int rowCount(); // moves to the last row
+    void first(); // back to the first row (after rowCount)
+    bool eof() const; // past the last row
     void next();
 
-    QString text(const QString &column) const;     // null reads as empty
+    QString text(const QString &column) const; // null reads as empty
     QByteArray bytes(const QString &column) const; // raw stored bytes
     // The same without a copy, valid until the next move or close: for walks
     // over the whole table.
     QByteArrayView view(const QString &column) const;
     qint64 integer(const QString &column) const; // a number column, e.g. "rowid"
 
-    void close();        // the result
+    void close(); // the result
     // One read of the file over many short statements, until endRead(): each
     // statement then no longer takes and checks the file's lock afresh.
     // Nothing writes data.db while the program runs, so what they read is
     // the same either way.
     void beginRead();
     void endRead();
-    void disconnect();   // the result and the connection
+    void disconnect(); // the result and the connection
     // Connects and keys now rather than at the first statement: a walk
     // opens its connections ahead of the user's request.
     void open() { ensureConnected(); }
@@ -185,8 +185,8 @@ private:
     // A forward walk reads each row straight from the statement; row counting
     // keeps the rows, so that first() can go back without running it again.
     bool m_buffered = false;
-    bool m_onRow = false;        // the statement stands on a row (walk)
-    qsizetype m_position = 0;    // rows stepped past (walk)
+    bool m_onRow = false; // the statement stands on a row (walk)
+    qsizetype m_position = 0; // rows stepped past (walk)
     QByteArray m_cells; // every cell of the buffered rows, row after row
     std::vector<qsizetype> m_cellEnds; // where each cell ends in m_cells
     int m_rowCells = 0;
@@ -194,9 +194,9 @@ private:
     qsizetype m_current = 0; // buffered row
     mutable qsizetype m_lastColumn = -1;
     mutable QString m_lastColumnName;
-    RowFilter m_keep;             // openColumn's filter, called by the engine
-    bool m_keepDefined = false;   // the engine knows the filter's function
-    int m_pageCacheKiB = 0;       // 0: the engine's default
+    RowFilter m_keep; // openColumn's filter, called by the engine
+    bool m_keepDefined = false; // the engine knows the filter's function
+    int m_pageCacheKiB = 0; // 0: the engine's default
 };
 
 QString tableName(Table table);

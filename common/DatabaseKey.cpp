@@ -45,8 +45,7 @@ QByteArray rawDatabaseKey(const QString &path, const QByteArray &password)
 
     unsigned char key[kKeyLength];
     if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), static_cast<int>(password.size()),
-                               reinterpret_cast<const unsigned char *>(salt.constData()), kSaltLength, kRounds,
-                               kKeyLength, key)
+            reinterpret_cast<const unsigned char *>(salt.constData()), kSaltLength, kRounds, kKeyLength, key)
         != 1)
         return {};
     const QByteArray literal = "x'" + QByteArray(reinterpret_cast<const char *>(key), kKeyLength).toHex() + '\'';

@@ -30,16 +30,16 @@ void checkEngine(const QString &programName)
     };
     if (path.isEmpty() && !programName.contains(QLatin1Char('/')))
         throw unreachable(QStringLiteral("not installed"),
-                          QStringLiteral("不能朗读：没有找到语音引擎 %1。请安装软件包 espeak-ng 和 espeak-ng-data"
-                                         "（例如 sudo apt install espeak-ng espeak-ng-data），然后重新打开本窗口。")
-                              .arg(programName));
+            QStringLiteral("不能朗读：没有找到语音引擎 %1。请安装软件包 espeak-ng 和 espeak-ng-data"
+                           "（例如 sudo apt install espeak-ng espeak-ng-data），然后重新打开本窗口。")
+                .arg(programName));
     QProcess probe;
     probe.setStandardInputFile(QProcess::nullDevice());
     probe.start(path.isEmpty() ? programName : path, {QStringLiteral("--voices=cmn")});
     if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
         throw unreachable(QStringLiteral("does not run: ") + probe.errorString(),
-                          QStringLiteral("不能朗读：语音引擎 %1 不能运行。请重新安装软件包 espeak-ng 和 espeak-ng-data。")
-                              .arg(programName));
+            QStringLiteral("不能朗读：语音引擎 %1 不能运行。请重新安装软件包 espeak-ng 和 espeak-ng-data。")
+                .arg(programName));
     const QString voices = QString::fromUtf8(probe.readAllStandardOutput());
     bool hasCmn = false;
     for (const QString &line : voices.split(QLatin1Char('\n'))) {
@@ -49,14 +49,16 @@ void checkEngine(const QString &programName)
     }
     if (!hasCmn)
         throw unreachable(QStringLiteral("no Mandarin voice (cmn)"),
-                          QStringLiteral("不能朗读：语音引擎 %1 没有普通话语音（cmn）。请安装软件包 espeak-ng-data。")
-                              .arg(programName));
+            QStringLiteral("不能朗读：语音引擎 %1 没有普通话语音（cmn）。请安装软件包 espeak-ng-data。")
+                .arg(programName));
     checked.insert(programName, true);
 }
 
 } // namespace
 
-EspeakVoice::EspeakVoice(Output output, QObject *parent) : Voice(parent), m_output(output) {}
+EspeakVoice::EspeakVoice(Output output, QObject *parent) : Voice(parent), m_output(output)
+{
+}
 
 EspeakVoice::~EspeakVoice()
 {
@@ -124,11 +126,12 @@ void EspeakVoice::speak(const QString &text)
     m_process = process;
     process->setStandardErrorFile(QProcess::nullDevice());
     QStringList args{QStringLiteral("-v"), m_language, QStringLiteral("-s"), QString::number(wordsPerMinute(m_rate)),
-                     QStringLiteral("-a"), QString::number(m_volume), QStringLiteral("-b"), QStringLiteral("1"),
-                     QStringLiteral("--stdin")};
+        QStringLiteral("-a"), QString::number(m_volume), QStringLiteral("-b"), QStringLiteral("1"),
+        QStringLiteral("--stdin")};
     if (m_output == Output::Memory) {
         args << QStringLiteral("--stdout");
-        connect(process, &QProcess::readyReadStandardOutput, this, [this, process] { m_wav += process->readAllStandardOutput(); });
+        connect(process, &QProcess::readyReadStandardOutput, this,
+            [this, process] { m_wav += process->readAllStandardOutput(); });
     } else {
         process->setStandardOutputFile(QProcess::nullDevice());
     }

@@ -18,7 +18,7 @@ class EspeakVoice : public Voice {
 public:
     enum class Output {
         SoundDevice, // the normal case
-        Memory,      // WAV into wav(): lets tests hear what would be said
+        Memory, // WAV into wav(): lets tests hear what would be said
     };
 
     explicit EspeakVoice(Output output = Output::SoundDevice, QObject *parent = nullptr);

@@ -99,7 +99,7 @@ private:
 // of the search copy's blocks), wanting at most `limit` rows.
 struct ExplanationScan::Pass {
     struct Chunk {
-        qint64 rows = 0;       // rows tested, a prefix of the chunk
+        qint64 rows = 0; // rows tested, a prefix of the chunk
         bool complete = false; // every row of the chunk tested
         QStringList hits;
         QList<qint64> hitRows; // index in the chunk of each hit
@@ -171,7 +171,8 @@ struct ExplanationScan::Pass {
 };
 
 ExplanationScan::ExplanationScan(Table table, QString databasePath)
-    : m_table(table), m_path(databasePath.isEmpty() ? defaultDatabasePath() : std::move(databasePath)),
+    : m_table(table),
+      m_path(databasePath.isEmpty() ? defaultDatabasePath() : std::move(databasePath)),
       m_masks(jieshiMasks(table))
 {
     switch (table) {
@@ -326,7 +327,7 @@ QStringList ExplanationScan::findInBlocks(const QString &needle, qint64 wanted)
     // The blocks that hold any of the first `wanted` rows; the parts are
     // ranges of their places, which the workers turn into rowids.
     const auto after = std::lower_bound(blocks.begin(), blocks.end(), wanted,
-                                        [](const searchcopy::BlockPlace &b, qint64 row) { return b.firstRow < row; });
+        [](const searchcopy::BlockPlace &b, qint64 row) { return b.firstRow < row; });
     const qint64 needed = after - blocks.begin();
     m_maskedNeedle = searchcopy::maskedNeedle(m_masks, needle);
     Pass pass(0, needed - 1, wanted, m_maskedNeedle, threadCount());

@@ -54,10 +54,10 @@ void write(sqlite3 *db, int maxRowsPerBlock)
         execute(db, createStatement());
         execute(db, QByteArray("CREATE TABLE ") + kPlacesTable + " (first_row INTEGER, rows INTEGER)");
         const Statement rows = prepare(db, "SELECT ciyu, jieshi FROM ci ORDER BY rowid");
-        const Statement insert =
-            prepare(db, QByteArray("INSERT INTO ") + kTable + " (" + kColumns + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-        const Statement place =
-            prepare(db, QByteArray("INSERT INTO ") + kPlacesTable + " (rowid, first_row, rows) VALUES (?1, ?2, ?3)");
+        const Statement insert
+            = prepare(db, QByteArray("INSERT INTO ") + kTable + " (" + kColumns + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        const Statement place
+            = prepare(db, QByteArray("INSERT INTO ") + kPlacesTable + " (rowid, first_row, rows) VALUES (?1, ?2, ?3)");
         QByteArray headwords, headwordEnds, texts, textEnds;
         qint64 firstRow = 0, count = 0;
         const auto flush = [&] {
@@ -81,7 +81,7 @@ void write(sqlite3 *db, int maxRowsPerBlock)
         int rc;
         while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
             headwords.append(reinterpret_cast<const char *>(sqlite3_column_text(rows.get(), 0)),
-                             sqlite3_column_bytes(rows.get(), 0));
+                sqlite3_column_bytes(rows.get(), 0));
             // A trailing odd byte holds no code unit and is read as nothing.
             const auto *text = static_cast<const char *>(sqlite3_column_blob(rows.get(), 1));
             texts.append(text, sqlite3_column_bytes(rows.get(), 1) & ~1);
@@ -102,11 +102,11 @@ std::optional<std::vector<BlockPlace>> readPlaces(DictQuery &query)
         return std::nullopt;
     std::vector<BlockPlace> places;
     qint64 next = 0;
-    query.openRowRangeOf(kPlacesTable, "first_row, rows", std::numeric_limits<qint64>::min(),
-                         std::numeric_limits<qint64>::max());
+    query.openRowRangeOf(
+        kPlacesTable, "first_row, rows", std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
     for (; !query.eof(); query.next()) {
         const BlockPlace place{query.integer(QStringLiteral("rowid")), query.integer(QStringLiteral("first_row")),
-                               query.integer(QStringLiteral("rows"))};
+            query.integer(QStringLiteral("rows"))};
         if (place.firstRow != next || place.rows <= 0) {
             query.close();
             return std::nullopt;
@@ -278,4 +278,4 @@ QString BlockReader::headword(int row) const
     return QString::fromUtf8(m_headwords.sliced(begin, m_headwordEnds[size_t(row)] - begin));
 }
 
-} // namespace searchcopy
+} // namespace mirulan::searchcopy

@@ -45,7 +45,8 @@ void write(sqlite3 *db, int maxRowsPerBlock)
         execute(db, "DROP TABLE IF EXISTS cy_names");
         execute(db, "CREATE TABLE cy_names (first_row INTEGER, rows INTEGER, names BLOB, stored BLOB)");
         const Statement rows = prepare(db, "SELECT name FROM cy ORDER BY rowid");
-        const Statement insert = prepare(db, "INSERT INTO cy_names (first_row, rows, names, stored) VALUES (?1, ?2, ?3, ?4)");
+        const Statement insert
+            = prepare(db, "INSERT INTO cy_names (first_row, rows, names, stored) VALUES (?1, ?2, ?3, ?4)");
         QByteArray names, stored;
         qint64 firstRow = 0;
         int count = 0;
@@ -65,7 +66,7 @@ void write(sqlite3 *db, int maxRowsPerBlock)
         int rc;
         while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
             const QByteArrayView utf8(reinterpret_cast<const char *>(sqlite3_column_text(rows.get(), 0)),
-                                      sqlite3_column_bytes(rows.get(), 0));
+                sqlite3_column_bytes(rows.get(), 0));
             const QString name = QString::fromUtf8(utf8);
             const QByteArray gbk = gbk::encode(name);
             if (gbk.size() < kLongName) {
@@ -126,8 +127,9 @@ void Block::load(const DictQuery &query, qint64 firstRow)
     while (at < stored.size()) {
         quint32 row = 0;
         quint32 length = 0;
-        if (!readLength32(stored, at, row) || !readLength32(stored, at, length) || stored.size() - at < qsizetype(length)
-            || qint64(row) >= rows || (!m_stored.empty() && qint64(row) <= m_stored.back().row))
+        if (!readLength32(stored, at, row) || !readLength32(stored, at, length)
+            || stored.size() - at < qsizetype(length) || qint64(row) >= rows
+            || (!m_stored.empty() && qint64(row) <= m_stored.back().row))
             damaged(query);
         m_stored.push_back({qint64(row), stored.sliced(at, length).toByteArray()});
         at += length;
@@ -136,8 +138,8 @@ void Block::load(const DictQuery &query, qint64 firstRow)
 
 QString Block::name(qint64 row) const
 {
-    const auto stored = std::lower_bound(m_stored.begin(), m_stored.end(), row,
-                                         [](const Stored &s, qint64 r) { return s.row < r; });
+    const auto stored
+        = std::lower_bound(m_stored.begin(), m_stored.end(), row, [](const Stored &s, qint64 r) { return s.row < r; });
     if (stored != m_stored.end() && stored->row == row)
         return QString::fromUtf8(stored->utf8);
     return gbk::decode(gbk(row));

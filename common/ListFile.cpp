@@ -126,7 +126,8 @@ QByteArray scrambleList(QByteArrayView plain, QByteArrayView key)
 {
     QByteArray stored(plain.size(), Qt::Uninitialized);
     for (qsizetype k = 0; k < plain.size(); ++k)
-        stored[k] = static_cast<char>((static_cast<unsigned char>(plain[k]) + static_cast<unsigned char>(key[k % key.size()])) & 0xFF);
+        stored[k] = static_cast<char>(
+            (static_cast<unsigned char>(plain[k]) + static_cast<unsigned char>(key[k % key.size()])) & 0xFF);
     return stored;
 }
 

@@ -41,18 +41,18 @@ QByteArray scrambleList(QByteArrayView plain, QByteArrayView key);
 
 // data/dataN.dat in the program directory.
 QString listFilePath(int n);
-QByteArray listKey();       // data1..6 and data8
+QByteArray listKey(); // data1..6 and data8
 QByteArray pinyinTableKey(); // data7
 
 // The program-wide list texts (GBK, except the pinyin index, which the pinyin
 // window keeps in UTF-16).  Empty until loaded; loads replace them whole.
 namespace lists {
-extern QByteArray radical;     // data1.dat
+extern QByteArray radical; // data1.dat
 extern QByteArray strokeOrder; // data2.dat
-extern QByteArray antonyms;    // data3.dat
-extern QByteArray synonyms;    // data4.dat
-extern QByteArray wubi;        // data5.dat
-extern QString pinyinIndex;    // data6.dat
+extern QByteArray antonyms; // data3.dat
+extern QByteArray synonyms; // data4.dat
+extern QByteArray wubi; // data5.dat
+extern QString pinyinIndex; // data6.dat
 extern QByteArray pinyinTable; // data7.dat
 extern QByteArray strokeCount; // data8.dat
 } // namespace lists

@@ -77,12 +77,9 @@ std::optional<QString> doubleClickCharacter(const PinyinTable &table, QStringVie
 PaneConfig paneConfig(PaneKind kind)
 {
     switch (kind) {
-    case PaneKind::Word:
-        return {kind, true, PopupRules::FirstCharacter, QuickLookupInput::WholeSelection, true};
-    case PaneKind::Idiom:
-        return {kind, false, PopupRules::AllEnabled, QuickLookupInput::FirstCharacter, true};
-    case PaneKind::Character:
-        return {kind, true, PopupRules::WholeSelection, QuickLookupInput::WholeSelection, false};
+    case PaneKind::Word: return {kind, true, PopupRules::FirstCharacter, QuickLookupInput::WholeSelection, true};
+    case PaneKind::Idiom: return {kind, false, PopupRules::AllEnabled, QuickLookupInput::FirstCharacter, true};
+    case PaneKind::Character: return {kind, true, PopupRules::WholeSelection, QuickLookupInput::WholeSelection, false};
     }
     return {kind, true, PopupRules::AllEnabled, QuickLookupInput::WholeSelection, false};
 }

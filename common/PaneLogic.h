@@ -26,13 +26,13 @@ void applyPaneFont(const SettingsFile &settings, const PaneFontTarget &target);
 
 // Zoom in points.
 int enlargedSize(int pointSize); // +5 while at most 80
-int shrunkSize(int pointSize);   // -5 while above 6
+int shrunkSize(int pointSize); // -5 while above 6
 inline constexpr int kRestoredSize = 12; // "=" before the settings font is applied
 // The size brought into the range the zoom buttons reach (2 to 85 points).
 int zoomRangeSize(int pointSize);
 
 // Context menu rules on the pane's selection.
-bool copyEnabled(QStringView selection);                                          // rule A
+bool copyEnabled(QStringView selection); // rule A
 bool quickLookupEnabledByFirstCharacter(const PinyinTable &table, QStringView selection); // rule B
 bool quickLookupEnabledByWholeSelection(const PinyinTable &table, QStringView selection); // rule C
 
@@ -42,15 +42,15 @@ std::optional<QString> doubleClickCharacter(const PinyinTable &table, QStringVie
 
 // How the windows' panes differ.
 enum class PopupRules {
-    AllEnabled,          // idiom window
-    FirstCharacter,      // word window: copy by rule A, quick lookup by rule B
-    WholeSelection,      // character window: copy by rule A, quick lookup by rule C
+    AllEnabled, // idiom window
+    FirstCharacter, // word window: copy by rule A, quick lookup by rule B
+    WholeSelection, // character window: copy by rule A, quick lookup by rule C
 };
 enum class QuickLookupInput { WholeSelection, FirstCharacter };
 
 struct PaneConfig {
     PaneKind kind;
-    bool resetBeforeAnnotation;   // put the saved entry text in first
+    bool resetBeforeAnnotation; // put the saved entry text in first
     PopupRules popupRules;
     QuickLookupInput quickLookupInput;
     bool quickLookupSelectsPrefix; // the window switches to prefix matching

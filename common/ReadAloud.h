@@ -17,7 +17,7 @@ inline const QString kStopCaption = QStringLiteral("停止");
 // How the windows differ in reading aloud.
 struct ReadAloudConfig {
     PaneKind kind;
-    int circledNumbers;      // "①" … up to this one become digits (0: none)
+    int circledNumbers; // "①" … up to this one become digits (0: none)
     bool rateBeforeEachPress; // the character window sets the stored rate
 };
 ReadAloudConfig readAloudConfig(PaneKind kind);
@@ -32,8 +32,8 @@ class ReadAloud : public QObject {
     Q_OBJECT
 public:
     // inputText: the current text of the window's search input.
-    ReadAloud(PaneKind kind, std::unique_ptr<Voice> voice, std::function<QString()> inputText,
-              QObject *parent = nullptr);
+    ReadAloud(
+        PaneKind kind, std::unique_ptr<Voice> voice, std::function<QString()> inputText, QObject *parent = nullptr);
     ~ReadAloud() override;
 
     // At window creation: the word and idiom windows connect their voice, the

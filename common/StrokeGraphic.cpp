@@ -14,7 +14,7 @@ QTransform sourceToBox()
 
 class PathReader {
 public:
-    explicit PathReader(QStringView data) : m_data(data) {}
+    explicit PathReader(QStringView data) : m_data(data) { }
 
     void skipSpace()
     {
@@ -143,8 +143,7 @@ std::optional<QPainterPath> parseSvgPath(QStringView data)
                 return std::nullopt;
             path.closeSubpath();
             break;
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
         }
     }
     if (!started)

@@ -75,7 +75,7 @@ std::shared_ptr<const WordReadings> WordReadings::program()
     const QFileInfo info(path);
     // A new data directory, or a file replaced by an update, is read afresh.
     const QString key = path + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|')
-                        + QString::number(info.lastModified().toMSecsSinceEpoch());
+        + QString::number(info.lastModified().toMSecsSinceEpoch());
     if (!loaded || loadedFrom != key) {
         loadedFrom = key;
         QByteArray text;

@@ -37,7 +37,7 @@ public:
     QStringView syllable(qsizetype w, qsizetype k) const;
 
 private:
-    QString m_text;                       // every word and syllable, the views below point into it
+    QString m_text; // every word and syllable, the views below point into it
     std::vector<std::pair<quint32, quint16>> m_syllables; // (start, length) in m_text
     std::vector<quint32> m_firstSyllable; // per word
     std::unordered_map<std::u16string_view, quint32> m_words;

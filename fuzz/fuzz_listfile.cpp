@@ -16,7 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace mirulan;

@@ -5,10 +5,8 @@
 #include "FuzzInputFile.h"
 #include "SettingsFile.h"
 
-
 #include <cstddef>
 #include <cstdint>
-
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -18,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     SettingsFile ini(path);
     const QString values[] = {ini.ReadString(QStringLiteral("font"), QStringLiteral("size"), QStringLiteral("12")),
-                              ini.ReadString(QStringLiteral("font"), QStringLiteral("color"), QStringLiteral("clblack")),
-                              ini.ReadString(QStringLiteral("update"), QStringLiteral("updateserver"), QStringLiteral("1"))};
+        ini.ReadString(QStringLiteral("font"), QStringLiteral("color"), QStringLiteral("clblack")),
+        ini.ReadString(QStringLiteral("update"), QStringLiteral("updateserver"), QStringLiteral("1"))};
     for (const QString &value : values) {
         if (value.size() > 2047)
             __builtin_trap();
@@ -44,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         __builtin_trap();
     // Erasing removes the section that reads found (a file may hold a second
     // one of the same name, as INI files may).
-    const bool onlyOurFontSection = QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)).toLower().count("font") == 0;
+    const bool onlyOurFontSection
+        = QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)).toLower().count("font") == 0;
     ini.EraseSection(QStringLiteral("font"));
     if (onlyOurFontSection && !ini.ReadString(QStringLiteral("font"), QStringLiteral("size"), QString()).isEmpty())
         __builtin_trap();

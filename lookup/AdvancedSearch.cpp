@@ -67,7 +67,8 @@ public:
         for (const Row &row : m_rows) {
             if (names.size() > AdvancedSearch::kAlternatives && fresh)
                 break;
-            names.append(QString::fromUtf8(QByteArrayView(m_bytes).sliced(row.begin, row.size)).remove(QLatin1Char(' ')));
+            names.append(
+                QString::fromUtf8(QByteArrayView(m_bytes).sliced(row.begin, row.size)).remove(QLatin1Char(' ')));
             fresh = fresh || !chain.contains(names.back());
         }
         return names;
@@ -100,7 +101,9 @@ bool AdvancedSearch::startFits(QStringView start)
     return gbk::encode(start).size() <= 2;
 }
 
-AdvancedSearch::AdvancedSearch(QObject *parent) : QObject(parent) {}
+AdvancedSearch::AdvancedSearch(QObject *parent) : QObject(parent)
+{
+}
 
 AdvancedSearch::~AdvancedSearch()
 {

@@ -117,7 +117,7 @@ private:
     QStringList m_alternatives;
 
     std::shared_ptr<Run> m_run; // the run under way
-    bool m_restart = false;     // "搜索" was pressed again during it
+    bool m_restart = false; // "搜索" was pressed again during it
     std::function<void()> m_handEvents;
     qint64 m_sliceMs = EventPacer::kSliceMs;
 };

@@ -72,7 +72,9 @@ bool acceptRelatedInput(const QString &input)
     return true;
 }
 
-CharacterSearch::CharacterSearch(QString databasePath) : m_databasePath(std::move(databasePath)) {}
+CharacterSearch::CharacterSearch(QString databasePath) : m_databasePath(std::move(databasePath))
+{
+}
 
 CharacterSearch::Outcome CharacterSearch::search(const QString &input)
 {

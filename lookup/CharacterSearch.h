@@ -9,10 +9,10 @@ namespace mirulan {
 // What the character window shows: the explanation pane and the four code
 // fields.  Plain text, as the controls hold it.
 struct CharacterView {
-    QString pane;        // every explanation, CR LF CR LF after each
-    QString radical;     // radicalField, as 氵部
-    QString strokes;     // strokeCountField, the count and its trailing space
-    QString wubi;        // wubiField, upper case and its trailing space
+    QString pane; // every explanation, CR LF CR LF after each
+    QString radical; // radicalField, as 氵部
+    QString strokes; // strokeCountField, the count and its trailing space
+    QString wubi; // wubiField, upper case and its trailing space
     QString strokeOrder; // strokeOrderField, as 横竖撇捺折 and the trailing space
 };
 

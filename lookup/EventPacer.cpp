@@ -6,7 +6,8 @@
 namespace mirulan {
 
 EventPacer::EventPacer(std::function<void()> handEvents, std::function<void()> beforeHanding, int callsPerClockRead)
-    : m_handEvents(std::move(handEvents)), m_beforeHanding(std::move(beforeHanding)),
+    : m_handEvents(std::move(handEvents)),
+      m_beforeHanding(std::move(beforeHanding)),
       m_callsPerClockRead(std::max(1, callsPerClockRead))
 {
     if (!m_handEvents)

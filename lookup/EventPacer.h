@@ -20,8 +20,8 @@ public:
     // up to date with the work first, e.g. shows what was found so far.
     // callsPerClockRead: work whose steps are far shorter than a slice (rows
     // of a scan) reads the clock only every so many calls.
-    explicit EventPacer(std::function<void()> handEvents = {}, std::function<void()> beforeHanding = {},
-                        int callsPerClockRead = 1);
+    explicit EventPacer(
+        std::function<void()> handEvents = {}, std::function<void()> beforeHanding = {}, int callsPerClockRead = 1);
 
     // Called as often as the work likes (every row): hands the events over
     // when the slice has run out.  Returns whether it did.

@@ -19,7 +19,7 @@ public:
     void clear() { setStringList({}); }
     void append(const QString &name) { append(QStringList{name}); }
     void append(const QStringList &names); // one insertion for the lot
-    void removeLast();                      // nothing when empty
+    void removeLast(); // nothing when empty
     bool contains(const QString &name) const;
 };
 

@@ -2,7 +2,9 @@
 
 namespace mirulan {
 
-IdiomQuery::IdiomQuery(QString databasePath) : m_path(std::move(databasePath)) {}
+IdiomQuery::IdiomQuery(QString databasePath) : m_path(std::move(databasePath))
+{
+}
 
 DictQuery &IdiomQuery::query()
 {

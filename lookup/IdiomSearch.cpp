@@ -25,7 +25,7 @@ QString trimmedItemText(const QString &text)
 QString idiomEntryText(const QString &itemText, const IdiomEntry &entry)
 {
     QString text = QStringLiteral("【成语】") + trimmedItemText(itemText) + kSectionBreak + QStringLiteral("【拼音】")
-                   + entry.py + kSectionBreak + QStringLiteral("【解释】") + entry.nr;
+        + entry.py + kSectionBreak + QStringLiteral("【解释】") + entry.nr;
     if (!entry.cc.isEmpty())
         text += kSectionBreak + QStringLiteral("【出处】") + entry.cc;
     if (!entry.lz.isEmpty())
@@ -33,7 +33,9 @@ QString idiomEntryText(const QString &itemText, const IdiomEntry &entry)
     return text;
 }
 
-IdiomSearch::IdiomSearch(QString databasePath) : m_query(std::move(databasePath)) {}
+IdiomSearch::IdiomSearch(QString databasePath) : m_query(std::move(databasePath))
+{
+}
 
 void IdiomSearch::find(const QString &input, Match match)
 {
@@ -77,8 +79,9 @@ QString IdiomSearch::entryText(const QString &itemText)
 {
     m_query.openEntry(itemText);
     const DictQuery &row = m_query.rows();
-    return idiomEntryText(itemText, {row.text(QStringLiteral("py")), row.text(QStringLiteral("nr")),
-                                     row.text(QStringLiteral("cc")), row.text(QStringLiteral("lz"))});
+    return idiomEntryText(itemText,
+        {row.text(QStringLiteral("py")), row.text(QStringLiteral("nr")), row.text(QStringLiteral("cc")),
+            row.text(QStringLiteral("lz"))});
 }
 
 void IdiomSearch::close()

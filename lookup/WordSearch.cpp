@@ -58,7 +58,9 @@ QString wordEntryText(const QString &word, const QString &explanation)
     return QStringLiteral("词语： ") + word + QStringLiteral("\r\n\r\n解释：") + explanation;
 }
 
-WordSearch::WordSearch(QString databasePath) : m_databasePath(std::move(databasePath)) {}
+WordSearch::WordSearch(QString databasePath) : m_databasePath(std::move(databasePath))
+{
+}
 
 void WordSearch::find(const QString &input, Match match)
 {
@@ -146,7 +148,8 @@ QString WordSearch::entryText(const QString &word)
         m_query = std::make_unique<DictQuery>(Table::Ci, m_databasePath);
     m_query->openMatch(QStringLiteral("ciyu"), Match::Exact, word);
     // A word that is no longer there reads as an empty explanation.
-    const QString explanation = m_query->eof() ? QString() : DecodeJieshi(Table::Ci, m_query->bytes(QStringLiteral("jieshi")));
+    const QString explanation
+        = m_query->eof() ? QString() : DecodeJieshi(Table::Ci, m_query->bytes(QStringLiteral("jieshi")));
     return wordEntryText(word, explanation);
 }
 

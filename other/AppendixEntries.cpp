@@ -41,8 +41,8 @@ QUrl appendixWebSite()
 
 QUrl todayInHistoryPage()
 {
-    return QUrl(QStringLiteral("http://") + QString::fromUtf8(build::history_host) +
-                QStringLiteral("/scripts/flex/TodayOnHistory/"));
+    return QUrl(QStringLiteral("http://") + QString::fromUtf8(build::history_host)
+        + QStringLiteral("/scripts/flex/TodayOnHistory/"));
 }
 
 std::optional<QUrl> appendixAddress(int position)
@@ -61,8 +61,7 @@ std::optional<QUrl> appendixAddress(int position)
             return todayInHistoryPage();
         showHint(QStringLiteral("查看历史上的今天需要先连接上网，请检查网络是否畅通!"));
         return std::nullopt;
-    case AppendixEntry::Kind::LocalPage:
-        break;
+    case AppendixEntry::Kind::LocalPage: break;
     }
     return QUrl::fromLocalFile(dataDir() + entry.page);
 }

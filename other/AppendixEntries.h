@@ -11,8 +11,8 @@ namespace mirulan {
 // The entries of the appendix window's list, in their order, and what each opens.
 struct AppendixEntry {
     enum class Kind {
-        LocalPage,      // a page of fulu/
-        WebSite,        // the product web site online, fulu/yl.htm offline
+        LocalPage, // a page of fulu/
+        WebSite, // the product web site online, fulu/yl.htm offline
         TodayInHistory, // the online today-in-history page; a message offline
     };
     QString caption;
@@ -33,6 +33,9 @@ std::optional<QUrl> appendixAddress(int position);
 
 // Rows alternate white (even positions) and the light 3-D colour (odd); the
 // selected one is highlighted instead.
-inline bool appendixRowShaded(int position) { return position % 2 != 0; }
+inline bool appendixRowShaded(int position)
+{
+    return position % 2 != 0;
+}
 
 } // namespace mirulan

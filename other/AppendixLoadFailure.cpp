@@ -16,7 +16,7 @@ QString connectionReason(int code)
         return QStringLiteral("找不到网站的服务器（网址无法解析）");
     case -102: // CONNECTION_REFUSED
         return QStringLiteral("网站的服务器拒绝了连接");
-    case -7:   // TIMED_OUT
+    case -7: // TIMED_OUT
     case -118: // CONNECTION_TIMED_OUT
         return QStringLiteral("连接网站超时");
     case -109: // ADDRESS_UNREACHABLE
@@ -25,8 +25,7 @@ QString connectionReason(int code)
     case -100: // CONNECTION_CLOSED
     case -324: // EMPTY_RESPONSE
         return QStringLiteral("连接不上网站的服务器");
-    default:
-        return QStringLiteral("网络连接出错（错误号 %1）").arg(code);
+    default: return QStringLiteral("网络连接出错（错误号 %1）").arg(code);
     }
 }
 
@@ -35,12 +34,9 @@ QString connectionReason(int code)
 QString appendixFailureReason(const AppendixLoadFailure &failure)
 {
     switch (failure.kind) {
-    case AppendixLoadFailure::Kind::Connection:
-        return connectionReason(failure.code);
-    case AppendixLoadFailure::Kind::Http:
-        return QStringLiteral("网站的服务器回答出错（HTTP %1）").arg(failure.code);
-    case AppendixLoadFailure::Kind::Other:
-        break;
+    case AppendixLoadFailure::Kind::Connection: return connectionReason(failure.code);
+    case AppendixLoadFailure::Kind::Http: return QStringLiteral("网站的服务器回答出错（HTTP %1）").arg(failure.code);
+    case AppendixLoadFailure::Kind::Other: break;
     }
     return QStringLiteral("网页无法打开");
 }
@@ -63,7 +59,7 @@ QString appendixFailurePage(const QString &entry, const AppendixLoadFailure &fai
                           "<p class=\"address\">网址：%4</p>"
                           "</body></html>")
         .arg(appendixFailureTitle(entry).toHtmlEscaped(), appendixFailureReason(failure).toHtmlEscaped(),
-             entry.toHtmlEscaped(), address);
+            entry.toHtmlEscaped(), address);
 }
 
 } // namespace mirulan

@@ -9,7 +9,7 @@ namespace mirulan {
 struct AppendixLoadFailure {
     enum class Kind {
         Connection, // no answer: no connection, unknown host, refused, timed out (the engine's code)
-        Http,       // the server answered with an error status (the code)
+        Http, // the server answered with an error status (the code)
         Other,
     };
     QUrl address;

@@ -18,7 +18,7 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     void setListText(QByteArray text); // one reset
-    QString row(int row) const;        // the line without its CR LF
+    QString row(int row) const; // the line without its CR LF
 
 private:
     QByteArray m_text;

@@ -68,8 +68,9 @@ std::optional<QByteArray> SynonymLookup::answerIn(const QByteArray &listText, co
     const qsizetype budget = 20 - gbk::charCount(gbkWord);
     if (budget <= 0)
         return QByteArray();
-    const QByteArrayView considered = QByteArrayView(listText).sliced(answerStart).first(
-        std::min<qsizetype>(budget, listText.size() - answerStart));
+    const QByteArrayView considered = QByteArrayView(listText)
+                                          .sliced(answerStart)
+                                          .first(std::min<qsizetype>(budget, listText.size() - answerStart));
     const qsizetype lineEnd = considered.indexOf(QByteArrayView("\r\n"));
     if (lineEnd < 0)
         return QByteArray();

@@ -31,13 +31,27 @@ struct BusyScope {
 const QList<CodedChoice> &translationGlossaries()
 {
     static const QList<CodedChoice> glossaries = {
-        choice("一般", "gl1"),         choice("汽车业", "gl2"),      choice("航空/宇航业", "gl3"),
-        choice("化学", "gl4"),         choice("口语", "gl5"),        choice("计算机/IT业", "gl6"),
-        choice("地球科学", "gl7"),     choice("经济学", "gl8"),      choice("电子学", "gl9"),
-        choice("食品科学", "gl10"),    choice("法律", "gl11"),       choice("生命科学", "gl12"),
-        choice("数学", "gl13"),        choice("机械工程", "gl14"),   choice("医学", "gl15"),
-        choice("冶金学", "gl16"),      choice("军事", "gl17"),       choice("海军/海洋", "gl18"),
-        choice("摄影/光学", "gl19"),   choice("物理/原子能", "gl20"), choice("政治学", "gl21"),
+        choice("一般", "gl1"),
+        choice("汽车业", "gl2"),
+        choice("航空/宇航业", "gl3"),
+        choice("化学", "gl4"),
+        choice("口语", "gl5"),
+        choice("计算机/IT业", "gl6"),
+        choice("地球科学", "gl7"),
+        choice("经济学", "gl8"),
+        choice("电子学", "gl9"),
+        choice("食品科学", "gl10"),
+        choice("法律", "gl11"),
+        choice("生命科学", "gl12"),
+        choice("数学", "gl13"),
+        choice("机械工程", "gl14"),
+        choice("医学", "gl15"),
+        choice("冶金学", "gl16"),
+        choice("军事", "gl17"),
+        choice("海军/海洋", "gl18"),
+        choice("摄影/光学", "gl19"),
+        choice("物理/原子能", "gl20"),
+        choice("政治学", "gl21"),
     };
     return glossaries;
 }
@@ -76,11 +90,11 @@ QByteArray GetHex(QByteArrayView bytes)
     return out;
 }
 
-QByteArray translationBody(QByteArrayView encodedText, const QString &glossary, const QString &source,
-                           const QString &target)
+QByteArray translationBody(
+    QByteArrayView encodedText, const QString &glossary, const QString &source, const QString &target)
 {
     return "wl_url=&wl_text=" + encodedText.toByteArray() + "&wl_glossary=" + glossary.toLatin1()
-           + "&wl_srclang=" + source.toLatin1() + "&wl_trglang=" + target.toLatin1() + "&wl_ucp=1";
+        + "&wl_srclang=" + source.toLatin1() + "&wl_trglang=" + target.toLatin1() + "&wl_ucp=1";
 }
 
 QByteArray cutTranslation(QByteArrayView page)

@@ -32,8 +32,8 @@ inline constexpr int kDefaultTarget = 1;
 QByteArray GetHex(QByteArrayView bytes);
 
 // The form body: wl_url=&wl_text=<text>&wl_glossary=…&wl_srclang=…&wl_trglang=…&wl_ucp=1
-QByteArray translationBody(QByteArrayView encodedText, const QString &glossary, const QString &source,
-                           const QString &target);
+QByteArray translationBody(
+    QByteArrayView encodedText, const QString &glossary, const QString &source, const QString &target);
 
 // What the service's page holds as the translation: from 125 bytes after the
 // quoted marker "wl_result" up to the first "</textarea>" of the whole page;
@@ -61,7 +61,7 @@ public:
     virtual QByteArray post(const QUrl &url, const QByteArray &body, const QByteArray &contentType) = 0;
     virtual QByteArray get(const QUrl &url) = 0;
     virtual QString location() const = 0; // of the last reply, also a failed one
-    virtual void cancel() = 0;            // ends a request under way
+    virtual void cancel() = 0; // ends a request under way
 };
 
 // The translation form of the other-lookups window.

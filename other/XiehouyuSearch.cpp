@@ -6,7 +6,9 @@
 
 namespace mirulan {
 
-XiehouyuSearch::XiehouyuSearch(QString databasePath) : m_databasePath(std::move(databasePath)) {}
+XiehouyuSearch::XiehouyuSearch(QString databasePath) : m_databasePath(std::move(databasePath))
+{
+}
 
 XiehouyuSearch::~XiehouyuSearch() = default;
 

@@ -26,7 +26,9 @@ std::unique_ptr<TestVoice> createTestVoice()
     return std::make_unique<EspeakTestVoice>();
 }
 
-EspeakTestVoice::EspeakTestVoice(EspeakVoice::Output output) : m_voice(output) {}
+EspeakTestVoice::EspeakTestVoice(EspeakVoice::Output output) : m_voice(output)
+{
+}
 
 QList<TestVoice::Installed> EspeakTestVoice::parseVoiceList(const QByteArray &listing)
 {
@@ -40,8 +42,8 @@ QList<TestVoice::Installed> EspeakTestVoice::parseVoiceList(const QByteArray &li
         const QString language = QString::fromUtf8(fields[1]);
         // The engine names its voices in English; the one the dialog shows, in Chinese.
         const QString description = language == kMandarinLanguage
-                                        ? QStringLiteral("普通话")
-                                        : QString::fromUtf8(fields[3]).replace(QLatin1Char('_'), QLatin1Char(' '));
+            ? QStringLiteral("普通话")
+            : QString::fromUtf8(fields[3]).replace(QLatin1Char('_'), QLatin1Char(' '));
         voices.append({language, description});
     }
     return voices;

@@ -15,14 +15,14 @@ namespace mirulan {
 struct SettingsForm {
     bool automaticUpdate = true; // "自动升级…" (else "手动升级")
     bool serverListEnabled = true;
-    int server = 0;              // selected entry of the server list; -1: typed text
+    int server = 0; // selected entry of the server list; -1: typed text
     bool taskbarVisible = false; // taskbarFirstCheck "任务栏在主界面之前"
-    bool readmeShown = false;    // readmeShownCheck
+    bool readmeShown = false; // readmeShownCheck
     bool wordsCommonestFirst = true; // wordOrderCheck
     QStringList voices;
     int voice = -1;
     bool voiceListEnabled = true;
-    int rate = 6;   // 0 … 10
+    int rate = 6; // 0 … 10
     int volume = 8; // 0 … 100
     QString fontName = QStringLiteral("宋体");
     QString fontSize = QStringLiteral("12");

@@ -11,7 +11,7 @@ namespace mirulan {
 class TestVoice {
 public:
     struct Installed {
-        QString language;    // the engine's language code ("cmn" for Mandarin)
+        QString language; // the engine's language code ("cmn" for Mandarin)
         QString description; // what the voice list shows
     };
 
@@ -19,7 +19,7 @@ public:
     // The engine's installed voices, in the engine's order.
     virtual QList<Installed> voices() = 0;
     virtual void selectVoice(const Installed &voice) = 0;
-    virtual void setRate(int rate) = 0;     // 0 … 10
+    virtual void setRate(int rate) = 0; // 0 … 10
     virtual void setVolume(int volume) = 0; // 0 … 100
     // Returns at once; the engine speaks in the background.
     virtual void speak(const QString &text) = 0;

@@ -12,7 +12,8 @@ QUrl websiteUrl()
 
 QString mailtoText(const QString &address)
 {
-    return QStringLiteral("mailto:") + address + QStringLiteral("?subject=") + kProductWithVersion + QStringLiteral("用户反馈");
+    return QStringLiteral("mailto:") + address + QStringLiteral("?subject=") + kProductWithVersion
+        + QStringLiteral("用户反馈");
 }
 
 QUrl mailtoUrl(const QString &address)

@@ -14,7 +14,9 @@ QString decodeEntities(QString text)
     while ((m = numeric.match(text, from)).hasMatch()) {
         bool ok = false;
         const uint code = m.captured(2).toUInt(&ok, m.captured(1).isEmpty() ? 10 : 16);
-        const QString replacement = ok && code > 0 && code <= 0x10FFFF ? QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1) : QString();
+        const QString replacement = ok && code > 0 && code <= 0x10FFFF
+            ? QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1)
+            : QString();
         text.replace(m.capturedStart(), m.capturedLength(), replacement);
         from = m.capturedStart() + replacement.size();
     }
@@ -27,7 +29,8 @@ QString decodeEntities(QString text)
 
 QString attribute(const QString &attributes, const QString &name)
 {
-    static const QRegularExpression pair(QStringLiteral("([A-Za-z_:][-A-Za-z0-9_:.]*)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s\"'>]+))"));
+    static const QRegularExpression pair(
+        QStringLiteral("([A-Za-z_:][-A-Za-z0-9_:.]*)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s\"'>]+))"));
     for (auto it = pair.globalMatch(attributes); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (m.captured(1).compare(name, Qt::CaseInsensitive) == 0) {
@@ -44,8 +47,8 @@ QString attribute(const QString &attributes, const QString &name)
 
 QList<HelpContentsEntry> parseHelpContents(const QString &hhc)
 {
-    static const QRegularExpression tag(QStringLiteral("<\\s*(/?)\\s*(ul|object|param)\\b([^>]*)>"),
-                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tag(
+        QStringLiteral("<\\s*(/?)\\s*(ul|object|param)\\b([^>]*)>"), QRegularExpression::CaseInsensitiveOption);
     QList<HelpContentsEntry> entries;
     int openLists = 0;
     bool inSitemapObject = false;
@@ -60,8 +63,10 @@ QList<HelpContentsEntry> parseHelpContents(const QString &hhc)
         } else if (name == QLatin1String("object")) {
             if (!closing) {
                 // The .hhc also holds one object of window properties before the lists.
-                inSitemapObject = attribute(attributes, QStringLiteral("type")).compare(QLatin1String("text/sitemap"), Qt::CaseInsensitive) == 0
-                                  && openLists > 0;
+                inSitemapObject = attribute(attributes, QStringLiteral("type"))
+                                      .compare(QLatin1String("text/sitemap"), Qt::CaseInsensitive)
+                        == 0
+                    && openLists > 0;
                 current = HelpContentsEntry{qMax(0, openLists - 1), QString(), QString()};
             } else {
                 if (inSitemapObject && !current.name.isEmpty())

@@ -8,9 +8,9 @@
 namespace mirulan {
 
 struct HelpContentsEntry {
-    int depth = 0;  // 0 for the outermost list
+    int depth = 0; // 0 for the outermost list
     QString name;
-    QString local;  // the topic inside the help file, as written (may be empty for a heading)
+    QString local; // the topic inside the help file, as written (may be empty for a heading)
     bool operator==(const HelpContentsEntry &) const = default;
 };
 

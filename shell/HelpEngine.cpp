@@ -135,11 +135,14 @@ QString HelpFile::contentsFile() const
     return helpSystemEntry(read(QStringLiteral("/#SYSTEM")).value_or(QByteArray()), 0);
 }
 
-HelpEngine::HelpEngine(QString libraryName) : m_libraryName(std::move(libraryName)) {}
+HelpEngine::HelpEngine(QString libraryName) : m_libraryName(std::move(libraryName))
+{
+}
 
 QString HelpEngine::notInstalledMessage()
 {
-    return QStringLiteral("HHCtrl.OCX not installed!") + QLatin1Char('\r') + QStringLiteral(" HTMLHELP cannot displayed!");
+    return QStringLiteral("HHCtrl.OCX not installed!") + QLatin1Char('\r')
+        + QStringLiteral(" HTMLHELP cannot displayed!");
 }
 
 QString HelpEngine::missingFunctionMessage()

@@ -26,7 +26,7 @@ void setHelpReaderPath(const QString &path);
 
 // "<help file>::/<topic>", as the windows address their topics.
 struct HelpAddress {
-    QString file;  // the .chm file
+    QString file; // the .chm file
     QString topic; // path inside the file, beginning with "/"; empty when none is named
 
     static HelpAddress parse(const QString &address);
@@ -36,8 +36,8 @@ struct HelpAddress {
 enum class HelpProblem {
     None,
     MissingFile, // no such file, or not readable
-    Damaged,     // not a help file, or chmlib failed on it
-    Absent,      // the file has no such page
+    Damaged, // not a help file, or chmlib failed on it
+    Absent, // the file has no such page
 };
 
 // One help file as the reader listed it.

@@ -13,9 +13,7 @@ QStringList parseHelpReaderList(const QByteArray &answer)
 
 QString helpSystemEntry(const QByteArray &system, int code)
 {
-    const auto word = [&](qsizetype at) {
-        return int(uchar(system.at(at))) | (int(uchar(system.at(at + 1))) << 8);
-    };
+    const auto word = [&](qsizetype at) { return int(uchar(system.at(at))) | (int(uchar(system.at(at + 1))) << 8); };
     for (qsizetype at = 4; at + 4 <= system.size();) {
         const int recordCode = word(at);
         const int length = word(at + 2);

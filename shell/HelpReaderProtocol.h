@@ -11,12 +11,12 @@ namespace mirulan::helpreader {
 
 enum Exit : int {
     kOk = 0,
-    kAbsent = 2,         // read: the help file holds no such path
-    kNotHelpFile = 3,    // the file is no compiled help file, or too damaged to open
-    kDamaged = 4,        // read: the object cannot be read whole
-    kMissingFile = 5,    // the help file does not exist or cannot be opened for reading
-    kNoLibrary = 10,     // the chm library cannot be loaded
-    kNoEntryPoint = 11,  // the library lacks one of its entry points
+    kAbsent = 2, // read: the help file holds no such path
+    kNotHelpFile = 3, // the file is no compiled help file, or too damaged to open
+    kDamaged = 4, // read: the object cannot be read whole
+    kMissingFile = 5, // the help file does not exist or cannot be opened for reading
+    kNoLibrary = 10, // the chm library cannot be loaded
+    kNoEntryPoint = 11, // the library lacks one of its entry points
     kUsage = 64,
 };
 

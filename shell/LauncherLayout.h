@@ -15,8 +15,12 @@ inline constexpr QSize kPicture(800, 600);
 // The six labels down the left side, top to bottom: 单字 词语 成语 附录 查义 其他.
 inline constexpr int kLabelCount = 6;
 inline constexpr std::array<QRect, kLabelCount> kLabels{
-    QRect(48, 170, 150, 52), QRect(48, 236, 150, 52), QRect(48, 302, 150, 52),
-    QRect(48, 368, 150, 52), QRect(48, 434, 150, 52), QRect(48, 500, 150, 52),
+    QRect(48, 170, 150, 52),
+    QRect(48, 236, 150, 52),
+    QRect(48, 302, 150, 52),
+    QRect(48, 368, 150, 52),
+    QRect(48, 434, 150, 52),
+    QRect(48, 500, 150, 52),
 };
 
 // The six small icons at the top right, left to right: web site, help, update,

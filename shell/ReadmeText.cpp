@@ -9,7 +9,7 @@ namespace mirulan::launcher {
 namespace {
 
 constexpr std::array kFonts{ReadmeFont::Title1, ReadmeFont::Title2, ReadmeFont::Title3, ReadmeFont::Title4,
-                            ReadmeFont::Text1,  ReadmeFont::Text2,  ReadmeFont::Text3};
+    ReadmeFont::Text1, ReadmeFont::Text2, ReadmeFont::Text3};
 
 std::optional<ReadmeFont> fontTag(QStringView name)
 {

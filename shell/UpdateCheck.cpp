@@ -46,8 +46,8 @@ UpdateCheck::~UpdateCheck()
     m_thread->setParent(nullptr);
 }
 
-void UpdateCheck::start(const QString &programDir, const QByteArray &publicKey,
-                        std::function<void(const QString &)> onNewer)
+void UpdateCheck::start(
+    const QString &programDir, const QByteArray &publicKey, std::function<void(const QString &)> onNewer)
 {
     if (m_thread)
         return; // once per start

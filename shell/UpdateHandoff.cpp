@@ -98,8 +98,8 @@ VersionCheck CheckNewVersion(const VersionCheckRequest &request, HttpClient &htt
     } catch (const HttpError &) {
         return {};
     }
-    const update::DescriptorCheck check =
-        update::checkDescriptor(body, signature, request.publicKey, product::name(), request.today, request.currentVersion);
+    const update::DescriptorCheck check = update::checkDescriptor(
+        body, signature, request.publicKey, product::name(), request.today, request.currentVersion);
     if (check.problem != update::DescriptorProblem::None)
         return {};
     QSaveFile saved(request.programDir + QStringLiteral("update/update.ini"));
@@ -112,7 +112,7 @@ VersionCheck CheckNewVersion(const VersionCheckRequest &request, HttpClient &htt
 void offerUpdate(const QString &programDir, const QString &latest)
 {
     const Message offer{QStringLiteral("系统检测到一个新版本:") + latest + QStringLiteral("，是否现在就进行升级？"),
-                        QStringLiteral("自动升级"), MessageIcon::Information, MessageButtons::YesNo};
+        QStringLiteral("自动升级"), MessageIcon::Information, MessageButtons::YesNo};
     if (showMessage(offer) != MessageAnswer::Yes)
         return;
     SettingsFile settings = SettingsFile::forProgramDir(programDir);

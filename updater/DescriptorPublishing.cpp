@@ -59,7 +59,7 @@ bool isKey(const QString &line, const QStringList &keys)
 } // namespace
 
 QByteArray fillDescriptor(const QByteArray &templateText, const QString &product, const QDate &expires,
-                          const QString &forVersion, const QString &filesDir)
+    const QString &forVersion, const QString &filesDir)
 {
     QString text = gbk::decode(templateText);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -86,8 +86,9 @@ QByteArray fillDescriptor(const QByteArray &templateText, const QString &product
         } else {
             // What the updater would refuse is not published.
             if (!isPlainFileName(section))
-                throw AppError(QStringLiteral("the file name \"%1\" cannot be published: it must be a plain name in GBK")
-                                   .arg(section));
+                throw AppError(
+                    QStringLiteral("the file name \"%1\" cannot be published: it must be a plain name in GBK")
+                        .arg(section));
             const QString path = QDir(filesDir).filePath(section);
             Sha256 hash;
             if (!QFileInfo(path).isFile() || !hashFile(path, -1, hash))

@@ -18,6 +18,6 @@ QByteArray readSecretKeyFile(const QString &path);
 // of each file as found in filesDir (the server's base directory).  Other
 // lines keep their place.  Throws AppError naming a file that is missing.
 QByteArray fillDescriptor(const QByteArray &templateText, const QString &product, const QDate &expires,
-                          const QString &forVersion, const QString &filesDir);
+    const QString &forVersion, const QString &filesDir);
 
 } // namespace mirulan::update

@@ -43,7 +43,9 @@ bool waitForExit(int timeoutMs)
 
 } // namespace
 
-ChannelDictionaryCloser::ChannelDictionaryCloser(int timeoutMs) : m_timeoutMs(timeoutMs) {}
+ChannelDictionaryCloser::ChannelDictionaryCloser(int timeoutMs) : m_timeoutMs(timeoutMs)
+{
+}
 
 DictionaryCloser::Outcome ChannelDictionaryCloser::close()
 {

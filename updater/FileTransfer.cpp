@@ -25,7 +25,7 @@ constexpr qint64 kMax32 = std::numeric_limits<qint32>::max();
 bool openStagingFile(const QString &path, QFile &file)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat entry {};
+    struct stat entry { };
     if (::lstat(name.constData(), &entry) == 0 && !(S_ISREG(entry.st_mode) && entry.st_nlink == 1)) {
         if (S_ISDIR(entry.st_mode) || ::unlink(name.constData()) != 0)
             return false;
@@ -33,7 +33,7 @@ bool openStagingFile(const QString &path, QFile &file)
     const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    struct stat opened {};
+    struct stat opened { };
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1) {
         ::close(fd);
         return false;

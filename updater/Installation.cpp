@@ -232,8 +232,8 @@ bool replaceFile(const QString &source, const QString &destination)
         return false;
     }
     const QFileInfo old(destination);
-    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                           | QFileDevice::ReadOther;
+    QFileDevice::Permissions permissions
+        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (old.exists())
         permissions = old.permissions();
     else if (isProgramFile(old.fileName()))
@@ -260,7 +260,9 @@ bool canCreateFilesIn(const QString &directory)
     return probe.open();
 }
 
-Installation::Installation(QString programDir) : m_dir(std::move(programDir)) {}
+Installation::Installation(QString programDir) : m_dir(std::move(programDir))
+{
+}
 
 QString Installation::journalPath(const QString &programDir)
 {
@@ -308,7 +310,8 @@ InstallResult Installation::install(const QList<InstallItem> &items)
             InstallResult::NotStarted, InstallProblem::Other, QStringLiteral("no backup directory in ") + m_dir);
     Journal journal;
     for (const InstallItem &item : items) {
-        if (!isPlainFileName(item.name) || !isConfinedDirectory(item.ml) || !QFileInfo(stagedPath(m_dir, item)).isFile())
+        if (!isPlainFileName(item.name) || !isConfinedDirectory(item.ml)
+            || !QFileInfo(stagedPath(m_dir, item)).isFile())
             return stop(InstallResult::NotStarted, InstallProblem::Other,
                 QStringLiteral("not a staged file: ") + stagedPath(m_dir, item));
         const QString target = destinationPath(m_dir, item);

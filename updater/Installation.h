@@ -14,7 +14,7 @@ namespace mirulan::update {
 
 struct InstallItem {
     QString name; // staged as update/<name>, verified
-    QString ml;   // destination directory relative to the program directory
+    QString ml; // destination directory relative to the program directory
 };
 
 enum class InstallResult {

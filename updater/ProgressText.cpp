@@ -17,7 +17,7 @@ QString kilobytes(qint64 bytes)
 QString progressText(qint64 partLength, qint64 received)
 {
     return QStringLiteral("总共 ") + kilobytes(partLength) + QStringLiteral(" K,已下载 ") + kilobytes(received)
-           + QStringLiteral(" K");
+        + QStringLiteral(" K");
 }
 
 } // namespace mirulan::update

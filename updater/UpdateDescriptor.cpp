@@ -86,7 +86,7 @@ bool parseSha256(const QString &text, QByteArray &sha)
 } // namespace
 
 DescriptorCheck checkDescriptor(const QByteArray &bytes, const QByteArray &signatureFile, const QByteArray &publicKey,
-                                const QString &product, const QDate &today, const QString &runningVersion)
+    const QString &product, const QDate &today, const QString &runningVersion)
 {
     DescriptorCheck check;
     const auto problem = [&check](DescriptorProblem p) {
@@ -111,7 +111,8 @@ DescriptorCheck checkDescriptor(const QByteArray &bytes, const QByteArray &signa
             d.latestVersion = section.value(QStringLiteral("latest version"));
             d.product = section.value(QStringLiteral("product"));
             d.expires = QDate::fromString(section.value(QStringLiteral("expires")), Qt::ISODate);
-            for (const QString &v : section.value(QStringLiteral("for version")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            for (const QString &v :
+                section.value(QStringLiteral("for version")).split(QLatin1Char(','), Qt::SkipEmptyParts))
                 d.forVersions << v.trimmed();
             continue;
         }

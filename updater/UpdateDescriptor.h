@@ -21,7 +21,7 @@ inline constexpr qsizetype kMaxSignatureBytes = 1024;
 struct IniSection {
     QString name;
     QList<std::pair<QString, QString>> entries; // key, value, in file order
-    QString value(const QString &key) const;    // key in any case; empty when missing
+    QString value(const QString &key) const; // key in any case; empty when missing
 };
 
 // Sections in file order; lines outside a section are ignored, as the
@@ -29,9 +29,9 @@ struct IniSection {
 QList<IniSection> parseIni(const QString &text);
 
 struct UpdateFile {
-    QString name;     // a plain file name
+    QString name; // a plain file name
     QString datetime; // free text for the list
-    QString ml;       // directory relative to the program directory; empty: the program directory
+    QString ml; // directory relative to the program directory; empty: the program directory
     qint64 size = 0;
     QByteArray sha256; // 32 raw bytes
 };
@@ -39,20 +39,20 @@ struct UpdateFile {
 struct UpdateDescriptor {
     QString latestVersion;
     QString product;
-    QDate expires;           // valid through this day
+    QDate expires; // valid through this day
     QStringList forVersions; // the versions it was published for; empty in descriptors older than the field
     QList<UpdateFile> files;
 };
 
 enum class DescriptorProblem {
     None,
-    Unsigned,     // no signature beside it, or not one at all
+    Unsigned, // no signature beside it, or not one at all
     BadSignature, // not signed by the publisher's key
-    Malformed,    // signed, but not a complete descriptor
+    Malformed, // signed, but not a complete descriptor
     OtherProduct,
     OtherVersion, // published for the users of another version
     Expired,
-    UnsafeName,      // a file name that is not a plain name
+    UnsafeName, // a file name that is not a plain name
     UnsafeDirectory, // an ml that leaves the program directory
 };
 
@@ -67,7 +67,7 @@ struct DescriptorCheck {
 // `today`, and every file entry is complete and stays inside the program
 // directory.
 DescriptorCheck checkDescriptor(const QByteArray &bytes, const QByteArray &signatureFile, const QByteArray &publicKey,
-                                const QString &product, const QDate &today, const QString &runningVersion);
+    const QString &product, const QDate &today, const QString &runningVersion);
 
 // A plain file name: not empty, no separator, not "." or "..", no control
 // characters; at most 255 GBK bytes.

@@ -299,8 +299,8 @@ void UpdateRun::start()
     for (int i = 0; i < m_descriptor.files.size(); ++i) {
         const UpdateFile &f = m_descriptor.files[i];
         m_view.setFilePicture(i, kWaiting);
-        const bool ok = m_transfer.TransferFile(m_baseAddress + f.name, m_env.programDir + QStringLiteral("update/") + f.name,
-                                                {f.size, f.sha256});
+        const bool ok = m_transfer.TransferFile(
+            m_baseAddress + f.name, m_env.programDir + QStringLiteral("update/") + f.name, {f.size, f.sha256});
         m_view.setFilePicture(i, ok ? kDone : kFailed);
         if (!ok) {
             qCWarning(lcUpdate).noquote()
@@ -354,7 +354,8 @@ void UpdateRun::install()
     if (refuseUnwritable(items))
         return;
 
-    const DictionaryCloser::Outcome closed = m_env.closer ? m_env.closer->close() : DictionaryCloser::Outcome::NotRunning;
+    const DictionaryCloser::Outcome closed
+        = m_env.closer ? m_env.closer->close() : DictionaryCloser::Outcome::NotRunning;
     if (closed == DictionaryCloser::Outcome::NoAnswer) {
         qCWarning(lcUpdate).noquote() << "Nothing installed: the dictionary did not answer the close request";
         showMessage({kDictionaryNoAnswer, QStringLiteral("错误"), MessageIcon::Error});
@@ -377,7 +378,7 @@ void UpdateRun::install()
         return;
     }
     showMessage({kInstalledPrefix + m_descriptor.latestVersion + kInstalledSuffix, QStringLiteral("升级"),
-                 MessageIcon::Information});
+        MessageIcon::Information});
     m_view.showInstalled();
     shell().startProgram(dictionary);
     m_view.endProgram();

@@ -35,9 +35,9 @@ public:
     virtual void setCancelCaption(const QString &caption) = 0;
     virtual void setStartEnabled(bool enabled) = 0;
     virtual void processEvents() = 0;
-    virtual void closeWindow() = 0;   // through the close handling
+    virtual void closeWindow() = 0; // through the close handling
     virtual void showInstalled() = 0; // shorter list, progress hidden, "替换旧版本，运行新版本" lit
-    virtual void endProgram() = 0;    // at once, without the close handling
+    virtual void endProgram() = 0; // at once, without the close handling
 };
 
 // A small resource to fetch (the descriptor, its signature) and what it may cost.
@@ -94,7 +94,7 @@ public:
     bool create();
 
     void selectServer(int row); // -1: no row
-    void start();               // "自动升级"
+    void start(); // "自动升级"
     // "关闭"/"取消下载": true when the window is to close.
     bool closeOrCancel();
     // Any close of the window by hand.

@@ -16,7 +16,7 @@ QStringList updateServers()
         return list.mid(0, 3);
     }
     return {QString::fromUtf8(build::update_server_0), QString::fromUtf8(build::update_server_1),
-            QString::fromUtf8(build::update_server_2)};
+        QString::fromUtf8(build::update_server_2)};
 }
 
 QString baseAddress(const QString &server)

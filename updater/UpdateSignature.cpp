@@ -16,7 +16,7 @@ void initSodium()
 
 // The secret key and public key of a seed; the caller wipes the secret key.
 void expandSeed(const QByteArray &seed, unsigned char (&pk)[crypto_sign_PUBLICKEYBYTES],
-                unsigned char (&sk)[crypto_sign_SECRETKEYBYTES])
+    unsigned char (&sk)[crypto_sign_SECRETKEYBYTES])
 {
     initSodium();
     if (seed.size() != kSeedBytes)
@@ -61,7 +61,7 @@ QByteArray signDetached(const QByteArray &message, const QByteArray &seed)
     expandSeed(seed, pk, sk);
     unsigned char sig[crypto_sign_BYTES];
     crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char *>(message.constData()),
-                         static_cast<unsigned long long>(message.size()), sk);
+        static_cast<unsigned long long>(message.size()), sk);
     sodium_memzero(sk, sizeof sk);
     return QByteArray(reinterpret_cast<const char *>(sig), sizeof sig).toBase64() + "\n";
 }
@@ -71,14 +71,15 @@ bool verifyDetached(const QByteArray &message, const QByteArray &signatureFile, 
     initSodium();
     if (publicKey.size() != kPublicKeyBytes)
         return false;
-    const auto decoded = QByteArray::fromBase64Encoding(signatureFile.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded
+        = QByteArray::fromBase64Encoding(signatureFile.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() != kSignatureBytes)
         return false;
     return crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(decoded.decoded.constData()),
-                                       reinterpret_cast<const unsigned char *>(message.constData()),
-                                       static_cast<unsigned long long>(message.size()),
-                                       reinterpret_cast<const unsigned char *>(publicKey.constData()))
-           == 0;
+               reinterpret_cast<const unsigned char *>(message.constData()),
+               static_cast<unsigned long long>(message.size()),
+               reinterpret_cast<const unsigned char *>(publicKey.constData()))
+        == 0;
 }
 
 } // namespace mirulan::update

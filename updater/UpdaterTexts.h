@@ -59,7 +59,8 @@ inline const QString kInstallRefusedLink
     = QStringLiteral("要替换的文件或其所在目录是指向别处的链接，为了安全已拒绝安装，原来的文件没有改变！");
 // A directory the installation must write in cannot be written (a read-only
 // mount, no permission); %1 is the directory.  Told before anything is closed or replaced.
-inline const QString kDirectoryReadOnly = QStringLiteral("不能写入目录“%1”，没有安装任何文件，请检查程序目录是否只读！");
+inline const QString kDirectoryReadOnly
+    = QStringLiteral("不能写入目录“%1”，没有安装任何文件，请检查程序目录是否只读！");
 // The running dictionary did not close when asked.
 inline const QString kDictionaryNoAnswer = product::name() + QStringLiteral("没有响应关闭请求，请先关闭它再升级！");
 

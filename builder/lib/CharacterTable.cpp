@@ -33,13 +33,46 @@ QString radicalFormStrokeOrder(const QString &ch)
 {
     static const QHash<QString, QString> forms = [] {
         const char16_t *table[][2] = {
-            {u"阝", u"52"},    {u"艹", u"122"},   {u"辶", u"454"},   {u"礻", u"4524"},  {u"衤", u"45234"}, {u"廴", u"54"},
-            {u"氵", u"441"},   {u"扌", u"121"},   {u"亻", u"32"},    {u"忄", u"442"},   {u"讠", u"45"},    {u"钅", u"31115"},
-            {u"饣", u"355"},   {u"纟", u"551"},   {u"刂", u"22"},    {u"冫", u"41"},    {u"彳", u"332"},   {u"犭", u"353"},
-            {u"宀", u"445"},   {u"冖", u"45"},    {u"灬", u"4444"},  {u"攵", u"3134"},  {u"牜", u"3121"},  {u"疒", u"41341"},
-            {u"罒", u"25221"}, {u"覀", u"125221"}, {u"耂", u"1213"}, {u"卩", u"52"},    {u"彐", u"511"},   {u"彡", u"333"},
-            {u"夂", u"354"},   {u"丬", u"412"},   {u"爫", u"3443"},  {u"亠", u"41"},    {u"勹", u"35"},    {u"匚", u"15"},
-            {u"冂", u"25"},    {u"凵", u"52"},    {u"厶", u"54"},    {u"廾", u"132"},
+            {u"阝", u"52"},
+            {u"艹", u"122"},
+            {u"辶", u"454"},
+            {u"礻", u"4524"},
+            {u"衤", u"45234"},
+            {u"廴", u"54"},
+            {u"氵", u"441"},
+            {u"扌", u"121"},
+            {u"亻", u"32"},
+            {u"忄", u"442"},
+            {u"讠", u"45"},
+            {u"钅", u"31115"},
+            {u"饣", u"355"},
+            {u"纟", u"551"},
+            {u"刂", u"22"},
+            {u"冫", u"41"},
+            {u"彳", u"332"},
+            {u"犭", u"353"},
+            {u"宀", u"445"},
+            {u"冖", u"45"},
+            {u"灬", u"4444"},
+            {u"攵", u"3134"},
+            {u"牜", u"3121"},
+            {u"疒", u"41341"},
+            {u"罒", u"25221"},
+            {u"覀", u"125221"},
+            {u"耂", u"1213"},
+            {u"卩", u"52"},
+            {u"彐", u"511"},
+            {u"彡", u"333"},
+            {u"夂", u"354"},
+            {u"丬", u"412"},
+            {u"爫", u"3443"},
+            {u"亠", u"41"},
+            {u"勹", u"35"},
+            {u"匚", u"15"},
+            {u"冂", u"25"},
+            {u"凵", u"52"},
+            {u"厶", u"54"},
+            {u"廾", u"132"},
         };
         QHash<QString, QString> h;
         for (const auto &row : table)
@@ -178,15 +211,17 @@ void CharacterTable::checkAgainstParts(const SourceSet &src, const std::map<char
         }
         // Where the sources disagree, the one that agrees with the parts wins.
         const auto others = candidates.find(cp);
-        const bool another = others != candidates.end() && others->second.contains(fromParts)
-                             && fromParts.size() == c.strokes;
+        const bool another
+            = others != candidates.end() && others->second.contains(fromParts) && fromParts.size() == c.strokes;
         if (another)
             taken.push_back({&c, fromParts});
-        m_checks.disagreements.append(QStringLiteral("stroke order against parts\t%1\t%2: %3\tparts %4: %5\tchosen: %6")
-                                          .arg(c.ch, composition->kind == QLatin1String("a") ? QStringLiteral("side by side")
-                                                                                              : QStringLiteral("one above the other"),
-                                               c.strokeOrder, composition->parts.join(QLatin1Char('+')), fromParts,
-                                               another ? fromParts : c.strokeOrder));
+        m_checks.disagreements.append(
+            QStringLiteral("stroke order against parts\t%1\t%2: %3\tparts %4: %5\tchosen: %6")
+                .arg(c.ch,
+                    composition->kind == QLatin1String("a") ? QStringLiteral("side by side")
+                                                            : QStringLiteral("one above the other"),
+                    c.strokeOrder, composition->parts.join(QLatin1Char('+')), fromParts,
+                    another ? fromParts : c.strokeOrder));
     }
     m_checks.partsDecided = static_cast<int>(taken.size());
     for (const auto &[c, order] : taken)
@@ -240,10 +275,10 @@ void CharacterTable::chooseWubiCodes(const SourceSet &src)
         if (choice.outcome == WubiChoice::Disagree) {
             ++m_checks.wubiDisagreeing;
             m_checks.wubiSecondChosen += choice.secondChosen;
-            m_checks.disagreements.append(QStringLiteral("Wubi\t%1\trime: %2\tHaifeng: %3\tidentification letter: %4\tchosen: %5")
-                                              .arg(c.ch, a.join(QLatin1Char(' ')), b->join(QLatin1Char(' ')),
-                                                   identification.isNull() ? QStringLiteral("-") : QString(identification),
-                                                   choice.code));
+            m_checks.disagreements.append(
+                QStringLiteral("Wubi\t%1\trime: %2\tHaifeng: %3\tidentification letter: %4\tchosen: %5")
+                    .arg(c.ch, a.join(QLatin1Char(' ')), b->join(QLatin1Char(' ')),
+                        identification.isNull() ? QStringLiteral("-") : QString(identification), choice.code));
         }
     }
 }
@@ -297,8 +332,8 @@ CharacterTable::CharacterTable(const SourceSet &src)
             if (!field.isEmpty())
                 sourceReading[cp] = field;
             const bool confirmed = headers.contains(field)
-                                   || (uc && (uc->xhc.contains(field) || uc->hanyu.contains(field) || uc->mandarin.contains(field)))
-                                   || (headers.isEmpty() && (!uc || (uc->mandarin.isEmpty() && uc->xhc.isEmpty())));
+                || (uc && (uc->xhc.contains(field) || uc->hanyu.contains(field) || uc->mandarin.contains(field)))
+                || (headers.isEmpty() && (!uc || (uc->mandarin.isEmpty() && uc->xhc.isEmpty())));
             if (confirmed)
                 addReadings(c, {field});
             addReadings(c, headers);
@@ -319,7 +354,9 @@ CharacterTable::CharacterTable(const SourceSet &src)
         // The characters of the 2013 standard list are all taken, those GBK
         // lacks (㑊, 𣲗) too.
         const bool known = m_chars.count(cp) > 0 || u.standardNumber > 0;
-        if (!known && (gbkOf(fromCodePoint(cp)).isEmpty() || (u.mandarin.isEmpty() && u.xhc.isEmpty() && u.definition.isEmpty())))
+        if (!known
+            && (gbkOf(fromCodePoint(cp)).isEmpty()
+                || (u.mandarin.isEmpty() && u.xhc.isEmpty() && u.definition.isEmpty())))
             continue;
         CharacterFacts &c = facts(cp);
         c.standardNumber = u.standardNumber;
@@ -349,11 +386,11 @@ CharacterTable::CharacterTable(const SourceSet &src)
     auto isComponent = [&rawOrder](const QString &label, const CharacterFacts &c) {
         static const QHash<QString, QString> sideForm = [] {
             QHash<QString, QString> h;
-            const char16_t *pairs[][2] = {{u"水", u"氵"}, {u"手", u"扌"}, {u"心", u"忄"}, {u"人", u"亻"}, {u"言", u"讠"},
-                                          {u"金", u"钅"}, {u"食", u"饣"}, {u"糸", u"纟"}, {u"刀", u"刂"}, {u"犬", u"犭"},
-                                          {u"示", u"礻"}, {u"衣", u"衤"}, {u"火", u"灬"}, {u"艸", u"艹"}, {u"阜", u"阝"},
-                                          {u"邑", u"阝"}, {u"攴", u"攵"}, {u"牛", u"牜"}, {u"网", u"罒"}, {u"老", u"耂"},
-                                          {u"爪", u"爫"}, {u"玉", u"王"}, {u"冰", u"冫"}, {u"辵", u"辶"}};
+            const char16_t *pairs[][2]
+                = {{u"水", u"氵"}, {u"手", u"扌"}, {u"心", u"忄"}, {u"人", u"亻"}, {u"言", u"讠"}, {u"金", u"钅"},
+                    {u"食", u"饣"}, {u"糸", u"纟"}, {u"刀", u"刂"}, {u"犬", u"犭"}, {u"示", u"礻"}, {u"衣", u"衤"},
+                    {u"火", u"灬"}, {u"艸", u"艹"}, {u"阜", u"阝"}, {u"邑", u"阝"}, {u"攴", u"攵"}, {u"牛", u"牜"},
+                    {u"网", u"罒"}, {u"老", u"耂"}, {u"爪", u"爫"}, {u"玉", u"王"}, {u"冰", u"冫"}, {u"辵", u"辶"}};
             for (const auto &p : pairs) {
                 h.insert(QString::fromUtf16(p[0]), QString::fromUtf16(p[1]));
                 h.insert(QString::fromUtf16(p[1]), QString::fromUtf16(p[0]));
@@ -457,16 +494,17 @@ CharacterTable::CharacterTable(const SourceSet &src)
                         ordered.append(old);
                 const auto un = src.unihan->find(cp);
                 const QString unihanMain = un != src.unihan->end() && !un->second.mandarin.isEmpty()
-                                               ? un->second.mandarin.first()
-                                               : QString();
+                    ? un->second.mandarin.first()
+                    : QString();
                 const QString sourceMain = sourceReading.count(cp) ? sourceReading.at(cp) : QString();
                 if (!c.gbk.isEmpty() && !unihanMain.isEmpty() && !sourceMain.isEmpty()) {
                     ++m_checks.readingCompared;
                     m_checks.readingAgreesUnihan += unihanMain == ordered.first();
                     m_checks.readingAgreesSource += sourceMain == ordered.first();
                     if (unihanMain != ordered.first() || sourceMain != ordered.first())
-                        m_checks.disagreements.append(QStringLiteral("main reading\t%1\tpinyin-pro: %2\tUnihan: %3\tsource: %4")
-                                                          .arg(c.ch, ordered.first(), unihanMain, sourceMain));
+                        m_checks.disagreements.append(
+                            QStringLiteral("main reading\t%1\tpinyin-pro: %2\tUnihan: %3\tsource: %4")
+                                .arg(c.ch, ordered.first(), unihanMain, sourceMain));
                 }
                 c.readings = ordered;
             }
@@ -525,7 +563,7 @@ CharacterTable::CharacterTable(const SourceSet &src)
             // Side forms (忄, 氵, 艹) are written in one run wherever they
             // stand, so they are checked even where the sources agree.
             const bool sideForm = !radicalFormStrokeOrder(RadicalFiling::radicalCharacter(candidate)).isEmpty()
-                                  || !radicalFormStrokeOrder(candidate).isEmpty();
+                || !radicalFormStrokeOrder(candidate).isEmpty();
             if ((disagree || (mainlandOrder && sideForm)) && !isComponent(candidate, c)) {
                 refused = true;
                 ++m_checks.radicalNotComponent;
@@ -588,8 +626,8 @@ CharacterTable::CharacterTable(const SourceSet &src)
 
     // Readings that no source writes as a pinyin syllable: the old compound
     // units read as two syllables and the syllabic nasal of 嗯.
-    const std::pair<const char16_t *, const char16_t *> special[] = {
-        {u"瓩", u"qiānwǎ"}, {u"浬", u"hǎilǐ"}, {u"哩", u"yīnglǐ"}, {u"嗯", u"ng2"}};
+    const std::pair<const char16_t *, const char16_t *> special[]
+        = {{u"瓩", u"qiānwǎ"}, {u"浬", u"hǎilǐ"}, {u"哩", u"yīnglǐ"}, {u"嗯", u"ng2"}};
     for (const auto &[ch, reading] : special) {
         const auto it = m_chars.find(singleCodePoint(QString::fromUtf16(ch)));
         if (it != m_chars.end())

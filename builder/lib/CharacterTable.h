@@ -14,17 +14,17 @@ namespace mirulan::data {
 // their order of trust.
 struct CharacterFacts {
     QString ch;
-    QByteArray gbk;        // its two GBK bytes; empty when GBK lacks it
-    QStringList readings;  // tone-marked, the main reading first
+    QByteArray gbk; // its two GBK bytes; empty when GBK lacks it
+    QStringList readings; // tone-marked, the main reading first
     QStringList confirmed; // the readings a source besides the first one gives
     QStringList standard; // pinyin-pro's readings, in its order (commonest first)
     int strokes = 0;
-    QString strokeOrder;   // digits 1-5
-    QString wubi;          // Wubi 86 full code, lower case
-    QString radicalLabel;  // a line label of the radical list
+    QString strokeOrder; // digits 1-5
+    QString wubi; // Wubi 86 full code, lower case
+    QString radicalLabel; // a line label of the radical list
     bool alsoHardToClassify = false; // no source's radical has a line: listed under 难检字 too
     int residualStrokes = 0;
-    int xinhuaIndex = -1;  // row in the first source, or -1
+    int xinhuaIndex = -1; // row in the first source, or -1
     int standardNumber = 0; // in the 2013 standard list (Unihan kTGH), or 0
 };
 
@@ -32,7 +32,7 @@ struct SourceSet {
     const XinhuaSource *xinhua = nullptr; // null without the first source
     const std::map<char32_t, UnihanCharacter> *unihan = nullptr;
     const RimeSource *rime = nullptr;
-    const NpmSource *npm = nullptr;       // null without the npm packages
+    const NpmSource *npm = nullptr; // null without the npm packages
     const RadicalFiling *radicals = nullptr;
     // pinyin-pro's readings (current mainland standard); null or empty without it.
     const std::map<char32_t, QStringList> *standardReadings = nullptr;
@@ -44,9 +44,9 @@ struct SourceSet {
 // ("field<TAB>character<TAB>source: value<TAB>…", one line each).
 struct CharacterChecks {
     int readingCompared = 0, readingAgreesUnihan = 0, readingAgreesSource = 0;
-    int neutralMoved = 0;          // a neutral main reading put behind a toned one
+    int neutralMoved = 0; // a neutral main reading put behind a toned one
     int radicalCompared = 0, radicalAgreeing = 0;
-    int radicalNotComponent = 0;   // a source's radical refused: not a part of the character
+    int radicalNotComponent = 0; // a source's radical refused: not a part of the character
     int radicalForms = 0, radicalFormOrdersMended = 0;
     // Filed by their own form, a part or their first stroke: no source's
     // radical has a line of the list (长 -> 丿).

@@ -41,7 +41,7 @@ bool hasFirstSource(const QString &dir)
 bool hasNpm(const QString &dir)
 {
     return !dir.isEmpty() && QFileInfo::exists(dir + QStringLiteral("/cnchar-order/cnchar.order.min.js"))
-           && QFileInfo::exists(dir + QStringLiteral("/cnchar-radical/cnchar.radical.min.js"));
+        && QFileInfo::exists(dir + QStringLiteral("/cnchar-radical/cnchar.radical.min.js"));
 }
 
 // The second Wubi table: the one named, else the set-up's copy (unpacked
@@ -93,7 +93,7 @@ QByteArray contentSeed(const BuilderSettings &settings, const QList<TextRow> &zi
     auto addText = [&add](const QString &text) { add(text.toUtf8()); };
     add(settings.dbPassword);
     const char masks[] = {char(settings.ziMasks.low), char(settings.ziMasks.high), char(settings.ciMasks.low),
-                          char(settings.ciMasks.high)};
+        char(settings.ciMasks.high)};
     add(QByteArrayView(masks, sizeof masks));
     for (const QList<TextRow> *rows : {&zi, &ci}) {
         add(QByteArray::number(rows->size()));
@@ -114,8 +114,8 @@ QByteArray contentSeed(const BuilderSettings &settings, const QList<TextRow> &zi
 }
 
 void writeDatabase(const QString &path, const BuilderSettings &settings, const QList<TextRow> &zi,
-                   const QList<TextRow> &ci, const QList<IdiomRow> &cy, const QStringList &xhy,
-                   const std::map<char32_t, QByteArray> &strokes, const WordIndexes &indexes)
+    const QList<TextRow> &ci, const QList<IdiomRow> &cy, const QStringList &xhy,
+    const std::map<char32_t, QByteArray> &strokes, const WordIndexes &indexes)
 {
     // Built beside the target and moved into place, so a failed run never
     // leaves a half-written database behind.
@@ -208,7 +208,8 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         out << "mirulan-databuilder: no own explanations (\"" << options.ownExplanationsFile
             << "\"): common words no source explains in Chinese keep their English alone\n";
     std::map<int, QString> kangxi, kangxiSimplified;
-    readKangxiRadicals(readWholeFile(options.unicodeDir + QStringLiteral("/CJKRadicals.txt")), kangxi, kangxiSimplified);
+    readKangxiRadicals(
+        readWholeFile(options.unicodeDir + QStringLiteral("/CJKRadicals.txt")), kangxi, kangxiSimplified);
     const RadicalFiling filing(kangxi, kangxiSimplified);
 
     std::optional<XinhuaSource> x = xinhua.get();
@@ -265,8 +266,7 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
                     if (!tableExplanations.contains(word))
                         tableExplanations.insert(word, text);
         const MergedWords merged = mergeWords(x ? x->words : QList<WordEntry>(), x ? x->moreWords : QList<MoreWord>(),
-                                              words.cedict, words.wordReadings, readingsOf, computeReadings,
-                                              idiomReadings, tableExplanations, own);
+            words.cedict, words.wordReadings, readingsOf, computeReadings, idiomReadings, tableExplanations, own);
         QByteArray jieba;
         if (QFile dictionary(jiebaDictionary(options.npmDir)); dictionary.open(QIODevice::ReadOnly))
             jieba = dictionary.readAll();
@@ -333,9 +333,10 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         };
         const WordIndexes indexes(ciWords, wordReadings, mainReading, words.cedict, wordCounts);
         indexCounts = {indexes.pinyinWordCount(), indexes.englishWordCount(), indexes.rankedRows()};
-        writeDatabase(options.outDir + QStringLiteral("/data.db"), settings, zi, merged.rows, cy, xhy, strokes, indexes);
-        writeListFile(options.outDir + QStringLiteral("/data/data9.dat"), lists::wordReadings(wordReadings),
-                      settings.pinyinKey);
+        writeDatabase(
+            options.outDir + QStringLiteral("/data.db"), settings, zi, merged.rows, cy, xhy, strokes, indexes);
+        writeListFile(
+            options.outDir + QStringLiteral("/data/data9.dat"), lists::wordReadings(wordReadings), settings.pinyinKey);
         return std::make_tuple(zi.size(), merged.rows.size(), cy.size(), xhy.size(), stats, merged.standard);
     });
     const lists::RadicalListResult radicals = lists::radicalList(chars, filing);
@@ -350,7 +351,7 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
     texts[8] = lists::strokeCounts(chars);
     for (int i = 1; i <= 8; ++i)
         writeListFile(options.outDir + QStringLiteral("/data/data%1.dat").arg(i), texts[i],
-                      i == 7 ? settings.pinyinKey : settings.listKey);
+            i == 7 ? settings.pinyinKey : settings.listKey);
     writeListFile(options.outDir + QStringLiteral("/data/data10.dat"), lists::outsideGbkCodes(table), settings.listKey);
     const auto [ziCount, ciCount, cyCount, xhyCount, wordStats, standardReadings] = database.get();
 
@@ -365,7 +366,8 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
     out << "  radical list: " << radicals.listed << " characters listed, " << radicals.skipped
         << " left out to stay within the radical windows' bounds\n";
     if (options.report) {
-        const QString disagreements = QFileInfo(options.outDir).absoluteDir().filePath(QStringLiteral("content-disagreements.txt"));
+        const QString disagreements
+            = QFileInfo(options.outDir).absoluteDir().filePath(QStringLiteral("content-disagreements.txt"));
         QFile file(disagreements);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.write(contentDisagreements(wordStats).join(QLatin1Char('\n')).toUtf8() + '\n');
@@ -397,8 +399,7 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         for (const auto &[number, ch] : standardOrder)
             standardList.append(ch);
         const Coverage coverage = measureCoverage(options.outDir, settings, synonymWords, antonymWords,
-                                                  QFileInfo::exists(frequencies) ? frequencies : QString(),
-                                                  standardReadings, standardList);
+            QFileInfo::exists(frequencies) ? frequencies : QString(), standardReadings, standardList);
         printCoverage(coverage, out);
         if (file.isOpen())
             file.write(commonWordExplanationLines(coverage.explanations).join(QLatin1Char('\n')).toUtf8() + '\n');

@@ -6,9 +6,9 @@
 namespace mirulan::data {
 
 struct BuildOptions {
-    QString sourceDir;     // the first source and the word lists; may be missing
-    QString settingsFile;  // build-settings.ini
-    QString npmDir;        // node_modules with cnchar-order and cnchar-radical; may be missing
+    QString sourceDir; // the first source and the word lists; may be missing
+    QString settingsFile; // build-settings.ini
+    QString npmDir; // node_modules with cnchar-order and cnchar-radical; may be missing
     QString unicodeDir = QStringLiteral("/usr/share/unicode");
     QString rimeDir = QStringLiteral("/usr/share/rime-data");
     // ibus-table-wubi's Haifeng table, the second Wubi source; empty: the
@@ -17,7 +17,7 @@ struct BuildOptions {
     // The project's own explanations (builder/content/own-explanations.tsv);
     // empty or missing: none.
     QString ownExplanationsFile;
-    QString outDir;        // the program directory
+    QString outDir; // the program directory
     bool report = false;
 };
 

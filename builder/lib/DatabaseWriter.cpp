@@ -39,7 +39,8 @@ DatabaseWriter::DatabaseWriter(const QString &path, const QByteArray &password)
 {
 }
 
-DatabaseWriter::DatabaseWriter(const QString &path, const QByteArray &password, JieshiMasks ziMasks, JieshiMasks ciMasks)
+DatabaseWriter::DatabaseWriter(
+    const QString &path, const QByteArray &password, JieshiMasks ziMasks, JieshiMasks ciMasks)
     : m_path(path), m_ziMasks(ziMasks), m_ciMasks(ciMasks)
 {
     QFile::remove(path);
@@ -103,7 +104,8 @@ void DatabaseWriter::addCi(const QString &ciyu, const QString &explanation)
     insert(m_ci, {ciyu.toUtf8(), EncodeJieshi(m_ciMasks, explanation)}, {false, true});
 }
 
-void DatabaseWriter::addCy(const QString &name, const QString &py, const QString &nr, const QString &cc, const QString &lz)
+void DatabaseWriter::addCy(
+    const QString &name, const QString &py, const QString &nr, const QString &cc, const QString &lz)
 {
     insert(m_cy, {name.toUtf8(), py.toUtf8(), nr.toUtf8(), cc.toUtf8(), lz.toUtf8()}, {});
 }
@@ -117,7 +119,8 @@ void DatabaseWriter::addStrokes(char32_t codePoint, const QByteArray &packed)
 {
     if (!m_strokes) {
         exec("CREATE TABLE zi_strokes (graphics BLOB)");
-        if (sqlite3_prepare_v2(m_db, "INSERT INTO zi_strokes (rowid, graphics) VALUES (?1, ?2)", -1, &m_strokes, nullptr)
+        if (sqlite3_prepare_v2(
+                m_db, "INSERT INTO zi_strokes (rowid, graphics) VALUES (?1, ?2)", -1, &m_strokes, nullptr)
             != SQLITE_OK)
             throw AppError(QString::fromUtf8(sqlite3_errmsg(m_db)));
     }

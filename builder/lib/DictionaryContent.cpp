@@ -126,8 +126,9 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
         // Outside GBK only the standard list's characters.
         if (u == unihan.end() || (facts.gbk.isEmpty() && u->second.standardNumber == 0))
             continue;
-        rows.append({facts.ch, layoutUnihanCharacter(facts.ch, singleSyllables(facts.readings), u->second.definition,
-                                                     u->second.simplifiedVariant, traditionalForms(facts.ch, u->second))});
+        rows.append({facts.ch,
+            layoutUnihanCharacter(facts.ch, singleSyllables(facts.readings), u->second.definition,
+                u->second.simplifiedVariant, traditionalForms(facts.ch, u->second))});
     }
     return rows;
 }
@@ -188,7 +189,7 @@ bool readsAs(const QString &word, const QStringList &syllables, const IdiomCheck
 // characters into one ("沧横流" for 沧海横流): as many characters as the
 // pinyin has syllables, read as the pinyin, keeping all but one of the name's.
 QString repairedName(const QString &name, const QStringList &syllables, const IdiomChecks &checks,
-                     const QHash<qsizetype, QStringList> &byLength)
+    const QHash<qsizetype, QStringList> &byLength)
 {
     const QString han = hanOnly(name);
     QStringList found;
@@ -247,8 +248,8 @@ QList<IdiomRow> cyRows(const QList<IdiomEntry> &idioms, const IdiomChecks *check
                     continue;
             } else {
                 const QStringList reading = checks->wordReadings.value(hanOnly(name));
-                st.disagreements.append(QStringLiteral("idiom pinyin\t%1\t%2\t%3")
-                                            .arg(name, py, reading.join(QLatin1Char(' '))));
+                st.disagreements.append(
+                    QStringLiteral("idiom pinyin\t%1\t%2\t%3").arg(name, py, reading.join(QLatin1Char(' '))));
                 if (!reading.isEmpty() && name == hanOnly(name)) {
                     py = reading.join(QLatin1Char(' '));
                     ++st.pinyinRebuilt;

@@ -55,21 +55,22 @@ struct IdiomChecks {
     QHash<QString, QStringList> wordReadings;
 };
 struct IdiomStats {
-    int placeholders = 0;   // "无" sources and examples stored empty
-    int namesRepaired = 0;  // corrupted names found again in another source
-    int namesDropped = 0;   // corrupted names found nowhere
+    int placeholders = 0; // "无" sources and examples stored empty
+    int namesRepaired = 0; // corrupted names found again in another source
+    int namesDropped = 0; // corrupted names found nowhere
     int pinyinChecked = 0, pinyinAgreeing = 0; // one syllable per character
-    int pinyinRebuilt = 0;  // from the word readings where the source's fell short
+    int pinyinRebuilt = 0; // from the word readings where the source's fell short
     QStringList disagreements;
 };
 // cy: placeholders emptied; a name with fewer characters than its pinyin has
 // syllables is repaired from the known words or dropped; pinyin with one
 // syllable per character.
-QList<IdiomRow> cyRows(const QList<IdiomEntry> &idioms, const IdiomChecks *checks = nullptr, IdiomStats *stats = nullptr);
+QList<IdiomRow> cyRows(
+    const QList<IdiomEntry> &idioms, const IdiomChecks *checks = nullptr, IdiomStats *stats = nullptr);
 
 struct SayingStats {
     int splitInBrackets = 0; // split inside a bracketed gloss: the second part is lost, dropped
-    int glossCut = 0;        // a second part that broke off inside its gloss, cut before it
+    int glossCut = 0; // a second part that broke off inside its gloss, cut before it
 };
 // xhy: "first part——second part".
 QStringList xhyRows(const QList<SayingEntry> &sayings, SayingStats *stats = nullptr);

@@ -17,9 +17,9 @@
 namespace mirulan::data {
 
 struct HeadwordNote {
-    QString word;                        // the headword without its note
-    QMap<qsizetype, QString> readings;   // character position -> tone-marked syllable
-    QString firstLine;                   // "（1936—）", to open the explanation
+    QString word; // the headword without its note
+    QMap<qsizetype, QString> readings; // character position -> tone-marked syllable
+    QString firstLine; // "（1936—）", to open the explanation
 };
 
 // The headword and its note; one without a note, or whose brackets belong to

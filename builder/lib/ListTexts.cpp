@@ -117,7 +117,7 @@ QByteArray pinyinIndex(const QList<const CharacterFacts *> &chars)
         QStringList labels;
     };
     QList<Section> sections;
-    QHash<QString, int> sectionOf;   // syllable -> section
+    QHash<QString, int> sectionOf; // syllable -> section
     QHash<QString, int> baseSection; // toneless base -> section holding it
     QSet<QString> nodeLabels;
     for (const PinyinNode &letter : pinyinTree()) {
@@ -276,7 +276,7 @@ QByteArray relationList(const QList<Relation> &relations)
     for (const Relation &r : relations)
         order.append(&r);
     std::stable_sort(order.begin(), order.end(),
-                     [](const Relation *a, const Relation *b) { return a->word.size() < b->word.size(); });
+        [](const Relation *a, const Relation *b) { return a->word.size() < b->word.size(); });
     QByteArray out;
     for (const Relation *r : order) {
         const QByteArray word = gbk::encode(r->word);

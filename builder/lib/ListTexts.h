@@ -14,14 +14,14 @@
 namespace mirulan::data::lists {
 
 // Reader bounds.
-inline constexpr int kRadicalLineBytes = 1500;   // after "部]", up to the CR LF
-inline constexpr int kRadicalWalkChars = 20000;  // UTF-16, from the first line's LF
+inline constexpr int kRadicalLineBytes = 1500; // after "部]", up to the CR LF
+inline constexpr int kRadicalWalkChars = 20000; // UTF-16, from the first line's LF
 inline constexpr int kRadicalWalkLines = 192;
 inline constexpr int kStrokeOrderWindow = 50;
 inline constexpr int kStrokeCountWindow = 20;
-inline constexpr int kPinyinWindow = 15;         // from the character
+inline constexpr int kPinyinWindow = 15; // from the character
 inline constexpr int kWubiWindow = 6;
-inline constexpr int kAnswerBudget = 20;         // 20 - L bytes after "~"
+inline constexpr int kAnswerBudget = 20; // 20 - L bytes after "~"
 
 // Characters in the order in which lists prefer them: the GB2312 levels 1
 // and 2 first, then the other characters of the 2013 standard list, then the
@@ -29,14 +29,14 @@ inline constexpr int kAnswerBudget = 20;         // 20 - L bytes after "~"
 // the first ones where its readers' bounds leave no room for all.
 QList<const CharacterFacts *> commonFirst(const CharacterTable &table);
 
-QByteArray strokeCounts(const QList<const CharacterFacts *> &chars);  // data8: "中 4 "
-QByteArray strokeOrders(const QList<const CharacterFacts *> &chars);  // data2: "中2512 "
-QByteArray wubiCodes(const QList<const CharacterFacts *> &chars);     // data5: "中khk "
-QByteArray pinyinTable(const QList<const CharacterFacts *> &chars);   // data7: " 中zhōng"
+QByteArray strokeCounts(const QList<const CharacterFacts *> &chars); // data8: "中 4 "
+QByteArray strokeOrders(const QList<const CharacterFacts *> &chars); // data2: "中2512 "
+QByteArray wubiCodes(const QList<const CharacterFacts *> &chars); // data5: "中khk "
+QByteArray pinyinTable(const QList<const CharacterFacts *> &chars); // data7: " 中zhōng"
 QByteArray pinyinIndex(const QList<const CharacterFacts *> &chars);
 // data9: "地区 dì qū" lines, sorted by word so the file never depends on
 // the order of a hash; words or syllables GBK cannot hold are left out.
-QByteArray wordReadings(const QHash<QString, QStringList> &readings);   // data6: "[a](ā)啊…[ai]…["
+QByteArray wordReadings(const QHash<QString, QStringList> &readings); // data6: "[a](ā)啊…[ai]…["
 
 // data10: the codes of the characters GBK lacks, which the GBK lists cannot
 // hold: UTF-8 lines "𰻞<TAB>辶<TAB>57<TAB>pwgd<TAB>4525…", in code point
@@ -45,7 +45,7 @@ QByteArray outsideGbkCodes(const CharacterTable &table);
 
 struct RadicalListResult {
     QByteArray text;
-    int listed = 0;  // characters on the lines
+    int listed = 0; // characters on the lines
     int skipped = 0; // left out to stay within the readers' bounds
 };
 // data1: "[氵部](0)氵(2)汁…" one line per label of the filing.

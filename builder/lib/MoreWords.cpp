@@ -33,8 +33,8 @@ bool isWordLine(const QString &line, const QString &ch)
 
 bool isReadingLine(const QString &line)
 {
-    static const QRegularExpression reading(
-        QStringLiteral("^[a-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüɡɑêńňǹḿ]+(?:[ '’·－\\-/]*[a-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüɡɑêńňǹḿ]+)*$"));
+    static const QRegularExpression reading(QStringLiteral(
+        "^[a-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüɡɑêńňǹḿ]+(?:[ '’·－\\-/]*[a-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüɡɑêńňǹḿ]+)*$"));
     return reading.match(line).hasMatch();
 }
 

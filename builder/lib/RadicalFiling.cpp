@@ -69,10 +69,29 @@ RadicalFiling::RadicalFiling(std::map<int, QString> kangxiChars, std::map<int, Q
             m_byRadical.insert(x, m_byRadical.value(y));
     // Kangxi forms and variants that the list files under another form.
     const std::pair<const char16_t *, const char16_t *> extra[] = {
-        {u"阜", u"左阝"}, {u"邑", u"右阝"}, {u"玉", u"王"}, {u"艸", u"艹"}, {u"辵", u"辶"}, {u"网", u"罒"},
-        {u"肉", u"月"}, {u"⺼", u"月"}, {u"匸", u"匚"}, {u"夊", u"夂"}, {u"亅", u"丨"}, {u"川", u"巛"},
-        {u"戶", u"户"}, {u"釆", u"采"}, {u"⺮", u"竹"}, {u"耂", u"老"}, {u"⺗", u"心"}, {u"罓", u"罒"},
-        {u"⺌", u"小"}, {u"⺍", u"小"}, {u"糹", u"纟"}, {u"釒", u"钅"}, {u"飠", u"饣"},
+        {u"阜", u"左阝"},
+        {u"邑", u"右阝"},
+        {u"玉", u"王"},
+        {u"艸", u"艹"},
+        {u"辵", u"辶"},
+        {u"网", u"罒"},
+        {u"肉", u"月"},
+        {u"⺼", u"月"},
+        {u"匸", u"匚"},
+        {u"夊", u"夂"},
+        {u"亅", u"丨"},
+        {u"川", u"巛"},
+        {u"戶", u"户"},
+        {u"釆", u"采"},
+        {u"⺮", u"竹"},
+        {u"耂", u"老"},
+        {u"⺗", u"心"},
+        {u"罓", u"罒"},
+        {u"⺌", u"小"},
+        {u"⺍", u"小"},
+        {u"糹", u"纟"},
+        {u"釒", u"钅"},
+        {u"飠", u"饣"},
         {u"訁", u"讠"},
     };
     for (const auto &[from, to] : extra) {

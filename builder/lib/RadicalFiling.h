@@ -48,6 +48,7 @@ private:
 };
 
 // Reads /usr/share/unicode/CJKRadicals.txt ("120'; 2EB0; 7E9F").
-void readKangxiRadicals(const QByteArray &text, std::map<int, QString> &traditional, std::map<int, QString> &simplified);
+void readKangxiRadicals(
+    const QByteArray &text, std::map<int, QString> &traditional, std::map<int, QString> &simplified);
 
 } // namespace mirulan::data

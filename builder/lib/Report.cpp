@@ -51,8 +51,8 @@ void readDatabase(const QString &path, const BuilderSettings &settings, Coverage
     sqlite3_key(db, password.constData(), static_cast<int>(password.size()));
     const QByteArray pageSize = "PRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize);
     sqlite3_exec(db, pageSize.constData(), nullptr, nullptr, nullptr);
-    const char *counts[] = {"SELECT count(*) FROM zi", "SELECT count(*) FROM ci", "SELECT count(*) FROM cy",
-                            "SELECT count(*) FROM xhy"};
+    const char *counts[]
+        = {"SELECT count(*) FROM zi", "SELECT count(*) FROM ci", "SELECT count(*) FROM cy", "SELECT count(*) FROM xhy"};
     for (int t = 0; t < 4; ++t) {
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(db, counts[t], -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
@@ -61,9 +61,9 @@ void readDatabase(const QString &path, const BuilderSettings &settings, Coverage
     }
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db,
-                           "SELECT count(*), total(length(headword_ends) + length(headwords) + length(explanation_ends) "
-                           "+ length(explanations)) FROM ci_search",
-                           -1, &st, nullptr)
+            "SELECT count(*), total(length(headword_ends) + length(headwords) + length(explanation_ends) "
+            "+ length(explanations)) FROM ci_search",
+            -1, &st, nullptr)
             == SQLITE_OK
         && sqlite3_step(st) == SQLITE_ROW) {
         c.searchCopyBlocks = sqlite3_column_int64(st, 0);
@@ -91,8 +91,8 @@ void readDatabase(const QString &path, const BuilderSettings &settings, Coverage
             const QString key = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
             ciKeys.insert(key);
             DecodeJieshiInto(settings.ciMasks,
-                             QByteArrayView(static_cast<const char *>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1)),
-                             text);
+                QByteArrayView(static_cast<const char *>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1)),
+                text);
             if (text.contains(englishAlone))
                 ciEnglishOnly.insert(key);
         }
@@ -126,7 +126,7 @@ QList<FrequencyWord> commonestTaggedWords(const QByteArray &dictionary, int coun
             continue;
         const QString w = QString::fromUtf8(f[0]);
         const bool han = w.size() >= 2 && w.size() <= 4
-                         && std::all_of(w.cbegin(), w.cend(), [](QChar ch) { return ch >= QChar(0x4E00) && ch <= QChar(0x9FFF); });
+            && std::all_of(w.cbegin(), w.cend(), [](QChar ch) { return ch >= QChar(0x4E00) && ch <= QChar(0x9FFF); });
         if (han)
             words.push_back({f[1].toLongLong(), {w, f.size() > 2 ? QString::fromUtf8(f[2]) : QString()}});
     }
@@ -215,7 +215,7 @@ Coverage measureCoverage(const QString &programDir, const BuilderSettings &setti
     const QSet<QString> standardSet(standardList.cbegin(), standardList.cend());
     QHash<QString, QString> standardTexts;
     readDatabase(programDir + QStringLiteral("/data.db"), settings, c, ziKeys, ciKeys, ciEnglishOnly, standardSet,
-                 standardTexts);
+        standardTexts);
     QStringList noted;
     for (const QString &k : std::as_const(ciKeys))
         if (hasHeadwordNote(k))
@@ -225,7 +225,7 @@ Coverage measureCoverage(const QString &programDir, const BuilderSettings &setti
     c.notedExamples = noted.mid(0, 20);
     auto list = [&](int n) {
         return loadListFile(programDir + QStringLiteral("/data/data%1.dat").arg(n),
-                            n == 7 || n == 9 ? settings.pinyinKey : settings.listKey);
+            n == 7 || n == 9 ? settings.pinyinKey : settings.listKey);
     };
     const QByteArray pinyinTable = list(7);
     QStringList readingCommon;
@@ -370,13 +370,15 @@ void printContentStats(const ContentStats &s, QTextStream &out)
         << " give each its own senses; " << rc.withoutSenses << " entries with no senses under any reading; "
         << rc.olderReadings
         << " readings Unihan and rime agree on but the standard lacks (abolished, sandhi tones) left out; "
-        << rc.withDebris.size() << " entries with a debris mark (a symbol for a lost full stop and character: § 『 ◇ ◆ ∥…) " << rc.withDebris.mid(0, 20).join(u' ')
-        << "\n";
+        << rc.withDebris.size()
+        << " entries with a debris mark (a symbol for a lost full stop and character: § 『 ◇ ◆ ∥…) "
+        << rc.withDebris.mid(0, 20).join(u' ') << "\n";
     const CharacterChecks &c = s.characters;
-    out << "  check main reading (pinyin-pro) against Unihan: " << c.readingAgreesUnihan << "/" << c.readingCompared << " ("
-        << percent(c.readingAgreesUnihan, c.readingCompared) << "), against the first source: " << c.readingAgreesSource
-        << "/" << c.readingCompared << " (" << percent(c.readingAgreesSource, c.readingCompared) << "); "
-        << c.neutralMoved << " neutral main readings put behind a toned one\n";
+    out << "  check main reading (pinyin-pro) against Unihan: " << c.readingAgreesUnihan << "/" << c.readingCompared
+        << " (" << percent(c.readingAgreesUnihan, c.readingCompared)
+        << "), against the first source: " << c.readingAgreesSource << "/" << c.readingCompared << " ("
+        << percent(c.readingAgreesSource, c.readingCompared) << "); " << c.neutralMoved
+        << " neutral main readings put behind a toned one\n";
     out << "  check radical (cnchar-radical against the first source): " << c.radicalAgreeing << "/"
         << c.radicalCompared << " (" << percent(c.radicalAgreeing, c.radicalCompared) << "); " << c.radicalNotComponent
         << " radicals refused as no component of their character; " << c.radicalsWithoutLine
@@ -392,19 +394,22 @@ void printContentStats(const ContentStats &s, QTextStream &out)
         << " characters whose sources give different stroke counts, " << c.strokeOrdersLeftOut
         << " left without an order of the agreed count, " << c.ordersFromParts
         << " of any given theirs by their parts\n";
-    out << "  check Wubi 86 full code (rime's table against ibus-table-wubi's Haifeng table, GB2312): " << c.wubiAgreeing
-        << "/" << c.wubiCompared << " (" << percent(c.wubiAgreeing, c.wubiCompared) << ") the same; " << c.wubiShorterOnly
-        << " where one table gives only a shorter code whose letters agree; " << c.wubiDisagreeing
+    out << "  check Wubi 86 full code (rime's table against ibus-table-wubi's Haifeng table, GB2312): "
+        << c.wubiAgreeing << "/" << c.wubiCompared << " (" << percent(c.wubiAgreeing, c.wubiCompared) << ") the same; "
+        << c.wubiShorterOnly << " where one table gives only a shorter code whose letters agree; " << c.wubiDisagreeing
         << " differ, of which " << c.wubiSecondChosen << " decided for the second table by the identification letter\n";
     const MergeStats &w = s.words;
     const int rows = w.fromWordList + w.fromMore + w.fromCedict;
     out << "  words by source: word list " << w.fromWordList << ", detailed dictionaries " << w.fromMore
-        << ", CC-CEDICT only " << w.fromCedict << " (" << w.duplicates << " entries folded into the row of the same word, "
-        << w.dropped << " without text or with a lost character left out; " << w.headwordNotes
+        << ", CC-CEDICT only " << w.fromCedict << " (" << w.duplicates
+        << " entries folded into the row of the same word, " << w.dropped
+        << " without text or with a lost character left out; " << w.headwordNotes
         << " headwords whose note in brackets went to the reading or the explanation)\n";
     out << "  words with a Chinese explanation " << w.chinese << " (" << percent(w.chinese, rows) << "), English only "
         << w.englishOnly << ", with a reading " << w.withReading << " (" << percent(w.withReading, rows) << "), "
-        << w.chineseWithEnglish << " of the Chinese with CC-CEDICT's English under it; Chinese from the idiom table or the characters' sub-entries "
+        << w.chineseWithEnglish
+        << " of the Chinese with CC-CEDICT's English under it; Chinese from the idiom table or the characters' "
+           "sub-entries "
         << w.fromOtherTables << ", own explanations: " << w.ownExplanations << " (" << w.ownNotes.size()
         << " to review again in the disagreement file)\n";
     out << "  damaged word text (lines found -> left in the rows): mojibake " << w.mojibakeLines << " -> "
@@ -424,9 +429,10 @@ void printContentStats(const ContentStats &s, QTextStream &out)
         << w.disagreements.size() << " words where a source reads otherwise are in the disagreement file\n";
     const IdiomStats &i = s.idioms;
     out << "  idioms: " << i.placeholders << " placeholder sources or examples stored empty, " << i.namesRepaired
-        << " corrupted names repaired, " << i.namesDropped << " dropped; check one syllable per character: "
-        << i.pinyinAgreeing << "/" << i.pinyinChecked << " (" << percent(i.pinyinAgreeing, i.pinyinChecked) << "), "
-        << i.pinyinRebuilt << " pinyin rebuilt from the word readings\n";
+        << " corrupted names repaired, " << i.namesDropped
+        << " dropped; check one syllable per character: " << i.pinyinAgreeing << "/" << i.pinyinChecked << " ("
+        << percent(i.pinyinAgreeing, i.pinyinChecked) << "), " << i.pinyinRebuilt
+        << " pinyin rebuilt from the word readings\n";
     out << "  sayings: " << s.sayings.splitInBrackets << " split inside a bracketed gloss (second part lost) left out, "
         << s.sayings.glossCut << " second parts cut before a broken gloss\n";
     const StrokeAnimationChecks &a = s.strokeAnimations;
@@ -486,9 +492,10 @@ void printCoverage(const Coverage &c, QTextStream &out)
         << percent(c.synonymAnswered, c.synonymWords) << "), antonym headwords answered " << c.antonymAnswered << "/"
         << c.antonymWords << " (" << percent(c.antonymAnswered, c.antonymWords) << ")\n";
     if (!c.frequencyList.isEmpty())
-        out << "report: commonest words of 2-4 characters in " << c.frequencyList << " found by an exact search: "
-            << c.found1000 << "/" << c.common1000 << " (" << percent(c.found1000, c.common1000) << ") of the first 1,000, "
-            << c.found3000 << "/" << c.common3000 << " (" << percent(c.found3000, c.common3000)
+        out << "report: commonest words of 2-4 characters in " << c.frequencyList
+            << " found by an exact search: " << c.found1000 << "/" << c.common1000 << " ("
+            << percent(c.found1000, c.common1000) << ") of the first 1,000, " << c.found3000 << "/" << c.common3000
+            << " (" << percent(c.found3000, c.common3000)
             << ") of the first 3,000; missing: " << c.missing.mid(0, 40).join(QLatin1Char(' ')) << "\n";
     if (!c.frequencyList.isEmpty())
         printCommonWordExplanations(c.explanations, 5000, out);
@@ -499,8 +506,8 @@ void printCoverage(const Coverage &c, QTextStream &out)
                "applied): "
             << c.readingAgreeing << "/" << c.readingStandard << " (" << percent(c.readingAgreeing, c.readingStandard)
             << ") agree; first differing: " << c.readingMisses.mid(0, 30).join(QStringLiteral(", ")) << "; "
-            << c.readingUndecided.size() << " without two sources that agree: "
-            << c.readingUndecided.mid(0, 30).join(QLatin1Char(' ')) << "\n";
+            << c.readingUndecided.size()
+            << " without two sources that agree: " << c.readingUndecided.mid(0, 30).join(QLatin1Char(' ')) << "\n";
 }
 
 } // namespace mirulan::data

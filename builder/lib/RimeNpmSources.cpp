@@ -103,8 +103,7 @@ std::map<char32_t, QStringList> readWubiTable(const QString &path)
 
 namespace {
 // Lines "character<TAB>code<TAB>..." after the "..." that ends a rime header.
-template<typename Fn>
-void forRimeEntries(const QByteArray &text, Fn &&fn)
+template <typename Fn> void forRimeEntries(const QByteArray &text, Fn &&fn)
 {
     qsizetype start = text.indexOf("\n...\n");
     start = start < 0 ? 0 : start + 5;
@@ -145,39 +144,39 @@ RimeSource readRime(const QString &rimeDir)
     auto wubi = std::async(std::launch::async, [&] {
         std::map<char32_t, QStringList> all;
         forRimeEntries(readWholeFile(rimeDir + QStringLiteral("/wubi86.dict.yaml")),
-                       [&](char32_t cp, const QString &code, QByteArrayView) {
-                           if (isWubiCode(code) && !all[cp].contains(code))
-                               all[cp].append(code);
-                       });
+            [&](char32_t cp, const QString &code, QByteArrayView) {
+                if (isWubiCode(code) && !all[cp].contains(code))
+                    all[cp].append(code);
+            });
         return all;
     });
     auto strokes = std::async(std::launch::async, [&] {
         std::map<char32_t, QString> order;
         forRimeEntries(readWholeFile(rimeDir + QStringLiteral("/stroke.dict.yaml")),
-                       [&](char32_t cp, const QString &code, QByteArrayView) {
-                           const QString digits = rimeStrokeDigits(code);
-                           // A character's later line, where it has two,
-                           // is in the mainland convention (江 nnhhsh after
-                           // nnnhsh, 扌 hsh after hzh): the last line wins.
-                           if (!digits.isEmpty())
-                               order.insert_or_assign(cp, digits);
-                       });
+            [&](char32_t cp, const QString &code, QByteArrayView) {
+                const QString digits = rimeStrokeDigits(code);
+                // A character's later line, where it has two,
+                // is in the mainland convention (江 nnhhsh after
+                // nnnhsh, 扌 hsh after hzh): the last line wins.
+                if (!digits.isEmpty())
+                    order.insert_or_assign(cp, digits);
+            });
         return order;
     });
     auto readingsOf = std::async(std::launch::async, [&] {
         std::map<char32_t, std::vector<std::pair<int, QString>>> weighted;
         forRimeEntries(readWholeFile(rimeDir + QStringLiteral("/terra_pinyin.dict.yaml")),
-                       [&](char32_t cp, const QString &code, QByteArrayView rest) {
-                           const QString marked = readings::fromNumbered(code);
-                           if (marked.isEmpty())
-                               return;
-                           QByteArray share = rest.toByteArray();
-                           share = share.trimmed();
-                           if (share.endsWith('%'))
-                               share.chop(1);
-                           const int weight = share.isEmpty() ? 100 : int(share.toDouble());
-                           weighted[cp].push_back({weight, marked});
-                       });
+            [&](char32_t cp, const QString &code, QByteArrayView rest) {
+                const QString marked = readings::fromNumbered(code);
+                if (marked.isEmpty())
+                    return;
+                QByteArray share = rest.toByteArray();
+                share = share.trimmed();
+                if (share.endsWith('%'))
+                    share.chop(1);
+                const int weight = share.isEmpty() ? 100 : int(share.toDouble());
+                weighted[cp].push_back({weight, marked});
+            });
         std::map<char32_t, QStringList> out;
         for (auto &[cp, list] : weighted) {
             std::stable_sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.first > b.first; });

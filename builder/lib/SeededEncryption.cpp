@@ -50,12 +50,26 @@ int streamBytes(unsigned char *out, int count)
     return 1;
 }
 
-int streamSeed(const void *, int) { return 1; }
-int streamAdd(const void *, int, double) { return 1; }
-int streamStatus() { return 1; }
+int streamSeed(const void *, int)
+{
+    return 1;
+}
+int streamAdd(const void *, int, double)
+{
+    return 1;
+}
+int streamStatus()
+{
+    return 1;
+}
 
 const RAND_METHOD kStreamMethod = {
-    streamSeed, streamBytes, nullptr, streamAdd, streamBytes, streamStatus,
+    streamSeed,
+    streamBytes,
+    nullptr,
+    streamAdd,
+    streamBytes,
+    streamStatus,
 };
 
 } // namespace

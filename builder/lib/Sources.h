@@ -16,9 +16,9 @@ namespace mirulan::data {
 struct XinhuaCharacter {
     QString ch;
     QString oldword;
-    QString pinyin;      // the first reading, as written (may hold "ɡ")
-    QString radical;     // may be empty
-    int strokes = 0;     // 0: not given
+    QString pinyin; // the first reading, as written (may hold "ɡ")
+    QString radical; // may be empty
+    int strokes = 0; // 0: not given
     QString explanation; // "\n" line breaks
     // From the closing lines of "more" ("笔画数13，部首口，笔顺编号2511325111354").
     int moreStrokes = 0;
@@ -73,17 +73,17 @@ struct XinhuaSource {
 };
 
 struct LexiconSource {
-    QList<QStringList> synonymGroups;             // "=" groups only
-    QList<std::pair<QString, QString>> antonyms;  // word, antonym
+    QList<QStringList> synonymGroups; // "=" groups only
+    QList<std::pair<QString, QString>> antonyms; // word, antonym
 };
 
 struct UnihanCharacter {
-    QStringList mandarin;  // kMandarin (mainland reading first)
-    QStringList xhc;       // kXHC1983 readings (modern standard dictionary)
-    QStringList hanyu;     // kHanyuPinyin readings
-    QStringList pinlu;     // kHanyuPinlu readings (modern usage, neutral tones too)
-    QString definition;    // kDefinition
-    int totalStrokes = 0;  // kTotalStrokes, first value
+    QStringList mandarin; // kMandarin (mainland reading first)
+    QStringList xhc; // kXHC1983 readings (modern standard dictionary)
+    QStringList hanyu; // kHanyuPinyin readings
+    QStringList pinlu; // kHanyuPinlu readings (modern usage, neutral tones too)
+    QString definition; // kDefinition
+    int totalStrokes = 0; // kTotalStrokes, first value
     int radicalNumber = 0; // kRSUnicode, first value: Kangxi radical 1-214
     bool simplifiedRadical = false;
     int residualStrokes = -1;
@@ -111,7 +111,7 @@ struct Composition {
 struct NpmSource {
     std::map<char32_t, QString> strokeOrder; // digits 1-5
     std::map<char32_t, QString> radical;
-    std::map<char32_t, QChar> structure;     // cnchar-radical's letter: a 左右 b 上下 c 独体 … h 左中右
+    std::map<char32_t, QChar> structure; // cnchar-radical's letter: a 左右 b 上下 c 独体 … h 左中右
     QHash<QString, Composition> compositions; // hanzi's cjk-decomp; empty without the package
 };
 

@@ -64,9 +64,8 @@ StrokeDataFiles readStrokeDataFiles(const QString &directory)
 int strokeKind(const QList<QPoint> &median)
 {
     // Directions in screen terms (y down), degrees: 0 right, 90 down.
-    auto angleOf = [](QPointF from, QPointF to) {
-        return std::atan2(-(to.y() - from.y()), to.x() - from.x()) * 180.0 / M_PI;
-    };
+    auto angleOf
+        = [](QPointF from, QPointF to) { return std::atan2(-(to.y() - from.y()), to.x() - from.x()) * 180.0 / M_PI; };
     // Leave out the points that move less than a tenth of a typical stroke,
     // so that a pen's wobble at either end is no turn.
     QList<QPointF> points;
@@ -94,8 +93,8 @@ int strokeKind(const QList<QPoint> &median)
     return 0;
 }
 
-std::map<char32_t, QByteArray> checkedStrokeAnimations(const StrokeDataFiles &files, const StrokeOrderOf &orderOf,
-    StrokeAnimationChecks *checks)
+std::map<char32_t, QByteArray> checkedStrokeAnimations(
+    const StrokeDataFiles &files, const StrokeOrderOf &orderOf, StrokeAnimationChecks *checks)
 {
     StrokeAnimationChecks c;
     c.malformed = files.malformed;

@@ -29,13 +29,13 @@ int strokeKind(const QList<QPoint> &median);
 
 // How the animations agree with the dictionary's own stroke order.
 struct StrokeAnimationChecks {
-    int characters = 0;       // characters of the stroke data the dictionary has
+    int characters = 0; // characters of the stroke data the dictionary has
     int malformed = 0;
-    int compared = 0;         // of those, characters with a stroke order of their own
-    int countAgreeing = 0;    // as many strokes as the order has digits
-    int otherOrder = 0;       // the same kinds of stroke in another order
-    int kept = 0;             // written: count agreeing and no other order
-    int withoutOrder = 0;     // written, no stroke order to compare with
+    int compared = 0; // of those, characters with a stroke order of their own
+    int countAgreeing = 0; // as many strokes as the order has digits
+    int otherOrder = 0; // the same kinds of stroke in another order
+    int kept = 0; // written: count agreeing and no other order
+    int withoutOrder = 0; // written, no stroke order to compare with
     QStringList disagreements; // "stroke animation<TAB>字<TAB>order: …<TAB>animation: …"
 };
 
@@ -44,7 +44,7 @@ struct StrokeAnimationChecks {
 // gives the dictionary's stroke order (digits) of a character, empty when it
 // has none, nothing when the dictionary lacks the character (left out).
 using StrokeOrderOf = std::function<std::optional<QString>(char32_t)>;
-std::map<char32_t, QByteArray> checkedStrokeAnimations(const StrokeDataFiles &files, const StrokeOrderOf &orderOf,
-    StrokeAnimationChecks *checks);
+std::map<char32_t, QByteArray> checkedStrokeAnimations(
+    const StrokeDataFiles &files, const StrokeOrderOf &orderOf, StrokeAnimationChecks *checks);
 
 } // namespace mirulan::data

@@ -9,7 +9,7 @@ QString quotes(const QString &text)
 {
     QString out;
     out.reserve(text.size());
-    bool open = false;      // a “ waits for its ”
+    bool open = false; // a “ waits for its ”
     bool asciiOpen = false; // an ASCII " waits for its partner
     const qsizetype asciiCount = text.count(QLatin1Char('"'));
     qsizetype asciiSeen = 0;
@@ -106,9 +106,9 @@ QString brokenEnds(const QString &line)
 
 bool isPlaceholder(const QString &text)
 {
-    static const QStringList none{QStringLiteral("无"), QStringLiteral("无。"), QStringLiteral("暂无"), QStringLiteral("略"),
-                                  QStringLiteral("-"), QStringLiteral("—"), QStringLiteral("——"), QStringLiteral("－"),
-                                  QStringLiteral("无出处"), QStringLiteral("无示例"), QStringLiteral("none")};
+    static const QStringList none{QStringLiteral("无"), QStringLiteral("无。"), QStringLiteral("暂无"),
+        QStringLiteral("略"), QStringLiteral("-"), QStringLiteral("—"), QStringLiteral("——"), QStringLiteral("－"),
+        QStringLiteral("无出处"), QStringLiteral("无示例"), QStringLiteral("none")};
     return none.contains(text.trimmed());
 }
 

@@ -5,8 +5,7 @@
 namespace mirulan::data {
 
 // Calls fn(line) for every LF-separated line of text, without its LF.
-template <typename Fn>
-void forEachLine(QByteArrayView text, Fn &&fn)
+template <typename Fn> void forEachLine(QByteArrayView text, Fn &&fn)
 {
     qsizetype pos = 0;
     const qsizetype n = text.size();

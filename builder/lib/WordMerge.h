@@ -37,14 +37,14 @@ QStringList fromCedictReading(const QString &word, const QString &reading);
 
 struct MergeStats {
     int fromWordList = 0; // rows whose word is in ci.json
-    int fromMore = 0;     // rows first found in the detailed dictionaries
-    int fromCedict = 0;   // rows only CC-CEDICT has
-    int chinese = 0;      // rows with a Chinese explanation
-    int englishOnly = 0;  // rows with only an English gloss
+    int fromMore = 0; // rows first found in the detailed dictionaries
+    int fromCedict = 0; // rows only CC-CEDICT has
+    int chinese = 0; // rows with a Chinese explanation
+    int englishOnly = 0; // rows with only an English gloss
     int chineseWithEnglish = 0; // rows with a Chinese explanation and CC-CEDICT's English under it
-    int withReading = 0;  // rows that show a reading
-    int duplicates = 0;   // entries folded into a row of the same word
-    int dropped = 0;      // without text or with a lost character
+    int withReading = 0; // rows that show a reading
+    int duplicates = 0; // entries folded into a row of the same word
+    int dropped = 0; // without text or with a lost character
     int headwordNotes = 0; // word-list headwords whose note went to the reading or the explanation
     // Damaged lines of the Chinese text, as found and as left: mojibake
     // (repaired or dropped), a "?" for a lost character (filled from another
@@ -97,11 +97,9 @@ struct MergedWords {
 // of the character entries), else the project's own (with CC-CEDICT's
 // English under it).
 MergedWords mergeWords(const QList<WordEntry> &wordList, const QList<MoreWord> &more, const QList<CedictEntry> &cedict,
-                       const QHash<QString, QString> &standardWordReadings, const CharacterReadings &readingsOf,
-                       const ComputedReadings &computeReadings = {},
-                       const QHash<QString, QString> &idiomReadings = {},
-                       const QHash<QString, QString> &tableExplanations = {},
-                       const QList<OwnExplanation> &ownExplanations = {});
+    const QHash<QString, QString> &standardWordReadings, const CharacterReadings &readingsOf,
+    const ComputedReadings &computeReadings = {}, const QHash<QString, QString> &idiomReadings = {},
+    const QHash<QString, QString> &tableExplanations = {}, const QList<OwnExplanation> &ownExplanations = {});
 
 // The text of the senses of a detailed-dictionary entry: numbered when there
 // are several, examples after their sense; empty when no sense is Chinese.

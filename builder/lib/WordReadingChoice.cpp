@@ -180,7 +180,7 @@ QString describeEvidence(const ReadingChoice &choice, const QList<ReadingEvidenc
         for (const QStringList &r : e.readings)
             shown.append(shownReading(r));
         parts.append(e.source + (e.computed ? QStringLiteral(" (computed)") : QString()) + QStringLiteral(": ")
-                     + shown.join(QStringLiteral(" | ")));
+            + shown.join(QStringLiteral(" | ")));
     }
     return parts.join(QLatin1Char('\t'));
 }

@@ -26,8 +26,8 @@ struct ReadingEvidence {
 
 struct ReadingChoice {
     QStringList syllables; // empty: no source has a reading
-    int support = 0;       // how many sources give it
-    int sources = 0;       // how many sources give any reading
+    int support = 0; // how many sources give it
+    int sources = 0; // how many sources give any reading
     // Whether the sources say anything against the choice: a source without
     // it, or with another reading first.
     bool disputed = false;

@@ -122,8 +122,9 @@ QHash<QString, QString> pinyinProWordReadings(const QString &nodeModules, const 
     if (node.isEmpty() || words.isEmpty())
         return readings;
     QProcess p;
-    p.start(node, {QStringLiteral("--input-type=module"), QStringLiteral("-e"), QString::fromUtf8(kPinyinProWords),
-                   QStringLiteral("--"), QFileInfo(nodeModules).absoluteFilePath()});
+    p.start(node,
+        {QStringLiteral("--input-type=module"), QStringLiteral("-e"), QString::fromUtf8(kPinyinProWords),
+            QStringLiteral("--"), QFileInfo(nodeModules).absoluteFilePath()});
     p.write(words.join(QLatin1Char('\n')).toUtf8() + '\n');
     p.closeWriteChannel();
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
@@ -146,8 +147,9 @@ WordSources readWordSources(const QString &nodeModules)
     }
     if (const QString node = nodeFor(nodeModules); !node.isEmpty()) {
         QProcess p;
-        p.start(node, {QStringLiteral("--input-type=module"), QStringLiteral("-e"), QString::fromUtf8(kPinyinProDump),
-                       QStringLiteral("--"), QFileInfo(nodeModules).absoluteFilePath()});
+        p.start(node,
+            {QStringLiteral("--input-type=module"), QStringLiteral("-e"), QString::fromUtf8(kPinyinProDump),
+                QStringLiteral("--"), QFileInfo(nodeModules).absoluteFilePath()});
         if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
             throw AppError(QStringLiteral("pinyin-pro: node could not dump its tables: %1")
                                .arg(QString::fromUtf8(p.readAllStandardError()).trimmed()));

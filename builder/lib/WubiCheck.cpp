@@ -5,7 +5,7 @@ namespace mirulan::data {
 bool isWubiCode(const QString &code)
 {
     return !code.isEmpty() && code.size() <= 4
-           && std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c >= u'a' && c <= u'y'; });
+        && std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c >= u'a' && c <= u'y'; });
 }
 
 QChar identificationLetter(int lastStroke, int shape)
@@ -20,18 +20,14 @@ int wubiShape(QChar structure)
 {
     switch (structure.unicode()) {
     case u'a':
-    case u'h':
-        return 1;
+    case u'h': return 1;
     case u'b':
     case u'f':
-    case u'g':
-        return 2;
+    case u'g': return 2;
     case u'c':
     case u'd':
-    case u'e':
-        return 3;
-    default:
-        return 0;
+    case u'e': return 3;
+    default: return 0;
     }
 }
 

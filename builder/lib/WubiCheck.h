@@ -22,10 +22,10 @@ int wubiShape(QChar structure);
 // of one character (each in table order).
 struct WubiChoice {
     enum Outcome {
-        OneTable,   // only one table has the character
-        Agree,      // both give the same full code
+        OneTable, // only one table has the character
+        Agree, // both give the same full code
         ShorterOnly, // one table gives only a shorter code, whose letters agree
-        Disagree,   // they differ: the identification letter decides, else the first table
+        Disagree, // they differ: the identification letter decides, else the first table
     };
     QString code;
     Outcome outcome = OneTable;

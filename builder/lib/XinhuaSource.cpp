@@ -97,7 +97,7 @@ XinhuaSource readXinhua(const QString &dir)
         for (const QJsonValue v : parseArray(load("idiom.json.gz"), QStringLiteral("idiom.json"))) {
             const QJsonObject o = v.toObject();
             list.append({field(o, "word"), field(o, "pinyin"), field(o, "explanation"), field(o, "derivation"),
-                         field(o, "example")});
+                field(o, "example")});
         }
         return list;
     });
@@ -149,8 +149,8 @@ LexiconSource parseLexicon(const QByteArray &synonyms, const QByteArray &antonym
 
 LexiconSource readLexicon(const QString &dir)
 {
-    return parseLexicon(readWholeFile(dir + QStringLiteral("/synonym-cilin.txt")),
-                        readWholeFile(dir + QStringLiteral("/antonym.txt")));
+    return parseLexicon(
+        readWholeFile(dir + QStringLiteral("/synonym-cilin.txt")), readWholeFile(dir + QStringLiteral("/antonym.txt")));
 }
 
 } // namespace mirulan::data

@@ -133,12 +133,11 @@ QString layoutCharacter(const QString &ch, const QStringList &readings, const Zi
         out += QStringLiteral("【繁体】") + traditional.join(QLatin1Char(' '));
     // The source puts its detailed senses, without a reading, before the
     // basic senses of each reading; the entry shows the basic ones first.
-    const bool hasReadingBlocks = std::any_of(parsed.blocks.cbegin(), parsed.blocks.cend(), [](const ZiReadingBlock &b) {
-        return !b.reading.isEmpty() && !b.lines.isEmpty();
-    });
-    const bool hasDetailed = hasReadingBlocks && std::any_of(parsed.blocks.cbegin(), parsed.blocks.cend(), [](const ZiReadingBlock &b) {
-        return b.reading.isEmpty() && !b.lines.isEmpty();
-    });
+    const bool hasReadingBlocks = std::any_of(parsed.blocks.cbegin(), parsed.blocks.cend(),
+        [](const ZiReadingBlock &b) { return !b.reading.isEmpty() && !b.lines.isEmpty(); });
+    const bool hasDetailed = hasReadingBlocks
+        && std::any_of(parsed.blocks.cbegin(), parsed.blocks.cend(),
+            [](const ZiReadingBlock &b) { return b.reading.isEmpty() && !b.lines.isEmpty(); });
     QStringList detailed;
     bool basicOpened = false;
     for (const ZiReadingBlock &b : parsed.blocks) {
@@ -153,8 +152,8 @@ QString layoutCharacter(const QString &ch, const QStringList &readings, const Zi
             basicOpened = true;
         }
         const QString heading = !b.reading.isEmpty() ? b.reading
-                                : !readings.isEmpty() ? readings.first()
-                                                      : QStringLiteral("释义");
+            : !readings.isEmpty()                    ? readings.first()
+                                                     : QStringLiteral("释义");
         out += QStringLiteral("【") + heading + QStringLiteral("】") + joinLines(b.lines);
     }
     if (!detailed.isEmpty())
@@ -278,7 +277,6 @@ QStringList renumbered(const QStringList &lines)
     return out;
 }
 
-
 QString layoutStructuredCharacter(const QString &ch, const QStringList &readings, const CharacterSenses &senses,
     const ZiParsed &flattened, const QStringList &traditional, const QStringList &relatedWords,
     const QStringList &english, const QHash<QString, QStringList> &wordsOf)
@@ -356,7 +354,7 @@ int cutDetailedLines(const QString &ziText)
 }
 
 QString layoutUnihanCharacter(const QString &ch, const QStringList &readings, const QString &definition,
-                              const QString &simplified, const QStringList &traditional)
+    const QString &simplified, const QStringList &traditional)
 {
     QString out = ch;
     if (!readings.isEmpty())

@@ -14,7 +14,7 @@
 namespace mirulan::data {
 
 struct ZiReadingBlock {
-    QString reading;   // empty: text before the first reading
+    QString reading; // empty: text before the first reading
     QStringList lines; // cleaned, without the leading character
 };
 
@@ -71,6 +71,6 @@ int cutDetailedLines(const QString &ziText);
 
 // The stored explanation of a character known only from Unihan.
 QString layoutUnihanCharacter(const QString &ch, const QStringList &readings, const QString &definition,
-                              const QString &simplified, const QStringList &traditional);
+    const QString &simplified, const QStringList &traditional);
 
 } // namespace mirulan::data

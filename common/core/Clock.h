@@ -9,8 +9,8 @@ namespace mirulan {
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual QDateTime now() const = 0;          // local date and time
-    virtual qint64 monotonicMs() const = 0;     // milliseconds since an arbitrary start, never going back
+    virtual QDateTime now() const = 0; // local date and time
+    virtual qint64 monotonicMs() const = 0; // milliseconds since an arbitrary start, never going back
 };
 
 Clock &programClock();

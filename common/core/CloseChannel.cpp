@@ -64,7 +64,7 @@ bool senderHasLeft(const QLocalSocket *socket)
 qint64 peerUid(const QLocalSocket *socket)
 {
 #if defined(SO_PEERCRED)
-    struct ucred cred {};
+    struct ucred cred { };
     socklen_t len = sizeof cred;
     if (getsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0)
         return cred.uid;
@@ -86,7 +86,9 @@ QString closeChannelPath(const QString &name, const QString &dir)
     return dir.isEmpty() ? QString() : QDir(dir).absoluteFilePath(name);
 }
 
-CloseRequestServer::CloseRequestServer(QObject *parent) : CloseRequestServer(static_cast<uint>(getuid()), parent) {}
+CloseRequestServer::CloseRequestServer(QObject *parent) : CloseRequestServer(static_cast<uint>(getuid()), parent)
+{
+}
 
 CloseRequestServer::CloseRequestServer(uint allowedUid, QObject *parent)
     : QObject(parent), m_server(new QLocalServer(this)), m_allowedUid(allowedUid)

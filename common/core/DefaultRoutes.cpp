@@ -6,7 +6,7 @@ namespace mirulan {
 
 namespace {
 
-constexpr quint32 kRouteUp = 0x0001;     // RTF_UP
+constexpr quint32 kRouteUp = 0x0001; // RTF_UP
 constexpr quint32 kRouteReject = 0x0200; // RTF_REJECT
 
 void addOnce(QStringList &names, const QByteArray &name)

@@ -14,7 +14,10 @@ QByteArray encode(QStringView text);
 QString decode(QByteArrayView bytes);
 
 // A lead byte starts a two-byte character.
-inline bool isLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+inline bool isLeadByte(unsigned char b)
+{
+    return b >= 0x81 && b <= 0xFE;
+}
 
 // Length in bytes of the character that starts at pos (1 or 2; 1 at the end).
 inline qsizetype charLength(QByteArrayView text, qsizetype pos)

@@ -30,8 +30,7 @@ void reportCaught(const AppError &error) noexcept;
 void reportOutOfMemory(const char *what) noexcept;
 void reportCaught(const char *what) noexcept;
 
-template <class F>
-bool guarded(F &&body) noexcept
+template <class F> bool guarded(F &&body) noexcept
 {
     try {
         std::forward<F>(body)();
@@ -49,8 +48,7 @@ bool guarded(F &&body) noexcept
 }
 
 // Wraps a slot so that it runs guarded: connect(b, &QPushButton::clicked, this, guardedSlot([this] { ... })).
-template <class F>
-auto guardedSlot(F body)
+template <class F> auto guardedSlot(F body)
 {
     return [body = std::move(body)](auto &&...args) { guarded([&] { body(std::forward<decltype(args)>(args)...); }); };
 }

@@ -78,7 +78,7 @@ public:
     // Callable from any thread while another thread waits in a request of
     // this client: that request fails soon with HttpError.  A client without
     // a time limit needs it to be left by a caller who gives up waiting.
-    virtual void cancel() {}
+    virtual void cancel() { }
 
     // The limits of this client's later requests.
     virtual void setRequestLimits(const HttpRequestLimits &limits) { (void)limits; }

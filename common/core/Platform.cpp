@@ -38,8 +38,8 @@ QByteArray readTable(const QString &path)
 
 bool systemOnline()
 {
-    const QStringList names = defaultRouteInterfaces(readTable(QStringLiteral("/proc/net/route")),
-                                                     readTable(QStringLiteral("/proc/net/ipv6_route")));
+    const QStringList names = defaultRouteInterfaces(
+        readTable(QStringLiteral("/proc/net/route")), readTable(QStringLiteral("/proc/net/ipv6_route")));
     for (const QString &name : names) {
         const QNetworkInterface iface = QNetworkInterface::interfaceFromName(name);
         const auto flags = iface.flags();

@@ -27,8 +27,8 @@ auto readConverted(const SettingsFile &file, const Preference &preference, Prefe
 
 QString readPreference(const SettingsFile &file, const Preference &preference, PreferenceReader reader)
 {
-    return file.ReadString(preference.section.toString(), preference.key.toString(),
-                           preference.defaultFor(reader).toString());
+    return file.ReadString(
+        preference.section.toString(), preference.key.toString(), preference.defaultFor(reader).toString());
 }
 
 int readIntPreference(const SettingsFile &file, const Preference &preference, PreferenceReader reader)

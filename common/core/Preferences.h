@@ -19,7 +19,7 @@ struct Preference {
     QStringView section;
     QStringView key;
     QStringView dictionaryDefault; // the dictionary's windows, update check and settings dialog
-    QStringView updaterDefault;    // the updater
+    QStringView updaterDefault; // the updater
 
     QStringView defaultFor(PreferenceReader reader) const
     {
@@ -59,16 +59,16 @@ inline constexpr std::array<Preference, 12> kPreferences{preference::fontName, p
     preference::optionWordOrder};
 
 // The stored text, or the reader's default.
-QString readPreference(const SettingsFile &file, const Preference &preference,
-                       PreferenceReader reader = PreferenceReader::Dictionary);
+QString readPreference(
+    const SettingsFile &file, const Preference &preference, PreferenceReader reader = PreferenceReader::Dictionary);
 // The stored number (strict decimal).  A value that is no number counts as
 // the reader's default for this key alone: a slip in one line of the file
 // must not cost the user the others, nor a window.
-int readIntPreference(const SettingsFile &file, const Preference &preference,
-                      PreferenceReader reader = PreferenceReader::Dictionary);
+int readIntPreference(
+    const SettingsFile &file, const Preference &preference, PreferenceReader reader = PreferenceReader::Dictionary);
 // The stored colour; one that is no colour counts as the default, likewise.
-ColorValue readColorPreference(const SettingsFile &file, const Preference &preference,
-                               PreferenceReader reader = PreferenceReader::Dictionary);
+ColorValue readColorPreference(
+    const SettingsFile &file, const Preference &preference, PreferenceReader reader = PreferenceReader::Dictionary);
 // Stores value at once; throws AppError like SettingsFile::WriteString.
 void writePreference(SettingsFile &file, const Preference &preference, const QString &value);
 // Stores all values in one replacement of the file (all or none).
@@ -80,8 +80,8 @@ void writePreferences(SettingsFile &file, const QList<PreferenceValue> &values);
 
 // The launcher's reading of its options, which the settings dialog shows too.
 bool launcherCoversWholeScreen(const SettingsFile &file); // hide: only "2"
-bool launcherShowsReadme(const SettingsFile &file);       // readme: only "1"
-bool checksForUpdateAtStartUp(const SettingsFile &file);  // update/auto: only "1"
+bool launcherShowsReadme(const SettingsFile &file); // readme: only "1"
+bool checksForUpdateAtStartUp(const SettingsFile &file); // update/auto: only "1"
 bool wordListsCommonestFirst(const SettingsFile &file); // option/wordorder: all but "2"
 
 } // namespace mirulan

@@ -20,7 +20,7 @@ DirectoryProbe &probeSeam()
 
 std::optional<DirectoryFacts> lstatFacts(const QString &path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
     return DirectoryFacts{S_ISDIR(st.st_mode), unsigned(st.st_uid), unsigned(st.st_mode & 07777)};

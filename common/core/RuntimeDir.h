@@ -22,7 +22,7 @@ QString userRuntimeDir();
 struct DirectoryFacts {
     bool isDirectory = false; // a directory, not a link to one
     unsigned owner = 0;
-    unsigned mode = 0;        // permission bits
+    unsigned mode = 0; // permission bits
 };
 using DirectoryProbe = std::function<std::optional<DirectoryFacts>(const QString &path)>;
 void setDirectoryProbe(DirectoryProbe probe); // empty: lstat

@@ -29,7 +29,7 @@ namespace {
 // not change byte for byte (bytes that are no GBK included) with their own
 // line breaks.  GBK trail bytes are never CR or LF: splitting the bytes is safe.
 struct Line {
-    QByteArray bytes;  // without its line break
+    QByteArray bytes; // without its line break
     QByteArray ending; // "\r\n", "\n", "\r", or nothing at the end of the file
     QString text() const { return gbk::decode(bytes); }
 };
@@ -145,8 +145,8 @@ void removeStaleTemporaries(const QFileInfo &target)
 {
     const QDir dir = target.absoluteDir();
     const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-kStaleTemporarySeconds);
-    const QStringList names = dir.entryList({target.fileName() + kSavingInfix + QStringLiteral("??????")},
-                                            QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    const QStringList names = dir.entryList(
+        {target.fileName() + kSavingInfix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &name : names) {
         const QFileInfo temporary(dir.filePath(name));
         if (temporary.lastModified().toUTC() < staleBefore)
@@ -195,22 +195,26 @@ void writeLines(const QString &path, const Lines &content, const QString &folder
     // The settings file keeps its mode, read-only included (QFile's
     // permissions would add the write bit of a user who may write, root);
     // a new one gets the usual one.
-    struct stat old {};
-    const mode_t mode = ::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &old) == 0 ? old.st_mode & 07777
-                                                                                                   : 0644;
+    struct stat old { };
+    const mode_t mode
+        = ::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &old) == 0 ? old.st_mode & 07777 : 0644;
     if (::fchmod(file.handle(), mode) != 0 || file.write(bytes) != bytes.size() || !file.flush()
         || ::fsync(file.handle()) != 0
-        || ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-    {
+        || ::rename(
+               QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData())
+            != 0) {
         const int error = errno;
-        throw failed(error, QString::fromStdString(std::generic_category().message(error))); // the temporary file goes with `file`
+        throw failed(error,
+            QString::fromStdString(std::generic_category().message(error))); // the temporary file goes with `file`
     }
     file.setAutoRemove(false); // it is the settings file now
 }
 
 } // namespace
 
-SettingsFile::SettingsFile(QString path) : m_path(std::move(path)) {}
+SettingsFile::SettingsFile(QString path) : m_path(std::move(path))
+{
+}
 
 QString SettingsFile::folderName() const
 {
@@ -275,8 +279,8 @@ int strictToInt(const QString &text)
     if (text.startsWith(QLatin1Char('$'))) {
         const QString digits = text.mid(1);
         const uint u = digits.isEmpty() || digits.startsWith(QLatin1Char('+')) || digits.startsWith(QLatin1Char('-'))
-                           ? 0u
-                           : digits.toUInt(&ok, 16);
+            ? 0u
+            : digits.toUInt(&ok, 16);
         value = static_cast<int>(u);
     } else if (!text.isEmpty() && !text.front().isSpace() && !text.back().isSpace()) {
         value = text.toInt(&ok, 10);
@@ -292,11 +296,26 @@ struct NamedColor {
     ColorValue value;
 };
 constexpr std::array<NamedColor, 20> kColors{{
-    {"clBlack", 0x000000}, {"clMaroon", 0x000080}, {"clGreen", 0x008000}, {"clOlive", 0x008080},
-    {"clNavy", 0x800000}, {"clPurple", 0x800080}, {"clTeal", 0x808000}, {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF}, {"clLime", 0x00FF00}, {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000}, {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00}, {"clWhite", 0xFFFFFF},
-    {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF}, {"clMedGray", 0xA4A0A0},
+    {"clBlack", 0x000000},
+    {"clMaroon", 0x000080},
+    {"clGreen", 0x008000},
+    {"clOlive", 0x008080},
+    {"clNavy", 0x800000},
+    {"clPurple", 0x800080},
+    {"clTeal", 0x808000},
+    {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},
+    {"clRed", 0x0000FF},
+    {"clLime", 0x00FF00},
+    {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},
+    {"clFuchsia", 0xFF00FF},
+    {"clAqua", 0xFFFF00},
+    {"clWhite", 0xFFFFFF},
+    {"clMoneyGreen", 0xC0DCC0},
+    {"clSkyBlue", 0xF0CAA6},
+    {"clCream", 0xF0FBFF},
+    {"clMedGray", 0xA4A0A0},
 }};
 } // namespace
 

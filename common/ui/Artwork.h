@@ -11,7 +11,7 @@ namespace mirulan::ui {
 // The 695 × 504 background of a lookup window, drawn in code: a title, and
 // framed panels with their painted captions.  Controls are laid over it.
 struct PaintedCaption {
-    QRect rect;      // where the caption (or the frame, when framed) goes
+    QRect rect; // where the caption (or the frame, when framed) goes
     QString text;
     bool framed = false; // a group frame with the caption on its top edge
 };

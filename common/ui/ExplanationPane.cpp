@@ -68,22 +68,23 @@ const PinyinTable &ExplanationPane::pinyinTable() const
 
 void ExplanationPane::applyFontSettings(const SettingsFile &settings)
 {
-    applyPaneFont(settings, PaneFontTarget{
-                                [this](const QString &family) {
-                                    QFont f = font();
-                                    f.setFamily(family);
-                                    setFont(f);
-                                },
-                                [this](int size) {
-                                    m_restoredSize = size;
-                                    setPointSize(size);
-                                },
-                                [this](ColorValue color) {
-                                    QPalette p = palette();
-                                    p.setColor(QPalette::Text, toQColor(color));
-                                    setPalette(p);
-                                },
-                            });
+    applyPaneFont(settings,
+        PaneFontTarget{
+            [this](const QString &family) {
+                QFont f = font();
+                f.setFamily(family);
+                setFont(f);
+            },
+            [this](int size) {
+                m_restoredSize = size;
+                setPointSize(size);
+            },
+            [this](ColorValue color) {
+                QPalette p = palette();
+                p.setColor(QPalette::Text, toQColor(color));
+                setPalette(p);
+            },
+        });
 }
 
 int ExplanationPane::pointSize() const

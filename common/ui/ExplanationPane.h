@@ -47,17 +47,17 @@ public:
     void showEntry(const QString &text);
 
     // The buttons and menu items.
-    void enlarge();      // enlarge
-    void shrink();      // shrink
-    void restoreSize();      // restore the size of the settings
-    void annotate();  // annotate the saved entry text
+    void enlarge(); // enlarge
+    void shrink(); // shrink
+    void restoreSize(); // restore the size of the settings
+    void annotate(); // annotate the saved entry text
     void enableMenuItems(); // enables the items by the kind's rules
-    void onCopyTriggered();      // copy
-    void onQuickLookupTriggered();      // quick lookup
-    void onReadAloudTriggered();      // read aloud
-    void onAnnotateTriggered();      // annotate
-    void onSelectAllTriggered();      // select all
-    void lookUpSelectedCharacter();     // look up the character at the start of the selection
+    void onCopyTriggered(); // copy
+    void onQuickLookupTriggered(); // quick lookup
+    void onReadAloudTriggered(); // read aloud
+    void onAnnotateTriggered(); // annotate
+    void onSelectAllTriggered(); // select all
+    void lookUpSelectedCharacter(); // look up the character at the start of the selection
 
     // The position in the pane text of the character drawn under pos (viewport
     // coordinates); -1 where no character is drawn there (past a line's end,

@@ -13,7 +13,7 @@ namespace mirulan::ui {
 
 // What a borderless lookup window tells its frame.
 struct FrameOptions {
-    QString title;     // the window title
+    QString title; // the window title
     QString helpTopic; // the help page's name, "单字查询" for help.chm::/单字查询.htm; empty: no "?" and no F1
     QSize size{kLookupWidth, kLookupHeight}; // the fixed client size
     bool stayOnTop = false;

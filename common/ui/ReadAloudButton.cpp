@@ -17,7 +17,8 @@ void wireReadAloudButton(QAbstractButton *button, ReadAloud *readAloud)
     };
     show();
     QObject::connect(readAloud, &ReadAloud::captionChanged, button, show);
-    QObject::connect(button, &QAbstractButton::clicked, readAloud, [readAloud] { guarded([readAloud] { readAloud->press(); }); });
+    QObject::connect(
+        button, &QAbstractButton::clicked, readAloud, [readAloud] { guarded([readAloud] { readAloud->press(); }); });
 }
 
 } // namespace mirulan::ui

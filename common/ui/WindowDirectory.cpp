@@ -52,20 +52,17 @@ Lifetime lifetimeOf(WindowClass windowClass)
 {
     switch (windowClass) {
     case WindowClass::Pinyin:
-    case WindowClass::OtherLookups:
-        return Lifetime::MadeAtStart;
+    case WindowClass::OtherLookups: return Lifetime::MadeAtStart;
     case WindowClass::Character:
     case WindowClass::Word:
     case WindowClass::Radical:
     case WindowClass::AdvancedSearch:
-    case WindowClass::Appendix:
-        return Lifetime::HiddenOnClose;
+    case WindowClass::Appendix: return Lifetime::HiddenOnClose;
     case WindowClass::Idiom:
     case WindowClass::FullText:
     case WindowClass::Settings:
     case WindowClass::StrokeOrder:
-    case WindowClass::Handwriting:
-        return Lifetime::DestroyedOnClose;
+    case WindowClass::Handwriting: return Lifetime::DestroyedOnClose;
     }
     return Lifetime::DestroyedOnClose;
 }

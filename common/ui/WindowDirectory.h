@@ -11,16 +11,16 @@ namespace mirulan::ui {
 
 // Every window class the launcher, the menu, the tray or another window opens.
 enum class WindowClass {
-    Pinyin,  // 拼音查字
-    OtherLookups,      // 其他查询
-    Character,  // 单字查询
-    Word,    // 词语查询
-    Radical,  // 部首查字
-    AdvancedSearch,    // 高级搜索
-    Appendix,    // 附录
+    Pinyin, // 拼音查字
+    OtherLookups, // 其他查询
+    Character, // 单字查询
+    Word, // 词语查询
+    Radical, // 部首查字
+    AdvancedSearch, // 高级搜索
+    Appendix, // 附录
     Idiom, // 成语查询
-    FullText,    // 全文检索
-    Settings,  // 设置
+    FullText, // 全文检索
+    Settings, // 设置
     StrokeOrder, // 笔顺动画, from 单字查询
     Handwriting, // 手写查字, from 单字查询
 };
@@ -29,8 +29,8 @@ inline constexpr int kWindowClassCount = 12;
 // How long an instance lives.  Every instance is owned by the application
 // (no parent) and shown modally.
 enum class Lifetime {
-    MadeAtStart,      // made once at start-up; closing hides it, its state stays for the next showing
-    HiddenOnClose,    // a new one at every request; closing hides it
+    MadeAtStart, // made once at start-up; closing hides it, its state stays for the next showing
+    HiddenOnClose, // a new one at every request; closing hides it
     DestroyedOnClose, // a new one at every request; closing destroys it
 };
 
@@ -81,11 +81,7 @@ public:
 
     // The newest instance of the class, nullptr when none lives.
     QWidget *newest(WindowClass windowClass) const;
-    template <class W>
-    W *newest(WindowClass windowClass) const
-    {
-        return dynamic_cast<W *>(newest(windowClass));
-    }
+    template <class W> W *newest(WindowClass windowClass) const { return dynamic_cast<W *>(newest(windowClass)); }
 
     // Instances of the class alive now (the newest and older ones not yet released).
     int liveCount(WindowClass windowClass) const;

@@ -38,11 +38,8 @@ bool WindowDrag::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    case QEvent::MouseButtonRelease:
-        m_manual = false;
-        return false;
-    default:
-        return false;
+    case QEvent::MouseButtonRelease: m_manual = false; return false;
+    default: return false;
     }
 }
 

@@ -131,8 +131,12 @@ void AdvancedSearchWindow::offerCondition(const QString &firstCharacter)
 void AdvancedSearchWindow::takeButtons()
 {
     const std::pair<QRadioButton *, AdvancedMode> modes[] = {
-        {aabbButton, AdvancedMode::Aabb}, {abcbButton, AdvancedMode::Abcb}, {abacButton, AdvancedMode::Abac},
-        {aabcButton, AdvancedMode::Aabc}, {abccButton, AdvancedMode::Abcc}, {chainButton, AdvancedMode::Chain},
+        {aabbButton, AdvancedMode::Aabb},
+        {abcbButton, AdvancedMode::Abcb},
+        {abacButton, AdvancedMode::Abac},
+        {aabcButton, AdvancedMode::Aabc},
+        {abccButton, AdvancedMode::Abcc},
+        {chainButton, AdvancedMode::Chain},
     };
     for (const auto &[button, mode] : modes) {
         if (button->isChecked())

@@ -48,7 +48,8 @@ QString searchedCharacter(const QString &input)
 
 } // namespace
 
-CharacterWindow::CharacterWindow(QWidget *parent) : LookupFrame({QStringLiteral("单字查询"), QStringLiteral("单字查询")}, parent)
+CharacterWindow::CharacterWindow(QWidget *parent)
+    : LookupFrame({QStringLiteral("单字查询"), QStringLiteral("单字查询")}, parent)
 {
     buildControls();
     guarded([this] { loadAtCreation(); });
@@ -61,17 +62,15 @@ void CharacterWindow::buildControls()
     const int captionY = kCodes.top() + 16;
     backgroundLabel = background();
     backgroundLabel->setObjectName(QStringLiteral("backgroundLabel"));
-    setBackground(lookupBackground(
-        QStringLiteral("单字查询"),
+    setBackground(lookupBackground(QStringLiteral("单字查询"),
         {{QRect(18, kInput.top(), 42, kInput.height()), QStringLiteral("查字")},
-         {kOptions, QStringLiteral("选项"), true},
-         {kActions, QStringLiteral("操作"), true},
-         {kCodes, QStringLiteral("编码"), true},
-         {QRect(kCodes.left() + 12, captionY, 36, 22), QStringLiteral("部首")},
-         {QRect(kCodes.left() + 12, captionY + 28, 36, 22), QStringLiteral("笔画")},
-         {QRect(kCodes.left() + 12, captionY + 56, 36, 22), QStringLiteral("五笔")},
-         {QRect(kCodes.left() + 12, captionY + 84, 36, 22), QStringLiteral("笔顺")},
-         {QRect(kPane.left(), kPane.top() - 24, 60, 22), QStringLiteral("字义")}}));
+            {kOptions, QStringLiteral("选项"), true}, {kActions, QStringLiteral("操作"), true},
+            {kCodes, QStringLiteral("编码"), true},
+            {QRect(kCodes.left() + 12, captionY, 36, 22), QStringLiteral("部首")},
+            {QRect(kCodes.left() + 12, captionY + 28, 36, 22), QStringLiteral("笔画")},
+            {QRect(kCodes.left() + 12, captionY + 56, 36, 22), QStringLiteral("五笔")},
+            {QRect(kCodes.left() + 12, captionY + 84, 36, 22), QStringLiteral("笔顺")},
+            {QRect(kPane.left(), kPane.top() - 24, 60, 22), QStringLiteral("字义")}}));
     closeToolButton = closeButton();
     closeToolButton->setObjectName(QStringLiteral("closeToolButton"));
     helpToolButton = helpButton();
@@ -81,25 +80,34 @@ void CharacterWindow::buildControls()
     characterEdit->setObjectName(QStringLiteral("characterEdit"));
     characterEdit->setFont(QFont(QStringLiteral("宋体"), 12));
     characterEdit->setGeometry(kInput);
-    searchButton = flatButton(this, "searchButton", QStringLiteral("查字"),
-                                   QRect(kInput.right() + 8, kInput.top(), 56, kInput.height()));
+    searchButton = flatButton(
+        this, "searchButton", QStringLiteral("查字"), QRect(kInput.right() + 8, kInput.top(), 56, kInput.height()));
 
     const int toolsX = kPane.left();
-    readAloudButton = flatButton(this, "readAloudButton", kReadCaption, QRect(toolsX + 250, kInput.top(), 56, kInput.height()));
-    annotateButton = flatButton(this, "annotateButton", QStringLiteral("注音"), QRect(toolsX + 310, kInput.top(), 56, kInput.height()));
-    enlargeButton = flatButton(this, "enlargeButton", QString(), QRect(toolsX + 390, kInput.top(), 28, kInput.height()));
-    restoreSizeButton = flatButton(this, "restoreSizeButton", QString(), QRect(toolsX + 422, kInput.top(), 28, kInput.height()));
+    readAloudButton
+        = flatButton(this, "readAloudButton", kReadCaption, QRect(toolsX + 250, kInput.top(), 56, kInput.height()));
+    annotateButton = flatButton(
+        this, "annotateButton", QStringLiteral("注音"), QRect(toolsX + 310, kInput.top(), 56, kInput.height()));
+    enlargeButton
+        = flatButton(this, "enlargeButton", QString(), QRect(toolsX + 390, kInput.top(), 28, kInput.height()));
+    restoreSizeButton
+        = flatButton(this, "restoreSizeButton", QString(), QRect(toolsX + 422, kInput.top(), 28, kInput.height()));
     shrinkButton = flatButton(this, "shrinkButton", QString(), QRect(toolsX + 454, kInput.top(), 28, kInput.height()));
     enlargeButton->setIcon(zoomIcon(QLatin1Char('+')));
     restoreSizeButton->setIcon(zoomIcon(QLatin1Char('=')));
     shrinkButton->setIcon(zoomIcon(QLatin1Char('-')));
 
     // Three finders in the options frame: by pinyin, by radical, by hand.
-    pinyinLookupButton = flatButton(this, "pinyinLookupButton", QStringLiteral("拼音查字"), QRect(kOptions.left() + 25, kOptions.top() + 12, 100, 26));
-    radicalLookupButton = flatButton(this, "radicalLookupButton", QStringLiteral("部首查字"), QRect(kOptions.left() + 25, kOptions.top() + 40, 100, 26));
-    handwritingLookupButton = flatButton(this, "handwritingLookupButton", QStringLiteral("手写查字"), QRect(kOptions.left() + 25, kOptions.top() + 68, 100, 26));
-    relatedWordsButton = flatButton(this, "relatedWordsButton", QStringLiteral("相关词语"), QRect(kActions.left() + 25, kActions.top() + 18, 100, 28));
-    relatedIdiomsButton = flatButton(this, "relatedIdiomsButton", QStringLiteral("相关成语"), QRect(kActions.left() + 25, kActions.top() + 54, 100, 28));
+    pinyinLookupButton = flatButton(this, "pinyinLookupButton", QStringLiteral("拼音查字"),
+        QRect(kOptions.left() + 25, kOptions.top() + 12, 100, 26));
+    radicalLookupButton = flatButton(this, "radicalLookupButton", QStringLiteral("部首查字"),
+        QRect(kOptions.left() + 25, kOptions.top() + 40, 100, 26));
+    handwritingLookupButton = flatButton(this, "handwritingLookupButton", QStringLiteral("手写查字"),
+        QRect(kOptions.left() + 25, kOptions.top() + 68, 100, 26));
+    relatedWordsButton = flatButton(this, "relatedWordsButton", QStringLiteral("相关词语"),
+        QRect(kActions.left() + 25, kActions.top() + 18, 100, 28));
+    relatedIdiomsButton = flatButton(this, "relatedIdiomsButton", QStringLiteral("相关成语"),
+        QRect(kActions.left() + 25, kActions.top() + 54, 100, 28));
 
     radicalField = codeField(this, "radicalField", captionY);
     strokeCountField = codeField(this, "strokeCountField", captionY + 28);
@@ -110,17 +118,19 @@ void CharacterWindow::buildControls()
     strokeOrderField->setFrameShape(QFrame::NoFrame);
     strokeOrderField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     strokeOrderField->setToolTip(QStringLiteral("点为捺，提为横"));
-    strokeOrderField->setGeometry(kCodes.left() + 50, captionY + 84, kCodes.width() - 62, kCodes.bottom() - captionY - 92);
+    strokeOrderField->setGeometry(
+        kCodes.left() + 50, captionY + 84, kCodes.width() - 62, kCodes.bottom() - captionY - 92);
 
-    strokeAnimationButton = flatButton(this, "strokeAnimationButton", QStringLiteral("动画"),
-                                       QRect(kCodes.left() + 6, captionY + 110, 44, 22));
+    strokeAnimationButton = flatButton(
+        this, "strokeAnimationButton", QStringLiteral("动画"), QRect(kCodes.left() + 6, captionY + 110, 44, 22));
     strokeAnimationButton->setToolTip(QStringLiteral("笔顺动画和描红练习"));
 
     explanationPane = new ExplanationPane(PaneKind::Character, this);
     explanationPane->setObjectName(QStringLiteral("explanationPane"));
     explanationPane->setGeometry(kPane);
 
-    m_readAloud = new ReadAloud(PaneKind::Character, createVoice(), [this] { return characterEdit->text(); }, this);
+    m_readAloud = new ReadAloud(
+        PaneKind::Character, createVoice(), [this] { return characterEdit->text(); }, this);
     // The rate of the latest character window creation, before every press.
     connect(readAloudButton, &QToolButton::clicked, this, [this] { m_readAloud->setRate(readingRate()); });
     wireReadAloudButton(readAloudButton, m_readAloud);
@@ -130,18 +140,25 @@ void CharacterWindow::buildControls()
 
     connect(searchButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onSearchClicked(); }));
     connect(characterEdit, &QLineEdit::returnPressed, this, guardedSlot([this](auto &&...) { searchButton->click(); }));
-    connect(annotateButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { explanationPane->annotate(); }));
-    connect(enlargeButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { explanationPane->enlarge(); }));
-    connect(restoreSizeButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { explanationPane->restoreSize(); }));
+    connect(
+        annotateButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { explanationPane->annotate(); }));
+    connect(
+        enlargeButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { explanationPane->enlarge(); }));
+    connect(restoreSizeButton, &QToolButton::clicked, this,
+        guardedSlot([this](auto &&...) { explanationPane->restoreSize(); }));
     connect(shrinkButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { explanationPane->shrink(); }));
-    connect(pinyinLookupButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onPinyinLookupClicked(); }));
-    connect(radicalLookupButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onRadicalLookupClicked(); }));
+    connect(
+        pinyinLookupButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onPinyinLookupClicked(); }));
+    connect(radicalLookupButton, &QToolButton::clicked, this,
+        guardedSlot([this](auto &&...) { onRadicalLookupClicked(); }));
     connect(handwritingLookupButton, &QToolButton::clicked, this,
-            guardedSlot([](auto &&...) { windows().open(WindowClass::Handwriting); }));
-    connect(relatedWordsButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onRelatedWordsClicked(); }));
-    connect(relatedIdiomsButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onRelatedIdiomsClicked(); }));
+        guardedSlot([](auto &&...) { windows().open(WindowClass::Handwriting); }));
+    connect(
+        relatedWordsButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onRelatedWordsClicked(); }));
+    connect(relatedIdiomsButton, &QToolButton::clicked, this,
+        guardedSlot([this](auto &&...) { onRelatedIdiomsClicked(); }));
     connect(strokeAnimationButton, &QToolButton::clicked, this,
-            guardedSlot([this](auto &&...) { onStrokeAnimationClicked(); }));
+        guardedSlot([this](auto &&...) { onStrokeAnimationClicked(); }));
 
     setTabOrder(characterEdit, searchButton);
     characterEdit->setFocus();
@@ -171,16 +188,13 @@ void CharacterWindow::showView(CharacterSearch::Outcome outcome)
     const CharacterView &view = m_search.view();
     switch (outcome) {
     case CharacterSearch::Outcome::EmptyInput:
-    case CharacterSearch::Outcome::NotOneCharacter:
-        return;
+    case CharacterSearch::Outcome::NotOneCharacter: return;
     case CharacterSearch::Outcome::Found:
         explanationPane->showEntry(view.pane);
         m_shownCharacter = searchedCharacter(characterEdit->text());
         break;
     case CharacterSearch::Outcome::NotFound:
-    case CharacterSearch::Outcome::Failed:
-        explanationPane->setPlainText(view.pane);
-        break;
+    case CharacterSearch::Outcome::Failed: explanationPane->setPlainText(view.pane); break;
     }
     radicalField->setText(view.radical);
     strokeCountField->setText(view.strokes);

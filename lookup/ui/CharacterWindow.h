@@ -37,7 +37,7 @@ public:
     QLineEdit *characterEdit;
     QToolButton *searchButton;
     QToolButton *closeToolButton; // close
-    QToolButton *helpToolButton;    // help
+    QToolButton *helpToolButton; // help
     QToolButton *readAloudButton;
     QToolButton *annotateButton;
     QToolButton *enlargeButton;

@@ -56,10 +56,14 @@ PaneButtons addPaneButtons(QWidget *window, ExplanationPane *pane)
         zoom("restoreSizeButton", QLatin1Char('='), QRect(620, 470, 28, 26)),
         zoom("shrinkButton", QLatin1Char('-'), QRect(650, 470, 28, 26)),
     };
-    QObject::connect(buttons.annotateButton, &QPushButton::clicked, pane, [pane] { guarded([pane] { pane->annotate(); }); });
-    QObject::connect(buttons.enlargeButton, &QToolButton::clicked, pane, [pane] { guarded([pane] { pane->enlarge(); }); });
-    QObject::connect(buttons.restoreSizeButton, &QToolButton::clicked, pane, [pane] { guarded([pane] { pane->restoreSize(); }); });
-    QObject::connect(buttons.shrinkButton, &QToolButton::clicked, pane, [pane] { guarded([pane] { pane->shrink(); }); });
+    QObject::connect(
+        buttons.annotateButton, &QPushButton::clicked, pane, [pane] { guarded([pane] { pane->annotate(); }); });
+    QObject::connect(
+        buttons.enlargeButton, &QToolButton::clicked, pane, [pane] { guarded([pane] { pane->enlarge(); }); });
+    QObject::connect(
+        buttons.restoreSizeButton, &QToolButton::clicked, pane, [pane] { guarded([pane] { pane->restoreSize(); }); });
+    QObject::connect(
+        buttons.shrinkButton, &QToolButton::clicked, pane, [pane] { guarded([pane] { pane->shrink(); }); });
     return buttons;
 }
 
@@ -113,12 +117,12 @@ void wireSearchControls(QWidget *window, const SearchControls &controls, const S
     QObject::connect(controls.search, &QPushButton::clicked, window, run(actions.search));
     QObject::connect(controls.input, &QLineEdit::returnPressed, window, run(actions.search));
     QObject::connect(controls.list, &QListView::clicked, window, run(actions.showEntry));
-    QObject::connect(controls.list->selectionModel(), &QItemSelectionModel::currentChanged, window,
-                     run(actions.showEntry));
+    QObject::connect(
+        controls.list->selectionModel(), &QItemSelectionModel::currentChanged, window, run(actions.showEntry));
 }
 
 ReadAloud *setUpVoiceAndFont(QWidget *window, PaneKind kind, QPushButton *readAloudButton, ExplanationPane *pane,
-                             std::function<QString()> inputText)
+    std::function<QString()> inputText)
 {
     auto *readAloud = new ReadAloud(kind, createVoice(), std::move(inputText), window);
     readAloud->connectAtCreation();

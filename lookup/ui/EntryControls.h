@@ -92,6 +92,6 @@ void wireSearchControls(QWidget *window, const SearchControls &controls, const S
 // font from the settings file, where a bad value is reported and the window
 // opens all the same.
 ReadAloud *setUpVoiceAndFont(QWidget *window, PaneKind kind, QPushButton *readAloudButton, ExplanationPane *pane,
-                             std::function<QString()> inputText);
+    std::function<QString()> inputText);
 
 } // namespace mirulan::ui

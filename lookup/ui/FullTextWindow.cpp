@@ -35,7 +35,8 @@ QFont song(int pixels)
 
 } // namespace
 
-FullTextWindow::FullTextWindow(QWidget *parent) : LookupFrame({QStringLiteral("全文检索"), QStringLiteral("全文检索")}, parent)
+FullTextWindow::FullTextWindow(QWidget *parent)
+    : LookupFrame({QStringLiteral("全文检索"), QStringLiteral("全文检索")}, parent)
 {
     setObjectName(QStringLiteral("FullTextWindow"));
     buildControls();
@@ -53,13 +54,14 @@ void FullTextWindow::buildControls()
 {
     backgroundLabel = background();
     backgroundLabel->setObjectName(QStringLiteral("backgroundLabel"));
-    setBackground(lookupBackground(windowTitle(), {
-                                                      {kInputCaption, QStringLiteral("全文检索")},
-                                                      {kOptions, QStringLiteral("选项"), true},
-                                                      {kNotice, QStringLiteral("提示"), true},
-                                                      {kPane, QStringLiteral("解释"), true},
-                                                      {kWords, QStringLiteral("相关词语"), true},
-                                                  }));
+    setBackground(lookupBackground(windowTitle(),
+        {
+            {kInputCaption, QStringLiteral("全文检索")},
+            {kOptions, QStringLiteral("选项"), true},
+            {kNotice, QStringLiteral("提示"), true},
+            {kPane, QStringLiteral("解释"), true},
+            {kWords, QStringLiteral("相关词语"), true},
+        }));
     closeToolButton = closeButton();
     closeToolButton->setObjectName(QStringLiteral("closeToolButton"));
     helpToolButton = helpButton();

@@ -26,7 +26,7 @@ public:
     FullTextScan &scan() { return m_scan; }
 
     QLabel *backgroundLabel = nullptr;
-    QToolButton *closeToolButton = nullptr;           // close
+    QToolButton *closeToolButton = nullptr; // close
     QToolButton *helpToolButton = nullptr; // help
     QLineEdit *searchEdit = nullptr;
     QToolButton *search = nullptr;

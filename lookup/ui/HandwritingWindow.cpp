@@ -49,15 +49,15 @@ void HandwritingWindow::buildControls()
         button->setAutoRaise(true);
         button->setFont(candidateFont);
         button->setGeometry(kCandidates.left() + 12 + (i % kColumns) * cellWidth,
-                            kCandidates.top() + 18 + (i / kColumns) * cellHeight, cellWidth - 4, cellHeight - 4);
+            kCandidates.top() + 18 + (i / kColumns) * cellHeight, cellWidth - 4, cellHeight - 4);
         connect(button, &QToolButton::clicked, this, guardedSlot([this, i](auto &&...) { onCandidateClicked(i); }));
         candidateButtons.append(button);
     }
 
     undoButton = flatButton(this, "undoButton", QStringLiteral("退一笔"),
-                            QRect(kCandidates.left() + 12, kCandidates.bottom() + 14, 96, 28));
+        QRect(kCandidates.left() + 12, kCandidates.bottom() + 14, 96, 28));
     clearButton = flatButton(this, "clearButton", QStringLiteral("重写"),
-                             QRect(kCandidates.left() + 112, kCandidates.bottom() + 14, 96, 28));
+        QRect(kCandidates.left() + 112, kCandidates.bottom() + 14, 96, 28));
 
     hintLabel = new QLabel(this);
     hintLabel->setObjectName(QStringLiteral("hintLabel"));

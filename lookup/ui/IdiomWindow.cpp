@@ -20,14 +20,16 @@ namespace mirulan::ui {
 
 using namespace entryLayout;
 
-IdiomWindow::IdiomWindow(QWidget *parent) : LookupFrame({QStringLiteral("成语查询"), QStringLiteral("成语查询")}, parent)
+IdiomWindow::IdiomWindow(QWidget *parent)
+    : LookupFrame({QStringLiteral("成语查询"), QStringLiteral("成语查询")}, parent)
 {
     setObjectName(QStringLiteral("IdiomWindow"));
     buildControls();
 
     // At creation: the voice first, without it the window does not open; then
     // the pane font.  The query is not opened.
-    m_readAloud = setUpVoiceAndFont(this, PaneKind::Idiom, readAloudButton, explanationPane, [this] { return idiomEdit->text(); });
+    m_readAloud = setUpVoiceAndFont(
+        this, PaneKind::Idiom, readAloudButton, explanationPane, [this] { return idiomEdit->text(); });
 }
 
 IdiomWindow::~IdiomWindow()
@@ -42,13 +44,14 @@ void IdiomWindow::buildControls()
 {
     backgroundLabel = background();
     backgroundLabel->setObjectName(QStringLiteral("backgroundLabel"));
-    setBackground(lookupBackground(windowTitle(), {
-                                                      {kInputCaption, QStringLiteral("输入成语：")},
-                                                      {kModeFrame, QStringLiteral("查询方式"), true},
-                                                      {kListFrame, QStringLiteral("成语列表"), true},
-                                                      {kPaneFrame, QStringLiteral("成语解释"), true},
-                                                      {kCountCaption, QStringLiteral("成语数：")},
-                                                  }));
+    setBackground(lookupBackground(windowTitle(),
+        {
+            {kInputCaption, QStringLiteral("输入成语：")},
+            {kModeFrame, QStringLiteral("查询方式"), true},
+            {kListFrame, QStringLiteral("成语列表"), true},
+            {kPaneFrame, QStringLiteral("成语解释"), true},
+            {kCountCaption, QStringLiteral("成语数：")},
+        }));
 
     QFont controlFont(QStringLiteral("宋体"));
     controlFont.setPixelSize(13);
@@ -109,8 +112,10 @@ void IdiomWindow::buildControls()
     idiomEdit->setFocus();
 
     wireSearchControls(this, {idiomEdit, search, idiomList, explanationPane, prefixMatchButton, exactMatchButton},
-        {[this] { onSearchClicked(); }, [this] { onIdiomClicked(); }, [this] { onReadAloudClicked(); }, [this] { searchFromPane(); }});
-    connect(advancedSearchButton, &QPushButton::clicked, this, [this] { guarded([this] { onAdvancedSearchClicked(); }); });
+        {[this] { onSearchClicked(); }, [this] { onIdiomClicked(); }, [this] { onReadAloudClicked(); },
+            [this] { searchFromPane(); }});
+    connect(
+        advancedSearchButton, &QPushButton::clicked, this, [this] { guarded([this] { onAdvancedSearchClicked(); }); });
 }
 
 IdiomCondition IdiomWindow::condition() const

@@ -58,7 +58,7 @@ public:
     QToolButton *closeToolButton = nullptr;
     QToolButton *helpToolButton = nullptr; // help
     QPushButton *advancedSearchButton = nullptr; // 高级搜索
-    QLabel *backgroundLabel = nullptr;            // background
+    QLabel *backgroundLabel = nullptr; // background
 
     IdiomSearch &lookup() { return m_search; }
     ReadAloud *readAloud() const { return m_readAloud; }

@@ -71,9 +71,8 @@ PinyinWindow::PinyinWindow(QWidget *parent) : LookupFrame({QStringLiteral("æ‹¼éŸ
     pinyinTreeView->setAllColumnsShowFocus(true);
     pinyinTreeView->setMouseTracking(true); // hot tracking
     connect(pinyinTreeView, &QTreeWidget::currentItemChanged, this,
-            guardedSlot([this](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
-                onPinyinChosen(current, previous);
-            }));
+        guardedSlot(
+            [this](QTreeWidgetItem *current, QTreeWidgetItem *previous) { onPinyinChosen(current, previous); }));
 
     characterList = new QListWidget(this);
     characterList->setObjectName(QStringLiteral("characterList"));
@@ -121,14 +120,14 @@ void PinyinWindow::loadIndex()
 void PinyinWindow::buildTree()
 {
     const QIcon icon = nodeIcon();
-    std::function<void(QTreeWidgetItem *, const PinyinNode &)> addChildren = [&](QTreeWidgetItem *item,
-                                                                                 const PinyinNode &node) {
-        for (const PinyinNode &child : node.children) {
-            auto *childItem = new QTreeWidgetItem(item, {child.text});
-            childItem->setIcon(0, icon);
-            addChildren(childItem, child);
-        }
-    };
+    std::function<void(QTreeWidgetItem *, const PinyinNode &)> addChildren
+        = [&](QTreeWidgetItem *item, const PinyinNode &node) {
+              for (const PinyinNode &child : node.children) {
+                  auto *childItem = new QTreeWidgetItem(item, {child.text});
+                  childItem->setIcon(0, icon);
+                  addChildren(childItem, child);
+              }
+          };
     QList<QTreeWidgetItem *> letters;
     for (const PinyinNode &letter : pinyinTree()) {
         auto *item = new QTreeWidgetItem(QStringList{letter.text});
@@ -164,7 +163,8 @@ void PinyinWindow::fitColumnsToTheLongest(const QStringList &items)
     int widest = 0;
     for (const QString &item : items)
         widest = std::max(widest, metrics.horizontalAdvance(item));
-    const int margins = 2 * characterList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, characterList) + 6;
+    const int margins
+        = 2 * characterList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, characterList) + 6;
     const QSize cell(std::max(kListColumnWidth, widest + margins), kListItemHeight);
     characterList->setGridSize(cell);
     for (int i = 0; i < characterList->count(); ++i)

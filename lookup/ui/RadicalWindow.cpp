@@ -64,7 +64,7 @@ protected:
 // white; the text at the item's top-left corner.
 class RadicalItemDelegate : public QStyledItemDelegate {
 public:
-    explicit RadicalItemDelegate(RadicalWindow *window) : QStyledItemDelegate(window), m_window(window) {}
+    explicit RadicalItemDelegate(RadicalWindow *window) : QStyledItemDelegate(window), m_window(window) { }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -85,8 +85,8 @@ public:
         painter->setFont(font);
         painter->setPen(text);
         // Clear of the list's border, and centred in the row, so that no glyph is cut.
-        painter->drawText(option.rect.adjusted(kTextMargin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          index.data().toString());
+        painter->drawText(
+            option.rect.adjusted(kTextMargin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
         painter->restore();
         if (heading)
             m_window->headingDrawn();
@@ -141,7 +141,7 @@ RadicalWindow::RadicalWindow(QWidget *parent)
     connect(radicalList, &QListView::clicked, this, guardedSlot([this](auto &&...) { onRadicalClicked(); }));
     // (The selection, not the current item: focus alone moves the current item.)
     connect(radicalList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            guardedSlot([this](auto &&...) { onRadicalClicked(); }));
+        guardedSlot([this](auto &&...) { onRadicalClicked(); }));
 
     radicalLabel = new QLabel(this);
     radicalLabel->setObjectName(QStringLiteral("radicalLabel"));
@@ -161,7 +161,8 @@ RadicalWindow::RadicalWindow(QWidget *parent)
     characterList->setGridSize(QSize(84, 19));
     characterList->setGeometry(kRightRect.left(), kRightRect.top() + 34, 90, kRightRect.height() - 34);
     connect(characterList, &QListWidget::itemClicked, this, guardedSlot([this](auto &&...) { onCharacterClicked(); }));
-    connect(characterList, &QListWidget::itemSelectionChanged, this, guardedSlot([this](auto &&...) { onCharacterClicked(); }));
+    connect(characterList, &QListWidget::itemSelectionChanged, this,
+        guardedSlot([this](auto &&...) { onCharacterClicked(); }));
 
     auto *grid = new CellGrid(this);
     characterGrid = grid;
@@ -180,11 +181,12 @@ RadicalWindow::RadicalWindow(QWidget *parent)
     characterGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     characterGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     characterGrid->setGeometry(kRightRect.left() + 98, kRightRect.top(), kRightRect.width() - 98,
-                                11 * 30 + 2 + characterGrid->horizontalScrollBar()->sizeHint().height());
+        11 * 30 + 2 + characterGrid->horizontalScrollBar()->sizeHint().height());
     characterGrid->setCurrentCell(0, 0); // a grid always has a selected cell, the first at start
     grid->onChoice = [this](int row, int column) { guarded([&] { onGridCellChosen(row, column); }); };
 
-    connect(strokeGroupChoice, &QComboBox::currentIndexChanged, this, guardedSlot([this](auto &&...) { onStrokeGroupChanged(); }));
+    connect(strokeGroupChoice, &QComboBox::currentIndexChanged, this,
+        guardedSlot([this](auto &&...) { onStrokeGroupChanged(); }));
 
     // Creation: the window's own copy of the radical list text is taken by its state.
     m_radicals->setStringList(m_state.entries());

@@ -66,9 +66,9 @@ private:
     // Runs only while the animation plays, so an idle window never wakes up.
     QTimer m_timer;
     QElapsedTimer m_sinceTick;
-    int m_traced = 0;          // practice: strokes traced right
-    bool m_showHint = false;   // practice: after a wrong trace, the stroke due is shown
-    QPolygonF m_trace;         // practice: the line being traced, widget pixels
+    int m_traced = 0; // practice: strokes traced right
+    bool m_showHint = false; // practice: after a wrong trace, the stroke due is shown
+    QPolygonF m_trace; // practice: the line being traced, widget pixels
 };
 
 } // namespace mirulan::ui

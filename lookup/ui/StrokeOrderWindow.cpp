@@ -35,9 +35,8 @@ void StrokeOrderWindow::buildControls()
 {
     const int x = kControls.left() + 8;
     setBackground(lookupBackground(QStringLiteral("笔顺动画"),
-        {{kControls, QStringLiteral("演示"), true},
-         {QRect(x, kControls.top() + 110, 40, 24), QStringLiteral("速度")},
-         {QRect(x, kControls.top() + 290, 40, 24), QStringLiteral("笔顺")}}));
+        {{kControls, QStringLiteral("演示"), true}, {QRect(x, kControls.top() + 110, 40, 24), QStringLiteral("速度")},
+            {QRect(x, kControls.top() + 290, 40, 24), QStringLiteral("笔顺")}}));
 
     canvas = new StrokeCanvas(this);
     canvas->setObjectName(QStringLiteral("strokeCanvas"));
@@ -85,7 +84,7 @@ void StrokeOrderWindow::buildControls()
     connect(stepButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { canvas->step(); }));
     connect(restartButton, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { canvas->restart(); }));
     connect(speedSlider, &QSlider::valueChanged, this,
-            [this](int value) { canvas->animation().setSpeed(double(value) / kSpeedSteps); });
+        [this](int value) { canvas->animation().setSpeed(double(value) / kSpeedSteps); });
     connect(practiceBox, &QCheckBox::toggled, this, guardedSlot([this](bool on) { onPracticeToggled(on); }));
     canvas->onAnimationChanged = [this] { refresh(); };
     canvas->onTraceJudged = [this](const TraceVerdict &verdict) {
@@ -104,9 +103,9 @@ void StrokeOrderWindow::showCharacter(const QString &character, const QString &s
     practiceBox->setChecked(false);
     canvas->setGraphic(m_graphics.find(character));
     const bool drawn = canvas->hasGraphic();
-    for (QWidget *control : {static_cast<QWidget *>(playButton), static_cast<QWidget *>(stepButton),
-                             static_cast<QWidget *>(restartButton), static_cast<QWidget *>(speedSlider),
-                             static_cast<QWidget *>(practiceBox)})
+    for (QWidget *control :
+        {static_cast<QWidget *>(playButton), static_cast<QWidget *>(stepButton), static_cast<QWidget *>(restartButton),
+            static_cast<QWidget *>(speedSlider), static_cast<QWidget *>(practiceBox)})
         control->setEnabled(drawn);
     messageLabel->setText(drawn ? QString() : QStringLiteral("这个字没有笔顺动画，请看下面的笔顺编码。"));
     refresh();

@@ -15,7 +15,7 @@ void WordListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                       : (option.state & QStyle::State_Active) ? QPalette::Normal
+        : (option.state & QStyle::State_Active)                                ? QPalette::Normal
                                                                                : QPalette::Inactive;
     painter->save();
     if (selected)

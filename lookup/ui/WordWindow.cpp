@@ -28,7 +28,8 @@ WordWindow::WordWindow(QWidget *parent) : LookupFrame({QStringLiteral("词语查
 
     // At creation: the voice first, without it the window does not open; then
     // the pane font.
-    m_readAloud = setUpVoiceAndFont(this, PaneKind::Word, readAloudButton, explanationPane, [this] { return wordEdit->text(); });
+    m_readAloud = setUpVoiceAndFont(
+        this, PaneKind::Word, readAloudButton, explanationPane, [this] { return wordEdit->text(); });
 }
 
 WordWindow::~WordWindow() = default;
@@ -37,13 +38,14 @@ void WordWindow::buildControls()
 {
     backgroundLabel = background();
     backgroundLabel->setObjectName(QStringLiteral("backgroundLabel"));
-    setBackground(lookupBackground(windowTitle(), {
-                                                          {kInputCaption, QStringLiteral("输入词语：")},
-                                                          {kModeFrame, QStringLiteral("查询方式"), true},
-                                                          {kListFrame, QStringLiteral("词语列表"), true},
-                                                          {kPaneFrame, QStringLiteral("词语解释"), true},
-                                                          {kCountCaption, QStringLiteral("词语数：")},
-                                                      }));
+    setBackground(lookupBackground(windowTitle(),
+        {
+            {kInputCaption, QStringLiteral("输入词语：")},
+            {kModeFrame, QStringLiteral("查询方式"), true},
+            {kListFrame, QStringLiteral("词语列表"), true},
+            {kPaneFrame, QStringLiteral("词语解释"), true},
+            {kCountCaption, QStringLiteral("词语数：")},
+        }));
 
     QFont controlFont(QStringLiteral("宋体"));
     controlFont.setPixelSize(13);
@@ -64,10 +66,10 @@ void WordWindow::buildControls()
     search->setGeometry(358, 46, 72, 26);
 
     m_matchButtons = addMatchButtons(this, kModeFrame,
-                                     {{{Match::Exact, "exactMatchButton", QStringLiteral("精确")},
-                                       {Match::Prefix, "prefixMatchButton", QStringLiteral("首位相符")},
-                                       {Match::Suffix, "suffixMatchButton", QStringLiteral("末尾相符")},
-                                       {Match::Contains, "containsMatchButton", QStringLiteral("模糊")}}});
+        {{{Match::Exact, "exactMatchButton", QStringLiteral("精确")},
+            {Match::Prefix, "prefixMatchButton", QStringLiteral("首位相符")},
+            {Match::Suffix, "suffixMatchButton", QStringLiteral("末尾相符")},
+            {Match::Contains, "containsMatchButton", QStringLiteral("模糊")}}});
     exactMatchButton = m_matchButtons.exact;
     prefixMatchButton = m_matchButtons.prefix;
     suffixMatchButton = m_matchButtons.suffix;
@@ -99,7 +101,8 @@ void WordWindow::buildControls()
     wordEdit->setFocus();
 
     wireSearchControls(this, {wordEdit, search, wordList, explanationPane, prefixMatchButton, exactMatchButton},
-        {[this] { onSearchClicked(); }, [this] { onWordClicked(); }, [this] { onReadAloudClicked(); }, [this] { searchFromPane(); }});
+        {[this] { onSearchClicked(); }, [this] { onWordClicked(); }, [this] { onReadAloudClicked(); },
+            [this] { searchFromPane(); }});
 }
 
 void WordWindow::presetAndSearch(const QString &text)

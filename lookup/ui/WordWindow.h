@@ -53,7 +53,7 @@ public:
     ExplanationPane *explanationPane = nullptr;
     QToolButton *closeToolButton = nullptr; // close
     QToolButton *helpToolButton = nullptr; // help
-    QLabel *backgroundLabel = nullptr;            // background
+    QLabel *backgroundLabel = nullptr; // background
 
     WordSearch &lookup() { return m_search; }
     ReadAloud *readAloud() const { return m_readAloud; }

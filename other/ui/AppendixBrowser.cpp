@@ -35,7 +35,8 @@ AppendixBrowser *loadedWebBrowser(QWidget *parent)
             path = QCoreApplication::applicationDirPath() + QStringLiteral("/" MIRULAN_WEBVIEW_FILE);
         QLibrary module(path);
         loaded.create = reinterpret_cast<decltype(loaded.create)>(module.resolve("mirulanCreateWebBrowser"));
-        loaded.releaseSpare = reinterpret_cast<decltype(loaded.releaseSpare)>(module.resolve("mirulanReleaseSpareWebBrowser"));
+        loaded.releaseSpare
+            = reinterpret_cast<decltype(loaded.releaseSpare)>(module.resolve("mirulanReleaseSpareWebBrowser"));
         if (!loaded.create || !loaded.releaseSpare)
             throw AppError(QStringLiteral("无法载入附录的网页浏览组件：%1").arg(module.errorString()));
     }

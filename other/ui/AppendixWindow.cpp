@@ -35,12 +35,12 @@ public:
         const int row = index.row();
         const bool selected = option.state.testFlag(QStyle::State_Selected);
         // The active colours even when the focus is in the page beside the list.
-        const QColor back = selected                 ? option.palette.color(QPalette::Active, QPalette::Highlight)
-                            : appendixRowShaded(row) ? QApplication::palette().color(QPalette::Midlight)
-                                                     : QColor(Qt::white);
+        const QColor back = selected ? option.palette.color(QPalette::Active, QPalette::Highlight)
+            : appendixRowShaded(row) ? QApplication::palette().color(QPalette::Midlight)
+                                     : QColor(Qt::white);
         painter->fillRect(option.rect, back);
-        painter->setPen(selected ? option.palette.color(QPalette::Active, QPalette::HighlightedText)
-                                 : QColor(Qt::black));
+        painter->setPen(
+            selected ? option.palette.color(QPalette::Active, QPalette::HighlightedText) : QColor(Qt::black));
         painter->setFont(option.font);
         painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignTop, index.data().toString());
     }
@@ -55,8 +55,8 @@ public:
 
 AppendixWindow::AppendixWindow(QWidget *parent) : LookupFrame({QStringLiteral("附录"), QString()}, parent)
 {
-    setBackground(lookupBackground(QStringLiteral("附录"), {{kListRect.adjusted(-4, -4, 4, 4), QString(), true},
-                                                           {kBrowserRect.adjusted(-4, -4, 4, 4), QString(), true}}));
+    setBackground(lookupBackground(QStringLiteral("附录"),
+        {{kListRect.adjusted(-4, -4, 4, 4), QString(), true}, {kBrowserRect.adjusted(-4, -4, 4, 4), QString(), true}}));
     backgroundLabel = background();
     backgroundLabel->setObjectName(QStringLiteral("backgroundLabel"));
     closeToolButton = closeButton();
@@ -82,17 +82,17 @@ AppendixWindow::AppendixWindow(QWidget *parent) : LookupFrame({QStringLiteral("�
     // The list making its first row current when it takes the focus selects
     // nothing and opens nothing.
     connect(entryList, &QListWidget::itemSelectionChanged, this, guardedSlot([this] {
-                m_rowOpenedByChange = selectedRow();
-                onEntryClicked();
-            }));
+        m_rowOpenedByChange = selectedRow();
+        onEntryClicked();
+    }));
     connect(entryList, &QListWidget::itemClicked, this, guardedSlot([this](QListWidgetItem *item) {
-                const int row = entryList->row(item);
-                if (row == m_rowOpenedByChange) {
-                    m_rowOpenedByChange = -1;
-                    return;
-                }
-                onEntryClicked();
-            }));
+        const int row = entryList->row(item);
+        if (row == m_rowOpenedByChange) {
+            m_rowOpenedByChange = -1;
+            return;
+        }
+        onEntryClicked();
+    }));
 
     browserArea = new QWidget(this);
     browserArea->setObjectName(QStringLiteral("browserArea"));

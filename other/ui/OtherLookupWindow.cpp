@@ -50,8 +50,8 @@ QModelIndex selectedRow(const QListView *list)
     return current.isValid() && list->selectionModel()->isSelected(current) ? current : QModelIndex();
 }
 
-QComboBox *choiceList(QWidget *parent, const char *name, const QList<CodedChoice> &choices, int selected,
-                      const QRect &where)
+QComboBox *choiceList(
+    QWidget *parent, const char *name, const QList<CodedChoice> &choices, int selected, const QRect &where)
 {
     auto *box = new QComboBox(parent);
     box->setObjectName(QLatin1String(name));
@@ -94,19 +94,20 @@ void OtherLookupWindow::paintBackground()
     if (m_backgroundPainted)
         return;
     m_backgroundPainted = true;
-    setBackground(lookupBackground(windowTitle(), {
-                                                      {kSynonymFrame, QStringLiteral("近义词、反义词"), true},
-                                                      {kXiehouyuFrame, QStringLiteral("歇后语"), true},
-                                                      {kXiehouyuOptions, QStringLiteral("选项"), true},
-                                                      {kTranslateFrame, QStringLiteral("在线翻译"), true},
-                                                      {kTranslateOptions, QStringLiteral("选项"), true},
-                                                      {QRect(38, 318, 70, 24), QStringLiteral("翻译主题:")},
-                                                      {QRect(38, 352, 70, 24), QStringLiteral("原文语言:")},
-                                                      {QRect(38, 386, 70, 24), QStringLiteral("译文语言:")},
-                                                      {kSourceFrame, QStringLiteral("原文"), true},
-                                                      {kTargetFrame, QStringLiteral("译文"), true},
-                                                      {kOnlineNote, QStringLiteral("（此功能需在线使用）")},
-                                                  }));
+    setBackground(lookupBackground(windowTitle(),
+        {
+            {kSynonymFrame, QStringLiteral("近义词、反义词"), true},
+            {kXiehouyuFrame, QStringLiteral("歇后语"), true},
+            {kXiehouyuOptions, QStringLiteral("选项"), true},
+            {kTranslateFrame, QStringLiteral("在线翻译"), true},
+            {kTranslateOptions, QStringLiteral("选项"), true},
+            {QRect(38, 318, 70, 24), QStringLiteral("翻译主题:")},
+            {QRect(38, 352, 70, 24), QStringLiteral("原文语言:")},
+            {QRect(38, 386, 70, 24), QStringLiteral("译文语言:")},
+            {kSourceFrame, QStringLiteral("原文"), true},
+            {kTargetFrame, QStringLiteral("译文"), true},
+            {kOnlineNote, QStringLiteral("（此功能需在线使用）")},
+        }));
 }
 
 void OtherLookupWindow::buildControls()
@@ -168,27 +169,34 @@ void OtherLookupWindow::buildControls()
     xiehouyuList = rowList(this, "xiehouyuList", QStringLiteral("双击复制歇后语"), QRect(358, 132, 310, 136));
     xiehouyuList->setModel(m_xiehouyu.model());
 
-    connect(synonymSearchButton, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { onSynonymSearchClicked(); }));
+    connect(synonymSearchButton, &QPushButton::clicked, this,
+        guardedSlot([this](auto &&...) { onSynonymSearchClicked(); }));
     connect(synonymEdit, &QLineEdit::returnPressed, this, guardedSlot([this] { onSynonymSearchClicked(); }));
     connect(synonymButton, &QRadioButton::clicked, this, guardedSlot([this](auto &&...) {
-                m_synonyms.setMode(SynonymLookup::Mode::Synonym);
-                synonymSearchButton->setText(m_synonyms.buttonCaption());
-            }));
+        m_synonyms.setMode(SynonymLookup::Mode::Synonym);
+        synonymSearchButton->setText(m_synonyms.buttonCaption());
+    }));
     connect(antonymButton, &QRadioButton::clicked, this, guardedSlot([this](auto &&...) {
-                m_synonyms.setMode(SynonymLookup::Mode::Antonym);
-                synonymSearchButton->setText(m_synonyms.buttonCaption());
-            }));
-    connect(synonymList, &QListView::doubleClicked, this, guardedSlot([this](auto &&...) { copyRow(selectedRow(synonymList)); }));
-    connect(xiehouyuSearchButton, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { onXiehouyuSearchClicked(); }));
+        m_synonyms.setMode(SynonymLookup::Mode::Antonym);
+        synonymSearchButton->setText(m_synonyms.buttonCaption());
+    }));
+    connect(synonymList, &QListView::doubleClicked, this,
+        guardedSlot([this](auto &&...) { copyRow(selectedRow(synonymList)); }));
+    connect(xiehouyuSearchButton, &QPushButton::clicked, this,
+        guardedSlot([this](auto &&...) { onXiehouyuSearchClicked(); }));
     connect(xiehouyuEdit, &QLineEdit::returnPressed, this, guardedSlot([this] { onXiehouyuSearchClicked(); }));
-    connect(xiehouyuList, &QListView::doubleClicked, this, guardedSlot([this](auto &&...) { copyRow(selectedRow(xiehouyuList)); }));
+    connect(xiehouyuList, &QListView::doubleClicked, this,
+        guardedSlot([this](auto &&...) { copyRow(selectedRow(xiehouyuList)); }));
 }
 
 void OtherLookupWindow::buildTranslationControls()
 {
-    glossaryChoice = choiceList(this, "glossaryChoice", translationGlossaries(), kDefaultGlossary, QRect(108, 318, 114, 24));
-    sourceLanguageChoice = choiceList(this, "sourceLanguageChoice", translationLanguages(true), kDefaultSource, QRect(108, 352, 114, 24));
-    targetLanguageChoice = choiceList(this, "targetLanguageChoice", translationLanguages(false), kDefaultTarget, QRect(108, 386, 114, 24));
+    glossaryChoice
+        = choiceList(this, "glossaryChoice", translationGlossaries(), kDefaultGlossary, QRect(108, 318, 114, 24));
+    sourceLanguageChoice = choiceList(
+        this, "sourceLanguageChoice", translationLanguages(true), kDefaultSource, QRect(108, 352, 114, 24));
+    targetLanguageChoice = choiceList(
+        this, "targetLanguageChoice", translationLanguages(false), kDefaultTarget, QRect(108, 386, 114, 24));
 
     sourceTextEdit = new QPlainTextEdit(this);
     sourceTextEdit->setObjectName(QStringLiteral("sourceTextEdit"));
@@ -208,7 +216,7 @@ void OtherLookupWindow::buildTranslationControls()
     connect(translateButton, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { onTranslateClicked(); }));
     connect(clearButton, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { onClearClicked(); }));
     connect(sourceTextEdit, &QPlainTextEdit::textChanged, this,
-            [this] { translateButton->setEnabled(TranslationForm::translateEnabled(sourceTextEdit->toPlainText())); });
+        [this] { translateButton->setEnabled(TranslationForm::translateEnabled(sourceTextEdit->toPlainText())); });
 }
 
 void OtherLookupWindow::onSynonymSearchClicked()
@@ -219,7 +227,9 @@ void OtherLookupWindow::onSynonymSearchClicked()
 
 void OtherLookupWindow::onXiehouyuSearchClicked()
 {
-    const Match match = xiehouyuPrefixButton->isChecked() ? Match::Prefix : xiehouyuSuffixButton->isChecked() ? Match::Suffix : Match::Contains;
+    const Match match = xiehouyuPrefixButton->isChecked() ? Match::Prefix
+        : xiehouyuSuffixButton->isChecked()               ? Match::Suffix
+                                                          : Match::Contains;
     m_xiehouyu.find(xiehouyuEdit->text(), match);
 }
 
@@ -227,8 +237,8 @@ void OtherLookupWindow::onTranslateClicked()
 {
     // The request lets events through, so the window may close meanwhile.
     const QPointer<OtherLookupWindow> self(this);
-    const std::optional<QString> text = m_translation->translate(
-        sourceTextEdit->toPlainText(), {glossaryChoice->currentIndex(), sourceLanguageChoice->currentIndex(), targetLanguageChoice->currentIndex()});
+    const std::optional<QString> text = m_translation->translate(sourceTextEdit->toPlainText(),
+        {glossaryChoice->currentIndex(), sourceLanguageChoice->currentIndex(), targetLanguageChoice->currentIndex()});
     if (self && text)
         translationTextEdit->setPlainText(QString(*text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }

@@ -26,8 +26,8 @@ public:
     // The HTTP client of the form; by default the program's client without a
     // read time limit, run off the window's thread.  host: the translation
     // service; by default the build's.
-    explicit OtherLookupWindow(std::unique_ptr<TranslationHttp> http = {}, const QString &host = configuredTranslationHost(),
-                 QWidget *parent = nullptr);
+    explicit OtherLookupWindow(std::unique_ptr<TranslationHttp> http = {},
+        const QString &host = configuredTranslationHost(), QWidget *parent = nullptr);
     ~OtherLookupWindow() override;
 
     QLineEdit *synonymEdit = nullptr;

@@ -113,7 +113,7 @@ public:
         // gives the page to show.
         m_page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
         QObject::connect(m_page, &QWebEnginePage::loadingChanged, m_view,
-                         [this](const QWebEngineLoadingInfo &info) { reportFailure(info); });
+            [this](const QWebEngineLoadingInfo &info) { reportFailure(info); });
     }
     ~WebEngineBrowser() override
     {
@@ -138,8 +138,8 @@ private:
     void reportFailure(const QWebEngineLoadingInfo &info)
     {
         using Failure = mirulan::AppendixLoadFailure;
-        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || m_opened.isLocalFile() ||
-            info.url() != m_opened || !loadFailed)
+        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || m_opened.isLocalFile() || info.url() != m_opened
+            || !loadFailed)
             return;
         Failure failure;
         failure.address = m_opened;
@@ -147,15 +147,9 @@ private:
         failure.engineText = info.errorString();
         switch (info.errorDomain()) {
         case QWebEngineLoadingInfo::ConnectionErrorDomain:
-        case QWebEngineLoadingInfo::DnsErrorDomain:
-            failure.kind = Failure::Kind::Connection;
-            break;
-        case QWebEngineLoadingInfo::HttpErrorDomain:
-            failure.kind = Failure::Kind::Http;
-            break;
-        default:
-            failure.kind = Failure::Kind::Other;
-            break;
+        case QWebEngineLoadingInfo::DnsErrorDomain: failure.kind = Failure::Kind::Connection; break;
+        case QWebEngineLoadingInfo::HttpErrorDomain: failure.kind = Failure::Kind::Http; break;
+        default: failure.kind = Failure::Kind::Other; break;
         }
         loadFailed(failure);
     }

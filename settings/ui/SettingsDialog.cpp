@@ -62,7 +62,8 @@ SettingsDialog::SettingsDialog(LauncherEffects effects, QWidget *parent)
     const auto serverEdited = [this](auto &&...) {
         // What was typed instead of picked has no index.
         const int index = updateServerChoice->currentIndex();
-        m_logic.form.server = index >= 0 && updateServerChoice->currentText() == updateServerChoice->itemText(index) ? index : -1;
+        m_logic.form.server
+            = index >= 0 && updateServerChoice->currentText() == updateServerChoice->itemText(index) ? index : -1;
     };
     connect(updateServerChoice, &QComboBox::currentIndexChanged, this, serverEdited);
     connect(updateServerChoice, &QComboBox::editTextChanged, this, serverEdited);
@@ -154,7 +155,7 @@ void SettingsDialog::buildControls()
     updateServerChoice->setEditable(true);
     updateServerChoice->setInsertPolicy(QComboBox::NoInsert);
     updateServerChoice->addItems({QString::fromUtf8(build::update_server_0), QString::fromUtf8(build::update_server_1),
-                    QString::fromUtf8(build::update_server_2)});
+        QString::fromUtf8(build::update_server_2)});
     updateServerChoice->setGeometry(96, 84, 300, 24);
     pages->addTab(update, QStringLiteral("在线升级"));
     pages->setCurrentIndex(0);
@@ -165,9 +166,9 @@ void SettingsDialog::buildControls()
 
     connect(chooseFontButton, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { onChooseFontClicked(); }));
     connect(defaultFontButton, &QPushButton::clicked, this, guardedSlot([this](auto &&...) {
-                m_logic.restoreDefaultFont();
-                showFont();
-            }));
+        m_logic.restoreDefaultFont();
+        showFont();
+    }));
     connect(taskbarFirstCheck, &QCheckBox::toggled, this, [this](bool on) { m_logic.form.taskbarVisible = on; });
     connect(readmeShownCheck, &QCheckBox::toggled, this, [this](bool on) { m_logic.form.readmeShown = on; });
     connect(wordOrderCheck, &QCheckBox::toggled, this, [this](bool on) { m_logic.form.wordsCommonestFirst = on; });
@@ -179,7 +180,8 @@ void SettingsDialog::buildControls()
         m_logic.setAutomaticUpdate(on);
         updateServerChoice->setEnabled(m_logic.form.serverListEnabled);
     });
-    connect(closeDialogButton, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { onCloseDialogClicked(); }));
+    connect(
+        closeDialogButton, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { onCloseDialogClicked(); }));
 }
 
 void SettingsDialog::showForm()
@@ -224,8 +226,8 @@ void SettingsDialog::onChooseFontClicked()
     // The chooser lists installed families only: a configured name that is
     // none (宋体 is served by a substitute) opens on the face that draws it.
     const QFont current = sample->font();
-    const QString shown = QFontDatabase::hasFamily(m_logic.form.fontName) ? m_logic.form.fontName
-                                                                          : QFontInfo(current).family();
+    const QString shown
+        = QFontDatabase::hasFamily(m_logic.form.fontName) ? m_logic.form.fontName : QFontInfo(current).family();
     const std::optional<FontChoice> chosen = chooseFont(this, {shown, current.pointSize(), m_logic.form.fontColor});
     if (!chosen)
         return;

@@ -88,8 +88,8 @@ int readObject(const Chm &chm, chmFile *file, const char *path)
     std::string content(size_t(unit.length), '\0');
     LONGUINT64 done = 0;
     while (done < unit.length) {
-        const LONGINT64 got = chm.retrieve(file, &unit, reinterpret_cast<unsigned char *>(content.data()) + done,
-                                           done, LONGINT64(unit.length - done));
+        const LONGINT64 got = chm.retrieve(
+            file, &unit, reinterpret_cast<unsigned char *>(content.data()) + done, done, LONGINT64(unit.length - done));
         if (got <= 0)
             return kDamaged; // better no page than half of one
         done += LONGUINT64(got);

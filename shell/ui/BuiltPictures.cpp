@@ -28,7 +28,7 @@ QList<PictureRecipe> makeRecipes()
         if (entry.isSeparator() || !hasMenuIcon(entry.command, entry.name))
             continue;
         recipes.append({QStringLiteral("menu-") + entry.name,
-                        [command = entry.command, name = entry.name] { return menuIconImage(command, name); }});
+            [command = entry.command, name = entry.name] { return menuIconImage(command, name); }});
     }
     return recipes;
 }
@@ -90,14 +90,14 @@ QByteArray header(const QByteArray &data)
 QImage readPpm(const QByteArray &data)
 {
     int width = 0, height = 0, maximum = 0, consumed = 0;
-    if (std::sscanf(header(data).constData(), "P6 %d %d %d%n", &width, &height, &maximum, &consumed) != 3 || maximum != 255
-        || width <= 0 || height <= 0)
+    if (std::sscanf(header(data).constData(), "P6 %d %d %d%n", &width, &height, &maximum, &consumed) != 3
+        || maximum != 255 || width <= 0 || height <= 0)
         return {};
     const qsizetype start = consumed + 1; // one white-space character ends the header
     if (data.size() - start < qsizetype(width) * height * 3)
         return {};
-    const QImage rows(reinterpret_cast<const uchar *>(data.constData() + start), width, height, width * 3,
-                      QImage::Format_RGB888);
+    const QImage rows(
+        reinterpret_cast<const uchar *>(data.constData() + start), width, height, width * 3, QImage::Format_RGB888);
     return rows.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -106,7 +106,7 @@ QImage readPam(const QByteArray &data)
     int width = 0, height = 0, depth = 0, maximum = 0, consumed = 0;
     char tupleType[16] = {};
     if (std::sscanf(header(data).constData(), "P7 WIDTH %d HEIGHT %d DEPTH %d MAXVAL %d TUPLTYPE %15s ENDHDR%n", &width,
-                    &height, &depth, &maximum, tupleType, &consumed)
+            &height, &depth, &maximum, tupleType, &consumed)
             != 5
         || consumed == 0 || depth != 4 || maximum != 255 || qstrcmp(tupleType, "RGB_ALPHA") != 0 || width <= 0
         || height <= 0)
@@ -114,8 +114,8 @@ QImage readPam(const QByteArray &data)
     const qsizetype start = consumed + 1; // the header's last line ends in a newline
     if (data.size() - start < qsizetype(width) * height * 4)
         return {};
-    const QImage rows(reinterpret_cast<const uchar *>(data.constData() + start), width, height, width * 4,
-                      QImage::Format_RGBA8888);
+    const QImage rows(
+        reinterpret_cast<const uchar *>(data.constData() + start), width, height, width * 4, QImage::Format_RGBA8888);
     return rows.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -170,7 +170,7 @@ bool writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size()
-           && file.flush();
+        && file.flush();
 }
 
 } // namespace
@@ -213,12 +213,13 @@ bool writePictures(const QString &directory, QString *error)
     if (!QDir().mkpath(dir.path()))
         return fail(dir.path());
     QByteArray list = "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/"
-                      + kPictureResources.mid(2).chopped(1).toUtf8() + "\">\n";
+        + kPictureResources.mid(2).chopped(1).toUtf8() + "\">\n";
     for (const PictureRecipe &recipe : pictureRecipes()) {
         const QImage picture = recipe.draw();
         const bool opaque = !picture.hasAlphaChannel();
         const QString name = pictureFileName(recipe.name, opaque);
-        const bool written = opaque ? picture.save(dir.filePath(name), "PPM") : writeFile(dir.filePath(name), pam(picture));
+        const bool written
+            = opaque ? picture.save(dir.filePath(name), "PPM") : writeFile(dir.filePath(name), pam(picture));
         if (picture.isNull() || !written)
             return fail(dir.filePath(name));
         list += "  <file>" + name.toUtf8() + "</file>\n";

@@ -12,7 +12,7 @@
 namespace mirulan::ui {
 
 struct PictureRecipe {
-    QString name;                 // e.g. "splash"
+    QString name; // e.g. "splash"
     std::function<QImage()> draw; // the drawing; the image's texts go with it
 };
 

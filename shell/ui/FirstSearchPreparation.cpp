@@ -13,7 +13,8 @@ void prepareFirstSearch()
 {
     // Characters of the kinds an explanation holds: Han, pinyin with tones,
     // digits, the full-width brackets and the enumerators.
-    const QString sample = QStringLiteral("字【拼音】zì【基本释义】\r\n⒈文字①记录语言的符号（汉字、英文），公元1-2年。“字典”～《说文·序》\r\n");
+    const QString sample = QStringLiteral(
+        "字【拼音】zì【基本释义】\r\n⒈文字①记录语言的符号（汉字、英文），公元1-2年。“字典”～《说文·序》\r\n");
     gbk::decode(gbk::encode(sample));
     ExplanationPane pane(PaneKind::Character);
     try {

@@ -68,7 +68,8 @@ HelpViewer::HelpViewer(QWidget *parent) : QMainWindow(parent, Qt::Window)
     tools->setObjectName(QStringLiteral("navigation"));
     tools->setMovable(false);
     tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    QAction *contentsAction = tools->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("目录"));
+    QAction *contentsAction
+        = tools->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("目录"));
     contentsAction->setObjectName(QStringLiteral("contentsAction"));
     contentsAction->setCheckable(true);
     contentsAction->setChecked(true);
@@ -81,7 +82,8 @@ HelpViewer::HelpViewer(QWidget *parent) : QMainWindow(parent, Qt::Window)
     QAction *home = tools->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("主页"));
     home->setObjectName(QStringLiteral("home"));
     // The viewer lies over the window that asked for it; it must be easy to put away.
-    QAction *closeAction = tools->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("关闭"));
+    QAction *closeAction
+        = tools->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("关闭"));
     closeAction->setObjectName(QStringLiteral("close"));
     closeAction->setShortcut(QKeySequence(Qt::Key_Escape));
     closeAction->setShortcutContext(Qt::WindowShortcut);
@@ -148,8 +150,8 @@ QString HelpViewer::damagedTopicText(const QString &fileName, const QString &top
     return QStringLiteral("帮助文件“%1”已损坏，“%2”这一页无法读出。").arg(fileName, topic);
 }
 
-void HelpViewer::showTopic(std::shared_ptr<HelpFile> file, const QString &fileName, const QString &topic,
-                           HelpProblem problem)
+void HelpViewer::showTopic(
+    std::shared_ptr<HelpFile> file, const QString &fileName, const QString &topic, HelpProblem problem)
 {
     if (file.get() != m_file.get()) {
         m_file = std::move(file);
@@ -243,7 +245,8 @@ namespace {
 // Over the asking window where it fits, else on its screen (or the primary one).
 void centreOver(QWidget *viewer, const QWidget *ownerWindow)
 {
-    const QScreen *screen = ownerWindow && ownerWindow->screen() ? ownerWindow->screen() : QGuiApplication::primaryScreen();
+    const QScreen *screen
+        = ownerWindow && ownerWindow->screen() ? ownerWindow->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
@@ -259,7 +262,7 @@ void centreOver(QWidget *viewer, const QWidget *ownerWindow)
 // lookup window does not block it.
 class ViewerHelpService : public HelpService {
 public:
-    explicit ViewerHelpService(const QString &helpLibrary) : m_engine(helpLibrary) {}
+    explicit ViewerHelpService(const QString &helpLibrary) : m_engine(helpLibrary) { }
     ~ViewerHelpService() override { delete m_viewer; }
 
     void showTopic(QObject *owner, const QString &address) override
@@ -292,9 +295,9 @@ private:
     std::shared_ptr<HelpFile> helpFile(const QString &path, HelpProblem &problem)
     {
         const QFileInfo info(path);
-        const QString stamp = info.exists() ? QString::number(info.size()) + QLatin1Char('@')
-                                                  + info.lastModified().toString(Qt::ISODateWithMs)
-                                            : QString();
+        const QString stamp = info.exists()
+            ? QString::number(info.size()) + QLatin1Char('@') + info.lastModified().toString(Qt::ISODateWithMs)
+            : QString();
         if (!m_file || m_file->path() != path || stamp != m_stamp) {
             m_file = m_engine.open(path, &m_problem);
             m_stamp = stamp;

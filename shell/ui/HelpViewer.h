@@ -28,7 +28,7 @@ public:
     // the viewer then says so in place of the page, as it does for a topic
     // the file lacks or a page it cannot read.
     void showTopic(std::shared_ptr<HelpFile> file, const QString &fileName, const QString &topic,
-                   HelpProblem problem = HelpProblem::MissingFile);
+        HelpProblem problem = HelpProblem::MissingFile);
 
     // The texts in place of a page.
     static QString missingFileText(const QString &fileName);

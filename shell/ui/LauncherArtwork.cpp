@@ -95,12 +95,20 @@ void paintTitle(QPainter &p, const QString &webAddress)
 void paintLabels(QPainter &p)
 {
     static const QString captions[layout::kLabelCount] = {
-        QStringLiteral("单字"), QStringLiteral("词语"), QStringLiteral("成语"),
-        QStringLiteral("附录"), QStringLiteral("查义"), QStringLiteral("其他"),
+        QStringLiteral("单字"),
+        QStringLiteral("词语"),
+        QStringLiteral("成语"),
+        QStringLiteral("附录"),
+        QStringLiteral("查义"),
+        QStringLiteral("其他"),
     };
     static const QColor colours[layout::kLabelCount] = {
-        QColor(0xC0, 0x1F, 0x1F), QColor(0x1E, 0x7A, 0x3C), QColor(0x8E, 0x44, 0xAD),
-        QColor(0x6D, 0x4C, 0x41), QColor(0x16, 0x7F, 0x8F), QColor(0xB0, 0x6A, 0x10),
+        QColor(0xC0, 0x1F, 0x1F),
+        QColor(0x1E, 0x7A, 0x3C),
+        QColor(0x8E, 0x44, 0xAD),
+        QColor(0x6D, 0x4C, 0x41),
+        QColor(0x16, 0x7F, 0x8F),
+        QColor(0xB0, 0x6A, 0x10),
     };
     QFont font(QStringLiteral("黑体"));
     font.setPixelSize(26);
@@ -129,8 +137,8 @@ void paintLabels(QPainter &p)
 
 void paintIcons(QPainter &p)
 {
-    static const ToolIcon icons[layout::kIconCount] = {ToolIcon::Website, ToolIcon::Help,     ToolIcon::Update,
-                                                       ToolIcon::Settings, ToolIcon::Minimise, ToolIcon::Close};
+    static const ToolIcon icons[layout::kIconCount] = {
+        ToolIcon::Website, ToolIcon::Help, ToolIcon::Update, ToolIcon::Settings, ToolIcon::Minimise, ToolIcon::Close};
     for (int i = 0; i < layout::kIconCount; ++i)
         p.drawPixmap(layout::iconRect(i), toolIcon(icons[i], layout::kIcon.width()));
 }

@@ -49,9 +49,12 @@ struct HotAreaPlace {
 };
 // In the order of the labels on the picture: 单字 词语 成语 附录 查义 其他.
 constexpr HotAreaPlace kHotAreas[layout::kLabelCount] = {
-    {"characterArea", LauncherCommand::Character}, {"wordArea", LauncherCommand::Word},
-    {"idiomArea", LauncherCommand::Idiom},     {"appendixArea", LauncherCommand::Appendix},
-    {"fullTextArea", LauncherCommand::FullText}, {"otherLookupsArea", LauncherCommand::OtherLookups},
+    {"characterArea", LauncherCommand::Character},
+    {"wordArea", LauncherCommand::Word},
+    {"idiomArea", LauncherCommand::Idiom},
+    {"appendixArea", LauncherCommand::Appendix},
+    {"fullTextArea", LauncherCommand::FullText},
+    {"otherLookupsArea", LauncherCommand::OtherLookups},
 };
 
 TrayEvent trayEventOf(QSystemTrayIcon::ActivationReason reason)
@@ -75,7 +78,7 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frame
     setWindowIcon(applicationIcon());
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-            guardedSlot([this](const QPoint &pos) { m_popup->popup(mapToGlobal(pos)); }));
+        guardedSlot([this](const QPoint &pos) { m_popup->popup(mapToGlobal(pos)); }));
     connect(qApp, &QGuiApplication::focusWindowChanged, this, guardedSlot([this](QWindow *window) {
         if (window)
             m_lastActive = window;
@@ -105,11 +108,14 @@ void MainWindow::buildControls()
     }
 
     auto *help = addToolButton(QStringLiteral("helpButton"), 1, QStringLiteral("帮助"));
-    connect(help, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { m_actions.value(QStringLiteral("N11"))->trigger(); }));
+    connect(help, &QToolButton::clicked, this,
+        guardedSlot([this](auto &&...) { m_actions.value(QStringLiteral("N11"))->trigger(); }));
     auto *update = addToolButton(QStringLiteral("updateButton"), 2, QStringLiteral("智能在线升级"));
-    connect(update, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { callHook(updateActions.startUpdate); }));
+    connect(
+        update, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { callHook(updateActions.startUpdate); }));
     auto *settings = addToolButton(QStringLiteral("settingsButton"), 3, QStringLiteral("设置"));
-    connect(settings, &QToolButton::clicked, this, guardedSlot([](auto &&...) { windows().open(WindowClass::Settings); }));
+    connect(
+        settings, &QToolButton::clicked, this, guardedSlot([](auto &&...) { windows().open(WindowClass::Settings); }));
     auto *minimise = addToolButton(QStringLiteral("minimiseButton"), 4, QStringLiteral("最小化"));
     connect(minimise, &QToolButton::clicked, this, guardedSlot([this](auto &&...) { onMinimiseClicked(); }));
     auto *closeButton = addToolButton(QStringLiteral("closeButton"), 5, QStringLiteral("关闭"));
@@ -160,7 +166,8 @@ void MainWindow::buildMenu()
         } else {
             action = into->addAction(menuIcon(entry.command, entry.name), entry.caption);
             const LauncherCommand command = entry.command;
-            connect(action, &QAction::triggered, this, guardedSlot([this, command](auto &&...) { runCommand(command); }));
+            connect(
+                action, &QAction::triggered, this, guardedSlot([this, command](auto &&...) { runCommand(command); }));
         }
         action->setObjectName(entry.name);
         if (!entry.shortcut.isEmpty()) {
@@ -291,7 +298,7 @@ void MainWindow::addTrayIcon()
     m_tray = new QSystemTrayIcon(windowIcon(), this);
     m_tray->setToolTip(launcher::kProductWithVersion);
     connect(m_tray, &QSystemTrayIcon::activated, this,
-            guardedSlot([this](QSystemTrayIcon::ActivationReason reason) { trayIconNotify(trayEventOf(reason)); }));
+        guardedSlot([this](QSystemTrayIcon::ActivationReason reason) { trayIconNotify(trayEventOf(reason)); }));
     // Without a notification area the icon simply does not appear.  Shown
     // once the first frame is on screen: asking the desktop for its
     // notification area takes round trips the frame need not wait for.

@@ -18,7 +18,7 @@ class QWindow;
 namespace mirulan::ui {
 class HotArea;
 class ScrollText;
-}
+} // namespace mirulan::ui
 
 // The launcher: a borderless, maximised window whose surface is one picture
 // with six labelled hot areas, tool buttons at the top right, the scrolling
@@ -30,7 +30,7 @@ public:
     // The dictionary's side of updating, which start-up supplies; an unset
     // one does nothing.
     struct UpdateActions {
-        std::function<void()> startUpdate;     // 智能在线升级, 在线升级
+        std::function<void()> startUpdate; // 智能在线升级, 在线升级
         std::function<void()> autoUpdateCheck; // at the first showing, once its first frame is on screen
     };
 

@@ -82,7 +82,7 @@ void paintSplash(QPainter &p, const QRect &area)
     p.setFont(face(QStringLiteral("宋体"), 18));
     p.setPen(QColor(0xE6, 0xEF, 0xFA));
     p.drawText(QRect(36, 168, area.width() - 72, 28), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("单字 · 词语 · 成语 · 全文检索"));
+        QStringLiteral("单字 · 词语 · 成语 · 全文检索"));
 
     p.setFont(face(QStringLiteral("黑体"), 22, true));
     p.setPen(QColor(0xF5, 0xC5, 0x42));
@@ -91,15 +91,15 @@ void paintSplash(QPainter &p, const QRect &area)
     p.setFont(face(QStringLiteral("宋体"), 14));
     p.setPen(QColor(0x1B, 0x3E, 0x75));
     p.drawText(QRect(36, area.height() - 92, area.width() - 72, 22), Qt::AlignLeft | Qt::AlignVCenter,
-               QString::fromUtf8(mirulan::build::website));
+        QString::fromUtf8(mirulan::build::website));
 
     // Three arrows along the bottom.
     const QColor arrowColours[] = {QColor(0x2F, 0x6C, 0xB5), QColor(0x4E, 0x8E, 0xD6), QColor(0xF0, 0xA8, 0x30)};
     const qreal arrowWidth = 120, arrowHeight = 26, gap = 28;
     const qreal left = (area.width() - (3 * arrowWidth + 2 * gap)) / 2;
     for (int i = 0; i < 3; ++i)
-        drawArrow(p, QRectF(left + i * (arrowWidth + gap), area.height() - 52, arrowWidth, arrowHeight),
-                  arrowColours[i]);
+        drawArrow(
+            p, QRectF(left + i * (arrowWidth + gap), area.height() - 52, arrowWidth, arrowHeight), arrowColours[i]);
 
     p.setPen(QPen(QColor(0x12, 0x2C, 0x55), 1));
     p.setBrush(Qt::NoBrush);

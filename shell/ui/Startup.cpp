@@ -113,8 +113,9 @@ void runLauncher(const QString &runtimeDir)
     addLookupWindows(windows());
     addOtherWindows(windows());
     MainWindow *launcher = main.get();
-    addSettingsWindows(windows(), {[launcher](bool whole) { launcher->setCoversWholeScreen(whole); },
-                                   [launcher](bool shown) { launcher->setReadmeShown(shown); }});
+    addSettingsWindows(windows(),
+        {[launcher](bool whole) { launcher->setCoversWholeScreen(whole); },
+            [launcher](bool shown) { launcher->setReadmeShown(shown); }});
 
     // The dictionary's side of updating: the hand-off by hand, and the check at
     // the first showing, which answers later without holding up the launcher.
@@ -122,9 +123,9 @@ void runLauncher(const QString &runtimeDir)
     main->updateActions.startUpdate = [] { startUpdaterByHand(programDir()); };
     main->updateActions.autoUpdateCheck = [&updateCheck, &main] {
         updateCheck.start(programDir(), update::buildUpdatePublicKey(), guardedSlot([&main](const QString &latest) {
-                              main->newVersionLabel()->setText(latest);
-                              offerUpdate(programDir(), latest);
-                          }));
+            main->newVersionLabel()->setText(latest);
+            offerUpdate(programDir(), latest);
+        }));
     };
 
     // The updater's close request closes the main window like the user would.

@@ -59,7 +59,7 @@ public:
 ])json");
         writeGzip(d + "/source/xinhua/xiehouyu.json.gz", R"json([{"riddle":"江中行船","answer":"顺水推舟"}])json");
         writeFile(d + "/source/lexicon/synonym-cilin.txt",
-                  "Aa01A01= 中 当中 中央 中心 居中之地\nAa01A02# 江 河\nAa01A03@ 独\nAa01A04= 提高 增高 长进\n");
+            "Aa01A01= 中 当中 中央 中心 居中之地\nAa01A02# 江 河\nAa01A03@ 独\nAa01A04= 提高 增高 长进\n");
         writeFile(d + "/source/lexicon/antonym.txt", "中──外\n提高——降低\n高——低\n");
 
         // Unihan: 中 江 煪, a character only Unihan has (乂) and one of the
@@ -92,9 +92,9 @@ public:
         // npm: cnchar-order gives 江 (not in the first source's "more") and
         // a 中 one stroke short, which loses to the first source's.
         writeFile(d + "/npm/cnchar-order/cnchar.order.min.js",
-                  "x=JSON.parse('{\"江\":\"kkijfj\",\"中\":\"fcj\"}')},function(j){j.exports=JSON.parse('{\"a\":{}}')");
+            "x=JSON.parse('{\"江\":\"kkijfj\",\"中\":\"fcj\"}')},function(j){j.exports=JSON.parse('{\"a\":{}}')");
         writeFile(d + "/npm/cnchar-radical/cnchar.radical.min.js",
-                  "a=JSON.parse('{\"a\":\"左右结构\"}')},function(a){a.exports=JSON.parse('{\"*\":\"\",\"火\":\"4:煪a\"}')");
+            "a=JSON.parse('{\"a\":\"左右结构\"}')},function(a){a.exports=JSON.parse('{\"*\":\"\",\"火\":\"4:煪a\"}')");
     }
 
     QString root() const { return m_dir.path(); }

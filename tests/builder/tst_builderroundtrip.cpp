@@ -98,13 +98,15 @@ private Q_SLOTS:
         q.openMatch("hanzi", Match::Contains, "中");
         QVERIFY(!q.isEmpty());
         QCOMPARE(shown(DecodeJieshi(Table::Zi, q.bytes("jieshi"))),
-                 QStringLiteral("中\r\n【拼音】zhōng，zhòng\r\n【zhōng】\r\n⒈里，内室～。\r\n【zhòng】\r\n⒈正对上～意。见【中意】。"));
+            QStringLiteral(
+                "中\r\n【拼音】zhōng，zhòng\r\n【zhōng】\r\n⒈里，内室～。\r\n【zhòng】\r\n⒈正对上～意。见【中意】。"));
         q.openMatch("hanzi", Match::Exact, "江");
         QCOMPARE(shown(DecodeJieshi(Table::Zi, q.bytes("jieshi"))),
-                 QStringLiteral("江\r\n【拼音】jiāng\r\n【jiāng】\r\n⒈大河。同河。\r\n\r\n江\r\n【拼音】jiāng\r\n【jiāng】\r\n⒈姓。"));
+            QStringLiteral(
+                "江\r\n【拼音】jiāng\r\n【jiāng】\r\n⒈大河。同河。\r\n\r\n江\r\n【拼音】jiāng\r\n【jiāng】\r\n⒈姓。"));
         q.openMatch("hanzi", Match::Exact, "乂");
         QCOMPARE(shown(DecodeJieshi(Table::Zi, q.bytes("jieshi"))),
-                 QStringLiteral("乂\r\n【拼音】yì\r\n【英文释义】regulate, govern"));
+            QStringLiteral("乂\r\n【拼音】yì\r\n【英文释义】regulate, govern"));
     }
 
     void characterFields_data()
@@ -117,10 +119,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pinyin");
         // Stroke order from the first source, from cnchar-order, from rime as
         // the last resort; strokes of a row without radical from Unihan.
-        QTest::newRow("first source") << "中" << "丨部" << QByteArray("4 ") << QByteArray("2512 ") << QByteArray("KHK ") << "zhōng";
-        QTest::newRow("npm order") << "江" << "氵部" << QByteArray("6 ") << QByteArray("441121 ") << QByteArray("IAG ") << "jiāng";
-        QTest::newRow("rime order") << "煪" << "火部" << QByteArray("13 ") << QByteArray("3435554443444 ") << QByteArray("OUSH ") << "qiú";
-        QTest::newRow("Unihan only") << "乂" << "丿部" << QByteArray("2 ") << QByteArray("34 ") << QByteArray("QYI ") << "yì";
+        QTest::newRow("first source") << "中"
+                                      << "丨部" << QByteArray("4 ") << QByteArray("2512 ") << QByteArray("KHK ")
+                                      << "zhōng";
+        QTest::newRow("npm order") << "江"
+                                   << "氵部" << QByteArray("6 ") << QByteArray("441121 ") << QByteArray("IAG ")
+                                   << "jiāng";
+        QTest::newRow("rime order") << "煪"
+                                    << "火部" << QByteArray("13 ") << QByteArray("3435554443444 ")
+                                    << QByteArray("OUSH ") << "qiú";
+        QTest::newRow("Unihan only") << "乂"
+                                     << "丿部" << QByteArray("2 ") << QByteArray("34 ") << QByteArray("QYI ") << "yì";
     }
 
     void characterFields()
@@ -165,7 +174,7 @@ private Q_SLOTS:
     void relationsAnswerTheWordNotItsTail()
     {
         QCOMPARE(gbk::decode(list(m_built.dir, 3)),
-                 QStringLiteral("中~外\r\n高~低\r\n外~中\r\n低~高\r\n提高~降低\r\n降低~提高\r\n"));
+            QStringLiteral("中~外\r\n高~低\r\n外~中\r\n低~高\r\n提高~降低\r\n降低~提高\r\n"));
         QCOMPARE(gbk::decode(list(m_built.dir, 4)).split("\r\n").first(), QStringLiteral("中~当中 中央 中心"));
     }
 
@@ -206,7 +215,8 @@ private Q_SLOTS:
     {
         const Built again = build(m_tree, m_out.path() + "/b");
         for (int n = 1; n <= 10; ++n) {
-            QFile a(m_built.dir + QStringLiteral("/data/data%1.dat").arg(n)), b(again.dir + QStringLiteral("/data/data%1.dat").arg(n));
+            QFile a(m_built.dir + QStringLiteral("/data/data%1.dat").arg(n)),
+                b(again.dir + QStringLiteral("/data/data%1.dat").arg(n));
             QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
             QCOMPARE(a.readAll(), b.readAll());
         }
@@ -219,7 +229,8 @@ private Q_SLOTS:
     void withoutTheFirstSourceBuildsFromDebiansTables()
     {
         const Built small = build(m_tree, m_out.path() + "/debian", false);
-        QVERIFY2(small.log.contains("building the smaller dictionary from Debian's tables alone"), qPrintable(small.log));
+        QVERIFY2(
+            small.log.contains("building the smaller dictionary from Debian's tables alone"), qPrintable(small.log));
         QCOMPARE(rows(small.dir, Table::Zi, "hanzi"), (QStringList{"中", "乂", "江", "煪", "𣲗"}));
         QVERIFY(rows(small.dir, Table::Ci, "ciyu").isEmpty());
         QCOMPARE(fields::wubi(list(small.dir, 5), gbk::encode(u"江")), QByteArray("IAG "));

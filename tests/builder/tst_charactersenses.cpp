@@ -221,7 +221,8 @@ private Q_SLOTS:
             << "么mó 1.细小。 2.微小。\n么mó 1.细小。" << QStringList{} << QStringList{}
             << "么【拼音】me，mó【me】\r\n⒈词尾怎～。【mó】\r\n⒈细小。\r\n⒉微小。";
         QTest::newRow("a homograph number the window cannot look up goes, a doubled full stop too")
-            << QStringList{"dà"} << "大1\ndà　ㄉㄚˋ\n(1)\n副词尾，同地2。\n(2)\n指上声，上2(shàng)的又音，如简谱的3。。\n郑码"
+            << QStringList{"dà"}
+            << "大1\ndà　ㄉㄚˋ\n(1)\n副词尾，同地2。\n(2)\n指上声，上2(shàng)的又音，如简谱的3。。\n郑码"
             << "" << QStringList{} << QStringList{}
             << "大【拼音】dà【dà】\r\n⒈副词尾，同“地”。\r\n⒉指上声，上(shàng)的又音，如简谱的3。";
         QTest::newRow("a reading without senses shows the words it is read so in")

@@ -33,8 +33,19 @@ Composition parts(const char *kind, const QStringList &p)
 QString orderOf(const QString &part)
 {
     static const QHash<QString, QString> orders = {
-        {"女", "531"}, {"子", "521"}, {"木", "1234"}, {"牛", "3121"}, {"寺", "121124"}, {"雨", "1452444"},
-        {"彐", "511"}, {"火", "4334"}, {"只", "25134"}, {"车", "1512"}, {"仑", "3435"}, {"王", "1121"}, {"又", "54"},
+        {"女", "531"},
+        {"子", "521"},
+        {"木", "1234"},
+        {"牛", "3121"},
+        {"寺", "121124"},
+        {"雨", "1452444"},
+        {"彐", "511"},
+        {"火", "4334"},
+        {"只", "25134"},
+        {"车", "1512"},
+        {"仑", "3435"},
+        {"王", "1121"},
+        {"又", "54"},
     };
     if (const QString form = radicalFormStrokeOrder(part); !form.isEmpty())
         return form;
@@ -243,24 +254,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("secondChosen");
         QTest::newRow("中: the same") << QStringList{"k", "kh", "khk"} << QStringList{"k", "kh", "khk"} << QChar()
                                       << "khk" << WubiChoice::Agree << false;
-        QTest::newRow("我: one of two full codes shared") << QStringList{"q", "trn", "trnt", "trny"}
-                                                         << QStringList{"q", "trn", "trny"} << QChar() << "trny"
-                                                         << WubiChoice::Agree << false;
-        QTest::newRow("啊: the second only gives the short code") << QStringList{"kbs", "kbsk"} << QStringList{"kbs"}
-                                                                  << QChar(u'k') << "kbsk" << WubiChoice::ShorterOnly
-                                                                  << false;
+        QTest::newRow("我: one of two full codes shared")
+            << QStringList{"q", "trn", "trnt", "trny"} << QStringList{"q", "trn", "trny"} << QChar() << "trny"
+            << WubiChoice::Agree << false;
+        QTest::newRow("啊: the second only gives the short code")
+            << QStringList{"kbs", "kbsk"} << QStringList{"kbs"} << QChar(u'k') << "kbsk" << WubiChoice::ShorterOnly
+            << false;
         QTest::newRow("劳: 力 ends in 折, the first fits") << QStringList{"apl", "aplb"} << QStringList{"apl", "aplr"}
-                                                          << QChar(u'b') << "aplb" << WubiChoice::Disagree << false;
+                                                           << QChar(u'b') << "aplb" << WubiChoice::Disagree << false;
         QTest::newRow("旁: the second fits") << QStringList{"upy", "upyb"} << QStringList{"upy", "upyr"} << QChar(u'r')
-                                            << "upyr" << WubiChoice::Disagree << true;
-        QTest::newRow("麸: neither fits, the first stays") << QStringList{"gtfw"} << QStringList{"gqfw"} << QChar(u'y')
-                                                          << "gtfw" << WubiChoice::Disagree << false;
-        QTest::newRow("no identification letter") << QStringList{"upyb"} << QStringList{"upyr"} << QChar() << "upyb"
-                                                  << WubiChoice::Disagree << false;
-        QTest::newRow("only the second table") << QStringList{} << QStringList{"iag"} << QChar() << "iag"
-                                              << WubiChoice::OneTable << true;
-        QTest::newRow("only the first table") << QStringList{"iag"} << QStringList{} << QChar() << "iag"
-                                             << WubiChoice::OneTable << false;
+                                             << "upyr" << WubiChoice::Disagree << true;
+        QTest::newRow("麸: neither fits, the first stays")
+            << QStringList{"gtfw"} << QStringList{"gqfw"} << QChar(u'y') << "gtfw" << WubiChoice::Disagree << false;
+        QTest::newRow("no identification letter")
+            << QStringList{"upyb"} << QStringList{"upyr"} << QChar() << "upyb" << WubiChoice::Disagree << false;
+        QTest::newRow("only the second table")
+            << QStringList{} << QStringList{"iag"} << QChar() << "iag" << WubiChoice::OneTable << true;
+        QTest::newRow("only the first table")
+            << QStringList{"iag"} << QStringList{} << QChar() << "iag" << WubiChoice::OneTable << false;
     }
     void wubiChoice()
     {
@@ -324,9 +335,9 @@ private Q_SLOTS:
         rime.wubiCodes[U'旁'] = {"upy", "upyb"};
         const std::map<char32_t, QStringList> haifeng = {{U'炽', {"okw"}}, {U'旁', {"upy", "upyr"}}};
         NpmSource npm;
-        npm.strokeOrder = {{U'炽', "433425144"}, {U'火', "4334"}, {U'只', "25134"}, {U'奕', "413234134"},
-                           {U'亦', "413234"},   {U'大', "134"},   {U'好', "531521"}, {U'女', "531"},
-                           {U'子', "521"},      {U'旁', "4145434153"}};
+        npm.strokeOrder
+            = {{U'炽', "433425144"}, {U'火', "4334"}, {U'只', "25134"}, {U'奕', "413234134"}, {U'亦', "413234"},
+                {U'大', "134"}, {U'好', "531521"}, {U'女', "531"}, {U'子', "521"}, {U'旁', "4145434153"}};
         npm.structure = {{U'旁', QChar(u'b')}, {U'炽', QChar(u'a')}};
         npm.compositions.insert("炽", parts("a", {"火", "只"}));
         npm.compositions.insert("奕", parts("d", {"亦", "大"}));
@@ -515,8 +526,8 @@ private Q_SLOTS:
 
     void compositionLines()
     {
-        const QHash<QString, Composition> c =
-            parseCompositions("好:a(女,子)\n劳:d(艹,37807)\n我:a/m(手,戈)\n一:c\nbroken line\n");
+        const QHash<QString, Composition> c
+            = parseCompositions("好:a(女,子)\n劳:d(艹,37807)\n我:a/m(手,戈)\n一:c\nbroken line\n");
         QCOMPARE(c.size(), 3);
         QCOMPARE(c.value("好").kind, QString("a"));
         QCOMPARE(c.value("好").parts, QStringList({"女", "子"}));

@@ -102,13 +102,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("repaired");
-        QTest::newRow("。红 inside examples") << "特指茶叶绿～§～。花～。" << "特指茶叶绿～。红～。花～。";
-        QTest::newRow("。汉") << "姓『代有编盲意" << "姓。汉代有编盲意";
-        QTest::newRow("。呼") << "同本义◆吸兼嗅觉的器官" << "同本义。呼吸兼嗅觉的器官";
-        QTest::newRow("。何, a real question mark after it")
-            << "倾盖如故∥则?知与不知也。" << "倾盖如故。何则?知与不知也。";
-        QTest::newRow("after a sentence end, two marks") << "语气词。◇作啊。打～←蝶～" << "语气词。后作啊。打～。蝴蝶～";
-        QTest::newRow("a zero and a triangle are meant") << "一九○○年（△挨）" << "一九○○年（△挨）";
+        QTest::newRow("。红 inside examples") << "特指茶叶绿～§～。花～。"
+                                              << "特指茶叶绿～。红～。花～。";
+        QTest::newRow("。汉") << "姓『代有编盲意"
+                              << "姓。汉代有编盲意";
+        QTest::newRow("。呼") << "同本义◆吸兼嗅觉的器官"
+                              << "同本义。呼吸兼嗅觉的器官";
+        QTest::newRow("。何, a real question mark after it") << "倾盖如故∥则?知与不知也。"
+                                                             << "倾盖如故。何则?知与不知也。";
+        QTest::newRow("after a sentence end, two marks") << "语气词。◇作啊。打～←蝶～"
+                                                         << "语气词。后作啊。打～。蝴蝶～";
+        QTest::newRow("a zero and a triangle are meant") << "一九○○年（△挨）"
+                                                         << "一九○○年（△挨）";
     }
     void debris()
     {
@@ -181,13 +186,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fixed");
         QTest::addColumn<int>("resolved");
         QTest::addColumn<int>("leftOut");
-        QTest::newRow("to a row") << "1.见“抖空竹”。" << "1.见“抖空竹”。" << 0 << 0;
-        QTest::newRow("to a character") << "同“盘”。见“盘”。" << "同“盘”。见“盘”。" << 0 << 0;
-        QTest::newRow("a full stop inside the quotes") << "3.不重复。参见“不贰过。”" << "3.不重复。参见“不贰过”" << 1 << 0;
-        QTest::newRow("nothing else") << "1.见“百执事”。" << "1." << 0 << 1;
-        QTest::newRow("after other text") << "传统杂技节目。即抖空竹。参见“抖铃儿”。" << "传统杂技节目。即抖空竹。" << 0 << 1;
-        QTest::newRow("in brackets") << "高大的房屋（参见“构厦”）。" << "高大的房屋。" << 0 << 1;
-        QTest::newRow("one of two") << "见“抖空竹”、“百执事”条。见“百执事”条。" << "见“抖空竹”、“百执事”条。" << 0 << 1;
+        QTest::newRow("to a row") << "1.见“抖空竹”。"
+                                  << "1.见“抖空竹”。" << 0 << 0;
+        QTest::newRow("to a character") << "同“盘”。见“盘”。"
+                                        << "同“盘”。见“盘”。" << 0 << 0;
+        QTest::newRow("a full stop inside the quotes") << "3.不重复。参见“不贰过。”"
+                                                       << "3.不重复。参见“不贰过”" << 1 << 0;
+        QTest::newRow("nothing else") << "1.见“百执事”。"
+                                      << "1." << 0 << 1;
+        QTest::newRow("after other text") << "传统杂技节目。即抖空竹。参见“抖铃儿”。"
+                                          << "传统杂技节目。即抖空竹。" << 0 << 1;
+        QTest::newRow("in brackets") << "高大的房屋（参见“构厦”）。"
+                                     << "高大的房屋。" << 0 << 1;
+        QTest::newRow("one of two") << "见“抖空竹”、“百执事”条。见“百执事”条。"
+                                    << "见“抖空竹”、“百执事”条。" << 0 << 1;
     }
     void wordReferences()
     {
@@ -195,7 +207,8 @@ private Q_SLOTS:
         QFETCH(QString, fixed);
         QFETCH(int, resolved);
         QFETCH(int, leftOut);
-        const auto exists = [](const QString &w) { return w == QStringLiteral("抖空竹") || w == QStringLiteral("不贰过"); };
+        const auto exists
+            = [](const QString &w) { return w == QStringLiteral("抖空竹") || w == QStringLiteral("不贰过"); };
         int r = 0, l = 0;
         QCOMPARE(damaged::fixWordReferences(line, exists, &r, &l), fixed);
         QCOMPARE(r, resolved);
@@ -228,8 +241,7 @@ private Q_SLOTS:
         more.append({"盘坐", "pánzuò", {{"sit", "见盘1", {}}, {"", "盘着腿坐", {}}}});
         more.append({"这里", "zhèlǐ", {{"here", "这个地方", {}}}});
         const QList<CedictEntry> cedict{{"盘子", "pan2 zi5", {"tray", "plate"}}, {"奥义", "ao4 yi4", {"mystery"}},
-            {"毁折", "hui3 zhe2", {"to break"}},
-            {"哥德尔", "Ge1 de2 er3", {"Kurt Gödel"}}};
+            {"毁折", "hui3 zhe2", {"to break"}}, {"哥德尔", "Ge1 de2 er3", {"Kurt Gödel"}}};
         const MergedWords merged = mergeWords(list, more, cedict, {}, readingsOf);
         const QHash<QString, QString> text = textOf(merged);
         QCOMPARE(text["衬托"], QString("用另一事物来陪衬蓝天衬托着白云｜用背景衬托主体。"));

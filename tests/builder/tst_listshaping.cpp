@@ -57,10 +57,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<QString>("fitted");
         // 20 - L bytes after "~", the CR LF among them: 16 bytes for two characters.
-        QTest::newRow("two characters, 16 bytes fit") << "高兴" << QStringList{"快乐", "愉快", "欢喜", "开心"} << "快乐 愉快 欢喜";
+        QTest::newRow("two characters, 16 bytes fit")
+            << "高兴" << QStringList{"快乐", "愉快", "欢喜", "开心"} << "快乐 愉快 欢喜";
         QTest::newRow("eight characters exactly") << "高兴" << QStringList{"一二三四五六七八"} << "一二三四五六七八";
         QTest::newRow("one over the budget") << "高兴" << QStringList{"一二三四五六七八九"} << "";
-        QTest::newRow("a long word skipped, a short one kept") << "高兴" << QStringList{"一二三四五六七八九", "快乐"} << "快乐";
+        QTest::newRow("a long word skipped, a short one kept")
+            << "高兴" << QStringList{"一二三四五六七八九", "快乐"} << "快乐";
         QTest::newRow("one character, 17 bytes") << "高" << QStringList{"一二三四五六七八", "低"} << "一二三四五六七八";
         QTest::newRow("long headword") << "一二三四五六七八" << QStringList{"甲乙丙", "丁戊", "己"} << "甲乙丙 己";
         QTest::newRow("GBK lacks it") << "高" << QStringList{"𠀀", "低"} << "低";
@@ -224,7 +226,7 @@ private Q_SLOTS:
         b.ch = "瓩";
         b.gbk = gbk::encode(b.ch);
         b.readings = {"ḿ", "qiānwǎ"}; // the first has no GBK form
-        b.strokeOrder = QString(50, u'1');  // beyond the reader's 50 bytes
+        b.strokeOrder = QString(50, u'1'); // beyond the reader's 50 bytes
         b.wubi = "gntn";
         const QList<const CharacterFacts *> list{&a, &b};
         QCOMPARE(fields::strokeCount(lists::strokeCounts(list), a.gbk), QByteArray("4 "));

@@ -19,11 +19,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("cleaned");
-        QTest::newRow("lost opening quote") << "同啊”。表示" << "同啊。表示";
-        QTest::newRow("matched pair kept") << "叫“中国”。" << "叫“中国”。";
-        QTest::newRow("ascii pair") << "见\"阿\"。" << "见“阿”。";
-        QTest::newRow("odd ascii quote dropped") << "亦作\"阿\"和\"" << "亦作“阿”和";
-        QTest::newRow("quote open across lines does not match") << "“甲\n乙”" << "“甲\n乙";
+        QTest::newRow("lost opening quote") << "同啊”。表示"
+                                            << "同啊。表示";
+        QTest::newRow("matched pair kept") << "叫“中国”。"
+                                           << "叫“中国”。";
+        QTest::newRow("ascii pair") << "见\"阿\"。"
+                                    << "见“阿”。";
+        QTest::newRow("odd ascii quote dropped") << "亦作\"阿\"和\""
+                                                 << "亦作“阿”和";
+        QTest::newRow("quote open across lines does not match") << "“甲\n乙”"
+                                                                << "“甲\n乙";
     }
     void quotes()
     {
@@ -54,14 +59,9 @@ private Q_SLOTS:
 
     void wordRows()
     {
-        const MergedWords merged = mergeWords({{"甲", "1.一。"},
-                                               {"乙", ""},
-                                               {"甲", "2.二。"},
-                                               {"甲", "1.一。"},
-                                               {"  丙 ", "三\n\n 四 "},
-                                               {"丁q", "五"},
-                                               {"左”派", "派别"}},
-                                              {}, {}, {}, [](const QString &) { return QStringList(); });
+        const MergedWords merged = mergeWords({{"甲", "1.一。"}, {"乙", ""}, {"甲", "2.二。"}, {"甲", "1.一。"},
+                                                  {"  丙 ", "三\n\n 四 "}, {"丁q", "五"}, {"左”派", "派别"}},
+            {}, {}, {}, [](const QString &) { return QStringList(); });
         const QList<TextRow> &rows = merged.rows;
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0].key, QStringLiteral("甲"));
@@ -80,25 +80,34 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("readings");
         QTest::addColumn<QString>("laidOut");
         QTest::newRow("opens with its character")
-            << "嗄" << "嗄〈叹〉\n\n 同啊”。" << QStringList() << "嗄【拼音】á【á】\r\n〈叹〉\r\n同啊。";
+            << "嗄"
+            << "嗄〈叹〉\n\n 同啊”。" << QStringList() << "嗄【拼音】á【á】\r\n〈叹〉\r\n同啊。";
         QTest::newRow("readings open blocks, bare numbers dropped")
-            << "中" << "中 \n\n 中zhōng\n\n ⒈里。\n\n ⒉\n\n 中zhòng ⒈正对。"
-            << QStringList{"zhōng", "zhòng"} << "中【拼音】zhōng，zhòng【zhōng】\r\n⒈里。【zhòng】\r\n⒈正对。";
+            << "中"
+            << "中 \n\n 中zhōng\n\n ⒈里。\n\n ⒉\n\n 中zhòng ⒈正对。" << QStringList{"zhōng", "zhòng"}
+            << "中【拼音】zhōng，zhòng【zhōng】\r\n⒈里。【zhòng】\r\n⒈正对。";
         QTest::newRow("traditional form in brackets, numbered senses")
-            << "鲧" << "鲧（鮬）ɡǔn 1.大鱼。 2.人名。" << QStringList{"gǔn"} << "鲧【拼音】gǔn【gǔn】\r\n1.大鱼。\r\n2.人名。";
+            << "鲧"
+            << "鲧（鮬）ɡǔn 1.大鱼。 2.人名。" << QStringList{"gǔn"} << "鲧【拼音】gǔn【gǔn】\r\n1.大鱼。\r\n2.人名。";
         QTest::newRow("a quotation that begins with the character keeps it")
-            << "中" << "中zhōng\n中山峨冠。" << QStringList{"zhōng"} << "中【拼音】zhōng【zhōng】\r\n中山峨冠。";
+            << "中"
+            << "中zhōng\n中山峨冠。" << QStringList{"zhōng"} << "中【拼音】zhōng【zhōng】\r\n中山峨冠。";
         QTest::newRow("references and headings of the source")
-            << "阿" << "阿ē\n①见\"阿谀\"。\n【阿谀】迎合。" << QStringList{"ē"} << "阿【拼音】ē【ē】\r\n①见【阿谀】。【阿谀】迎合。";
+            << "阿"
+            << "阿ē\n①见\"阿谀\"。\n【阿谀】迎合。" << QStringList{"ē"}
+            << "阿【拼音】ē【ē】\r\n①见【阿谀】。【阿谀】迎合。";
         QTest::newRow("detailed senses after the basic ones, broken quotations and empty numbers gone")
-            << "国" << "国 \n\n (会意)\n\n 国,邦也。--《说文》\n\n 九国之师。--汉·贾谊《\n\n 国guó\n\n ⒈国家。\n\n ⒍\n\n ⒎ ⒏"
-            << QStringList{"guó"} << "国【拼音】guó【基本释义】【guó】\r\n⒈国家。【详细释义】\r\n(会意)\r\n国,邦也。--《说文》";
+            << "国"
+            << "国 \n\n (会意)\n\n 国,邦也。--《说文》\n\n 九国之师。--汉·贾谊《\n\n 国guó\n\n ⒈国家。\n\n ⒍\n\n ⒎ ⒏"
+            << QStringList{"guó"}
+            << "国【拼音】guó【基本释义】【guó】\r\n⒈国家。【详细释义】\r\n(会意)\r\n国,邦也。--《说文》";
         QTest::newRow("a variant before the reading, the neutral tone's dot")
             << "吗"
             << "吗má〈方〉什么\n吗、么ma\n⒈助词。\n吗 ·de放在后面" << QStringList{"má", "ma", "de"}
             << "吗【拼音】má，ma，de【má】\r\n〈方〉什么【ma】\r\n⒈助词。【de】\r\n放在后面";
         QTest::newRow("a line ending in 见 is not joined")
-            << "乙" << "乙yǐ\n又见\n甲" << QStringList{"yǐ"} << "乙【拼音】yǐ【yǐ】\r\n又见 \r\n甲";
+            << "乙"
+            << "乙yǐ\n又见\n甲" << QStringList{"yǐ"} << "乙【拼音】yǐ【yǐ】\r\n又见 \r\n甲";
     }
     void characterExplanation()
     {
@@ -117,7 +126,7 @@ private Q_SLOTS:
     {
         const ZiParsed parsed = parseCharacterExplanation("发", "发fā\n⒈长出。");
         QCOMPARE(layoutCharacter("发", {"fā", "fà"}, parsed, {"發", "髮"}, {"发展", "发现"}),
-                 QStringLiteral("发【拼音】fā，fà【繁体】發 髮【fā】\r\n⒈长出。【相关词语】发展　发现"));
+            QStringLiteral("发【拼音】fā，fà【繁体】發 髮【fā】\r\n⒈长出。【相关词语】发展　发现"));
     }
 
     void brokenText_data()
@@ -141,7 +150,8 @@ private Q_SLOTS:
     void moreTail()
     {
         XinhuaCharacter c;
-        parseMoreTail("嗄1\nshà\n笔画数13，部首口，笔顺编号2511325111354\n嗄2\ná\n笔画数13，部首口，笔顺编号2511325111354", c);
+        parseMoreTail(
+            "嗄1\nshà\n笔画数13，部首口，笔顺编号2511325111354\n嗄2\ná\n笔画数13，部首口，笔顺编号2511325111354", c);
         QCOMPARE(c.moreStrokes, 13);
         QCOMPARE(c.moreRadical, QStringLiteral("口"));
         QCOMPARE(c.moreStrokeOrder, QStringLiteral("2511325111354"));
@@ -163,7 +173,7 @@ private Q_SLOTS:
                          "U+53D1\tkTraditionalVariant\tU+767C U+9AEE\n"
                          "U+4E00\tkDefinition\tone; a, an; alone\n"
                          "broken line\n",
-                         all);
+            all);
         QCOMPARE(all[0x548C].mandarin, QStringList{"hé"});
         QCOMPARE(all[0x548C].pinlu, (QStringList{"hé", "huo", "hè"}));
         QCOMPARE(all[0x548C].xhc, (QStringList{"hé", "hè"}));
@@ -185,8 +195,8 @@ private Q_SLOTS:
 
     void lexicon()
     {
-        const LexiconSource lex = parseLexicon("Aa01A01= 人 士\nAa01A02# 甲 乙\nAa01A03@ 独\n\n",
-                                               "前——后\n死──活\n坏行\n同——同\n");
+        const LexiconSource lex
+            = parseLexicon("Aa01A01= 人 士\nAa01A02# 甲 乙\nAa01A03@ 独\n\n", "前——后\n死──活\n坏行\n同——同\n");
         QCOMPARE(lex.synonymGroups, QList<QStringList>{(QStringList{"人", "士"})});
         QCOMPARE(lex.antonyms.size(), 2);
         QCOMPARE(lex.antonyms[1].first, QStringLiteral("死"));
@@ -223,11 +233,9 @@ private Q_SLOTS:
         // Unihan knows 駆 qū, 桛 nothing, 裞 shuì.
         QTest::newRow("a second row's reading confirmed: the other goes")
             << QStringList{"駆:ài", "駆:qū"} << QStringList{"駆:qū"};
-        QTest::newRow("the confirmed row first")
-            << QStringList{"裞:shuì", "裞:ā"} << QStringList{"裞:shuì"};
+        QTest::newRow("the confirmed row first") << QStringList{"裞:shuì", "裞:ā"} << QStringList{"裞:shuì"};
         QTest::newRow("an only row stays, confirmed or not") << QStringList{"駆:ài"} << QStringList{"駆:ài"};
-        QTest::newRow("no row confirmed: all stay")
-            << QStringList{"桛:ā", "桛:kāsè"} << QStringList{"桛:ā", "桛:kāsè"};
+        QTest::newRow("no row confirmed: all stay") << QStringList{"桛:ā", "桛:kāsè"} << QStringList{"桛:ā", "桛:kāsè"};
         QTest::newRow("a lost tone mark still confirms the syllable")
             << QStringList{"駆:qu", "駆:ài"} << QStringList{"駆:qu"};
         QTest::newRow("other characters keep their places")

@@ -25,7 +25,8 @@ const QByteArray kVerticalMedian = "[[512,780],[512,-40]]";
 
 QByteArray characterJson(const QList<QByteArray> &outlines, const QList<QByteArray> &medians)
 {
-    return "{\"strokes\": [" + outlines.join(", ") + "], \"medians\": [" + medians.join(", ") + "], \"radStrokes\": []}";
+    return "{\"strokes\": [" + outlines.join(", ") + "], \"medians\": [" + medians.join(", ")
+        + "], \"radStrokes\": []}";
 }
 
 } // namespace
@@ -38,9 +39,10 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         writeCharacter(dir.path(), QStringLiteral("十"),
-                       characterJson({kHorizontal, kVertical}, {kHorizontalMedian, kVerticalMedian}));
-        writeCharacter(dir.path(), QStringLiteral("一"), characterJson({kHorizontal}, {}));              // no median
-        writeCharacter(dir.path(), QStringLiteral("丨"), characterJson({R"("M 1 2 X 3")"}, {kVerticalMedian})); // bad path
+            characterJson({kHorizontal, kVertical}, {kHorizontalMedian, kVerticalMedian}));
+        writeCharacter(dir.path(), QStringLiteral("一"), characterJson({kHorizontal}, {})); // no median
+        writeCharacter(
+            dir.path(), QStringLiteral("丨"), characterJson({R"("M 1 2 X 3")"}, {kVerticalMedian})); // bad path
         writeCharacter(dir.path(), QStringLiteral("乙"), "not json");
         writeCharacter(dir.path(), QStringLiteral("package"), "{}"); // the package's own files are no character
         const StrokeDataFiles files = readStrokeDataFiles(dir.path());
@@ -75,19 +77,19 @@ private Q_SLOTS:
     void writesOnlyAnimationsThatAgreeWithTheStrokeOrder()
     {
         StrokeDataFiles files;
-        const StrokeSource ten{{QString::fromLatin1(kHorizontal.mid(1).chopped(1)),
-                                QString::fromLatin1(kVertical.mid(1).chopped(1))},
-                               {{QPoint(170, 440), QPoint(854, 440)}, {QPoint(512, 780), QPoint(512, -40)}}};
+        const StrokeSource ten{
+            {QString::fromLatin1(kHorizontal.mid(1).chopped(1)), QString::fromLatin1(kVertical.mid(1).chopped(1))},
+            {{QPoint(170, 440), QPoint(854, 440)}, {QPoint(512, 780), QPoint(512, -40)}}};
         StrokeSource tenBackwards = ten; // the vertical stroke first
         std::swap(tenBackwards.outlines[0], tenBackwards.outlines[1]);
         std::swap(tenBackwards.medians[0], tenBackwards.medians[1]);
         files.characters.emplace(U'十', ten);
         files.characters.emplace(U'千', tenBackwards); // as if 千 were 十 written 竖 first: "another order"
-        files.characters.emplace(U'干', ten);          // 干 has three strokes: the count differs
-        files.characters.emplace(U'丄', ten);          // no stroke order in the dictionary: kept
-        files.characters.emplace(U'〇', ten);          // not in the dictionary: left out, not counted
+        files.characters.emplace(U'干', ten); // 干 has three strokes: the count differs
+        files.characters.emplace(U'丄', ten); // no stroke order in the dictionary: kept
+        files.characters.emplace(U'〇', ten); // not in the dictionary: left out, not counted
         const std::map<char32_t, QString> orders = {{U'十', QStringLiteral("12")}, {U'千', QStringLiteral("12")},
-                                                    {U'干', QStringLiteral("112")}, {U'丄', QString()}};
+            {U'干', QStringLiteral("112")}, {U'丄', QString()}};
         StrokeAnimationChecks checks;
         const auto kept = checkedStrokeAnimations(
             files,
@@ -107,7 +109,8 @@ private Q_SLOTS:
         QCOMPARE(checks.withoutOrder, 1);
         QCOMPARE(checks.disagreements.size(), 2);
         QVERIFY(checks.disagreements.join(QLatin1Char('\n')).contains(QStringLiteral("千\torder: 12\tanimation: 21")));
-        QVERIFY(checks.disagreements.join(QLatin1Char('\n')).contains(QStringLiteral("干\torder: 112\tanimation: 2 strokes")));
+        QVERIFY(checks.disagreements.join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("干\torder: 112\tanimation: 2 strokes")));
         // What is written unpacks to the same strokes.
         const auto graphic = unpackStrokes(kept.at(U'十'));
         QVERIFY(graphic);

@@ -20,48 +20,45 @@ namespace {
 // with two senses (one English only) and examples, a quotation that lost its
 // source, a word given twice with two readings, and the basic block that
 // closes it.
-const QString kMore = QStringLiteral(
-    "地 de、di 部首 土 部首笔画 03 总笔画 06  地\n"
-    "earth；\n"
-    "地1\n"
-    "dì\n"
-    "(1)\n"
-    "[earth]∶地球\n"
-    "地道\n"
-    "dìdào\n"
-    "(1)\n"
-    "[tunnel]∶地下通道\n"
-    "挖地道\n"
-    "秦人开关延敌。--汉·贾谊《\n"
-    "(2)\n"
-    "[underground passage]\n"
-    "地道\n"
-    "dìdao\n"
-    "[genuine] 真正的\n"
-    "地区\n"
-    "dìqū\n"
-    "[region]\n"
-    "地1\n"
-    "dì　ㄉㄧˋ\n"
-    "(1)\n"
-    "人类生长活动的所在～球。\n"
-    "笔画数6，部首土，笔顺编号121525\n");
+const QString kMore = QStringLiteral("地 de、di 部首 土 部首笔画 03 总笔画 06  地\n"
+                                     "earth；\n"
+                                     "地1\n"
+                                     "dì\n"
+                                     "(1)\n"
+                                     "[earth]∶地球\n"
+                                     "地道\n"
+                                     "dìdào\n"
+                                     "(1)\n"
+                                     "[tunnel]∶地下通道\n"
+                                     "挖地道\n"
+                                     "秦人开关延敌。--汉·贾谊《\n"
+                                     "(2)\n"
+                                     "[underground passage]\n"
+                                     "地道\n"
+                                     "dìdao\n"
+                                     "[genuine] 真正的\n"
+                                     "地区\n"
+                                     "dìqū\n"
+                                     "[region]\n"
+                                     "地1\n"
+                                     "dì　ㄉㄧˋ\n"
+                                     "(1)\n"
+                                     "人类生长活动的所在～球。\n"
+                                     "笔画数6，部首土，笔顺编号121525\n");
 
 QStringList readingsOf(const QString &ch)
 {
-    static const QHash<QString, QStringList> table{
-        {"地", {"dì", "de"}}, {"道", {"dào"}}, {"区", {"qū", "ōu"}}, {"学", {"xué"}}, {"校", {"xiào", "jiào"}},
-        {"沧", {"cāng"}},     {"海", {"hǎi"}}, {"横", {"héng"}},     {"流", {"liú"}}, {"生", {"shēng"}},
-        {"血", {"xuè", "xiě"}}, {"肉", {"ròu"}}, {"模", {"mó", "mú"}}, {"糊", {"hú", "hu"}}, {"胡", {"hú", "hu"}},
-        {"七", {"qī"}},       {"病", {"bìng"}}, {"八", {"bā"}},       {"倒", {"dǎo", "dào"}},
+    static const QHash<QString, QStringList> table{{"地", {"dì", "de"}}, {"道", {"dào"}}, {"区", {"qū", "ōu"}},
+        {"学", {"xué"}}, {"校", {"xiào", "jiào"}}, {"沧", {"cāng"}}, {"海", {"hǎi"}}, {"横", {"héng"}}, {"流", {"liú"}},
+        {"生", {"shēng"}}, {"血", {"xuè", "xiě"}}, {"肉", {"ròu"}}, {"模", {"mó", "mú"}}, {"糊", {"hú", "hu"}},
+        {"胡", {"hú", "hu"}}, {"七", {"qī"}}, {"病", {"bìng"}}, {"八", {"bā"}}, {"倒", {"dǎo", "dào"}},
         {"大", {"dà", "dài"}}, {"家", {"jiā", "gū", "jia"}}, {"计", {"jì"}}, {"较", {"jiào"}}, {"肚", {"dù", "dǔ"}},
         {"子", {"zǐ", "zi"}}, {"哪", {"nǎ", "na", "né"}}, {"儿", {"ér"}}, {"一", {"yī"}}, {"点", {"diǎn"}},
-        {"女", {"nǚ"}},       {"局", {"jú"}}, {"长", {"cháng", "zhǎng"}}, {"夫", {"fū", "fu"}}, {"在", {"zài"}},
-        {"东", {"dōng"}},     {"西", {"xī"}}, {"事", {"shì"}},       {"情", {"qíng", "qing"}},
-        {"不", {"bù"}},       {"是", {"shì"}}, {"起", {"qǐ"}},       {"来", {"lái", "lai"}}, {"孩", {"hái"}},
-        {"中", {"zhōng", "zhòng"}}, {"肯", {"kěn"}}, {"专", {"zhuān"}}, {"横", {"héng", "hèng"}}, {"挣", {"zhēng", "zhèng"}},
-        {"扎", {"zhā", "zhá", "zā"}}, {"奄", {"yǎn", "yān"}}, {"息", {"xī"}}, {"掂", {"diān"}},
-        {"量", {"liáng", "liàng", "liang"}}};
+        {"女", {"nǚ"}}, {"局", {"jú"}}, {"长", {"cháng", "zhǎng"}}, {"夫", {"fū", "fu"}}, {"在", {"zài"}},
+        {"东", {"dōng"}}, {"西", {"xī"}}, {"事", {"shì"}}, {"情", {"qíng", "qing"}}, {"不", {"bù"}}, {"是", {"shì"}},
+        {"起", {"qǐ"}}, {"来", {"lái", "lai"}}, {"孩", {"hái"}}, {"中", {"zhōng", "zhòng"}}, {"肯", {"kěn"}},
+        {"专", {"zhuān"}}, {"横", {"héng", "hèng"}}, {"挣", {"zhēng", "zhèng"}}, {"扎", {"zhā", "zhá", "zā"}},
+        {"奄", {"yǎn", "yān"}}, {"息", {"xī"}}, {"掂", {"diān"}}, {"量", {"liáng", "liàng", "liang"}}};
     return table.value(ch);
 }
 
@@ -123,8 +120,9 @@ private Q_SLOTS:
     // writes g "ɡ": such a word is still an entry, read with a plain a.
     void harvestNeutralToneA()
     {
-        const QList<MoreWord> words = harvestMoreWords("妈", QStringLiteral("妈\nmā\n(1)\n母亲\n"
-                                                                            "妈妈\nmāmɑ\n(1)\n[ma,mum] [口]∶母亲\n妈妈好\n"));
+        const QList<MoreWord> words = harvestMoreWords("妈",
+            QStringLiteral("妈\nmā\n(1)\n母亲\n"
+                           "妈妈\nmāmɑ\n(1)\n[ma,mum] [口]∶母亲\n妈妈好\n"));
         QCOMPARE(words.size(), 1);
         QCOMPARE(words[0].word, QString("妈妈"));
         QCOMPARE(words[0].reading, QString("māma"));
@@ -137,12 +135,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("reading");
         QTest::addColumn<QStringList>("syllables");
-        QTest::newRow("joined") << "学校" << "xuéxiào" << QStringList{"xué", "xiào"};
-        QTest::newRow("neutral tone") << "地道" << "dìdao" << QStringList{"dì", "dao"};
-        QTest::newRow("dash and spaces") << "沧海横流" << "cānghǎi－héng liú" << QStringList{"cāng", "hǎi", "héng", "liú"};
-        QTest::newRow("ambiguous split settled by the characters") << "地区" << "dìqū" << QStringList{"dì", "qū"};
-        QTest::newRow("one syllable short") << "学校" << "xué" << QStringList{};
-        QTest::newRow("a reading the character has not") << "学生" << "xuéxiào" << QStringList{};
+        QTest::newRow("joined") << "学校"
+                                << "xuéxiào" << QStringList{"xué", "xiào"};
+        QTest::newRow("neutral tone") << "地道"
+                                      << "dìdao" << QStringList{"dì", "dao"};
+        QTest::newRow("dash and spaces") << "沧海横流"
+                                         << "cānghǎi－héng liú" << QStringList{"cāng", "hǎi", "héng", "liú"};
+        QTest::newRow("ambiguous split settled by the characters") << "地区"
+                                                                   << "dìqū" << QStringList{"dì", "qū"};
+        QTest::newRow("one syllable short") << "学校"
+                                            << "xué" << QStringList{};
+        QTest::newRow("a reading the character has not") << "学生"
+                                                         << "xuéxiào" << QStringList{};
     }
     void syllables()
     {
@@ -157,10 +161,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("reading");
         QTest::addColumn<QStringList>("syllables");
-        QTest::newRow("numbered") << "学生" << "xue2 sheng5" << QStringList{"xué", "sheng"};
-        QTest::newRow("ü as u:") << "绿地" << "lu:4 di4" << QStringList{"lǜ", "dì"};
-        QTest::newRow("capital of a name") << "中国" << "Zhong1 guo2" << QStringList{"zhōng", "guó"};
-        QTest::newRow("letters in the word") << "卡拉" << "ka3 la1 O K" << QStringList{};
+        QTest::newRow("numbered") << "学生"
+                                  << "xue2 sheng5" << QStringList{"xué", "sheng"};
+        QTest::newRow("ü as u:") << "绿地"
+                                 << "lu:4 di4" << QStringList{"lǜ", "dì"};
+        QTest::newRow("capital of a name") << "中国"
+                                           << "Zhong1 guo2" << QStringList{"zhōng", "guó"};
+        QTest::newRow("letters in the word") << "卡拉"
+                                             << "ka3 la1 O K" << QStringList{};
     }
     void cedictReadings()
     {
@@ -174,10 +182,8 @@ private Q_SLOTS:
     {
         const QList<MoreWord> more = harvestMoreWords("地", kMore);
         const QList<WordEntry> list{{"地区", "①较大的区域。"}, {"地区", "①较大的区域。"}, {"地球", ""}};
-        const QList<CedictEntry> cedict{{"地区", "di4 qu1", {"region"}},
-                                        {"学校", "xue2 xiao4", {"school"}},
-                                        {"地铁", "di4 tie3", {"subway", "metro"}},
-                                        {"3C", "san1 C", {"3C"}}};
+        const QList<CedictEntry> cedict{{"地区", "di4 qu1", {"region"}}, {"学校", "xue2 xiao4", {"school"}},
+            {"地铁", "di4 tie3", {"subway", "metro"}}, {"3C", "san1 C", {"3C"}}};
         const MergedWords merged = mergeWords(list, more, cedict, {{"地道", "dì dao"}}, readingsOf);
         QHash<QString, QString> text;
         QStringList order;
@@ -219,45 +225,66 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         // A dictionary that lists the rare reading first is outvoted.
         QTest::newRow("大家 dà jiā, not dà gū")
-            << "大家" << "" << "dà jiā" << QStringList{"dàgū", "dàjiā"} << QStringList{"da4 jia1", "da4 gu1"}
+            << "大家"
+            << ""
+            << "dà jiā" << QStringList{"dàgū", "dàjiā"} << QStringList{"da4 jia1", "da4 gu1"}
             << QStringList{"dà", "jiā"} << "【拼音】dà jiā，dà gū";
         // A lone source's other tone is a slip, not a second reading.
-        QTest::newRow("计较 jì jiào") << "计较" << "" << "jì jiào" << QStringList{"jìjiǎo"} << QStringList{"ji4 jiao4"}
-                                     << QStringList{"jì", "jiào"} << "【拼音】jì jiào";
+        QTest::newRow("计较 jì jiào") << "计较"
+                                      << ""
+                                      << "jì jiào" << QStringList{"jìjiǎo"} << QStringList{"ji4 jiao4"}
+                                      << QStringList{"jì", "jiào"} << "【拼音】jì jiào";
         // The computed reading writes no neutral tone: it stands for dù zi.
-        QTest::newRow("肚子 dù zi") << "肚子" << "" << "dù zǐ" << QStringList{"dǔzi", "dùzi"}
-                                   << QStringList{"du3 zi5", "du4 zi5"} << QStringList{"dù", "zi"} << "【拼音】dù zi，dǔ zi";
+        QTest::newRow("肚子 dù zi") << "肚子"
+                                    << ""
+                                    << "dù zǐ" << QStringList{"dǔzi", "dùzi"} << QStringList{"du3 zi5", "du4 zi5"}
+                                    << QStringList{"dù", "zi"} << "【拼音】dù zi，dǔ zi";
         // As many sources for both: the neutral tone, the everyday word.
-        QTest::newRow("东西 dōng xi") << "东西" << "" << "dōng xī" << QStringList{"dōngxī", "dōngxi"}
-                                     << QStringList{"dong1 xi1", "dong1 xi5"} << QStringList{"dōng", "xi"}
-                                     << "【拼音】dōng xi，dōng xī";
-        QTest::newRow("事情 shì qing") << "事情" << "" << "shì qíng" << QStringList{"shìqíng"}
-                                      << QStringList{"shi4 qing5"} << QStringList{"shì", "qing"}
-                                      << "【拼音】shì qing，shì qíng";
+        QTest::newRow("东西 dōng xi") << "东西"
+                                      << ""
+                                      << "dōng xī" << QStringList{"dōngxī", "dōngxi"}
+                                      << QStringList{"dong1 xi1", "dong1 xi5"} << QStringList{"dōng", "xi"}
+                                      << "【拼音】dōng xi，dōng xī";
+        QTest::newRow("事情 shì qing") << "事情"
+                                       << ""
+                                       << "shì qíng" << QStringList{"shìqíng"} << QStringList{"shi4 qing5"}
+                                       << QStringList{"shì", "qing"} << "【拼音】shì qing，shì qíng";
         // A source that lists both decides nothing alone.
-        QTest::newRow("不是 bù shì") << "不是" << "" << "bù shì" << QStringList{} << QStringList{"bu4 shi4", "bu4 shi5"}
-                                    << QStringList{"bù", "shì"} << "【拼音】bù shì，bù shi";
-        QTest::newRow("起来 qǐ lái") << "起来" << "" << "qǐ lái" << QStringList{"qǐlái"}
-                                    << QStringList{"qi3 lai5", "qi5 lai5"} << QStringList{"qǐ", "lái"}
-                                    << "【拼音】qǐ lái，qǐ lai，qi lai";
+        QTest::newRow("不是 bù shì") << "不是"
+                                     << ""
+                                     << "bù shì" << QStringList{} << QStringList{"bu4 shi4", "bu4 shi5"}
+                                     << QStringList{"bù", "shì"} << "【拼音】bù shì，bù shi";
+        QTest::newRow("起来 qǐ lái") << "起来"
+                                     << ""
+                                     << "qǐ lái" << QStringList{"qǐlái"} << QStringList{"qi3 lai5", "qi5 lai5"}
+                                     << QStringList{"qǐ", "lái"} << "【拼音】qǐ lái，qǐ lai，qi lai";
         // pinyin-pro's table decides a tie between today's and the old reading.
-        QTest::newRow("大夫 dài fu") << "大夫" << "dài fu" << "" << QStringList{"dàfū"}
-                                    << QStringList{"da4 fu1", "dai4 fu5"} << QStringList{"dài", "fu"}
-                                    << "【拼音】dài fu，dà fū";
+        QTest::newRow("大夫 dài fu") << "大夫"
+                                     << "dài fu"
+                                     << "" << QStringList{"dàfū"} << QStringList{"da4 fu1", "dai4 fu5"}
+                                     << QStringList{"dài", "fu"} << "【拼音】dài fu，dà fū";
         // A dictionary's reading beats one built from 长's main reading.
-        QTest::newRow("局长 jú zhǎng") << "局长" << "" << "jú cháng" << QStringList{} << QStringList{"ju2 zhang3"}
-                                      << QStringList{"jú", "zhǎng"} << "【拼音】jú zhǎng";
+        QTest::newRow("局长 jú zhǎng") << "局长"
+                                       << ""
+                                       << "jú cháng" << QStringList{} << QStringList{"ju2 zhang3"}
+                                       << QStringList{"jú", "zhǎng"} << "【拼音】jú zhǎng";
         // Erhua: one syllable with r, 儿 annotated "r"; dictionary tones, no sandhi.
-        QTest::newRow("哪儿 nǎr") << "哪儿" << "" << "nǎ ér" << QStringList{"nǎr"} << QStringList{"na3 r5"}
-                                 << QStringList{"nǎ", "r"} << "【拼音】nǎr";
-        QTest::newRow("一点儿 yī diǎnr") << "一点儿" << "" << "yī diǎn ér" << QStringList{"yīdiǎnr"}
-                                        << QStringList{"yi1 dian3 r5"} << QStringList{"yī", "diǎn", "r"}
-                                        << "【拼音】yī diǎnr";
-        QTest::newRow("孩儿 as a dictionary reads it") << "孩儿" << "" << "hái ér" << QStringList{"hái'ér"}
-                                                   << QStringList{"hai2 r5"} << QStringList{"hái", "ér"}
-                                                   << "【拼音】hái ér，háir";
-        QTest::newRow("女儿 is no erhua") << "女儿" << "" << "nǚ ér" << QStringList{"nǚ'ér"} << QStringList{"nu:3 er2"}
-                                        << QStringList{"nǚ", "ér"} << "【拼音】nǚ ér";
+        QTest::newRow("哪儿 nǎr") << "哪儿"
+                                  << ""
+                                  << "nǎ ér" << QStringList{"nǎr"} << QStringList{"na3 r5"} << QStringList{"nǎ", "r"}
+                                  << "【拼音】nǎr";
+        QTest::newRow("一点儿 yī diǎnr") << "一点儿"
+                                         << ""
+                                         << "yī diǎn ér" << QStringList{"yīdiǎnr"} << QStringList{"yi1 dian3 r5"}
+                                         << QStringList{"yī", "diǎn", "r"} << "【拼音】yī diǎnr";
+        QTest::newRow("孩儿 as a dictionary reads it") << "孩儿"
+                                                       << ""
+                                                       << "hái ér" << QStringList{"hái'ér"} << QStringList{"hai2 r5"}
+                                                       << QStringList{"hái", "ér"} << "【拼音】hái ér，háir";
+        QTest::newRow("女儿 is no erhua")
+            << "女儿"
+            << ""
+            << "nǚ ér" << QStringList{"nǚ'ér"} << QStringList{"nu:3 er2"} << QStringList{"nǚ", "ér"} << "【拼音】nǚ ér";
     }
     void wordReadingChoice()
     {
@@ -279,8 +306,8 @@ private Q_SLOTS:
     {
         const MergedWords merged = mergeOne("计较", {"", "jì jiào", {"jìjiǎo"}, {"ji4 jiao4"}});
         QCOMPARE(merged.stats.disagreements,
-                 QStringList{"计较\tchosen: jì jiào (2 of 3)\tpinyin-pro (computed): jì jiào\txinhua: jì jiǎo"
-                             "\tcc-cedict: jì jiào"});
+            QStringList{"计较\tchosen: jì jiào (2 of 3)\tpinyin-pro (computed): jì jiào\txinhua: jì jiǎo"
+                        "\tcc-cedict: jì jiào"});
         QVERIFY(merged.standard.contains("计较"));
         // Sources that agree, the computed reading silent on the neutral tone: nothing to list.
         QVERIFY(mergeOne("肚子", {"", "dù zǐ", {"dùzi"}, {"du4 zi5"}}).stats.disagreements.isEmpty());
@@ -320,24 +347,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QStringList>("readings"); // "position syllable"
         QTest::addColumn<QString>("firstLine");
-        QTest::newRow("the first character") << "中肯(ｚｈòｎｇ-)" << "中肯" << QStringList{"0 zhòng"} << "";
-        QTest::newRow("the last character") << "专横(－ｈèｎｇ)" << "专横" << QStringList{"1 hèng"} << "";
-        QTest::newRow("a character named") << "为虎作伥(为ｗèｉ)" << "为虎作伥" << QStringList{"0 wèi"} << "";
-        QTest::newRow("two named, Latin letters") << "太阿倒持(阿ē，倒ｄàｏ)" << "太阿倒持"
-                                                  << QStringList{"1 ē", "2 dào"} << "";
-        QTest::newRow("every place of the character") << "为渊驱鱼，为丛驱雀(为ｗèｉ)" << "为渊驱鱼，为丛驱雀"
-                                                      << QStringList{"0 wèi", "5 wèi"} << "";
-        QTest::newRow("the whole word") << "挣扎(ｚｈēｎｇｚｈá)" << "挣扎" << QStringList{"0 zhēng", "1 zhá"} << "";
-        QTest::newRow("the whole word, spaced") << "万俟(ｍò　ｑí)" << "万俟" << QStringList{"0 mò", "1 qí"} << "";
-        QTest::newRow("dates") << "丁肇中(1936- )" << "丁肇中" << QStringList{} << "（1936—）";
-        QTest::newRow("an unknown year") << "张良(?-前186)" << "张良" << QStringList{} << "（？—前186）";
-        QTest::newRow("full-width dates") << "万里(１９１６－ )" << "万里" << QStringList{} << "（1916—）";
-        QTest::newRow("a name and dates") << "贝利(pelé，1940- )" << "贝利" << QStringList{} << "（pelé，1940—）";
-        QTest::newRow("a name in Latin letters") << "阿喀琉斯(achilleus)" << "阿喀琉斯" << QStringList{}
-                                                 << "（achilleus）";
-        QTest::newRow("a poem's title stays") << "念奴娇(大江东去)" << "念奴娇(大江东去)" << QStringList{} << "";
-        QTest::newRow("a name's own brackets stay") << "联共(布)" << "联共(布)" << QStringList{} << "";
-        QTest::newRow("no note") << "中国" << "中国" << QStringList{} << "";
+        QTest::newRow("the first character") << "中肯(ｚｈòｎｇ-)"
+                                             << "中肯" << QStringList{"0 zhòng"} << "";
+        QTest::newRow("the last character") << "专横(－ｈèｎｇ)"
+                                            << "专横" << QStringList{"1 hèng"} << "";
+        QTest::newRow("a character named") << "为虎作伥(为ｗèｉ)"
+                                           << "为虎作伥" << QStringList{"0 wèi"} << "";
+        QTest::newRow("two named, Latin letters") << "太阿倒持(阿ē，倒ｄàｏ)"
+                                                  << "太阿倒持" << QStringList{"1 ē", "2 dào"} << "";
+        QTest::newRow("every place of the character") << "为渊驱鱼，为丛驱雀(为ｗèｉ)"
+                                                      << "为渊驱鱼，为丛驱雀" << QStringList{"0 wèi", "5 wèi"} << "";
+        QTest::newRow("the whole word") << "挣扎(ｚｈēｎｇｚｈá)"
+                                        << "挣扎" << QStringList{"0 zhēng", "1 zhá"} << "";
+        QTest::newRow("the whole word, spaced") << "万俟(ｍò　ｑí)"
+                                                << "万俟" << QStringList{"0 mò", "1 qí"} << "";
+        QTest::newRow("dates") << "丁肇中(1936- )"
+                               << "丁肇中" << QStringList{} << "（1936—）";
+        QTest::newRow("an unknown year") << "张良(?-前186)"
+                                         << "张良" << QStringList{} << "（？—前186）";
+        QTest::newRow("full-width dates") << "万里(１９１６－ )"
+                                          << "万里" << QStringList{} << "（1916—）";
+        QTest::newRow("a name and dates") << "贝利(pelé，1940- )"
+                                          << "贝利" << QStringList{} << "（pelé，1940—）";
+        QTest::newRow("a name in Latin letters") << "阿喀琉斯(achilleus)"
+                                                 << "阿喀琉斯" << QStringList{} << "（achilleus）";
+        QTest::newRow("a poem's title stays") << "念奴娇(大江东去)"
+                                              << "念奴娇(大江东去)" << QStringList{} << "";
+        QTest::newRow("a name's own brackets stay") << "联共(布)"
+                                                    << "联共(布)" << QStringList{} << "";
+        QTest::newRow("no note") << "中国"
+                                 << "中国" << QStringList{} << "";
     }
     void headwordNotes()
     {
@@ -359,16 +398,13 @@ private Q_SLOTS:
     // (the English stays, under it), dates open it.
     void notedHeadwordsMerge()
     {
-        const QList<WordEntry> list{{"中肯(ｚｈòｎｇ-)", "①正中要害。"},
-                                    {"中肯", "①正中要害。"},
-                                    {"丁肇中(1936- )", "美籍华裔物理学家。"},
-                                    {"专横(－ｈèｎｇ)", "专断强横。"},
-                                    {"奄奄一息(奄ｙāｎ)", "气息微弱。"},
-                                    {"掂量(-ｌｉáｎｇ)", "①估量。"}};
+        const QList<WordEntry> list{{"中肯(ｚｈòｎｇ-)", "①正中要害。"}, {"中肯", "①正中要害。"},
+            {"丁肇中(1936- )", "美籍华裔物理学家。"}, {"专横(－ｈèｎｇ)", "专断强横。"},
+            {"奄奄一息(奄ｙāｎ)", "气息微弱。"}, {"掂量(-ｌｉáｎｇ)", "①估量。"}};
         const QList<CedictEntry> cedict{{"中肯", "zhong4 ken3", {"pertinent"}},
-                                        {"丁肇中", "Ding1 Zhao4 zhong1", {"Samuel C. C. Ting"}},
-                                        {"奄奄一息", "yan3 yan3 yi1 xi1", {"at one's last gasp"}},
-                                        {"掂量", "dian1 liang5", {"to weigh in the hand"}}};
+            {"丁肇中", "Ding1 Zhao4 zhong1", {"Samuel C. C. Ting"}},
+            {"奄奄一息", "yan3 yan3 yi1 xi1", {"at one's last gasp"}},
+            {"掂量", "dian1 liang5", {"to weigh in the hand"}}};
         const QList<MoreWord> more{{"奄奄一息", "yǎnyǎn-yīxī", {{QString(), "呼吸微弱。", {}}}}};
         const MergedWords merged = mergeWords(list, more, cedict, {}, readingsOf);
         QHash<QString, QString> text;
@@ -376,7 +412,7 @@ private Q_SLOTS:
             text.insert(r.key, r.text);
         QCOMPARE(text.keys().size(), merged.rows.size());
         QCOMPARE(QSet<QString>(text.keyBegin(), text.keyEnd()),
-                 (QSet<QString>{"中肯", "丁肇中", "专横", "奄奄一息", "掂量"}));
+            (QSet<QString>{"中肯", "丁肇中", "专横", "奄奄一息", "掂量"}));
         QCOMPARE(text["中肯"], QString("【拼音】zhòng kěn\r\n①正中要害。\r\n【英文】pertinent"));
         QCOMPARE(text["丁肇中"],
             QString("【拼音】dīng zhào zhōng\r\n（1936—）美籍华裔物理学家。\r\n【英文】Samuel C. C. Ting"));
@@ -395,12 +431,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("source broke off") << "九国之师。--汉·贾谊《" << "";
-        QTest::newRow("nothing after the dash") << "非诞说矣。--" << "";
-        QTest::newRow("whole quotation") << "学而时习之。--《论语》" << "学而时习之。--《论语》";
-        QTest::newRow("bracket left open") << "又如学书(认真读书);学文(学习人文学科或社会" << "又如学书(认真读书);学文";
-        QTest::newRow("quotation mark left open") << "叫做“中" << "叫做";
-        QTest::newRow("plain") << "国家" << "国家";
+        QTest::newRow("source broke off") << "九国之师。--汉·贾谊《"
+                                          << "";
+        QTest::newRow("nothing after the dash") << "非诞说矣。--"
+                                                << "";
+        QTest::newRow("whole quotation") << "学而时习之。--《论语》"
+                                         << "学而时习之。--《论语》";
+        QTest::newRow("bracket left open") << "又如学书(认真读书);学文(学习人文学科或社会"
+                                           << "又如学书(认真读书);学文";
+        QTest::newRow("quotation mark left open") << "叫做“中"
+                                                  << "叫做";
+        QTest::newRow("plain") << "国家"
+                               << "国家";
     }
     void brokenEnds()
     {
@@ -416,11 +458,11 @@ private Q_SLOTS:
         checks.readingsOf = readingsOf;
         checks.wordReadings = {{"流水", {"liú", "shuǐ"}}};
         IdiomStats stats;
-        const QList<IdiomRow> rows = cyRows({{"沧横流", "cāng hǎi héng liú", "比喻动乱。", "无", "无"},
-                                            {"七菜倒", "qī bìng bā dǎo", "形容病重。", "", ""},
-                                            {"海流", "hǎi liú", "海中的流水。", "《书》。", "～不息"},
-                                            {"流水", "liú", "流动的水。", "暂无", "无"}},
-                                           &checks, &stats);
+        const QList<IdiomRow> rows = cyRows(
+            {{"沧横流", "cāng hǎi héng liú", "比喻动乱。", "无", "无"},
+                {"七菜倒", "qī bìng bā dǎo", "形容病重。", "", ""},
+                {"海流", "hǎi liú", "海中的流水。", "《书》。", "～不息"}, {"流水", "liú", "流动的水。", "暂无", "无"}},
+            &checks, &stats);
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0].name, QString("沧海横流")); // repaired from the known words
         QVERIFY(rows[0].cc.isEmpty());
@@ -444,10 +486,10 @@ private Q_SLOTS:
         checks.otherNames = {"血肉模胡", "七病八倒", "血肉模糊"};
         checks.readingsOf = readingsOf;
         IdiomStats stats;
-        const QList<IdiomRow> rows = cyRows({{"血肉凝", "xuè ròu mó hu", "", "", ""},
-                                            {"七菜倒", "qī bìng bā dǎo", "", "", ""},
-                                            {"肉凝", "ròu mó hu", "", "", ""}},
-                                           &checks, &stats);
+        const QList<IdiomRow> rows
+            = cyRows({{"血肉凝", "xuè ròu mó hu", "", "", ""}, {"七菜倒", "qī bìng bā dǎo", "", "", ""},
+                         {"肉凝", "ròu mó hu", "", "", ""}},
+                &checks, &stats);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].name, QString("血肉模糊"));
         QCOMPARE(rows[1].name, QString("七病八倒"));
@@ -461,9 +503,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("standard");
         QTest::addColumn<QStringList>("others");
         QTest::addColumn<QStringList>("readings");
-        QTest::newRow("the current standard leads (迹)") << QStringList{"jì"} << QStringList{"jī", "jì"} << QStringList{"jì", "jī"};
-        QTest::newRow("an old standard's reading stays behind (帧)") << QStringList{"zhēn"} << QStringList{"zhèng"}
-                                                                   << QStringList{"zhēn", "zhèng"};
+        QTest::newRow("the current standard leads (迹)")
+            << QStringList{"jì"} << QStringList{"jī", "jì"} << QStringList{"jì", "jī"};
+        QTest::newRow("an old standard's reading stays behind (帧)")
+            << QStringList{"zhēn"} << QStringList{"zhèng"} << QStringList{"zhēn", "zhèng"};
         QTest::newRow("neutral never main (子)") << QStringList{} << QStringList{"zi", "zǐ"} << QStringList{"zǐ", "zi"};
         QTest::newRow("a neutral tone the standard puts first stays first (了)")
             << QStringList{"le", "liǎo"} << QStringList{"liǎo"} << QStringList{"le", "liǎo"};
@@ -485,9 +528,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("component");
         QTest::newRow("忄 in 怀") << radicalFormStrokeOrder("忄") << "4421324" << true;
         QTest::newRow("忄 is none of 离's") << radicalFormStrokeOrder("忄") << "4134522554" << false;
-        QTest::newRow("王 is none of 录's") << "1121" << "5511134" << false;
+        QTest::newRow("王 is none of 录's") << "1121"
+                                            << "5511134" << false;
         QTest::newRow("氵 in 湖") << radicalFormStrokeOrder("氵") << "441122513511" << true;
-        QTest::newRow("unknown order: not refused") << "" << "4134522554" << true;
+        QTest::newRow("unknown order: not refused") << ""
+                                                    << "4134522554" << true;
     }
     void radicalComponent()
     {
@@ -502,13 +547,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("order");
         // The orders the sources gave: 阝 552, 艹 2112, 辶 4554, 礻 41324, 衤 413234, 廴 554.
-        QTest::newRow("阝") << "阝" << "52";
-        QTest::newRow("艹") << "艹" << "122";
-        QTest::newRow("辶") << "辶" << "454";
-        QTest::newRow("礻") << "礻" << "4524";
-        QTest::newRow("衤") << "衤" << "45234";
-        QTest::newRow("廴") << "廴" << "54";
-        QTest::newRow("not a form") << "中" << "";
+        QTest::newRow("阝") << "阝"
+                            << "52";
+        QTest::newRow("艹") << "艹"
+                            << "122";
+        QTest::newRow("辶") << "辶"
+                            << "454";
+        QTest::newRow("礻") << "礻"
+                            << "4524";
+        QTest::newRow("衤") << "衤"
+                            << "45234";
+        QTest::newRow("廴") << "廴"
+                            << "54";
+        QTest::newRow("not a form") << "中"
+                                    << "";
     }
     void radicalForms()
     {
@@ -520,10 +572,8 @@ private Q_SLOTS:
     void sayings()
     {
         SayingStats stats;
-        const QStringList rows = xhyRows({{"坐飞机撵（ni", "n追赶）西北风"},
-                                          {"祖传的皮袄", "里外孬（n"},
-                                          {"做梦吃扁食（饺子）", "想得香"}},
-                                         &stats);
+        const QStringList rows = xhyRows(
+            {{"坐飞机撵（ni", "n追赶）西北风"}, {"祖传的皮袄", "里外孬（n"}, {"做梦吃扁食（饺子）", "想得香"}}, &stats);
         QCOMPARE(rows, QStringList({"祖传的皮袄——里外孬", "做梦吃扁食（饺子）——想得香"}));
         QCOMPARE(stats.splitInBrackets, 1);
         QCOMPARE(stats.glossCut, 1);

@@ -27,7 +27,7 @@ private Q_SLOTS:
     void messageBoxButtonsAreChinese()
     {
         QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("文字"),
-                        QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+            QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
         QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
         QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')).left(1), QStringLiteral("是"));
@@ -48,8 +48,8 @@ private Q_SLOTS:
             QVERIFY2(!texts.contains(QLatin1String(english)), qPrintable(shown));
         for (const char *chinese : {"字体", "大小", "示例"})
             QVERIFY2(std::any_of(texts.begin(), texts.end(),
-                                 [&](const QString &t) { return t.startsWith(QString::fromUtf8(chinese)); }),
-                     qPrintable(shown));
+                         [&](const QString &t) { return t.startsWith(QString::fromUtf8(chinese)); }),
+                qPrintable(shown));
         const auto *buttons = dialog.findChild<QDialogButtonBox *>();
         QVERIFY(buttons);
         QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
@@ -60,7 +60,7 @@ private Q_SLOTS:
         QCOMPARE(QLocale().name(), QStringLiteral("zh_CN"));
         QCOMPARE(QLocale().toString(QDate(2027, 1, 2), QLocale::ShortFormat), QStringLiteral("2027/1/2"));
         QVERIFY2(QLocale().toString(QDate(2027, 1, 2), QLocale::LongFormat).startsWith(QStringLiteral("2027年1月2日")),
-                 qPrintable(QLocale().toString(QDate(2027, 1, 2), QLocale::LongFormat)));
+            qPrintable(QLocale().toString(QDate(2027, 1, 2), QLocale::LongFormat)));
     }
 };
 

@@ -74,7 +74,7 @@ private Q_SLOTS:
         writer.addZi(QStringLiteral("汉"), QStringLiteral("【汉】hàn 汉水。"));
         writer.addZi(QStringLiteral("漢"), QStringLiteral("见【汉】。"));
         writer.addCy(QStringLiteral("一心一意"), QStringLiteral("yī xīn yī yì"), QStringLiteral("专心。"), QString(),
-                     QStringLiteral("他一心一意地工作。"));
+            QStringLiteral("他一心一意地工作。"));
         writer.addXhy(QStringLiteral("外甥打灯笼——照舅（旧）"));
         writer.finish();
     }
@@ -126,9 +126,10 @@ private Q_SLOTS:
         QTest::newRow("exact, duplicates in stored order") << exact << "中国" << QStringList{"中国", "中国"};
         QTest::newRow("prefix in stored order")
             << prefix << "中" << QStringList{"中国人", "中国", "中%", "中_x", "中", "中国"};
-        QTest::newRow("prefix of a word ending in %") << prefix << "中%"
-                                                      << QStringList{"中国人", "中国", "中%", "中_x", "中", "中国"};
-        QTest::newRow("_ stands for one character") << prefix << "中_" << QStringList{"中国人", "中国", "中%", "中_x", "中国"};
+        QTest::newRow("prefix of a word ending in %")
+            << prefix << "中%" << QStringList{"中国人", "中国", "中%", "中_x", "中", "中国"};
+        QTest::newRow("_ stands for one character")
+            << prefix << "中_" << QStringList{"中国人", "中国", "中%", "中_x", "中国"};
         QTest::newRow("suffix") << suffix << "国" << QStringList{"美国", "中国", "中国"};
         QTest::newRow("contains") << contains << "国" << QStringList{"中国人", "美国", "中国", "国中", "中国"};
         QTest::newRow("contains a double quote") << contains << "\"" << QStringList{"a\"b"};
@@ -265,7 +266,7 @@ private Q_SLOTS:
         DictQuery query(Table::Ci, m_path);
         const auto failing = [](QByteArrayView) -> bool { throw std::runtime_error("filter"); };
         QCOMPARE(errorOf([&] { query.openColumn(QStringLiteral("ciyu"), std::nullopt, failing); }),
-                 QStringLiteral("row filter failed"));
+            QStringLiteral("row filter failed"));
         query.openColumn(QStringLiteral("ciyu"));
         QCOMPARE(columnRows(query, QStringLiteral("ciyu")), kWords);
     }
@@ -293,7 +294,7 @@ private Q_SLOTS:
     void readingSequences_data()
     {
         QTest::addColumn<QString>("steps"); // n = next, c = rowCount, f = first
-        QTest::addColumn<int>("row");       // row shown afterwards, -1 = at the end
+        QTest::addColumn<int>("row"); // row shown afterwards, -1 = at the end
         QTest::newRow("walk") << "nn" << 2;
         QTest::newRow("first after a walk goes back") << "nnf" << 0;
         QTest::newRow("count moves to the last row") << "c" << 9;
@@ -353,7 +354,9 @@ private Q_SLOTS:
         QVERIFY(!errorOf([&] { query.text(QStringLiteral("ciyu")); }).isEmpty());
         query.openAll();
         QVERIFY(!errorOf([&] { query.text(QStringLiteral("nosuchcolumn")); }).isEmpty());
-        QVERIFY(!errorOf([&] { query.openMatch(QStringLiteral("nosuchcolumn"), Match::Exact, QStringLiteral("x")); }).isEmpty());
+        QVERIFY(!errorOf([&] {
+            query.openMatch(QStringLiteral("nosuchcolumn"), Match::Exact, QStringLiteral("x"));
+        }).isEmpty());
     }
 
     void openingFails_data()
@@ -383,10 +386,11 @@ private Q_SLOTS:
         }
         const qint64 sizeBefore = QFileInfo(path).size();
         DictQuery query(Table::Ci, path);
-        QVERIFY(!errorOf([&] { query.openMatch(QStringLiteral("ciyu"), Match::Prefix, QStringLiteral("中")); }).isEmpty());
+        QVERIFY(
+            !errorOf([&] { query.openMatch(QStringLiteral("ciyu"), Match::Prefix, QStringLiteral("中")); }).isEmpty());
         QVERIFY(!errorOf([&] { query.openAll(); }).isEmpty());
         QCOMPARE(QFile::exists(path), kind != QLatin1String("missing")); // never created
-        QCOMPARE(QFileInfo(path).size(), sizeBefore);                      // never written
+        QCOMPARE(QFileInfo(path).size(), sizeBefore); // never written
     }
 
     // Started from a folder that holds a data.db of its own (an empty one):

@@ -81,9 +81,10 @@ sqlite3 *openForWriting(const QString &path)
 void alter(const QString &path)
 {
     sqlite3 *db = openForWriting(path);
-    exec(db, QByteArray("DELETE FROM ci WHERE rowid BETWEEN " + QByteArray::number(kGapFirst) + " AND "
-                        + QByteArray::number(kGapLast) + " OR rowid <= " + QByteArray::number(kLeadingGap))
-                 .constData());
+    exec(db,
+        QByteArray("DELETE FROM ci WHERE rowid BETWEEN " + QByteArray::number(kGapFirst) + " AND "
+            + QByteArray::number(kGapLast) + " OR rowid <= " + QByteArray::number(kLeadingGap))
+            .constData());
     // A stored value of odd length: its last byte is no code unit.
     const QByteArray odd = EncodeJieshi(Table::Ci, u"奇数说比") + EncodeJieshi(Table::Ci, u"喻").left(1);
     sqlite3_stmt *stmt = nullptr;
@@ -131,7 +132,7 @@ class TestExplanationScan : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QString m_path;     // with the search copy
+    QString m_path; // with the search copy
     QString m_rowsPath; // the same rows, without it
 
     QString pathOf(int walk) const { return walk == Blocks ? m_path : m_rowsPath; }
@@ -203,7 +204,7 @@ private Q_SLOTS:
         QStringList rows;
         for (; !query.eof(); query.next())
             rows.append(query.text(QStringLiteral("rowid")) + ' ' + query.text(QStringLiteral("ciyu")) + ' '
-                        + DecodeJieshi(Table::Ci, query.view(QStringLiteral("jieshi"))));
+                + DecodeJieshi(Table::Ci, query.view(QStringLiteral("jieshi"))));
         QCOMPARE(rows, (QStringList{"701 词700 第700条", "702 词701 第701条"}));
         query.openRowRange(kGapFirst, kGapLast);
         QVERIFY(query.isEmpty());
@@ -239,17 +240,25 @@ private Q_SLOTS:
                 QTest::newRow(t + "all rows, connections opened ahead")
                     << walk << threads << QStringLiteral("比喻") << qint64(-1) << true;
                 // The limits fall inside the gap, past it mid-part, and beyond the table.
-                QTest::newRow(t + "limit inside the dense start") << walk << threads << QStringLiteral("比喻") << qint64(300) << false;
-                QTest::newRow(t + "limit past the gap") << walk << threads << QStringLiteral("比喻") << qint64(1234) << false;
-                QTest::newRow(t + "limit beyond the table") << walk << threads << QStringLiteral("比喻") << qint64(340000) << false;
-                QTest::newRow(t + "limit exactly the table's rows") << walk << threads << QStringLiteral("比喻") << kPresentRows << false;
+                QTest::newRow(t + "limit inside the dense start")
+                    << walk << threads << QStringLiteral("比喻") << qint64(300) << false;
+                QTest::newRow(t + "limit past the gap")
+                    << walk << threads << QStringLiteral("比喻") << qint64(1234) << false;
+                QTest::newRow(t + "limit beyond the table")
+                    << walk << threads << QStringLiteral("比喻") << qint64(340000) << false;
+                QTest::newRow(t + "limit exactly the table's rows")
+                    << walk << threads << QStringLiteral("比喻") << kPresentRows << false;
                 QTest::newRow(t + "limit 1") << walk << threads << QStringLiteral("第6条") << qint64(1) << false;
                 QTest::newRow(t + "empty needle") << walk << threads << QString() << qint64(-1) << false;
-                QTest::newRow(t + "needle found nowhere") << walk << threads << QStringLiteral("无此文字") << qint64(-1) << false;
-                QTest::newRow(t + "needle across two rows") << walk << threads << QStringLiteral("比喻第") << qint64(-1) << false;
+                QTest::newRow(t + "needle found nowhere")
+                    << walk << threads << QStringLiteral("无此文字") << qint64(-1) << false;
+                QTest::newRow(t + "needle across two rows")
+                    << walk << threads << QStringLiteral("比喻第") << qint64(-1) << false;
                 // Row 96 is the last of the first block, row 97 the first of the next.
-                QTest::newRow(t + "limit at a block's end") << walk << threads << QStringLiteral("条") << qint64(97) << false;
-                QTest::newRow(t + "limit one row into a block") << walk << threads << QStringLiteral("条") << qint64(98) << false;
+                QTest::newRow(t + "limit at a block's end")
+                    << walk << threads << QStringLiteral("条") << qint64(97) << false;
+                QTest::newRow(t + "limit one row into a block")
+                    << walk << threads << QStringLiteral("条") << qint64(98) << false;
             }
         }
     }
@@ -286,15 +295,14 @@ private Q_SLOTS:
             << QStringLiteral("第1017条") << qint64(-1) << QStringList{"重复"};
         QTest::newRow("needle at the very end of a long explanation")
             << QStringLiteral("长比喻") << qint64(-1)
-            << QStringList{"词97", "词194", "词291", "词388", "词776", "词873", "词970", "词1067", "词1164",
-                           "词1261", "词1358", "词1455", "词1552", "词1649", "词1746", "词1843", "词1940",
-                           "词2037", "词2134", "词2231", "词2328", "词2425", "词2522", "词2619", "词2716",
-                           "词2813", "词2910"};
+            << QStringList{"词97", "词194", "词291", "词388", "词776", "词873", "词970", "词1067", "词1164", "词1261",
+                   "词1358", "词1455", "词1552", "词1649", "词1746", "词1843", "词1940", "词2037", "词2134", "词2231",
+                   "词2328", "词2425", "词2522", "词2619", "词2716", "词2813", "词2910"};
         // Row 1999 (rowid 2000) holds 奇数说比 and half a code unit.
-        QTest::newRow("odd stored length: the last whole character counts") << QStringLiteral("说比") << qint64(-1)
-                                                                             << QStringList{"词1999"};
-        QTest::newRow("odd stored length: the half character does not") << QStringLiteral("说比喻") << qint64(-1)
-                                                                          << QStringList{};
+        QTest::newRow("odd stored length: the last whole character counts")
+            << QStringLiteral("说比") << qint64(-1) << QStringList{"词1999"};
+        QTest::newRow("odd stored length: the half character does not")
+            << QStringLiteral("说比喻") << qint64(-1) << QStringList{};
         QTest::newRow("limit is the number of rows, not of rowids")
             << QStringLiteral("第") << qint64(3) << QStringList{"词5", "词6", "词7"};
         QTest::newRow("limit counts rows across the gap")

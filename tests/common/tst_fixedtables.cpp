@@ -56,29 +56,52 @@ private Q_SLOTS:
         QTest::addColumn<QString>("syllable");
         QTest::addColumn<int>("occurrence");
         QTest::addColumn<QString>("children");
-        QTest::newRow("a with neutral") << "a" << "a" << 0 << "ā á ǎ à a";
-        QTest::newRow("listed literally, repeats kept") << "g" << "gai" << 0 << "gāi gǎi gài gài gài";
-        QTest::newRow("listed with a two-syllable form") << "h" << "hai" << 0 << "hāi hái hǎi hǎilǐ hài";
-        QTest::newRow("listed with unmarked forms") << "s" << "shuang" << 0 << "shuāng shuǎng shui shuí shuǐ shuì";
-        QTest::newRow("u umlaut") << "l" << "lü" << 0 << "lǘ lǚ lǜ";
-        QTest::newRow("u umlaut before e") << "l" << "lüe" << 0 << "lüè";
-        QTest::newRow("mark on the o of ou") << "o" << "ou" << 0 << "ōu ǒu òu";
-        QTest::newRow("mark on the last vowel of iu") << "l" << "liu" << 0 << "liū liú liǔ liù";
-        QTest::newRow("mark on the last vowel of ui") << "h" << "hui" << 0 << "huī huí huǐ huì";
-        QTest::newRow("mark on a before o") << "b" << "bao" << 0 << "bāo báo bǎo bào";
-        QTest::newRow("mark on e before i") << "b" << "bei" << 0 << "bēi běi bèi bei";
-        QTest::newRow("neutral only") << "m" << "me" << 0 << "me";
-        QTest::newRow("no vowel") << "h" << "hng" << 0 << "hng";
-        QTest::newRow("literal child without vowel") << "n" << "ng" << 0 << "ng2";
-        QTest::newRow("toned syllable node") << "l" << "lǐng" << 0 << "lìng";
-        QTest::newRow("toned syllable node, two children") << "t" << "tián" << 0 << "tiǎn tiàn";
-        QTest::newRow("zhen first") << "z" << "zhen" << 0 << "zhēn";
-        QTest::newRow("zhen second") << "z" << "zhen" << 1 << "zhěn";
-        QTest::newRow("zhen third") << "z" << "zhen" << 2 << "zhèn";
-        QTest::newRow("ying first") << "y" << "ying" << 0 << "yīng";
-        QTest::newRow("yingli") << "y" << "yingli" << 0 << "yīnglǐ";
-        QTest::newRow("ying second") << "y" << "ying" << 1 << "yīng yíng yǐng yìng";
-        QTest::newRow("last syllable") << "z" << "zuo" << 0 << "zuō zuó zuǒ zuò";
+        QTest::newRow("a with neutral") << "a"
+                                        << "a" << 0 << "ā á ǎ à a";
+        QTest::newRow("listed literally, repeats kept") << "g"
+                                                        << "gai" << 0 << "gāi gǎi gài gài gài";
+        QTest::newRow("listed with a two-syllable form") << "h"
+                                                         << "hai" << 0 << "hāi hái hǎi hǎilǐ hài";
+        QTest::newRow("listed with unmarked forms") << "s"
+                                                    << "shuang" << 0 << "shuāng shuǎng shui shuí shuǐ shuì";
+        QTest::newRow("u umlaut") << "l"
+                                  << "lü" << 0 << "lǘ lǚ lǜ";
+        QTest::newRow("u umlaut before e") << "l"
+                                           << "lüe" << 0 << "lüè";
+        QTest::newRow("mark on the o of ou") << "o"
+                                             << "ou" << 0 << "ōu ǒu òu";
+        QTest::newRow("mark on the last vowel of iu") << "l"
+                                                      << "liu" << 0 << "liū liú liǔ liù";
+        QTest::newRow("mark on the last vowel of ui") << "h"
+                                                      << "hui" << 0 << "huī huí huǐ huì";
+        QTest::newRow("mark on a before o") << "b"
+                                            << "bao" << 0 << "bāo báo bǎo bào";
+        QTest::newRow("mark on e before i") << "b"
+                                            << "bei" << 0 << "bēi běi bèi bei";
+        QTest::newRow("neutral only") << "m"
+                                      << "me" << 0 << "me";
+        QTest::newRow("no vowel") << "h"
+                                  << "hng" << 0 << "hng";
+        QTest::newRow("literal child without vowel") << "n"
+                                                     << "ng" << 0 << "ng2";
+        QTest::newRow("toned syllable node") << "l"
+                                             << "lǐng" << 0 << "lìng";
+        QTest::newRow("toned syllable node, two children") << "t"
+                                                           << "tián" << 0 << "tiǎn tiàn";
+        QTest::newRow("zhen first") << "z"
+                                    << "zhen" << 0 << "zhēn";
+        QTest::newRow("zhen second") << "z"
+                                     << "zhen" << 1 << "zhěn";
+        QTest::newRow("zhen third") << "z"
+                                    << "zhen" << 2 << "zhèn";
+        QTest::newRow("ying first") << "y"
+                                    << "ying" << 0 << "yīng";
+        QTest::newRow("yingli") << "y"
+                                << "yingli" << 0 << "yīnglǐ";
+        QTest::newRow("ying second") << "y"
+                                     << "ying" << 1 << "yīng yíng yǐng yìng";
+        QTest::newRow("last syllable") << "z"
+                                       << "zuo" << 0 << "zuō zuó zuǒ zuò";
     }
     void tonedForms()
     {
@@ -136,14 +159,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
-        QTest::newRow("一画") << "一画" << 5 << "一" << "乛(乚乙)";
-        QTest::newRow("二画") << "二画" << 26 << "二" << "廴";
-        QTest::newRow("三画") << "三画" << 38 << "工" << "巛";
-        QTest::newRow("四画") << "四画" << 40 << "王" << "毋(母)";
-        QTest::newRow("十画") << "十画" << 3 << "鬥" << "馬(见马)";
-        QTest::newRow("last group, without 难检字") << "十二画以上" << 6 << "黽(见黾)" << "龍(见龙)";
-        QTest::newRow("all") << "所有部首" << 222 << "一画" << "难检字";
-        QTest::newRow("unknown") << "十三画" << 0 << "" << "";
+        QTest::newRow("一画") << "一画" << 5 << "一"
+                              << "乛(乚乙)";
+        QTest::newRow("二画") << "二画" << 26 << "二"
+                              << "廴";
+        QTest::newRow("三画") << "三画" << 38 << "工"
+                              << "巛";
+        QTest::newRow("四画") << "四画" << 40 << "王"
+                              << "毋(母)";
+        QTest::newRow("十画") << "十画" << 3 << "鬥"
+                              << "馬(见马)";
+        QTest::newRow("last group, without 难检字") << "十二画以上" << 6 << "黽(见黾)"
+                                                    << "龍(见龙)";
+        QTest::newRow("all") << "所有部首" << 222 << "一画"
+                             << "难检字";
+        QTest::newRow("unknown") << "十三画" << 0 << ""
+                                 << "";
     }
     void choices()
     {
@@ -162,8 +193,8 @@ private Q_SLOTS:
     void choiceList()
     {
         QCOMPARE(radicallist::choices(),
-                 (QStringList{"一画", "二画", "三画", "四画", "五画", "六画", "七画", "八画", "九画", "十画", "十一画",
-                              "十二画以上", "所有部首"}));
+            (QStringList{"一画", "二画", "三画", "四画", "五画", "六画", "七画", "八画", "九画", "十画", "十一画",
+                "十二画以上", "所有部首"}));
     }
 };
 

@@ -14,19 +14,31 @@ private Q_SLOTS:
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("at"); // byte offset, -1 for none
         // 昂谩 = B0BA C3A1; BA C3 is 好.
-        QTest::newRow("trail + lead spell another character") << "昂谩" << "好" << 0 << -1;
-        QTest::newRow("found after the false match") << "昂谩好" << "好" << 0 << 4;
-        QTest::newRow("after single-byte text") << "a昂谩b好" << "好" << 0 << 6;
+        QTest::newRow("trail + lead spell another character") << "昂谩"
+                                                              << "好" << 0 << -1;
+        QTest::newRow("found after the false match") << "昂谩好"
+                                                     << "好" << 0 << 4;
+        QTest::newRow("after single-byte text") << "a昂谩b好"
+                                                << "好" << 0 << 6;
         // 乕 = 81 5B: its trail byte is "[".
-        QTest::newRow("ASCII needle against a trail byte") << "乕氵部]" << "[氵部]" << 0 << -1;
-        QTest::newRow("ASCII needle on a boundary") << "乕x[氵部]" << "[氵部]" << 0 << 3;
-        QTest::newRow("two-character needle") << "中国人" << "国人" << 0 << 2;
-        QTest::newRow("from a later boundary") << "好a好" << "好" << 2 << 3;
-        QTest::newRow("from past the end") << "好" << "好" << 2 << -1;
-        QTest::newRow("not there") << "中国" << "人" << 0 << -1;
-        QTest::newRow("empty haystack") << "" << "人" << 0 << -1;
-        QTest::newRow("empty needle") << "中国" << "" << 2 << 2;
-        QTest::newRow("needle longer than haystack") << "中" << "中国" << 0 << -1;
+        QTest::newRow("ASCII needle against a trail byte") << "乕氵部]"
+                                                           << "[氵部]" << 0 << -1;
+        QTest::newRow("ASCII needle on a boundary") << "乕x[氵部]"
+                                                    << "[氵部]" << 0 << 3;
+        QTest::newRow("two-character needle") << "中国人"
+                                              << "国人" << 0 << 2;
+        QTest::newRow("from a later boundary") << "好a好"
+                                               << "好" << 2 << 3;
+        QTest::newRow("from past the end") << "好"
+                                           << "好" << 2 << -1;
+        QTest::newRow("not there") << "中国"
+                                   << "人" << 0 << -1;
+        QTest::newRow("empty haystack") << ""
+                                        << "人" << 0 << -1;
+        QTest::newRow("empty needle") << "中国"
+                                      << "" << 2 << 2;
+        QTest::newRow("needle longer than haystack") << "中"
+                                                     << "中国" << 0 << -1;
     }
     void find()
     {

@@ -28,10 +28,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("key");
         QTest::addColumn<QByteArray>("plain");
         // Key "abc" (61 62 63): offsets 0, 3, 6 take 61.
-        QTest::newRow("offsets 0, L, 2L use the first key byte")
-            << QByteArray("\x62\x62\x63\x62\x62\x63\x62", 7) << QByteArray("abc") << QByteArray("\x01\x00\x00\x01\x00\x00\x01", 7);
-        QTest::newRow("borrow below 0") << QByteArray("\x00\x10\xFF", 3) << QByteArray("abc") << QByteArray("\x9F\xAE\x9C", 3);
-        QTest::newRow("key of one byte") << QByteArray("\x01\x02", 2) << QByteArray("\x01", 1) << QByteArray("\x00\x01", 2);
+        QTest::newRow("offsets 0, L, 2L use the first key byte") << QByteArray("\x62\x62\x63\x62\x62\x63\x62",
+            7) << QByteArray("abc") << QByteArray("\x01\x00\x00\x01\x00\x00\x01", 7);
+        QTest::newRow("borrow below 0") << QByteArray("\x00\x10\xFF", 3) << QByteArray("abc")
+                                        << QByteArray("\x9F\xAE\x9C", 3);
+        QTest::newRow("key of one byte") << QByteArray("\x01\x02", 2) << QByteArray("\x01", 1)
+                                         << QByteArray("\x00\x01", 2);
     }
     void unscramble()
     {
@@ -65,7 +67,8 @@ private Q_SLOTS:
         QByteArray expected;
         const QByteArray stored = scrambleList(plain, key).mid(8);
         for (int i = 0; i < stored.size(); ++i)
-            expected.append(char(static_cast<unsigned char>(stored[i]) - static_cast<unsigned char>(key[i % key.size()])));
+            expected.append(
+                char(static_cast<unsigned char>(stored[i]) - static_cast<unsigned char>(key[i % key.size()])));
         QCOMPARE(rest, expected);
         QVERIFY(rest != plain.mid(8));
         QVERIFY(stream.seek(0));
@@ -123,8 +126,9 @@ private Q_SLOTS:
             message = e.message();
         }
         QDir::setCurrent(previous);
-        QCOMPARE(message, QStringLiteral("找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。")
-                              .arg(full));
+        QCOMPARE(message,
+            QStringLiteral("找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。")
+                .arg(full));
         QVERIFY(!QFile::exists(full));
     }
 };

@@ -13,9 +13,9 @@
 #include <QtTest>
 
 using namespace mirulan;
+using test::RecordingHelp;
 using ui::FrameOptions;
 using ui::LookupFrame;
-using test::RecordingHelp;
 
 namespace {
 

@@ -62,22 +62,25 @@ void TestPaneLogic::fontSettings_data()
     QTest::newRow("no file: defaults") << QByteArray() << QStringList{"name 宋体", "size 12", "color 0"} << "";
     QTest::newRow("all set") << QByteArray("[Font]\r\nname=Noto Serif CJK SC\r\nSIZE=20\r\ncolor=$00FF0000\r\n")
                              << QStringList{"name Noto Serif CJK SC", "size 20", "color 16711680"} << "";
-    QTest::newRow("named colour in any case") << QByteArray("[font]\r\ncolor=CLRED\r\n")
-                                              << QStringList{"name 宋体", "size 12", "color 255"} << "";
+    QTest::newRow("named colour in any case")
+        << QByteArray("[font]\r\ncolor=CLRED\r\n") << QStringList{"name 宋体", "size 12", "color 255"} << "";
     // A value that does not convert is its default alone, with no error.
     QTest::newRow("bad size is 12, the rest as stored")
-        << QByteArray("[font]\r\nname=黑体\r\nsize=big\r\ncolor=clRed\r\n") << QStringList{"name 黑体", "size 12", "color 255"}
-        << "";
-    QTest::newRow("bad colour is black, the rest as stored") << QByteArray("[font]\r\nsize=9\r\ncolor=purpleish\r\n")
-                                                             << QStringList{"name 宋体", "size 9", "color 0"} << "";
+        << QByteArray("[font]\r\nname=黑体\r\nsize=big\r\ncolor=clRed\r\n")
+        << QStringList{"name 黑体", "size 12", "color 255"} << "";
+    QTest::newRow("bad colour is black, the rest as stored")
+        << QByteArray("[font]\r\nsize=9\r\ncolor=purpleish\r\n") << QStringList{"name 宋体", "size 9", "color 0"} << "";
     // Whole numbers outside the zoom range come in at its ends.
-    QTest::newRow("huge size") << QByteArray("[font]\r\nsize=5000\r\n") << QStringList{"name 宋体", "size 85", "color 0"} << "";
+    QTest::newRow("huge size") << QByteArray("[font]\r\nsize=5000\r\n")
+                               << QStringList{"name 宋体", "size 85", "color 0"} << "";
     QTest::newRow("largest int size") << QByteArray("[font]\r\nsize=2147483647\r\n")
                                       << QStringList{"name 宋体", "size 85", "color 0"} << "";
-    QTest::newRow("negative size") << QByteArray("[font]\r\nsize=-5\r\n") << QStringList{"name 宋体", "size 2", "color 0"} << "";
-    QTest::newRow("zero size") << QByteArray("[font]\r\nsize=0\r\n") << QStringList{"name 宋体", "size 2", "color 0"} << "";
-    QTest::newRow("past int is no number") << QByteArray("[font]\r\nsize=2147483648\r\n")
-                                           << QStringList{"name 宋体", "size 12", "color 0"} << "";
+    QTest::newRow("negative size") << QByteArray("[font]\r\nsize=-5\r\n")
+                                   << QStringList{"name 宋体", "size 2", "color 0"} << "";
+    QTest::newRow("zero size") << QByteArray("[font]\r\nsize=0\r\n") << QStringList{"name 宋体", "size 2", "color 0"}
+                               << "";
+    QTest::newRow("past int is no number")
+        << QByteArray("[font]\r\nsize=2147483648\r\n") << QStringList{"name 宋体", "size 12", "color 0"} << "";
 }
 
 void TestPaneLogic::fontSettings()
@@ -173,11 +176,15 @@ void TestPaneLogic::quickLookupText_data()
     QTest::addColumn<int>("input");
     QTest::addColumn<QString>("selection");
     QTest::addColumn<QString>("text");
-    QTest::newRow("whole selection") << int(QuickLookupInput::WholeSelection) << "中国" << "中国";
-    QTest::newRow("first character") << int(QuickLookupInput::FirstCharacter) << "中国" << "中";
-    QTest::newRow("first character, empty") << int(QuickLookupInput::FirstCharacter) << "" << "";
+    QTest::newRow("whole selection") << int(QuickLookupInput::WholeSelection) << "中国"
+                                     << "中国";
+    QTest::newRow("first character") << int(QuickLookupInput::FirstCharacter) << "中国"
+                                     << "中";
+    QTest::newRow("first character, empty") << int(QuickLookupInput::FirstCharacter) << ""
+                                            << "";
     QTest::newRow("first character, surrogate pair")
-        << int(QuickLookupInput::FirstCharacter) << QString::fromUcs4(U"\U00020000中") << QString::fromUcs4(U"\U00020000");
+        << int(QuickLookupInput::FirstCharacter) << QString::fromUcs4(U"\U00020000中")
+        << QString::fromUcs4(U"\U00020000");
 }
 
 void TestPaneLogic::quickLookupText()

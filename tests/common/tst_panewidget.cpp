@@ -62,7 +62,11 @@ QPoint pointOver(const ExplanationPane &pane, int index, bool pastEnd = false)
 class TestPaneWidget : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { setSavedEntryText(PaneKind::Word, {}); setSavedEntryText(PaneKind::Idiom, {}); }
+    void init()
+    {
+        setSavedEntryText(PaneKind::Word, {});
+        setSavedEntryText(PaneKind::Idiom, {});
+    }
     void looksAsDesigned();
     void annotationStartsFromTheSavedEntry_data();
     void annotationStartsFromTheSavedEntry();
@@ -175,7 +179,8 @@ void TestPaneWidget::popupRulesOnTheMenu()
     f.pane.enableMenuItems();
     QVERIFY(f.pane.copyAction->isEnabled());
     QVERIFY(!f.pane.quickLookupAction->isEnabled());
-    QVERIFY(f.pane.readAloudAction->isEnabled() && f.pane.annotateAction->isEnabled() && f.pane.selectAllAction->isEnabled());
+    QVERIFY(f.pane.readAloudAction->isEnabled() && f.pane.annotateAction->isEnabled()
+        && f.pane.selectAllAction->isEnabled());
 }
 
 void TestPaneWidget::shortcutsFollowTheRules()
@@ -246,12 +251,16 @@ void TestPaneWidget::doubleClickUnderThePointer_data()
     QTest::addColumn<bool>("pastEnd");
     QTest::addColumn<QStringList>("log");
     const QString entry = QStringLiteral("词语： 华夏\n\n解释：或指华夏族，\n手掌");
-    QTest::newRow("second character of a word") << entry << int(entry.indexOf("夏族")) << false << QStringList{"input 夏", "search"};
-    QTest::newRow("first character of a word") << entry << int(entry.indexOf("手")) << false << QStringList{"input 手", "search"};
+    QTest::newRow("second character of a word")
+        << entry << int(entry.indexOf("夏族")) << false << QStringList{"input 夏", "search"};
+    QTest::newRow("first character of a word")
+        << entry << int(entry.indexOf("手")) << false << QStringList{"input 手", "search"};
     QTest::newRow("line end") << entry << int(entry.size() - 1) << false << QStringList{"input 掌", "search"};
     QTest::newRow("after a label") << entry << int(entry.indexOf("或")) << false << QStringList{"input 或", "search"};
-    QTest::newRow("before punctuation") << entry << int(entry.indexOf("，") - 1) << false << QStringList{"input 族", "search"};
-    QTest::newRow("in a heading, after the space") << entry << int(entry.indexOf("华")) << false << QStringList{"input 华", "search"};
+    QTest::newRow("before punctuation") << entry << int(entry.indexOf("，") - 1) << false
+                                        << QStringList{"input 族", "search"};
+    QTest::newRow("in a heading, after the space")
+        << entry << int(entry.indexOf("华")) << false << QStringList{"input 华", "search"};
     QTest::newRow("on the punctuation") << entry << int(entry.indexOf("，")) << false << QStringList{};
     QTest::newRow("past the end of a line") << entry << int(entry.indexOf("，")) << true << QStringList{};
     QTest::newRow("past the end of the text") << entry << int(entry.size() - 1) << true << QStringList{};

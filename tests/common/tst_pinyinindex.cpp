@@ -27,11 +27,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("syllable");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("every group in order, line break included")
-            << kIndex << "a"
-            << QStringList{"阿 ā", "啊 ā", "啊 á", "啊 ǎ", "啊 à", "啊 a", "阿 a", "\r a", "\n a"};
-        QTest::newRow("not confused with a longer syllable") << kIndex << "ai"
-                                                              << QStringList{"哀 āi", "挨 ái", "\r ái", "\n ái"};
-        QTest::newRow("one group") << kIndex << "shuang" << QStringList{"双 shuāng", "霜 shuāng", "\r shuāng", "\n shuāng"};
+            << kIndex << "a" << QStringList{"阿 ā", "啊 ā", "啊 á", "啊 ǎ", "啊 à", "啊 a", "阿 a", "\r a", "\n a"};
+        QTest::newRow("not confused with a longer syllable")
+            << kIndex << "ai" << QStringList{"哀 āi", "挨 ái", "\r ái", "\n ái"};
+        QTest::newRow("one group") << kIndex << "shuang"
+                                   << QStringList{"双 shuāng", "霜 shuāng", "\r shuāng", "\n shuāng"};
         QTest::newRow("no section") << kIndex << "ba" << QStringList{};
         QTest::newRow("empty section lists nothing of the next") << kIndex << "en" << QStringList{};
         QTest::newRow("last section has no [ after it") << kUnclosed << "zuo" << QStringList{};
@@ -53,7 +53,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("items");
         QTest::newRow("only its group") << kIndex << "ā" << QStringList{"阿 ā", "啊 ā"};
         QTest::newRow("a middle group") << kIndex << "ǎ" << QStringList{"啊 ǎ"};
-        QTest::newRow("neutral, last group with its line break") << kIndex << "a" << QStringList{"啊 a", "阿 a", "\r a", "\n a"};
+        QTest::newRow("neutral, last group with its line break")
+            << kIndex << "a" << QStringList{"啊 a", "阿 a", "\r a", "\n a"};
         // The tree puts shuǐ under shuang; the group is found wherever it is.
         QTest::newRow("group in another section") << kIndex << "shuǐ" << QStringList{"水 shuǐ", "\r shuǐ", "\n shuǐ"};
         QTest::newRow("missing group") << kIndex << "bā" << QStringList{};

@@ -11,10 +11,9 @@ namespace {
 
 // Entries as the list file holds them, with line breaks and a repeated
 // character (the first occurrence wins) and pinyins around the 12-byte limit.
-const QString kTable = QStringLiteral(
-    " 词cí 语yǔ 解jiě 释shì 中zhōng 国guó\r\n"
-    " 行xíng 长cháng 行háng\r\n"
-    " 甲abcdefghijkl 乙abcdefghijklm 丙abcdefghijkā 丁dīng");
+const QString kTable = QStringLiteral(" 词cí 语yǔ 解jiě 释shì 中zhōng 国guó\r\n"
+                                      " 行xíng 长cháng 行háng\r\n"
+                                      " 甲abcdefghijkl 乙abcdefghijklm 丙abcdefghijkā 丁dīng");
 
 QByteArray table()
 {
@@ -102,9 +101,12 @@ void TestPinyinTable::annotationOfAnEntry_data()
     // 国's pinyin runs into the table's own line break, which comes along.
     QTest::newRow("heading and explanation") << "词语： 中国\r\n\r\n解释：行"
                                              << "词cí语yǔ： 中zhōng国guó\r\n\r\n\r\n解jiě释shì：行xíng";
-    QTest::newRow("spaces and carriage returns pass") << " 中 \r丁" << " 中zhōng \r丁";
-    QTest::newRow("a pinyin over 12 bytes is empty") << "甲乙丙" << "甲abcdefghijkl乙丙";
-    QTest::newRow("no entry, Latin letters, line feeds") << "他a\n中" << "他a\n中zhōng";
+    QTest::newRow("spaces and carriage returns pass") << " 中 \r丁"
+                                                      << " 中zhōng \r丁";
+    QTest::newRow("a pinyin over 12 bytes is empty") << "甲乙丙"
+                                                     << "甲abcdefghijkl乙丙";
+    QTest::newRow("no entry, Latin letters, line feeds") << "他a\n中"
+                                                         << "他a\n中zhōng";
 }
 
 void TestPinyinTable::annotationOfAnEntry()
@@ -119,9 +121,9 @@ namespace {
 // Word readings as data9.dat holds them (GBK lines "word syllable ...").
 std::shared_ptr<const WordReadings> words()
 {
-    return std::make_shared<const WordReadings>(gbk::encode(QStringLiteral(
-        "地区 dì qū\r\n为了 wèi le\r\n中国 zhōng guó\r\n银行 yín háng\r\n行长 háng zhǎng\r\n"
-        "银行行长 yín háng háng zhǎng\r\n了 le\r\n国家 guó jiā\r\n家长 jiā zhǎng\r\n坏行 bad\r\n")));
+    return std::make_shared<const WordReadings>(gbk::encode(
+        QStringLiteral("地区 dì qū\r\n为了 wèi le\r\n中国 zhōng guó\r\n银行 yín háng\r\n行长 háng zhǎng\r\n"
+                       "银行行长 yín háng háng zhǎng\r\n了 le\r\n国家 guó jiā\r\n家长 jiā zhǎng\r\n坏行 bad\r\n")));
 }
 
 QByteArray wordTable()
@@ -134,17 +136,27 @@ void TestPinyinTable::wordAwareAnnotation_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("annotated");
-    QTest::newRow("地区") << "地区" << "地dì区qū";
-    QTest::newRow("为了") << "为了他" << "为wèi了le他tā";
-    QTest::newRow("a word at the end of the text") << "他在中国" << "他tā在中zhōng国guó";
-    QTest::newRow("a character in no word") << "他" << "他tā";
-    QTest::newRow("the table's reading outside words") << "区长" << "区ōu长cháng";
-    QTest::newRow("a one-character word") << "了" << "了le";
-    QTest::newRow("the longest word wins") << "银行行长" << "银yín行háng行háng长zhǎng";
+    QTest::newRow("地区") << "地区"
+                          << "地dì区qū";
+    QTest::newRow("为了") << "为了他"
+                          << "为wèi了le他tā";
+    QTest::newRow("a word at the end of the text") << "他在中国"
+                                                   << "他tā在中zhōng国guó";
+    QTest::newRow("a character in no word") << "他"
+                                            << "他tā";
+    QTest::newRow("the table's reading outside words") << "区长"
+                                                       << "区ōu长cháng";
+    QTest::newRow("a one-character word") << "了"
+                                          << "了le";
+    QTest::newRow("the longest word wins") << "银行行长"
+                                           << "银yín行háng行háng长zhǎng";
     // 国家 and 家长 are as long: the earlier one reads 家; 长 only 家长 covers.
-    QTest::newRow("overlapping words") << "国家长" << "国guó家jiā长zhǎng";
-    QTest::newRow("a line break ends no word early") << "地\r\n区" << "地de\r\n区ōu";
-    QTest::newRow("a line with a syllable missing is no word") << "坏行" << "坏行xíng";
+    QTest::newRow("overlapping words") << "国家长"
+                                       << "国guó家jiā长zhǎng";
+    QTest::newRow("a line break ends no word early") << "地\r\n区"
+                                                     << "地de\r\n区ōu";
+    QTest::newRow("a line with a syllable missing is no word") << "坏行"
+                                                               << "坏行xíng";
 }
 
 void TestPinyinTable::wordAwareAnnotation()

@@ -28,12 +28,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("label");
-        QTest::newRow("filed under its variant") << "示(见礻)" << "礻(示)";
-        QTest::newRow("traditional under simplified") << "見(见见)" << "见(見)";
-        QTest::newRow("plain") << "氵" << "氵";
-        QTest::newRow("with variants") << "乛(乚乙)" << "乛(乚乙)";
-        QTest::newRow("with a note") << "廾(在下)" << "廾(在下)";
-        QTest::newRow("two characters") << "左阝" << "左阝";
+        QTest::newRow("filed under its variant") << "示(见礻)"
+                                                 << "礻(示)";
+        QTest::newRow("traditional under simplified") << "見(见见)"
+                                                      << "见(見)";
+        QTest::newRow("plain") << "氵"
+                               << "氵";
+        QTest::newRow("with variants") << "乛(乚乙)"
+                                       << "乛(乚乙)";
+        QTest::newRow("with a note") << "廾(在下)"
+                                     << "廾(在下)";
+        QTest::newRow("two characters") << "左阝"
+                                        << "左阝";
     }
     void labelOf()
     {
@@ -47,19 +53,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("section");
-        QTest::newRow("first line") << kList << "一" << "(1)丁七(2)三上(3)丰";
+        QTest::newRow("first line") << kList << "一"
+                                    << "(1)丁七(2)三上(3)丰";
         QTest::newRow("alias rewritten") << kList << radicals::labelOf(QStringLiteral("示(见礻)"))
                                          << "(1)礼(3)社祀(4)视(5-6)祥";
-        QTest::newRow("hard to classify") << kList << "难检字" << "(0)乐";
-        QTest::newRow("missing line") << kList << "氵" << "";
-        QTest::newRow("empty list") << QString() << "一" << "";
-        QTest::newRow("on a character boundary only") << kStraddlingLabel << "氵" << "(2)汉";
+        QTest::newRow("hard to classify") << kList << "难检字"
+                                          << "(0)乐";
+        QTest::newRow("missing line") << kList << "氵"
+                                      << "";
+        QTest::newRow("empty list") << QString() << "一"
+                                    << "";
+        QTest::newRow("on a character boundary only") << kStraddlingLabel << "氵"
+                                                      << "(2)汉";
         // The CR LF must lie within the 1500 bytes after "部]".
         QTest::newRow("line end within 1500 bytes")
-            << (QStringLiteral("[一部]") + QString(749, QChar(u'丁')) + QStringLiteral("\r\n")) << "一" << QString(749, QChar(u'丁'));
+            << (QStringLiteral("[一部]") + QString(749, QChar(u'丁')) + QStringLiteral("\r\n")) << "一"
+            << QString(749, QChar(u'丁'));
         QTest::newRow("line end past 1500 bytes")
-            << (QStringLiteral("[一部]") + QString(749, QChar(u'丁')) + QStringLiteral("x\r\n")) << "一" << "";
-        QTest::newRow("no line end") << "[一部](1)丁" << "一" << "";
+            << (QStringLiteral("[一部]") + QString(749, QChar(u'丁')) + QStringLiteral("x\r\n")) << "一"
+            << "";
+        QTest::newRow("no line end") << "[一部](1)丁"
+                                     << "一"
+                                     << "";
     }
     void section()
     {
@@ -74,11 +89,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("all");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("以 and 上 go with the labels") << "(1)丁七(2)三上(3)丰" << "丁七三丰" << QStringList{"1", "2", "3"};
-        QTest::newRow("ranges and open ends") << "(0)人(2)以(10以上)儡" << "人儡" << QStringList{"0", "2", "10以上"};
-        QTest::newRow("dash") << "(5-6)祥" << "祥" << QStringList{"5-6"};
-        QTest::newRow("empty") << "" << "" << QStringList{};
-        QTest::newRow("unclosed label") << "(1)丁(2" << "丁" << QStringList{"1"};
+        QTest::newRow("以 and 上 go with the labels") << "(1)丁七(2)三上(3)丰"
+                                                      << "丁七三丰" << QStringList{"1", "2", "3"};
+        QTest::newRow("ranges and open ends") << "(0)人(2)以(10以上)儡"
+                                              << "人儡" << QStringList{"0", "2", "10以上"};
+        QTest::newRow("dash") << "(5-6)祥"
+                              << "祥" << QStringList{"5-6"};
+        QTest::newRow("empty") << ""
+                               << "" << QStringList{};
+        QTest::newRow("unclosed label") << "(1)丁(2"
+                                        << "丁" << QStringList{"1"};
     }
     void charactersAndLabels()
     {
@@ -94,15 +114,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("chars");
-        QTest::newRow("first group") << "(1)丁七(2)三上(3)丰" << "1" << "丁七";
-        QTest::newRow("上 stays in its group") << "(1)丁七(2)三上(3)丰" << "2" << "三上";
-        QTest::newRow("以 stays in its group") << "(0)人(2)以(10以上)儡" << "2" << "以";
-        QTest::newRow("last group, closed by the appended (") << "(1)丁七(2)三上(3)丰" << "3" << "丰";
-        QTest::newRow("label with 以上") << "(0)人(2)以(10以上)儡" << "10以上" << "儡";
-        QTest::newRow("1 is not 10") << "(10)甲(1)乙" << "1" << "乙";
-        QTest::newRow("missing label") << "(1)丁" << "4" << "";
+        QTest::newRow("first group") << "(1)丁七(2)三上(3)丰"
+                                     << "1"
+                                     << "丁七";
+        QTest::newRow("上 stays in its group") << "(1)丁七(2)三上(3)丰"
+                                               << "2"
+                                               << "三上";
+        QTest::newRow("以 stays in its group") << "(0)人(2)以(10以上)儡"
+                                               << "2"
+                                               << "以";
+        QTest::newRow("last group, closed by the appended (") << "(1)丁七(2)三上(3)丰"
+                                                              << "3"
+                                                              << "丰";
+        QTest::newRow("label with 以上") << "(0)人(2)以(10以上)儡"
+                                         << "10以上"
+                                         << "儡";
+        QTest::newRow("1 is not 10") << "(10)甲(1)乙"
+                                     << "1"
+                                     << "乙";
+        QTest::newRow("missing label") << "(1)丁"
+                                       << "4"
+                                       << "";
         QTest::newRow("299 characters") << ("(1)" + QString(299, QChar(u'丁'))) << "1" << QString(299, QChar(u'丁'));
-        QTest::newRow("300 characters are too many") << ("(1)" + QString(300, QChar(u'丁'))) << "1" << "";
+        QTest::newRow("300 characters are too many") << ("(1)" + QString(300, QChar(u'丁'))) << "1"
+                                                     << "";
     }
     void group()
     {

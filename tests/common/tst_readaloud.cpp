@@ -25,7 +25,11 @@ struct Machine {
 class TestReadAloud : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { setSavedEntryText(PaneKind::Word, {}); setSavedEntryText(PaneKind::Character, {}); }
+    void init()
+    {
+        setSavedEntryText(PaneKind::Word, {});
+        setSavedEntryText(PaneKind::Character, {});
+    }
     void speechTextPerWindow_data();
     void speechTextPerWindow();
     void pressSpeaksAndEndResets();
@@ -45,12 +49,15 @@ void TestReadAloud::speechTextPerWindow_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("spoken");
     const QString m = "<LANG LANGID=\"804\">";
-    QTest::newRow("word: headword mark and ① to ⑥")
-        << int(PaneKind::Word) << "①～国 ⑥～心 ⑦" << "中" << m + "1中国 6中心 ⑦";
+    QTest::newRow("word: headword mark and ① to ⑥") << int(PaneKind::Word) << "①～国 ⑥～心 ⑦"
+                                                    << "中" << m + "1中国 6中心 ⑦";
     QTest::newRow("word: the input even when another entry is shown")
-        << int(PaneKind::Word) << "词语： 中国\r\n\r\n解释：～" << "长" << m + "词语： 中国\r\n\r\n解释：长";
-    QTest::newRow("character: ① to ⑨") << int(PaneKind::Character) << "①～⑦⑨⑩" << "好" << m + "1好79⑩";
-    QTest::newRow("idiom: numbers unchanged") << int(PaneKind::Idiom) << "①～" << "一心一意" << m + "①一心一意";
+        << int(PaneKind::Word) << "词语： 中国\r\n\r\n解释：～"
+        << "长" << m + "词语： 中国\r\n\r\n解释：长";
+    QTest::newRow("character: ① to ⑨") << int(PaneKind::Character) << "①～⑦⑨⑩"
+                                       << "好" << m + "1好79⑩";
+    QTest::newRow("idiom: numbers unchanged") << int(PaneKind::Idiom) << "①～"
+                                              << "一心一意" << m + "①一心一意";
 }
 
 void TestReadAloud::speechTextPerWindow()
@@ -135,8 +142,9 @@ void TestReadAloud::characterRateBeforeEachPress()
     m.readAloud->setRate(-3);
     m.readAloud->press();
     m.readAloud->press();
-    QCOMPARE(m.voice->log, QStringList({"disconnect", "connect", "rate -3", "speak <LANG LANGID=\"804\">", "disconnect",
-                                        "connect", "rate -3"}));
+    QCOMPARE(m.voice->log,
+        QStringList(
+            {"disconnect", "connect", "rate -3", "speak <LANG LANGID=\"804\">", "disconnect", "connect", "rate -3"}));
     QCOMPARE(m.readAloud->caption(), QString("朗读"));
 }
 

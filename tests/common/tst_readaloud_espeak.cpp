@@ -112,7 +112,9 @@ void TestReadAloudEspeak::missingEngine()
         voice.connectEngine();
         QFAIL("connected without an engine");
     } catch (const AppError &e) {
-        QCOMPARE(e.message(), QStringLiteral("不能朗读：语音引擎 /nonexistent/espeak-ng 不能运行。请重新安装软件包 espeak-ng 和 espeak-ng-data。"));
+        QCOMPARE(e.message(),
+            QStringLiteral(
+                "不能朗读：语音引擎 /nonexistent/espeak-ng 不能运行。请重新安装软件包 espeak-ng 和 espeak-ng-data。"));
     }
     QVERIFY(!voice.isConnected());
     EspeakVoice::setProgram("espeak-ng");
@@ -127,7 +129,8 @@ void TestReadAloudEspeak::engineGoneAfterConnecting()
     const QString program = dir.filePath("espeak-ng");
     QFile script(program);
     QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\necho 'Pty Language Age/Gender VoiceName File Other Languages'\necho ' 5  cmn --/M Chinese sit/cmn'\n");
+    script.write("#!/bin/sh\necho 'Pty Language Age/Gender VoiceName File Other Languages'\necho ' 5  cmn --/M Chinese "
+                 "sit/cmn'\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EspeakVoice::setProgram(program);

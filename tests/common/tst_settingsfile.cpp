@@ -154,7 +154,8 @@ void TestSettingsFile::writeKeepsTheOtherLinesByteForByte()
     ini.WriteString("tts", "Volume", "40");
     ini.WriteString("update", "auto", "2");
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), comment + "\n[font]\nname=\xBA\xDA\xCC\xE5\nsize=20\n[tts]\r\nRate=3\nVolume=40\n\n[update]\nauto=2\n");
+    QCOMPARE(f.readAll(),
+        comment + "\n[font]\nname=\xBA\xDA\xCC\xE5\nsize=20\n[tts]\r\nRate=3\nVolume=40\n\n[update]\nauto=2\n");
     QCOMPARE(ini.ReadString("font", "name", ""), QString("黑体"));
 }
 
@@ -178,7 +179,7 @@ void TestSettingsFile::writeKeepsTheMode()
     QCOMPARE(::chmod(path.constData(), mode_t(mode)), 0);
     ini.WriteString("font", "size", "16");
     ini.EraseSection("tts");
-    struct stat st {};
+    struct stat st { };
     QCOMPARE(::stat(path.constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 07777), mode);
     QCOMPARE(ini.ReadString("font", "size", ""), QString("16"));
@@ -210,21 +211,25 @@ void TestSettingsFile::unconvertibleValueIsItsDefault_data()
     QTest::addColumn<quint32>("expected");
     // The user's file, with one line changed.
     const auto file = [](const QByteArray &from, const QByteArray &to) {
-        QByteArray ini = "[update]\r\nupdateserver=2\r\n[tts]\r\nRate=3\r\nVolume=50\r\n[font]\r\nname=\xBA\xDA\xCC\xE5\r\n"
-                         "size=20\r\ncolor=clRed\r\n";
+        QByteArray ini
+            = "[update]\r\nupdateserver=2\r\n[tts]\r\nRate=3\r\nVolume=50\r\n[font]\r\nname=\xBA\xDA\xCC\xE5\r\n"
+              "size=20\r\ncolor=clRed\r\n";
         return ini.replace(from, to);
     };
     const auto dictionary = PreferenceReader::Dictionary;
     const auto updater = PreferenceReader::Updater;
-    QTest::newRow("server: update check") << file("updateserver=2", "updateserver=x") << preference::updateServer << dictionary << 1u;
-    QTest::newRow("server: updater") << file("updateserver=2", "updateserver=x") << preference::updateServer << updater << 1u;
+    QTest::newRow("server: update check")
+        << file("updateserver=2", "updateserver=x") << preference::updateServer << dictionary << 1u;
+    QTest::newRow("server: updater") << file("updateserver=2", "updateserver=x") << preference::updateServer << updater
+                                     << 1u;
     QTest::newRow("size") << file("size=20", "size=abc") << preference::fontSize << dictionary << 12u;
     QTest::newRow("size past int") << file("size=20", "size=2147483648") << preference::fontSize << dictionary << 12u;
     QTest::newRow("rate") << file("Rate=3", "Rate=fast") << preference::ttsRate << dictionary << 0u;
     QTest::newRow("volume empty") << file("Volume=50", "Volume=") << preference::ttsVolume << dictionary << 100u;
     QTest::newRow("colour") << file("clRed", "purpleish") << preference::fontColor << dictionary << 0u;
     QTest::newRow("others as stored: rate") << file("size=20", "size=abc") << preference::ttsRate << dictionary << 3u;
-    QTest::newRow("others as stored: colour") << file("size=20", "size=abc") << preference::fontColor << dictionary << 0xFFu;
+    QTest::newRow("others as stored: colour")
+        << file("size=20", "size=abc") << preference::fontColor << dictionary << 0xFFu;
     QTest::newRow("others as stored: size") << file("clRed", "purpleish") << preference::fontSize << dictionary << 20u;
 }
 
@@ -292,8 +297,9 @@ void TestSettingsFile::staleTemporariesAreRemoved()
     ini.WriteString("font", "size", "14");
     QStringList left = d.entryList(QDir::Files);
     left.sort();
-    QCOMPARE(left, QStringList({"option.ini", "option.ini.backup", "option.ini.bak", "option.ini.saving-Fresh1",
-                                "other.ini.saving-Ab12Cd"}));
+    QCOMPARE(left,
+        QStringList({"option.ini", "option.ini.backup", "option.ini.bak", "option.ini.saving-Fresh1",
+            "other.ini.saving-Ab12Cd"}));
     QCOMPARE(ini.ReadString("font", "size", "12"), QString("14"));
 }
 

@@ -42,7 +42,7 @@ private Q_SLOTS:
         // A 十: the horizontal stroke, then the vertical one (font units, y up).
         StrokeSource ten;
         ten.outlines = {QStringLiteral("M 150 480 L 874 480 L 874 400 L 150 400 Z"),
-                        QStringLiteral("M 472 800 L 552 800 L 552 -60 L 472 -60 Z")};
+            QStringLiteral("M 472 800 L 552 800 L 552 -60 L 472 -60 Z")};
         ten.medians = {{QPoint(170, 440), QPoint(854, 440)}, {QPoint(512, 780), QPoint(512, -40)}};
         const auto graphic = unpackStrokes(packStrokes(ten));
         QVERIFY(graphic);

@@ -29,14 +29,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("ipv4");
         QTest::addColumn<QByteArray>("ipv6");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("IPv4 default") << kIpv4Header + kIpv4Subnet + kIpv4Default << QByteArray() << QStringList{"eth0"};
+        QTest::newRow("IPv4 default") << kIpv4Header + kIpv4Subnet + kIpv4Default << QByteArray()
+                                      << QStringList{"eth0"};
         QTest::newRow("IPv6 only") << kIpv4Header << kIpv6Subnet + kIpv6Default << QStringList{"veth1"};
-        QTest::newRow("both, each named once") << kIpv4Header + kIpv4Default << kIpv6Default + kIpv6Default
-                                               << QStringList{"eth0", "veth1"};
+        QTest::newRow("both, each named once")
+            << kIpv4Header + kIpv4Default << kIpv6Default + kIpv6Default << QStringList{"eth0", "veth1"};
         QTest::newRow("subnets only") << kIpv4Header + kIpv4Subnet << kIpv6Subnet << QStringList{};
         QTest::newRow("the kernel's unreachable default") << kIpv4Header << kIpv6Unreachable << QStringList{};
-        QTest::newRow("a route that is down") << kIpv4Header + QByteArray(kIpv4Default).replace("\t0003\t", "\t0002\t")
-                                              << QByteArray() << QStringList{};
+        QTest::newRow("a route that is down")
+            << kIpv4Header + QByteArray(kIpv4Default).replace("\t0003\t", "\t0002\t") << QByteArray() << QStringList{};
         QTest::newRow("tables that could not be read") << QByteArray() << QByteArray() << QStringList{};
     }
 

@@ -106,7 +106,8 @@ private Q_SLOTS:
         } catch (const AppError &e) {
             error = e.message();
         }
-        QCOMPARE(error, QStringLiteral("不能保存设置文件“%1/mirulan/option.ini”：设置文件夹不存在。").arg(config.path()));
+        QCOMPARE(
+            error, QStringLiteral("不能保存设置文件“%1/mirulan/option.ini”：设置文件夹不存在。").arg(config.path()));
         ::chmod(QFile::encodeName(program.path()).constData(), 0700);
         qunsetenv("XDG_CONFIG_HOME");
     }

@@ -99,7 +99,7 @@ inline void writeListFiles(const QString &dir, const QMap<int, QString> &texts)
 {
     for (int n = 1; n <= 8; ++n)
         data::writeListFile(dir + QStringLiteral("data/data%1.dat").arg(n), gbk::encode(texts.value(n)),
-                            n == 7 ? pinyinTableKey() : listKey());
+            n == 7 ? pinyinTableKey() : listKey());
 }
 
 // Polls pred every stepMs until it holds or timeoutMs have passed.
@@ -125,13 +125,16 @@ inline void holdDisplay()
     static QProcess *holder = nullptr; // left running to the end
     if (holder && holder->state() == QProcess::Running)
         return;
-    waitUntil([] {
-        delete holder;
-        holder = new QProcess;
-        holder->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        holder->start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry"), QStringLiteral("sleep"), QStringLiteral("1000000")});
-        return holder->waitForReadyRead(2000) && holder->state() == QProcess::Running;
-    }, kStepTimeoutMs, 100);
+    waitUntil(
+        [] {
+            delete holder;
+            holder = new QProcess;
+            holder->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+            holder->start(QStringLiteral("xdotool"),
+                {QStringLiteral("getdisplaygeometry"), QStringLiteral("sleep"), QStringLiteral("1000000")});
+            return holder->waitForReadyRead(2000) && holder->state() == QProcess::Running;
+        },
+        kStepTimeoutMs, 100);
 }
 
 // A desktop session of its own for one test: a private runtime directory, so
@@ -270,13 +273,15 @@ inline QStringList findWindows(const QString &title, qint64 pid = 0, bool visibl
 inline QString waitForWindow(const QString &title, int timeoutMs, qint64 pid = 0)
 {
     QString id;
-    waitUntil([&] {
-        const QStringList ids = findWindows(title, pid);
-        if (ids.isEmpty())
-            return false;
-        id = ids.first();
-        return true;
-    }, timeoutMs);
+    waitUntil(
+        [&] {
+            const QStringList ids = findWindows(title, pid);
+            if (ids.isEmpty())
+                return false;
+            id = ids.first();
+            return true;
+        },
+        timeoutMs);
     return id;
 }
 
@@ -303,51 +308,62 @@ inline QStringList visibleWindows(qint64 pid)
 }
 
 // The first of the program's visible windows that fits (by id and title).
-inline QString waitForTitle(qint64 pid, const std::function<bool(const QString &id, const QString &title)> &fits, int timeoutMs)
+inline QString waitForTitle(
+    qint64 pid, const std::function<bool(const QString &id, const QString &title)> &fits, int timeoutMs)
 {
     QString found;
-    waitUntil([&] {
-        for (const QString &id : visibleWindows(pid))
-            if (fits(id, windowName(id))) {
-                found = id;
-                return true;
-            }
-        return false;
-    }, timeoutMs, 100);
+    waitUntil(
+        [&] {
+            for (const QString &id : visibleWindows(pid))
+                if (fits(id, windowName(id))) {
+                    found = id;
+                    return true;
+                }
+            return false;
+        },
+        timeoutMs, 100);
     return found;
 }
 
 // The program's visible window titled exactly title (any program's where pid is 0).
 inline QString waitForTitled(qint64 pid, const QString &title, int timeoutMs = kStepTimeoutMs)
 {
-    return waitForTitle(pid, [&](const QString &, const QString &t) { return t == title; }, timeoutMs);
+    return waitForTitle(
+        pid, [&](const QString &, const QString &t) { return t == title; }, timeoutMs);
 }
 
 // True once none of the program's visible windows has this title.
 inline bool waitForNoneTitled(qint64 pid, const QString &title, int timeoutMs = kStepTimeoutMs)
 {
-    return waitUntil([&] {
-        for (const QString &id : visibleWindows(pid))
-            if (windowName(id) == title)
-                return false;
-        return true;
-    }, timeoutMs, 100);
+    return waitUntil(
+        [&] {
+            for (const QString &id : visibleWindows(pid))
+                if (windowName(id) == title)
+                    return false;
+            return true;
+        },
+        timeoutMs, 100);
 }
 
 // The window's position on the screen and its size.
 inline QRect windowGeometry(const QString &id)
 {
-    const ToolResult r = runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+    const ToolResult r
+        = runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
     int x = 0, y = 0, w = 0, h = 0;
     for (const QByteArray &line : r.out.split('\n')) {
         const QList<QByteArray> kv = line.trimmed().split('=');
         if (kv.size() != 2)
             continue;
         const int v = kv[1].toInt();
-        if (kv[0] == "X") x = v;
-        else if (kv[0] == "Y") y = v;
-        else if (kv[0] == "WIDTH") w = v;
-        else if (kv[0] == "HEIGHT") h = v;
+        if (kv[0] == "X")
+            x = v;
+        else if (kv[0] == "Y")
+            y = v;
+        else if (kv[0] == "WIDTH")
+            w = v;
+        else if (kv[0] == "HEIGHT")
+            h = v;
     }
     return QRect(x, y, w, h);
 }
@@ -360,8 +376,9 @@ inline bool focusWindow(const QString &id)
 // Clicks (button 1 left, 3 right) at a point given relative to the window.
 inline bool clickAt(const QString &id, int x, int y, int button = 1)
 {
-    return runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), id, QString::number(x),
-                                               QString::number(y), QStringLiteral("click"), QString::number(button)})
+    return runTool(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("--window"), id, QString::number(x), QString::number(y),
+            QStringLiteral("click"), QString::number(button)})
         .ok();
 }
 
@@ -369,14 +386,18 @@ inline bool clickAt(const QString &id, int x, int y, int button = 1)
 inline bool pressKeys(const QString &id, const QStringList &keys)
 {
     focusWindow(id);
-    return runTool(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys).ok();
+    return runTool(
+        QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys)
+        .ok();
 }
 
 // Types text into the focused control of the window.
 inline bool typeText(const QString &id, const QString &text)
 {
     focusWindow(id);
-    return runTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text}).ok();
+    return runTool(
+        QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text})
+        .ok();
 }
 
 // Saves a picture of the whole screen (or of one window) as PNG.
@@ -396,42 +417,48 @@ inline QImage windowShot(const QString &dir, const QString &windowId, const QStr
 // Shots of the window (dir/name.png) until fits holds for one: that shot, or
 // the last one taken by the deadline (for the test to report on).
 inline QImage waitForShot(const QString &dir, const QString &windowId, const QString &name,
-                          const std::function<bool(const QImage &)> &fits, int timeoutMs = kStepTimeoutMs)
+    const std::function<bool(const QImage &)> &fits, int timeoutMs = kStepTimeoutMs)
 {
     QImage image;
-    waitUntil([&] {
-        image = windowShot(dir, windowId, name);
-        return !image.isNull() && fits(image);
-    }, timeoutMs, 100);
+    waitUntil(
+        [&] {
+            image = windowShot(dir, windowId, name);
+            return !image.isNull() && fits(image);
+        },
+        timeoutMs, 100);
     return image;
 }
 
 // Shots of the window until two in a row are the same and the last one
 // fits: the window shows that state and has stopped painting.  The last shot.
 inline QImage waitForStill(const QString &dir, const QString &windowId, const QString &name,
-                           const std::function<bool(const QImage &)> &fits, int timeoutMs = kStepTimeoutMs)
+    const std::function<bool(const QImage &)> &fits, int timeoutMs = kStepTimeoutMs)
 {
     QImage previous;
-    return waitForShot(dir, windowId, name, [&](const QImage &image) {
-        const bool same = image == previous;
-        previous = image;
-        return same && fits(image);
-    }, timeoutMs);
+    return waitForShot(
+        dir, windowId, name,
+        [&](const QImage &image) {
+            const bool same = image == previous;
+            previous = image;
+            return same && fits(image);
+        },
+        timeoutMs);
 }
 
 // Shots of the window until two in a row are the same: it has painted and
 // holds still.  The last shot.
-inline QImage waitForSettled(const QString &dir, const QString &windowId, const QString &name,
-                             int timeoutMs = kStepTimeoutMs)
+inline QImage waitForSettled(
+    const QString &dir, const QString &windowId, const QString &name, int timeoutMs = kStepTimeoutMs)
 {
-    return waitForStill(dir, windowId, name, [](const QImage &) { return true; }, timeoutMs);
+    return waitForStill(
+        dir, windowId, name, [](const QImage &) { return true; }, timeoutMs);
 }
 
 // Presses keys in the window once, then shots until the window holds still
 // in the state that fits: that shot, or the last one by the deadline.  No
 // second press: a key that arrives late would then act twice.
 inline QImage pressUntil(const QString &dir, const QString &windowId, const QString &name, const QStringList &keys,
-                         const std::function<bool(const QImage &)> &fits)
+    const std::function<bool(const QImage &)> &fits)
 {
     pressKeys(windowId, keys);
     return waitForStill(dir, windowId, name, fits);
@@ -458,10 +485,13 @@ inline QString controlText(const QString &id)
     runTool(QStringLiteral("xsel"), {QStringLiteral("--clipboard"), QStringLiteral("--clear")});
     QString text;
     if (pressKeys(id, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}))
-        waitUntil([&] {
-            text = QString::fromUtf8(runTool(QStringLiteral("xsel"), {QStringLiteral("--clipboard"), QStringLiteral("--output")}).out);
-            return !text.isEmpty();
-        }, 2000, 50);
+        waitUntil(
+            [&] {
+                text = QString::fromUtf8(
+                    runTool(QStringLiteral("xsel"), {QStringLiteral("--clipboard"), QStringLiteral("--output")}).out);
+                return !text.isEmpty();
+            },
+            2000, 50);
     pressKeys(id, {QStringLiteral("End")});
     return text;
 }
@@ -505,9 +535,12 @@ inline int darkPixels(const QImage &image, const QRect &rect)
 // application title (the splash and the error boxes carry it too).
 inline QString waitForLauncher(qint64 pid, int timeoutMs = 15000)
 {
-    return waitForTitle(pid, [](const QString &id, const QString &title) {
-        return title.startsWith(QStringLiteral("Mirulan汉语电子字典")) && windowGeometry(id).width() >= 800;
-    }, timeoutMs);
+    return waitForTitle(
+        pid,
+        [](const QString &id, const QString &title) {
+            return title.startsWith(QStringLiteral("Mirulan汉语电子字典")) && windowGeometry(id).width() >= 800;
+        },
+        timeoutMs);
 }
 
 // Starts the program and waits for its launcher; without one, a picture of
@@ -532,8 +565,8 @@ inline QPoint launcherLabel(const QRect &launcher, LauncherLabel label)
 // Clicks at a point of a window and waits for the window that opens, titled
 // title, to show and hold still.  Without one, a picture of the screen as
 // dir/name-none.png.
-inline QString openByClick(qint64 pid, const QString &window, const QPoint &at, const QString &title, const QString &dir,
-                           const QString &name)
+inline QString openByClick(
+    qint64 pid, const QString &window, const QPoint &at, const QString &title, const QString &dir, const QString &name)
 {
     if (!clickAt(window, at.x(), at.y()))
         return {};
@@ -547,7 +580,7 @@ inline QString openByClick(qint64 pid, const QString &window, const QPoint &at, 
 
 // The same for a launcher label.
 inline QString openFromLauncher(const Program &program, const QString &launcher, LauncherLabel label,
-                                const QString &title, const QString &dir, const QString &name)
+    const QString &title, const QString &dir, const QString &name)
 {
     return openByClick(program.pid(), launcher, launcherLabel(windowGeometry(launcher), label), title, dir, name);
 }

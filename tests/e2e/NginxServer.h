@@ -23,7 +23,8 @@ public:
     // Serves root (its files readable by the test's user).
     explicit NginxServer(const QString &root)
     {
-        const QString nginx = QStandardPaths::findExecutable(QStringLiteral("nginx"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
+        const QString nginx = QStandardPaths::findExecutable(
+            QStringLiteral("nginx"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
         if (nginx.isEmpty()) {
             m_error = QStringLiteral("nginx not found (Debian's nginx-light)");
             return;
@@ -37,14 +38,13 @@ public:
             m_port = probe.serverPort();
         }
         const QString prefix = m_prefix.path();
-        const QString conf = QStringLiteral(
-                                 "daemon off;\nmaster_process off;\nworker_processes 1;\npid %1/nginx.pid;\n"
-                                 "error_log %1/error.log;\nevents { worker_connections 64; }\nhttp {\n"
-                                 "  access_log %1/access.log;\n  client_body_temp_path %1/body;\n"
-                                 "  proxy_temp_path %1/proxy;\n  fastcgi_temp_path %1/fastcgi;\n"
-                                 "  uwsgi_temp_path %1/uwsgi;\n  scgi_temp_path %1/scgi;\n"
-                                 "  default_type application/octet-stream;\n"
-                                 "  server { listen 127.0.0.1:%2; root %3; }\n}\n")
+        const QString conf = QStringLiteral("daemon off;\nmaster_process off;\nworker_processes 1;\npid %1/nginx.pid;\n"
+                                            "error_log %1/error.log;\nevents { worker_connections 64; }\nhttp {\n"
+                                            "  access_log %1/access.log;\n  client_body_temp_path %1/body;\n"
+                                            "  proxy_temp_path %1/proxy;\n  fastcgi_temp_path %1/fastcgi;\n"
+                                            "  uwsgi_temp_path %1/uwsgi;\n  scgi_temp_path %1/scgi;\n"
+                                            "  default_type application/octet-stream;\n"
+                                            "  server { listen 127.0.0.1:%2; root %3; }\n}\n")
                                  .arg(prefix)
                                  .arg(m_port)
                                  .arg(QDir(root).absolutePath());
@@ -55,16 +55,20 @@ public:
         }
         file.close();
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(nginx, {QStringLiteral("-c"), file.fileName(), QStringLiteral("-p"), prefix, QStringLiteral("-e"),
-                                prefix + QStringLiteral("/error.log")});
-        const bool up = m_process.waitForStarted(5000) && waitUntil([&] {
-            QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, m_port);
-            return m_process.state() == QProcess::Running && socket.waitForConnected(200);
-        }, kStepTimeoutMs, 50);
+        m_process.start(nginx,
+            {QStringLiteral("-c"), file.fileName(), QStringLiteral("-p"), prefix, QStringLiteral("-e"),
+                prefix + QStringLiteral("/error.log")});
+        const bool up = m_process.waitForStarted(5000)
+            && waitUntil(
+                [&] {
+                    QTcpSocket socket;
+                    socket.connectToHost(QHostAddress::LocalHost, m_port);
+                    return m_process.state() == QProcess::Running && socket.waitForConnected(200);
+                },
+                kStepTimeoutMs, 50);
         if (!up)
             m_error = QStringLiteral("nginx did not start: ") + QString::fromLocal8Bit(m_process.readAll())
-                      + QString::fromLocal8Bit(readErrorLog());
+                + QString::fromLocal8Bit(readErrorLog());
     }
     ~NginxServer()
     {

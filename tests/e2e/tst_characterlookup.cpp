@@ -26,7 +26,7 @@ const int kTreeRowHeight = 21;
 const QRect kPinyinCharacters(284, 72, 388, 410); // the characters of the chosen reading
 const QRect kPinyinSecondColumn(356, 72, 80, 410);
 const QPoint kFirstCharacterItem(300, 82);
-const QPoint kSecondRadical(40, 132);  // 一, under the heading 一画
+const QPoint kSecondRadical(40, 132); // 一, under the heading 一画
 const QPoint kFirstGridCell(483, 85);
 const QRect kSecondGridCell(502, 73, 26, 24); // drawn dark; the first one is selected
 
@@ -85,11 +85,12 @@ private Q_SLOTS:
     void findByPinyinThenByRadical()
     {
         Session session;
-        Program program(QStringLiteral(MIRULAN_PROGRAM_DIR), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
+        Program program(
+            QStringLiteral(MIRULAN_PROGRAM_DIR), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
         const QString main = startToLauncher(program, m_shots);
         QVERIFY2(!main.isEmpty(), "no launcher window");
-        const QString character = openFromLauncher(program, main, LauncherLabel::Character, kCharacter, m_shots,
-                                                   QStringLiteral("1-character-window"));
+        const QString character = openFromLauncher(
+            program, main, LauncherLabel::Character, kCharacter, m_shots, QStringLiteral("1-character-window"));
         QVERIFY2(!character.isEmpty(), "the 单字 hot area opened no character window");
         QCOMPARE(windowGeometry(character).size(), QSize(695, 504));
         const QImage empty = shot(character, QStringLiteral("1-character-window"));
@@ -98,40 +99,47 @@ private Q_SLOTS:
         // Pinyin: the letter a, its syllable a, the toned ā, then the first
         // character.  Each step opens the next level of the tree, selects its
         // row and shows its characters.
-        const QString pinyin = openByClick(program.pid(), character, kPinyinButton, kPinyin, m_shots, QStringLiteral("2-pinyin-window"));
+        const QString pinyin
+            = openByClick(program.pid(), character, kPinyinButton, kPinyin, m_shots, QStringLiteral("2-pinyin-window"));
         QVERIFY2(!pinyin.isEmpty(), "拼音查字 did not open the pinyin window");
         QVERIFY(clickAt(pinyin, kFirstTreeRow.x(), kFirstTreeRow.y()));
         QImage tree = waitForStill(m_shots, pinyin, QStringLiteral("2-pinyin-window"),
-                                   [](const QImage &image) { return treeChose(image, 0); });
+            [](const QImage &image) { return treeChose(image, 0); });
         QVERIFY2(treeChose(tree, 0), "the letter a is not chosen and opened");
         for (int row = 1; row <= 2; ++row) {
             tree = pressUntil(m_shots, pinyin, QStringLiteral("2-pinyin-window"), {QStringLiteral("Down")},
-                              [&](const QImage &image) { return treeChose(image, row); });
-            QVERIFY2(treeChose(tree, row), qPrintable(QStringLiteral("Down did not choose row %1 as expected").arg(row)));
+                [&](const QImage &image) { return treeChose(image, row); });
+            QVERIFY2(
+                treeChose(tree, row), qPrintable(QStringLiteral("Down did not choose row %1 as expected").arg(row)));
         }
         QVERIFY(clickAt(pinyin, kFirstCharacterItem.x(), kFirstCharacterItem.y()));
         QVERIFY2(waitForNoneTitled(program.pid(), kPinyin), "the pinyin window stayed after the choice");
-        const QImage byPinyin = waitForShot(m_shots, character, QStringLiteral("3-character-from-pinyin"), [](const QImage &image) {
-            return darkPixels(image, kInputBox.adjusted(3, 3, -3, -3)) > 10 && darkPixels(image, kPane) > 200;
-        });
+        const QImage byPinyin
+            = waitForShot(m_shots, character, QStringLiteral("3-character-from-pinyin"), [](const QImage &image) {
+                  return darkPixels(image, kInputBox.adjusted(3, 3, -3, -3)) > 10 && darkPixels(image, kPane) > 200;
+              });
         QVERIFY2(darkPixels(byPinyin, kInputBox.adjusted(3, 3, -3, -3)) > 10, "no character in the input box");
         QVERIFY2(darkPixels(byPinyin, kPane) > 200,
-                 qPrintable(QStringLiteral("no explanation in the pane (%1 dark pixels of %2 x %3)")
-                                .arg(darkPixels(byPinyin, kPane)).arg(byPinyin.width()).arg(byPinyin.height())));
+            qPrintable(QStringLiteral("no explanation in the pane (%1 dark pixels of %2 x %3)")
+                           .arg(darkPixels(byPinyin, kPane))
+                           .arg(byPinyin.width())
+                           .arg(byPinyin.height())));
 
         // Radical: 一 under the heading 一画, then the first cell of its grid.
-        const QString radical = openByClick(program.pid(), character, kRadicalButton, kRadical, m_shots, QStringLiteral("4-radical-window"));
+        const QString radical = openByClick(
+            program.pid(), character, kRadicalButton, kRadical, m_shots, QStringLiteral("4-radical-window"));
         QVERIFY2(!radical.isEmpty(), "部首查字 did not open a radical window");
         QCOMPARE(darkPixels(shot(radical, QStringLiteral("4-radical-window")), kSecondGridCell), 0);
         QVERIFY(clickAt(radical, kSecondRadical.x(), kSecondRadical.y()));
         const auto listed = [](const QImage &image) { return darkPixels(image, kSecondGridCell) > 20; };
         QVERIFY2(listed(waitForStill(m_shots, radical, QStringLiteral("4-radical-window"), listed)),
-                 "the radical showed no characters");
+            "the radical showed no characters");
         QVERIFY(clickAt(radical, kFirstGridCell.x(), kFirstGridCell.y()));
         QVERIFY2(waitForNoneTitled(program.pid(), kRadical), "the radical window stayed after the choice");
-        const QImage byRadical = waitForShot(m_shots, character, QStringLiteral("5-character-from-radical"), [&](const QImage &image) {
-            return darkPixels(image, kPane) > 200 && image.copy(kPane) != byPinyin.copy(kPane);
-        });
+        const QImage byRadical
+            = waitForShot(m_shots, character, QStringLiteral("5-character-from-radical"), [&](const QImage &image) {
+                  return darkPixels(image, kPane) > 200 && image.copy(kPane) != byPinyin.copy(kPane);
+              });
         QVERIFY2(darkPixels(byRadical, kPane) > 200, "no explanation in the pane");
         QVERIFY2(byRadical.copy(kPane) != byPinyin.copy(kPane), "the pane still shows the pinyin choice");
     }

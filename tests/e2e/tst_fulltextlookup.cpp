@@ -98,7 +98,8 @@ private Q_SLOTS:
         {
             mirulan::DictQuery all(mirulan::Table::Ci, db);
             for (all.openAll(); !all.eof(); all.next())
-                expected += mirulan::DecodeJieshi(mirulan::Table::Ci, all.view(QStringLiteral("jieshi"))).contains(u"比喻");
+                expected
+                    += mirulan::DecodeJieshi(mirulan::Table::Ci, all.view(QStringLiteral("jieshi"))).contains(u"比喻");
         }
         mirulan::ExplanationScan scan(mirulan::Table::Ci, db);
         QCOMPARE(scan.find(QStringLiteral("比喻")).size(), expected);
@@ -107,28 +108,33 @@ private Q_SLOTS:
         QVERIFY(scan.find(QStringLiteral("的")).value(0) != scan.find(QStringLiteral("比喻")).value(0));
 
         Session session;
-        Program program(QStringLiteral(MIRULAN_PROGRAM_DIR), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
+        Program program(
+            QStringLiteral(MIRULAN_PROGRAM_DIR), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
         const QString main = startToLauncher(program, m_shots);
         QVERIFY2(!main.isEmpty(), "no launcher window");
-        const QString window = openFromLauncher(program, main, LauncherLabel::FullText, kFullText, m_shots, QStringLiteral("0-window"));
+        const QString window
+            = openFromLauncher(program, main, LauncherLabel::FullText, kFullText, m_shots, QStringLiteral("0-window"));
         QVERIFY2(!window.isEmpty(), "查义 opened no full-text window");
         QCOMPARE(windowGeometry(window).size(), QSize(695, 504));
         const QImage fresh = shot(window, QStringLiteral("0-fresh"));
 
         QVERIFY(clickAt(window, kAllData.x(), kAllData.y()));
-        QVERIFY2(waitForShot(m_shots, window, QStringLiteral("0-all-data"), [&](const QImage &image) {
-            return image.copy(kAllDataMark) != fresh.copy(kAllDataMark);
-        }).copy(kAllDataMark) != fresh.copy(kAllDataMark), "全部数据 not chosen");
+        QVERIFY2(
+            waitForShot(m_shots, window, QStringLiteral("0-all-data"),
+                [&](const QImage &image) {
+                    return image.copy(kAllDataMark) != fresh.copy(kAllDataMark);
+                }).copy(kAllDataMark)
+                != fresh.copy(kAllDataMark),
+            "全部数据 not chosen");
         QVERIFY(typeInto(window, kInput, QStringLiteral("比喻")));
         QVERIFY(pressKeys(window, {QStringLiteral("Return")}));
         const QImage found = waitForShot(m_shots, window, QStringLiteral("1-found"),
-                                         [](const QImage &image) { return darkPixels(image, kList) > 500; });
+            [](const QImage &image) { return darkPixels(image, kList) > 500; });
         QVERIFY2(darkPixels(found, kList) > 500, "the list shows no words");
 
         QVERIFY(clickAt(window, kFirstWord.x(), kFirstWord.y()));
-        const QImage shown = waitForShot(m_shots, window, QStringLiteral("2-explanation"), [](const QImage &image) {
-            return darkPixels(image, kPane) > 100 && redPixels(image, kPane) > 20;
-        });
+        const QImage shown = waitForShot(m_shots, window, QStringLiteral("2-explanation"),
+            [](const QImage &image) { return darkPixels(image, kPane) > 100 && redPixels(image, kPane) > 20; });
         QVERIFY2(darkPixels(shown, kPane) > 100, "no explanation in the pane");
         QVERIFY2(redPixels(shown, kPane) > 20, "no red occurrence in the pane");
 
@@ -148,9 +154,10 @@ private Q_SLOTS:
                 && image.copy(first) != found.copy(first) && image.copy(first) != firstAnswer.copy(first);
         };
         QVERIFY(pressKeys(window, {QStringLiteral("Return")}));
-        const QImage whole = waitForStill(m_shots, window, QStringLiteral("3-whole"), [&](const QImage &image) {
-            return newAnswerShown(image) && (noticeBack(image) || barFull(image));
-        }, kWholeScanTimeoutMs);
+        const QImage whole = waitForStill(
+            m_shots, window, QStringLiteral("3-whole"),
+            [&](const QImage &image) { return newAnswerShown(image) && (noticeBack(image) || barFull(image)); },
+            kWholeScanTimeoutMs);
         QVERIFY2(newAnswerShown(whole), "the list does not show the words of 的");
         QVERIFY2(noticeBack(whole) || barFull(whole), "the search did not end");
         QVERIFY2(darkPixels(whole, kList) > 500, "the list shows no words");
@@ -163,9 +170,9 @@ private Q_SLOTS:
         QVERIFY(clickAt(window, kStop.x(), kStop.y()));
         // The mouse on to the search button, which rises under it once the
         // window has dealt with all that came before.
-        QVERIFY(runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                                                    QString::number(kSearchButton.center().x()),
-                                                    QString::number(kSearchButton.center().y())})
+        QVERIFY(runTool(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                QString::number(kSearchButton.center().x()), QString::number(kSearchButton.center().y())})
                     .ok());
         const auto endedWhole = [&](const QImage &image) {
             return image.copy(kNotice) == whole.copy(kNotice) && image.copy(kList) == whole.copy(kList);
@@ -177,7 +184,7 @@ private Q_SLOTS:
         QVERIFY2(noticeBack(stopped) || endedWhole(stopped), "中止 left neither the notice nor the ended search");
         const int prefix = shownPrefix(stopped, whole);
         qInfo("中止 kept %d of the whole answer's first %d words%s", prefix, kColumnRows,
-              endedWhole(stopped) ? " (the search may have ended first)" : "");
+            endedWhole(stopped) ? " (the search may have ended first)" : "");
         QVERIFY2(prefix >= 0, "the list after 中止 does not begin the whole answer");
         QVERIFY(program.isRunning());
         QVERIFY(!waitForTitled(program.pid(), kFullText, 2000).isEmpty());

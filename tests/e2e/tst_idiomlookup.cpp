@@ -103,13 +103,15 @@ private Q_SLOTS:
         Program program(m_programDir.path(), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
         const QString main = startToLauncher(program, m_shots);
         QVERIFY2(!main.isEmpty(), "no launcher window");
-        const QString idiom = openFromLauncher(program, main, LauncherLabel::Idiom, kIdiom, m_shots, QStringLiteral("0-idiom"));
+        const QString idiom
+            = openFromLauncher(program, main, LauncherLabel::Idiom, kIdiom, m_shots, QStringLiteral("0-idiom"));
         QVERIFY2(!idiom.isEmpty(), "the 成语 hot area opened no idiom window");
         QCOMPARE(windowGeometry(idiom).size(), QSize(695, 504));
 
         QVERIFY(typeInto(idiom, kInput, QStringLiteral("一")));
         QVERIFY(pressKeys(idiom, {QStringLiteral("Return")}));
-        const QImage listed = waitForShot(m_shots, idiom, QStringLiteral("1-listed"), [](const QImage &image) { return listsRows(image, 3); });
+        const QImage listed = waitForShot(
+            m_shots, idiom, QStringLiteral("1-listed"), [](const QImage &image) { return listsRows(image, 3); });
         for (int r = 0; r < 3; ++r)
             QVERIFY2(darkPixels(listed, listRow(r)) > 20, "an idiom of 一 is missing from the list");
         QCOMPARE(darkPixels(listed, listRow(3)), 0);
@@ -118,7 +120,8 @@ private Q_SLOTS:
 
         QVERIFY(clickAt(idiom, kFirstIdiom.x(), kFirstIdiom.y()));
         // 【成语】, 【拼音】, 【解释】, 【出处】 and 【示例】, an empty line between each.
-        const QImage shown = waitForShot(m_shots, idiom, QStringLiteral("2-entry"), [](const QImage &image) { return darkPixels(image, kPane) > 400; });
+        const QImage shown = waitForShot(m_shots, idiom, QStringLiteral("2-entry"),
+            [](const QImage &image) { return darkPixels(image, kPane) > 400; });
         QVERIFY2(darkPixels(shown, kPane) > 400, "no entry in the pane");
 
         // The pattern search on the idiom window's own condition: idioms that begin with 高.
@@ -127,13 +130,16 @@ private Q_SLOTS:
         const QString advanced = waitForTitled(program.pid(), kAdvanced);
         QVERIFY2(!advanced.isEmpty(), "高级搜索 opened no window");
         // Both windows are centred: the small one goes aside so that the list shows.
-        runTool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), advanced, QStringLiteral("0"), QStringLiteral("0")});
+        runTool(QStringLiteral("xdotool"),
+            {QStringLiteral("windowmove"), QStringLiteral("--sync"), advanced, QStringLiteral("0"),
+                QStringLiteral("0")});
         QVERIFY(waitUntil([&] { return windowGeometry(advanced).topLeft() == QPoint(0, 0); }, kStepTimeoutMs));
         waitForSettled(m_shots, advanced, QStringLiteral("3-advanced"));
         QVERIFY(clickAt(advanced, kConditionRange.x(), kConditionRange.y()));
         QVERIFY(clickAt(advanced, kAabb.x(), kAabb.y()));
         QVERIFY(clickAt(advanced, kSearch.x(), kSearch.y()));
-        const QImage aabb = waitForShot(m_shots, idiom, QStringLiteral("3-aabb"), [](const QImage &image) { return listsRows(image, 1); });
+        const QImage aabb = waitForShot(
+            m_shots, idiom, QStringLiteral("3-aabb"), [](const QImage &image) { return listsRows(image, 1); });
         QVERIFY2(darkPixels(aabb, listRow(0)) > 20, "no AABB idiom listed");
         QCOMPARE(darkPixels(aabb, listRow(1)), 0); // 高高兴兴 alone
         QVERIFY(!findWindows(kAdvanced, program.pid()).isEmpty()); // a scan leaves it open
@@ -141,7 +147,8 @@ private Q_SLOTS:
         // The chain from 一: clicking into the start field chooses 成语接龙.
         QVERIFY(typeInto(advanced, kStartField, QStringLiteral("一")));
         QVERIFY(clickAt(advanced, kSearch.x(), kSearch.y()));
-        const QImage chain = waitForShot(m_shots, idiom, QStringLiteral("4-chain"), [](const QImage &image) { return listsRows(image, 3); });
+        const QImage chain = waitForShot(
+            m_shots, idiom, QStringLiteral("4-chain"), [](const QImage &image) { return listsRows(image, 3); });
         for (int r = 0; r < 3; ++r)
             QVERIFY2(darkPixels(chain, listRow(r)) > 20, "a link of the chain is missing");
         QCOMPARE(darkPixels(chain, listRow(3)), 0);
@@ -153,13 +160,15 @@ private Q_SLOTS:
         Program program(m_programDir.path(), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
         const QString main = startToLauncher(program, m_shots);
         QVERIFY2(!main.isEmpty(), "no launcher window");
-        const QString character = openFromLauncher(program, main, LauncherLabel::Character, kCharacter, m_shots, QStringLiteral("5-character"));
+        const QString character = openFromLauncher(
+            program, main, LauncherLabel::Character, kCharacter, m_shots, QStringLiteral("5-character"));
         QVERIFY2(!character.isEmpty(), "the 单字 hot area opened no character window");
         QVERIFY(typeInto(character, kCharacterInput, QStringLiteral("一")));
         QVERIFY(clickAt(character, kRelatedIdioms.x(), kRelatedIdioms.y()));
         const QString idiom = waitForTitled(program.pid(), kIdiom);
         QVERIFY2(!idiom.isEmpty(), "相关成语 opened no idiom window");
-        const QImage listed = waitForShot(m_shots, idiom, QStringLiteral("5-related"), [](const QImage &image) { return listsRows(image, 3); });
+        const QImage listed = waitForShot(
+            m_shots, idiom, QStringLiteral("5-related"), [](const QImage &image) { return listsRows(image, 3); });
         for (int r = 0; r < 3; ++r)
             QVERIFY2(darkPixels(listed, listRow(r)) > 20, "an idiom of 一 is missing from the list");
         QCOMPARE(darkPixels(listed, listRow(3)), 0);

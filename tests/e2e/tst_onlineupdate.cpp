@@ -92,14 +92,14 @@ void OnlineUpdateTest::updateByHandInstallsAndRestarts()
         QStringLiteral("Mirulan汉语电子字典"), QDate::currentDate().addDays(7), QStringLiteral("4.3"), base);
     QVERIFY(serve(QStringLiteral("4.3/update.htm"), descriptor));
     QVERIFY(serve(QStringLiteral("4.3/update.htm.sig"),
-                  update::signDetached(descriptor, update::readSecretKeyFile(QStringLiteral(MIRULAN_DEV_UPDATE_KEY)))));
+        update::signDetached(descriptor, update::readSecretKeyFile(QStringLiteral(MIRULAN_DEV_UPDATE_KEY)))));
     NginxServer server(served.path());
     QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
 
     Session session;
     QProcessEnvironment env = session.environment();
     env.insert(QStringLiteral("MIRULAN_UPDATE_SERVERS"),
-               server.address() + QLatin1Char(' ') + server.address() + QLatin1Char(' ') + server.address());
+        server.address() + QLatin1Char(' ') + server.address() + QLatin1Char(' ') + server.address());
     auto dictionary = std::make_unique<Program>(dir, kProgram, env);
     QVERIFY(dictionary->start());
     const QString launcher = waitForWindow(kCaption, 20000, dictionary->pid());
@@ -111,19 +111,22 @@ void OnlineUpdateTest::updateByHandInstallsAndRestarts()
     QVERIFY(clickAt(launcher, picture.x() + 677, picture.y() + 23));
     const QString updater = waitForWindow(QStringLiteral("Mirulan汉语电子字典在线升级"), 20000);
     QVERIFY2(!updater.isEmpty(), "no updater window");
-    QCOMPARE(SettingsFile(dir + QStringLiteral("/option.ini")).ReadString(QStringLiteral("version"), QStringLiteral("ver"), {}),
-             QStringLiteral("4.3"));
+    QCOMPARE(SettingsFile(dir + QStringLiteral("/option.ini"))
+                 .ReadString(QStringLiteral("version"), QStringLiteral("ver"), {}),
+        QStringLiteral("4.3"));
 
     QVERIFY(clickAt(updater, 300 + 45, 298 + 14)); // 自动升级
     QVERIFY2(dictionary->waitForExit(30000), "the dictionary was not closed over its channel");
     const QString done = waitForTitled(0, QStringLiteral("升级"), 30000);
     QVERIFY2(!done.isEmpty(), "no 升级 box");
     // Return until the box goes: a key now and then gets lost on a busy machine.
-    QVERIFY2(waitUntil([&] {
-                 pressKeys(done, {QStringLiteral("Return")});
-                 return waitForNoneTitled(0, QStringLiteral("升级"));
-             }, 3 * kStepTimeoutMs, 0),
-             "the 升级 box stayed");
+    QVERIFY2(waitUntil(
+                 [&] {
+                     pressKeys(done, {QStringLiteral("Return")});
+                     return waitForNoneTitled(0, QStringLiteral("升级"));
+                 },
+                 3 * kStepTimeoutMs, 0),
+        "the 升级 box stayed");
 
     // The dictionary again, from the installed files.
     const QString restarted = waitForTitled(0, kCaption, 30000);
@@ -139,7 +142,8 @@ void OnlineUpdateTest::updateByHandInstallsAndRestarts()
     QVERIFY(waitForNoWindow(QStringLiteral("Mirulan汉语电子字典在线升级"), 10000));
 
     // Done: close the restarted copy the way the updater does.
-    QVERIFY(launcher::sendCloseRequest(QDir(session.runtimeDir()).absoluteFilePath(QStringLiteral("Mirulan汉语电子字典")), 10000));
+    QVERIFY(launcher::sendCloseRequest(
+        QDir(session.runtimeDir()).absoluteFilePath(QStringLiteral("Mirulan汉语电子字典")), 10000));
 }
 
 QTEST_GUILESS_MAIN(OnlineUpdateTest)

@@ -38,16 +38,16 @@ const QRect kTarget(480, 320, 176, 160);
 bool doubleClickAt(const QString &id, const QPoint &at)
 {
     return runTool(QStringLiteral("xdotool"),
-                   {QStringLiteral("mousemove"), QStringLiteral("--window"), id, QString::number(at.x()),
-                    QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                    QStringLiteral("1")})
+        {QStringLiteral("mousemove"), QStringLiteral("--window"), id, QString::number(at.x()), QString::number(at.y()),
+            QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")})
         .ok();
 }
 
 QByteArray translationPage(const QByteArray &translation)
 {
     const QByteArray marker = "\"wl_result\"";
-    const QByteArray body = "<textarea name=" + marker + QByteArray(125 - marker.size(), ' ') + translation + "</textarea>";
+    const QByteArray body
+        = "<textarea name=" + marker + QByteArray(125 - marker.size(), ' ') + translation + "</textarea>";
     return test::LocalHttpServer::ok(body);
 }
 
@@ -65,7 +65,10 @@ private:
     // Shots of the window until the rectangle shows something.
     bool showsSomething(const QString &window, const QRect &rect, const QString &name)
     {
-        return darkPixels(waitForShot(m_shots, window, name, [&](const QImage &image) { return darkPixels(image, rect) > 30; }), rect) > 30;
+        return darkPixels(waitForShot(
+                              m_shots, window, name, [&](const QImage &image) { return darkPixels(image, rect) > 30; }),
+                   rect)
+            > 30;
     }
 
 private Q_SLOTS:
@@ -88,11 +91,12 @@ private Q_SLOTS:
         service.addReply({translationPage("Hello")});
         Session session;
         Program program(m_programDir.path(), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
-        program.setEnvironmentValue(QStringLiteral("MIRULAN_TRANSLATION_HOST"),
-                                    QStringLiteral("127.0.0.1:%1").arg(service.port()));
+        program.setEnvironmentValue(
+            QStringLiteral("MIRULAN_TRANSLATION_HOST"), QStringLiteral("127.0.0.1:%1").arg(service.port()));
         const QString main = startToLauncher(program, m_shots);
         QVERIFY2(!main.isEmpty(), "no launcher window");
-        const QString other = openFromLauncher(program, main, LauncherLabel::Other, kOther, m_shots, QStringLiteral("1-window"));
+        const QString other
+            = openFromLauncher(program, main, LauncherLabel::Other, kOther, m_shots, QStringLiteral("1-window"));
         QVERIFY2(!other.isEmpty(), "the 其他 hot area opened no other-lookups window");
         QCOMPARE(windowGeometry(other).size(), QSize(695, 504));
         const QImage fresh = shot(other, QStringLiteral("1-fresh"));
@@ -110,12 +114,13 @@ private Q_SLOTS:
         QVERIFY(clickAt(other, kSayingSearch.x(), kSayingSearch.y()));
         QVERIFY2(showsSomething(other, kSayings, QStringLiteral("3-sayings")), "no sayings listed");
         QVERIFY(doubleClickAt(other, kFirstSaying));
-        QVERIFY2(waitUntil([] {
-                               QCoreApplication::processEvents(); // the clipboard learns of its new owner
-                               return QGuiApplication::clipboard()->text() == QStringLiteral("猫哭老鼠——假慈悲");
-                           },
-                           kStepTimeoutMs, 100),
-                 qPrintable(QStringLiteral("clipboard: [%1]").arg(QGuiApplication::clipboard()->text())));
+        QVERIFY2(waitUntil(
+                     [] {
+                         QCoreApplication::processEvents(); // the clipboard learns of its new owner
+                         return QGuiApplication::clipboard()->text() == QStringLiteral("猫哭老鼠——假慈悲");
+                     },
+                     kStepTimeoutMs, 100),
+            qPrintable(QStringLiteral("clipboard: [%1]").arg(QGuiApplication::clipboard()->text())));
 
         // The translation, where the system says it is connected.
         if (!IsOnline())

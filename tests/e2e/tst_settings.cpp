@@ -23,10 +23,10 @@ const QString kFonts = QStringLiteral("字体");
 const QString kWord = QStringLiteral("词语查询");
 
 // Places on the settings dialog (440 × 380), relative to its top-left corner.
-const QPoint kFontButton(244, 192);  // 设置 of the font group
+const QPoint kFontButton(244, 192); // 设置 of the font group
 const QPoint kSpeedSlider(112, 133); // the speed slider's left end
 const QRect kSpeedGroove(100, 138, 320, 1); // a line along the slider: filled up to the handle
-const int kLeftEndFill = 8;                 // at most this much filled with the handle at the left end
+const int kLeftEndFill = 8; // at most this much filled with the handle at the left end
 const QPoint kClose(380, 350);
 
 // Places on the word window.
@@ -136,14 +136,16 @@ private Q_SLOTS:
         QVERIFY2(!main.isEmpty(), "no launcher window");
 
         // 设置 on the launcher.
-        const QString dialog = openByClick(program.pid(), main, settingsButton(windowGeometry(main)), kSettings, m_shots,
-                                           QStringLiteral("1-dialog"));
+        const QString dialog = openByClick(
+            program.pid(), main, settingsButton(windowGeometry(main)), kSettings, m_shots, QStringLiteral("1-dialog"));
         QVERIFY2(!dialog.isEmpty(), "the settings button opened no settings dialog");
 
         // The font chooser: the size typed into its size field, then OK.
-        const QString fonts = openByClick(program.pid(), dialog, kFontButton, kFonts, m_shots, QStringLiteral("2-font-chooser"));
+        const QString fonts
+            = openByClick(program.pid(), dialog, kFontButton, kFonts, m_shots, QStringLiteral("2-font-chooser"));
         QVERIFY2(!fonts.isEmpty(), "设置 opened no font chooser");
-        QVERIFY(replaceText(fonts, QString::number(kNewSize), [&] { return pressKeys(fonts, {QStringLiteral("alt+s")}); }));
+        QVERIFY(
+            replaceText(fonts, QString::number(kNewSize), [&] { return pressKeys(fonts, {QStringLiteral("alt+s")}); }));
         shot(fonts, QStringLiteral("2-font-chooser"));
         // OK, the first of the two buttons at the bottom right.
         const QRect chooser = windowGeometry(fonts);
@@ -158,13 +160,14 @@ private Q_SLOTS:
         QVERIFY(grooveFill(lookPage) == 0);
         QVERIFY(pressKeys(dialog, {QStringLiteral("ctrl+Tab")}));
         QVERIFY2(grooveShown(waitForStill(m_shots, dialog, QStringLiteral("4-speech"), grooveShown)),
-                 "ctrl+Tab did not show the speech page");
+            "ctrl+Tab did not show the speech page");
         // Home: the handle at the left end, next to nothing of the groove
         // filled.  Each Right then moves it on by one step.
         QVERIFY(clickAt(dialog, kSpeedSlider.x(), kSpeedSlider.y()));
         QImage speed = pressUntil(m_shots, dialog, QStringLiteral("4-speed"), {QStringLiteral("Home")},
-                                  [](const QImage &image) { return grooveFill(image) <= kLeftEndFill; });
-        QVERIFY2(grooveFill(speed) <= kLeftEndFill, qPrintable(QStringLiteral("Home left %1 pixels of the groove filled").arg(grooveFill(speed))));
+            [](const QImage &image) { return grooveFill(image) <= kLeftEndFill; });
+        QVERIFY2(grooveFill(speed) <= kLeftEndFill,
+            qPrintable(QStringLiteral("Home left %1 pixels of the groove filled").arg(grooveFill(speed))));
         int reached = grooveFill(speed);
         int step = 0;
         for (int i = 1; i <= kNewRate; ++i) {
@@ -172,10 +175,14 @@ private Q_SLOTS:
             // Handle positions are rounded to whole pixels: a step may be one off the first.
             const auto oneStepOn = [&](int fill) { return step == 0 ? fill > from : qAbs(fill - from - step) <= 1; };
             speed = pressUntil(m_shots, dialog, QStringLiteral("4-speed"), {QStringLiteral("Right")},
-                               [&](const QImage &image) { return oneStepOn(grooveFill(image)); });
+                [&](const QImage &image) { return oneStepOn(grooveFill(image)); });
             reached = grooveFill(speed);
-            QVERIFY2(oneStepOn(reached), qPrintable(QStringLiteral("Right %1 moved the handle from %2 to %3 pixels (a step is %4)")
-                                                        .arg(i).arg(from).arg(reached).arg(step)));
+            QVERIFY2(oneStepOn(reached),
+                qPrintable(QStringLiteral("Right %1 moved the handle from %2 to %3 pixels (a step is %4)")
+                               .arg(i)
+                               .arg(from)
+                               .arg(reached)
+                               .arg(step)));
             if (step == 0)
                 step = reached - from;
         }
@@ -199,12 +206,16 @@ private Q_SLOTS:
         QCOMPARE(iniValue(text, preference::updateAuto.section, preference::updateAuto.key), QString("2"));
 
         // A word window opened now shows its explanation at the new size.
-        const QString word = openFromLauncher(program, main, LauncherLabel::Word, kWord, m_shots, QStringLiteral("5-word"));
+        const QString word
+            = openFromLauncher(program, main, LauncherLabel::Word, kWord, m_shots, QStringLiteral("5-word"));
         QVERIFY2(!word.isEmpty(), "the 词语 hot area opened no word window");
         QVERIFY(typeInto(word, kInput, QStringLiteral("中")));
         QVERIFY(pressKeys(word, {QStringLiteral("Return")}));
-        QVERIFY2(darkPixels(waitForShot(m_shots, word, QStringLiteral("5-listed"), [](const QImage &image) { return darkPixels(image, kList) > 100; }), kList) > 100,
-                 "no words listed");
+        QVERIFY2(darkPixels(waitForShot(m_shots, word, QStringLiteral("5-listed"),
+                                [](const QImage &image) { return darkPixels(image, kList) > 100; }),
+                     kList)
+                > 100,
+            "no words listed");
         QVERIFY(clickAt(word, kSecondWord.x(), kSecondWord.y()));
         int lineHeight = 0;
         waitForShot(m_shots, word, QStringLiteral("5-entry"), [&](const QImage &image) {

@@ -88,7 +88,7 @@ public:
     }
 
     QList<xcb_window_t> created; // in the order made
-    QList<xcb_window_t> mapped;   // in the order mapped (without a window manager framing them)
+    QList<xcb_window_t> mapped; // in the order mapped (without a window manager framing them)
     QHash<xcb_window_t, QSize> sizes;
 
 private:
@@ -102,7 +102,8 @@ class TestStartup : public QObject {
 
     std::unique_ptr<Program> program(const Session &session)
     {
-        auto p = std::make_unique<Program>(programDir(), QString::fromUtf8(MIRULAN_EXECUTABLE_NAME), session.environment());
+        auto p = std::make_unique<Program>(
+            programDir(), QString::fromUtf8(MIRULAN_EXECUTABLE_NAME), session.environment());
         p->setEnvironmentValue(QStringLiteral("MIRULAN_REPORT_FIRST_PAINT"), QStringLiteral("1"));
         return p;
     }
@@ -113,20 +114,22 @@ class TestStartup : public QObject {
         if (!p.start())
             return {};
         QString launcher;
-        waitUntil([&] {
-            dismissCreationErrors(p.pid());
-            const QStringList mains = findWindows(kCaption, p.pid());
-            if (!mains.isEmpty())
-                launcher = mains.first();
-            return !launcher.isEmpty();
-        }, 20000);
+        waitUntil(
+            [&] {
+                dismissCreationErrors(p.pid());
+                const QStringList mains = findWindows(kCaption, p.pid());
+                if (!mains.isEmpty())
+                    launcher = mains.first();
+                return !launcher.isEmpty();
+            },
+            20000);
         if (launcher.isEmpty()) {
             screenshot(shotsDir(QStringLiteral("startup")) + QStringLiteral("/no-launcher.png"));
             for (const QString &id : visibleWindows(p.pid()))
                 qInfo("a window of the copy: %s", qPrintable(windowName(id)));
             const bool ended = p.waitForExit(2000);
             qInfo("the copy %s (%s, code %d); its errors: %s", ended ? "has ended" : "runs",
-                  p.exitedNormally() ? "normally" : "crashed", p.exitCode(), p.standardError().constData());
+                p.exitedNormally() ? "normally" : "crashed", p.exitCode(), p.standardError().constData());
         }
         return launcher;
     }
@@ -152,7 +155,8 @@ private Q_SLOTS:
         }
         QCOMPARE(keys.value(QStringLiteral("Type")), QStringLiteral("Application"));
         QCOMPARE(keys.value(QStringLiteral("Name")), kTitle);
-        QCOMPARE(keys.value(QStringLiteral("Exec")), QLatin1Char('"') + programDir() + QLatin1Char('/') + exe + QLatin1Char('"'));
+        QCOMPARE(keys.value(QStringLiteral("Exec")),
+            QLatin1Char('"') + programDir() + QLatin1Char('/') + exe + QLatin1Char('"'));
         QCOMPARE(keys.value(QStringLiteral("Path")), programDir());
         const QString icon = keys.value(QStringLiteral("Icon"));
         QVERIFY(QImage(icon).size() == QSize(256, 256));
@@ -169,13 +173,15 @@ private Q_SLOTS:
         QVERIFY(watch.isValid());
         QVERIFY(p->start());
         QString launcher;
-        QVERIFY(waitUntil([&] {
-            dismissCreationErrors(p->pid());
-            const QStringList mains = findWindows(kCaption, p->pid());
-            if (!mains.isEmpty())
-                launcher = mains.first();
-            return !launcher.isEmpty();
-        }, 20000, 5));
+        QVERIFY(waitUntil(
+            [&] {
+                dismissCreationErrors(p->pid());
+                const QStringList mains = findWindows(kCaption, p->pid());
+                if (!mains.isEmpty())
+                    launcher = mains.first();
+                return !launcher.isEmpty();
+            },
+            20000, 5));
         QVERIFY(p->waitForStderr("mirulan: first paint", 10000));
         const QByteArray err = p->standardError();
         QVERIFY(err.indexOf("mirulan: splash shown") >= 0);
@@ -193,10 +199,12 @@ private Q_SLOTS:
         // The first showing closes the splash; the launcher fills the screen.
         QVERIFY(waitForNoWindow(kSplash, 5000, p->pid()));
         const QRect geometry = windowGeometry(launcher);
-        QVERIFY2(geometry.width() >= 800 && geometry.height() >= 600, qPrintable(QStringLiteral("%1x%2").arg(geometry.width()).arg(geometry.height())));
+        QVERIFY2(geometry.width() >= 800 && geometry.height() >= 600,
+            qPrintable(QStringLiteral("%1x%2").arg(geometry.width()).arg(geometry.height())));
 
         QTest::qWait(500); // let the read-me scroll in
-        const QString shot = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("launcher.png"));
+        const QString shot
+            = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("launcher.png"));
         QVERIFY(screenshot(shot, launcher));
         QVERIFY(QFileInfo(shot).size() > 0);
     }
@@ -262,13 +270,15 @@ private Q_SLOTS:
             const QPoint picture((g.width() - 800) / 2, (g.height() - 600) / 2);
             QVERIFY(clickAt(launcher, picture.x() + 123, picture.y() + 262));
             QString word;
-            QVERIFY(waitUntil([&] {
-                dismissCreationErrors(p->pid());
-                const QStringList ids = findWindows(QStringLiteral("词语查询"), p->pid());
-                if (!ids.isEmpty())
-                    word = ids.first();
-                return !word.isEmpty();
-            }, 10000));
+            QVERIFY(waitUntil(
+                [&] {
+                    dismissCreationErrors(p->pid());
+                    const QStringList ids = findWindows(QStringLiteral("词语查询"), p->pid());
+                    if (!ids.isEmpty())
+                        word = ids.first();
+                    return !word.isEmpty();
+                },
+                10000));
         }
         QLocalSocket socket;
         socket.connectToServer(QDir(session.runtimeDir()).absoluteFilePath(kTitle));

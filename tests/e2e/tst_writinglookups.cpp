@@ -35,7 +35,7 @@ StrokeSource ten()
 {
     StrokeSource s;
     s.outlines = {QStringLiteral("M 150 480 L 874 480 L 874 400 L 150 400 Z"),
-                  QStringLiteral("M 472 800 L 552 800 L 552 -60 L 472 -60 Z")};
+        QStringLiteral("M 472 800 L 552 800 L 552 -60 L 472 -60 Z")};
     s.medians = {{QPoint(170, 440), QPoint(854, 440)}, {QPoint(512, 780), QPoint(512, -40)}};
     return s;
 }
@@ -74,7 +74,7 @@ int hintPixels(const QImage &image, const QRect &rect)
 bool drag(const QString &id, QPoint from, QPoint to)
 {
     QStringList args{QStringLiteral("mousemove"), QStringLiteral("--window"), id, QString::number(from.x()),
-                     QString::number(from.y()), QStringLiteral("mousedown"), QStringLiteral("1")};
+        QString::number(from.y()), QStringLiteral("mousedown"), QStringLiteral("1")};
     constexpr int kSteps = 12;
     for (int i = 1; i <= kSteps; ++i) {
         const QPoint at = from + (to - from) * i / kSteps;
@@ -125,33 +125,32 @@ private Q_SLOTS:
         QVERIFY(typeInto(character, kInput, QStringLiteral("十")));
         QVERIFY(pressKeys(character, {QStringLiteral("Return")}));
         const QImage found = waitForShot(m_shots, character, QStringLiteral("2-found"),
-                                         [](const QImage &image) { return darkPixels(image, kPane) > 100; });
+            [](const QImage &image) { return darkPixels(image, kPane) > 100; });
         QVERIFY2(darkPixels(found, kPane) > 100, "十 was not found");
 
-        const QString strokes =
-            openByClick(program.pid(), character, kAnimationButton, kStrokeOrder, m_shots, QStringLiteral("3-strokes"));
+        const QString strokes = openByClick(
+            program.pid(), character, kAnimationButton, kStrokeOrder, m_shots, QStringLiteral("3-strokes"));
         QVERIFY2(!strokes.isEmpty(), "动画 opened no stroke-order window");
         // The animation plays by itself and ends with both strokes in ink:
         // 横 is 297 × 33 pixels, 竖 33 × 353, less where they cross.
         const auto whole = [](const QImage &image) { return inkPixels(image, kCanvas) > 15000; };
         QVERIFY2(whole(waitForStill(m_shots, strokes, QStringLiteral("4-played"), whole)),
-                 "the animation did not end with the whole character drawn");
+            "the animation did not end with the whole character drawn");
 
         // Practice: the character in grey, nothing in ink.
         QVERIFY(clickAt(strokes, kPracticeBox.x(), kPracticeBox.y()));
         const auto blank = [](const QImage &image) { return inkPixels(image, kCanvas) < 50; };
         QVERIFY2(blank(waitForStill(m_shots, strokes, QStringLiteral("5-practice"), blank)),
-                 "practice did not start from a blank character");
+            "practice did not start from a blank character");
 
         // 横 written from right to left is refused, and the stroke due is
         // shown as a hint.
         const QPoint left = onWindow(QPointF(170, 460)), right = onWindow(QPointF(854, 460));
         QVERIFY(drag(strokes, right, left));
-        const auto hinted = [](const QImage &image) {
-            return hintPixels(image, kCanvas) > 5000 && inkPixels(image, kCanvas) < 50;
-        };
+        const auto hinted
+            = [](const QImage &image) { return hintPixels(image, kCanvas) > 5000 && inkPixels(image, kCanvas) < 50; };
         QVERIFY2(hinted(waitForStill(m_shots, strokes, QStringLiteral("6-backwards"), hinted)),
-                 "a backwards 横 was not refused with a hint");
+            "a backwards 横 was not refused with a hint");
 
         // Written the right way it is taken: 横 in ink, the hint gone.
         QVERIFY(drag(strokes, left, right));
@@ -160,7 +159,7 @@ private Q_SLOTS:
             return ink > 7000 && ink < 12000 && hintPixels(image, kCanvas) < 50;
         };
         QVERIFY2(firstTaken(waitForStill(m_shots, strokes, QStringLiteral("7-first-stroke"), firstTaken)),
-                 "the traced 横 was not taken");
+            "the traced 横 was not taken");
     }
 
     void handwritingFindsTheCharacter()
@@ -169,8 +168,8 @@ private Q_SLOTS:
         Program program(m_programDir.path(), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
         const QString character = openCharacterWindow(program, QStringLiteral("h1-character-window"));
         QVERIFY2(!character.isEmpty(), "no character window");
-        const QString pad = openByClick(program.pid(), character, kHandwritingButton, kHandwriting, m_shots,
-                                        QStringLiteral("h2-pad"));
+        const QString pad = openByClick(
+            program.pid(), character, kHandwritingButton, kHandwriting, m_shots, QStringLiteral("h2-pad"));
         QVERIFY2(!pad.isEmpty(), "手写查字 opened no handwriting window");
         QCOMPARE(darkPixels(windowShot(m_shots, pad, QStringLiteral("h2-pad")), kFirstCandidate), 0);
 
@@ -186,7 +185,7 @@ private Q_SLOTS:
         QVERIFY(clickAt(pad, kFirstCandidate.center().x(), kFirstCandidate.center().y()));
         QVERIFY2(waitForNoneTitled(program.pid(), kHandwriting), "the handwriting window stayed after the choice");
         const QImage found = waitForShot(m_shots, character, QStringLiteral("h4-found"),
-                                         [](const QImage &image) { return darkPixels(image, kPane) > 100; });
+            [](const QImage &image) { return darkPixels(image, kPane) > 100; });
         QVERIFY2(darkPixels(found, kPane) > 100, "the chosen candidate was not looked up");
     }
 };

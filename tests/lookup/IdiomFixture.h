@@ -18,7 +18,7 @@ namespace mirulan::test {
 
 struct IdiomRow {
     IdiomRow(QString name, QString py = QStringLiteral("pīn yīn"), QString nr = QStringLiteral("解释"), QString cc = {},
-             QString lz = {})
+        QString lz = {})
         : name(std::move(name)), py(std::move(py)), nr(std::move(nr)), cc(std::move(cc)), lz(std::move(lz))
     {
     }
@@ -70,9 +70,9 @@ inline QList<IdiomRow> patternRows()
         {"井井有条", "jǐng jǐng yǒu tiáo", "形容条理分明", "", ""},
         {"忠心耿耿", "zhōng xīn gěng gěng", "形容非常忠诚", "", ""},
         {"一五一十", "yī wǔ yī shí", "比喻叙述从头到尾"},
-        {"天天 向上"},  // the space shifts 向 and 上 by one byte
-        {"abab"},       // four one-byte characters: two equal slices, then two empty ones
-        {"一一"},       // two slices, two empty ones
+        {"天天 向上"}, // the space shifts 向 and 上 by one byte
+        {"abab"}, // four one-byte characters: two equal slices, then two empty ones
+        {"一一"}, // two slices, two empty ones
         {"一心一意", "yī xīn yī yì", "重复的一行"},
         {"一举两得"},
         {"百分之50%"},

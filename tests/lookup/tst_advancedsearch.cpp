@@ -126,11 +126,11 @@ void TestAdvancedSearch::patterns_data()
     // apart by their stored text.
     const QString odd = QString::fromUcs4(U"\U00020000\U00020000\U00020001\U00020001");
     const std::pair<const char *, test::NameCopy> copies[] = {{"packed names", test::NameCopy::AsBuilt},
-                                                              {"small blocks", test::NameCopy::SmallBlocks},
-                                                              {"older file", test::NameCopy::Absent}};
+        {"small blocks", test::NameCopy::SmallBlocks}, {"older file", test::NameCopy::Absent}};
     for (const auto &[name, copy] : copies) {
         const char *label = name; // a plain variable the lambda may capture
-        const auto row = [label](const char *pattern) -> QTestData & { return QTest::addRow("%s, %s", pattern, label); };
+        const auto row
+            = [label](const char *pattern) -> QTestData & { return QTest::addRow("%s, %s", pattern, label); };
         row("AABB") << int(copy) << int(AdvancedMode::Aabb) << QStringList{"高高兴兴", odd};
         row("ABCB") << int(copy) << int(AdvancedMode::Abcb) << QStringList{"得过且过", "abab"};
         row("ABAC") << int(copy) << int(AdvancedMode::Abac) << QStringList{"一心一意", "一五一十", "abab", "一心一意"};
@@ -201,11 +201,9 @@ void TestAdvancedSearch::patternOnFourCharacters()
 {
     QFETCH(QString, name);
     QFETCH(QStringList, holds);
-    const std::pair<const char *, IdiomPattern> patterns[] = {{"AABB", IdiomPattern::Aabb},
-                                                              {"ABCB", IdiomPattern::Abcb},
-                                                              {"ABAC", IdiomPattern::Abac},
-                                                              {"AABC", IdiomPattern::Aabc},
-                                                              {"ABCC", IdiomPattern::Abcc}};
+    const std::pair<const char *, IdiomPattern> patterns[]
+        = {{"AABB", IdiomPattern::Aabb}, {"ABCB", IdiomPattern::Abcb}, {"ABAC", IdiomPattern::Abac},
+            {"AABC", IdiomPattern::Aabc}, {"ABCC", IdiomPattern::Abcc}};
     const QByteArray gbk = gbk::encode(name);
     QStringList found;
     for (const auto &[label, pattern] : patterns) {
@@ -311,7 +309,7 @@ void TestAdvancedSearch::fiftyStepChainClosesTheWindow()
     QSignalSpy closed(&w.advanced, &AdvancedSearch::closeRequested);
     QList<int> progress;
     connect(&w.advanced, &AdvancedSearch::progressChanged, this,
-            [&] { progress << (w.advanced.progressVisible() ? w.advanced.progress() : -1); });
+        [&] { progress << (w.advanced.progressVisible() ? w.advanced.progress() : -1); });
     const QStringList chain = w.chain(link(0));
     QCOMPARE(chain.size(), 50);
     QCOMPARE(w.idioms.countText(), QString("50"));
@@ -391,8 +389,9 @@ void TestAdvancedSearch::chainMessages()
     w.idioms.model()->setNames({"旧的一项"});
     QCOMPARE(w.chain(""), QStringList()); // the list is cleared before the start is tested
     QCOMPARE(w.chain("龙"), QStringList());
-    QCOMPARE(messages.messages, QList<Message>({{"请输入成语接龙的首字!", "错误", MessageIcon::Error},
-                                                {"没有查到以龙开头的成语!", "错误", MessageIcon::Error}}));
+    QCOMPARE(messages.messages,
+        QList<Message>({{"请输入成语接龙的首字!", "错误", MessageIcon::Error},
+            {"没有查到以龙开头的成语!", "错误", MessageIcon::Error}}));
     QVERIFY(!w.advanced.progressVisible());
 
     // A database failure ends a chain without a message; elsewhere it is raised.
@@ -524,8 +523,7 @@ void TestAdvancedSearch::idiomWindowSearchingEndsTheScan()
     // (after the first name, a match): its query now holds another statement,
     // which the scan leaves alone.  一心一意 is stored twice, so its statement
     // is left part way.
-    const std::function<void(IdiomSearch &)> actions[] = {
-        [](IdiomSearch &idioms) { idioms.find("一", Match::Prefix); },
+    const std::function<void(IdiomSearch &)> actions[] = {[](IdiomSearch &idioms) { idioms.find("一", Match::Prefix); },
         [](IdiomSearch &idioms) { idioms.entryText("一心一意"); }};
     for (const auto &action : actions) {
         Opener w(db.path);
@@ -548,7 +546,8 @@ void TestAdvancedSearch::idiomWindowSearchingEndsTheScan()
             fresh.idioms.find("一", Match::Prefix);
     });
     fresh.run(AdvancedMode::Aabb);
-    QCOMPARE(fresh.idioms.model()->names(), QStringList({"一心一意", "一五一十", "一一", "一心一意", "一举两得", "一_之见"}));
+    QCOMPARE(fresh.idioms.model()->names(),
+        QStringList({"一心一意", "一五一十", "一一", "一心一意", "一举两得", "一_之见"}));
     QVERIFY(messages.messages.isEmpty());
 }
 

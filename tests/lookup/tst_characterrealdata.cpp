@@ -60,11 +60,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("wubi");
         QTest::addColumn<QString>("strokeOrder");
         QTest::newRow("汉") << QStringLiteral("汉") << QStringLiteral("氵部") << QStringLiteral("5 ")
-                           << QStringLiteral("ICY ") << QStringLiteral("捺捺横折捺 ");
+                            << QStringLiteral("ICY ") << QStringLiteral("捺捺横折捺 ");
         QTest::newRow("宁 44512") << QStringLiteral("宁") << QStringLiteral("宀部") << QStringLiteral("5 ")
-                                 << QStringLiteral("PSJ ") << QStringLiteral("捺捺折横竖 ");
+                                  << QStringLiteral("PSJ ") << QStringLiteral("捺捺折横竖 ");
         QTest::newRow("一 in the first line") << QStringLiteral("一") << QStringLiteral("一部") << QStringLiteral("1 ")
-                                             << QStringLiteral("GGLL ") << QStringLiteral("横 ");
+                                              << QStringLiteral("GGLL ") << QStringLiteral("横 ");
     }
     void fields()
     {
@@ -120,8 +120,8 @@ private Q_SLOTS:
         PinyinWindowState state;
         state.select(1, QStringLiteral("a"));
         QCOMPARE(labelsOf(state.items()),
-                 (QStringList{QStringLiteral("ā"), QStringLiteral("á"), QStringLiteral("ǎ"), QStringLiteral("à"),
-                              QStringLiteral("a")}));
+            (QStringList{QStringLiteral("ā"), QStringLiteral("á"), QStringLiteral("ǎ"), QStringLiteral("à"),
+                QStringLiteral("a")}));
         state.select(2, QStringLiteral("ā"));
         QCOMPARE(state.items().first(), QStringLiteral("啊 ā"));
         QCOMPARE(labelsOf(state.items()), QStringList{QStringLiteral("ā")});

@@ -17,8 +17,8 @@ using namespace mirulan::test;
 namespace {
 
 const Message kEmpty{QStringLiteral("请输入要查询的单字!"), QStringLiteral("提示"), MessageIcon::Information};
-const Message kNotOne{QStringLiteral("请输入一个汉字，不能为英文或数字!"), QStringLiteral("提示"),
-                      MessageIcon::Information};
+const Message kNotOne{
+    QStringLiteral("请输入一个汉字，不能为英文或数字!"), QStringLiteral("提示"), MessageIcon::Information};
 const Message kNotFound{QStringLiteral("没有你要查找的单字!"), QStringLiteral("错误"), MessageIcon::Error};
 
 } // namespace
@@ -104,10 +104,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("explanation");
         QTest::addColumn<QString>("pane");
-        QTest::newRow("starts with a heading") << QStringLiteral("【名】水名。")
-                                               << QStringLiteral("\r\n【名】水名。\r\n\r\n");
-        QTest::newRow("reference stays on its line") << QStringLiteral("同“姊”。见【姊妹】。")
-                                                     << QStringLiteral("同“姊”。见【姊妹】。\r\n\r\n");
+        QTest::newRow("starts with a heading")
+            << QStringLiteral("【名】水名。") << QStringLiteral("\r\n【名】水名。\r\n\r\n");
+        QTest::newRow("reference stays on its line")
+            << QStringLiteral("同“姊”。见【姊妹】。") << QStringLiteral("同“姊”。见【姊妹】。\r\n\r\n");
         QTest::newRow("heading inside") << QStringLiteral("义一。【动】义二。")
                                         << QStringLiteral("义一。\r\n【动】义二。\r\n\r\n");
         QTest::newRow("outside GBK, shown as it is")
@@ -194,7 +194,8 @@ private Q_SLOTS:
         QVERIFY(!guarded([&] { search.search(QStringLiteral("汉")); }));
         QCOMPARE(recorded.messages.size(), 1);
         QCOMPARE(recorded.messages[0].text,
-                 QStringLiteral("找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。").arg(path));
+            QStringLiteral("找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。")
+                .arg(path));
     }
 
     // Each list replaces its text only once loaded: a missing data8 keeps the
@@ -210,8 +211,11 @@ private Q_SLOTS:
             loadCharacterLists();
             QFAIL("no error");
         } catch (const AppError &e) {
-            QVERIFY2(e.message() == QStringLiteral("找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。").arg(listFilePath(8)),
-                     qPrintable(e.message()));
+            QVERIFY2(e.message()
+                    == QStringLiteral(
+                        "找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。")
+                           .arg(listFilePath(8)),
+                qPrintable(e.message()));
         }
         QVERIFY(lists::radical.startsWith("[")); // data1 came first
         QCOMPARE(lists::strokeCount, QByteArray("old count"));

@@ -112,15 +112,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("search") << "searchButton" << "查字" << "";
-        QTest::newRow("close") << "closeToolButton" << "×" << "关闭";
-        QTest::newRow("help") << "helpToolButton" << "?" << "帮助";
-        QTest::newRow("read aloud") << "readAloudButton" << "朗读" << "";
-        QTest::newRow("annotate") << "annotateButton" << "注音" << "";
-        QTest::newRow("pinyin index") << "pinyinLookupButton" << "拼音查字" << "";
-        QTest::newRow("radical index") << "radicalLookupButton" << "部首查字" << "";
-        QTest::newRow("related words") << "relatedWordsButton" << "相关词语" << "";
-        QTest::newRow("related idioms") << "relatedIdiomsButton" << "相关成语" << "";
+        QTest::newRow("search") << "searchButton"
+                                << "查字"
+                                << "";
+        QTest::newRow("close") << "closeToolButton"
+                               << "×"
+                               << "关闭";
+        QTest::newRow("help") << "helpToolButton"
+                              << "?"
+                              << "帮助";
+        QTest::newRow("read aloud") << "readAloudButton"
+                                    << "朗读"
+                                    << "";
+        QTest::newRow("annotate") << "annotateButton"
+                                  << "注音"
+                                  << "";
+        QTest::newRow("pinyin index") << "pinyinLookupButton"
+                                      << "拼音查字"
+                                      << "";
+        QTest::newRow("radical index") << "radicalLookupButton"
+                                       << "部首查字"
+                                       << "";
+        QTest::newRow("related words") << "relatedWordsButton"
+                                       << "相关词语"
+                                       << "";
+        QTest::newRow("related idioms") << "relatedIdiomsButton"
+                                        << "相关成语"
+                                        << "";
     }
     void controls()
     {
@@ -156,7 +174,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("ini");
         QTest::addColumn<int>("rate");
         QTest::addColumn<int>("size");
-        QTest::newRow("rate") << QStringLiteral("[tts]\r\nRate=fast\r\n[font]\r\nsize=20\r\ncolor=clRed\r\n") << 0 << 20;
+        QTest::newRow("rate") << QStringLiteral("[tts]\r\nRate=fast\r\n[font]\r\nsize=20\r\ncolor=clRed\r\n") << 0
+                              << 20;
         QTest::newRow("size") << QStringLiteral("[tts]\r\nRate=3\r\n[font]\r\nsize=big\r\ncolor=clRed\r\n") << 3 << 12;
     }
     void unconvertibleSettingIsItsDefault()
@@ -188,7 +207,11 @@ private Q_SLOTS:
         ui::CharacterWindow window;
         QCOMPARE(recorded.messages.size(), 1);
         const Message &m = recorded.messages[0];
-        QVERIFY2(m.text == QStringLiteral("找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。").arg(listFilePath(8)), qPrintable(m.text));
+        QVERIFY2(m.text
+                == QStringLiteral(
+                    "找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。")
+                       .arg(listFilePath(8)),
+            qPrintable(m.text));
         QCOMPARE(m.title, applicationTitle());
         QCOMPARE(m.icon, MessageIcon::Error);
         QCOMPARE(lists::strokeCount, QByteArray("old count"));

@@ -118,8 +118,14 @@ class TestFullTextWindow : public QObject {
         type(w, needle);
         QTRY_VERIFY(gate.held() && w.wordList->model()->rowCount() > 0);
     }
-    static bool idleShown(const FullTextWindow &w) { return w.noticeLabel->isVisible() && w.progressBar->isHidden() && w.stop->isHidden(); }
-    static bool finishedShown(const FullTextWindow &w) { return w.noticeLabel->isHidden() && w.progressBar->isVisible() && w.stop->isVisible(); }
+    static bool idleShown(const FullTextWindow &w)
+    {
+        return w.noticeLabel->isVisible() && w.progressBar->isHidden() && w.stop->isHidden();
+    }
+    static bool finishedShown(const FullTextWindow &w)
+    {
+        return w.noticeLabel->isHidden() && w.progressBar->isVisible() && w.stop->isVisible();
+    }
 
 private Q_SLOTS:
     void initTestCase()

@@ -47,7 +47,7 @@ private Q_SLOTS:
         input.beginStroke(QPointF(100, 500));
         for (int x = 101; x <= 900; ++x)
             input.extendStroke(QPointF(x, 500)); // a mouse reports every pixel
-        QVERIFY(recognizer.asked.isEmpty());    // nothing while the stroke is drawn
+        QVERIFY(recognizer.asked.isEmpty()); // nothing while the stroke is drawn
         input.endStroke();
         QCOMPARE(recognizer.asked.size(), 1);
         QCOMPARE(recognizer.asked[0].size(), 1);
@@ -94,20 +94,20 @@ private Q_SLOTS:
         QTest::addColumn<QList<QPolygonF>>("strokes");
         QTest::addColumn<QString>("character");
         QTest::newRow("十") << QList<QPolygonF>{line({100, 480}, {900, 480}), line({500, 100}, {500, 920})}
-                           << QStringLiteral("十");
+                            << QStringLiteral("十");
         QTest::newRow("二") << QList<QPolygonF>{line({250, 330}, {750, 330}), line({120, 700}, {880, 700})}
-                           << QStringLiteral("二");
+                            << QStringLiteral("二");
         QPolygonF turn = line({300, 300}, {700, 300});
         turn.append(line({700, 300}, {700, 750}));
         QTest::newRow("口") << QList<QPolygonF>{line({300, 300}, {300, 750}), turn, line({300, 750}, {700, 750})}
-                           << QStringLiteral("口");
+                            << QStringLiteral("口");
     }
     void debiansModelReadsPlainCharacters()
     {
         QFETCH(QList<QPolygonF>, strokes);
         QFETCH(QString, character);
         QVERIFY2(QFile::exists(defaultHandwritingModel()),
-                 "the set-up installs tegaki-zinnia-simplified-chinese, whose model this reads");
+            "the set-up installs tegaki-zinnia-simplified-chinese, whose model this reads");
         const auto recognizer = createZinniaRecognizer();
         const QStringList found = recognizer->candidates(strokes, 1000, HandwritingInput::kCandidates);
         QCOMPARE(found.size(), HandwritingInput::kCandidates);

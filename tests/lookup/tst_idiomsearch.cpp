@@ -71,8 +71,9 @@ void TestIdiomSearch::messagesKeepListAndCount()
     const QStringList before = search.model()->names();
     search.find("", Match::Prefix);
     search.find("无此成语", Match::Exact);
-    QCOMPARE(messages.messages, QList<Message>({{"请输入要查询的成语!", "提示", MessageIcon::Information},
-                                                {"没有你要查找的成语!", "错误", MessageIcon::Error}}));
+    QCOMPARE(messages.messages,
+        QList<Message>({{"请输入要查询的成语!", "提示", MessageIcon::Information},
+            {"没有你要查找的成语!", "错误", MessageIcon::Error}}));
     QCOMPARE(search.model()->names(), before);
     QCOMPARE(search.countText(), QString("6"));
 }
@@ -81,16 +82,21 @@ void TestIdiomSearch::entryText_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    QTest::newRow("all five sections") << "高高兴兴"
-                                       << "【成语】高高兴兴\r\n\r\n【拼音】gāo gāo xìng xìng\r\n\r\n【解释】很高兴\r\n\r\n"
-                                          "【出处】《红楼梦》\r\n\r\n【示例】他高高兴兴地走了。";
+    QTest::newRow("all five sections")
+        << "高高兴兴"
+        << "【成语】高高兴兴\r\n\r\n【拼音】gāo gāo xìng xìng\r\n\r\n【解释】很高兴\r\n\r\n"
+           "【出处】《红楼梦》\r\n\r\n【示例】他高高兴兴地走了。";
     QTest::newRow("example without source: one empty line after the explanation")
-        << "一心一意" << "【成语】一心一意\r\n\r\n【拼音】yī xīn yī yì\r\n\r\n【解释】只有一个心眼儿\r\n\r\n【示例】她一心一意地工作。";
+        << "一心一意"
+        << "【成语】一心一意\r\n\r\n【拼音】yī xīn yī "
+           "yì\r\n\r\n【解释】只有一个心眼儿\r\n\r\n【示例】她一心一意地工作。";
     QTest::newRow("source without example")
-        << "得过且过" << "【成语】得过且过\r\n\r\n【拼音】dé guò qiě guò\r\n\r\n【解释】只要能够过得去，就这样过下去\r\n\r\n"
-                         "【出处】《五灯会元》";
+        << "得过且过"
+        << "【成语】得过且过\r\n\r\n【拼音】dé guò qiě guò\r\n\r\n【解释】只要能够过得去，就这样过下去\r\n\r\n"
+           "【出处】《五灯会元》";
     QTest::newRow("neither: ends right after the explanation")
-        << "井井有条" << "【成语】井井有条\r\n\r\n【拼音】jǐng jǐng yǒu tiáo\r\n\r\n【解释】形容条理分明";
+        << "井井有条"
+        << "【成语】井井有条\r\n\r\n【拼音】jǐng jǐng yǒu tiáo\r\n\r\n【解释】形容条理分明";
 }
 
 void TestIdiomSearch::entryText()
@@ -104,11 +110,13 @@ void TestIdiomSearch::entryText()
 
 void TestIdiomSearch::entryOfAnItemWithSpaces()
 {
-    test::IdiomFixture db({{"守株待兔", "a", "第一行"}, {" 守株待兔\t", "shǒu zhū dài tù", "带空格的一行"}, {"\u3000守株待兔"}});
+    test::IdiomFixture db(
+        {{"守株待兔", "a", "第一行"}, {" 守株待兔\t", "shǒu zhū dài tù", "带空格的一行"}, {"\u3000守株待兔"}});
     IdiomSearch search(db.path);
     // Looked up exactly as listed, shown trimmed of blanks and control
     // characters; an ideographic space is no blank.
-    QCOMPARE(search.entryText(" 守株待兔\t"), QString("【成语】守株待兔\r\n\r\n【拼音】shǒu zhū dài tù\r\n\r\n【解释】带空格的一行"));
+    QCOMPARE(search.entryText(" 守株待兔\t"),
+        QString("【成语】守株待兔\r\n\r\n【拼音】shǒu zhū dài tù\r\n\r\n【解释】带空格的一行"));
     QVERIFY(search.entryText("\u3000守株待兔").startsWith("【成语】\u3000守株待兔\r\n"));
     QCOMPARE(trimmedItemText(QString("\r\n\x01 一 \x1f")), QString("一"));
 }

@@ -26,15 +26,15 @@
 #include <QToolButton>
 
 using namespace mirulan;
-using mirulan::ui::IdiomWindow;
 using mirulan::ui::AdvancedSearchWindow;
+using mirulan::ui::IdiomWindow;
 
 namespace {
 
 // A voice whose last words outlive it: the window that owns it is destroyed.
 class WatchedVoice : public test::FakeVoice {
 public:
-    explicit WatchedVoice(QStringList *outside) : m_outside(outside) {}
+    explicit WatchedVoice(QStringList *outside) : m_outside(outside) { }
     ~WatchedVoice() override { *m_outside << "gone"; }
     void disconnectEngine() override
     {
@@ -76,10 +76,7 @@ struct WindowFixture {
         QTest::keyClick(w.idiomEdit, Qt::Key_Return);
     }
     // An idiom window as the launcher gets it: destroyed when it closes.
-    IdiomWindow *openIdiom()
-    {
-        return static_cast<IdiomWindow *>(ui::windows().request(ui::WindowClass::Idiom));
-    }
+    IdiomWindow *openIdiom() { return static_cast<IdiomWindow *>(ui::windows().request(ui::WindowClass::Idiom)); }
     AdvancedSearchWindow *openAdvanced(IdiomWindow &w)
     {
         QTest::mouseClick(w.advancedSearchButton, Qt::LeftButton);
@@ -139,7 +136,8 @@ void TestIdiomWindow::searchAndShowAnEntry()
     QCOMPARE(listed(w), QStringList({"一心一意", "一五一十", "一一", "一心一意", "一举两得", "一_之见"}));
     QCOMPARE(w.countLabel->text(), QString("6"));
     clickItem(w, 0);
-    const QString entry = "【成语】一心一意\r\n\r\n【拼音】yī xīn yī yì\r\n\r\n【解释】只有一个心眼儿\r\n\r\n【示例】她一心一意地工作。";
+    const QString entry = "【成语】一心一意\r\n\r\n【拼音】yī xīn yī "
+                          "yì\r\n\r\n【解释】只有一个心眼儿\r\n\r\n【示例】她一心一意地工作。";
     QCOMPARE(w.explanationPane->toPlainText(), QString(entry).replace("\r\n", "\n"));
     QCOMPARE(savedEntryText(PaneKind::Idiom), entry);
     w.idiomList->setFocus();
@@ -152,8 +150,9 @@ void TestIdiomWindow::searchAndShowAnEntry()
     QCOMPARE(listed(w), QStringList({"忠心耿耿"}));
     f.type(w, "无此成语");
     f.type(w, "");
-    QCOMPARE(f.messages.messages, QList<Message>({{"没有你要查找的成语!", "错误", MessageIcon::Error},
-                                                  {"请输入要查询的成语!", "提示", MessageIcon::Information}}));
+    QCOMPARE(f.messages.messages,
+        QList<Message>({{"没有你要查找的成语!", "错误", MessageIcon::Error},
+            {"请输入要查询的成语!", "提示", MessageIcon::Information}}));
     QCOMPARE(listed(w), QStringList({"忠心耿耿"}));
     QCOMPARE(w.countLabel->text(), QString("1"));
 }
@@ -198,7 +197,8 @@ void TestIdiomWindow::paneLookupsRunTheSearch()
     c.setPosition(2, QTextCursor::KeepAnchor);
     w.explanationPane->setTextCursor(c);
     w.explanationPane->enableMenuItems();
-    for (QAction *item : {w.explanationPane->copyAction, w.explanationPane->quickLookupAction, w.explanationPane->readAloudAction, w.explanationPane->annotateAction, w.explanationPane->selectAllAction})
+    for (QAction *item : {w.explanationPane->copyAction, w.explanationPane->quickLookupAction,
+             w.explanationPane->readAloudAction, w.explanationPane->annotateAction, w.explanationPane->selectAllAction})
         QVERIFY(item->isEnabled());
     w.explanationPane->setFocus();
     QTest::keyClick(w.explanationPane, Qt::Key_F, Qt::ControlModifier);
@@ -252,7 +252,8 @@ void TestIdiomWindow::singleHitIsShownAtOnce()
     w.suffixMatchButton->setChecked(true);
     f.type(w, "耿耿");
     QCOMPARE(listed(w), QStringList({"忠心耿耿"}));
-    QCOMPARE(w.explanationPane->toPlainText(), QString("【成语】忠心耿耿\n\n【拼音】zhōng xīn gěng gěng\n\n【解释】形容非常忠诚"));
+    QCOMPARE(w.explanationPane->toPlainText(),
+        QString("【成语】忠心耿耿\n\n【拼音】zhōng xīn gěng gěng\n\n【解释】形容非常忠诚"));
     QVERIFY(w.idiomList->selectionModel()->isSelected(w.lookup().model()->index(0)));
     // Several found: nothing is shown until one is picked.
     w.explanationPane->clear();
@@ -288,7 +289,7 @@ void TestIdiomWindow::closingDestroysAndSilences()
     QTest::mouseClick(w->closeToolButton, Qt::LeftButton);
     QTRY_VERIFY(w.isNull());
     QCOMPARE(f.voiceLog, QStringList({"disconnect", "gone"})); // silenced, then released
-    QVERIFY(!savedEntryText(PaneKind::Idiom).isEmpty());        // outlives the window
+    QVERIFY(!savedEntryText(PaneKind::Idiom).isEmpty()); // outlives the window
 }
 
 void TestIdiomWindow::helpTopic()
@@ -369,7 +370,8 @@ void TestIdiomWindow::chainClosesTheAdvancedWindow()
     for (int i = 0; i < 50; ++i) {
         const QString from(QChar(char16_t(0x5000 + i)));
         const QString to(QChar(char16_t(0x5001 + i)));
-        rows << test::IdiomRow(from + "甲乙" + to) << test::IdiomRow(from + "丙丁戊") << test::IdiomRow(from + "丙丁己");
+        rows << test::IdiomRow(from + "甲乙" + to) << test::IdiomRow(from + "丙丁戊")
+             << test::IdiomRow(from + "丙丁己");
     }
     WindowFixture f(rows);
     IdiomWindow w;

@@ -81,10 +81,10 @@ private Q_SLOTS:
         QTest::newRow("syllable: every group in order, line break included")
             << 1 << QStringLiteral("a")
             << items(QStringLiteral("啊阿"), QStringLiteral("ā")) + items(QStringLiteral("啊嗄"), QStringLiteral("á"))
-                   + items(QStringLiteral("啊"), QStringLiteral("ǎ")) + items(QStringLiteral("啊"), QStringLiteral("à"))
-                   + items(QStringLiteral("啊阿\r\n"), QStringLiteral("a"));
-        QTest::newRow("toned: only its group") << 2 << QStringLiteral("ā")
-                                               << items(QStringLiteral("啊阿"), QStringLiteral("ā"));
+                + items(QStringLiteral("啊"), QStringLiteral("ǎ")) + items(QStringLiteral("啊"), QStringLiteral("à"))
+                + items(QStringLiteral("啊阿\r\n"), QStringLiteral("a"));
+        QTest::newRow("toned: only its group")
+            << 2 << QStringLiteral("ā") << items(QStringLiteral("啊阿"), QStringLiteral("ā"));
         QTest::newRow("second reading") << 2 << QStringLiteral("ē")
                                         << items(QStringLiteral("阿婀"), QStringLiteral("ē"));
         QTest::newRow("last section: syllable") << 1 << QStringLiteral("zuo") << QStringList();
@@ -119,7 +119,10 @@ private Q_SLOTS:
         RecordingMessages recorded;
         ui::PinyinWindow window;
         QCOMPARE(recorded.messages.size(), 1);
-        QVERIFY(recorded.messages[0].text == QStringLiteral("找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。").arg(listFilePath(6)));
+        QVERIFY(recorded.messages[0].text
+            == QStringLiteral(
+                "找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。")
+                   .arg(listFilePath(6)));
         QCOMPARE(recorded.messages[0].icon, MessageIcon::Error);
         window.show(); // the tree is filled at the first showing
         QVERIFY(window.pinyinTreeView->topLevelItemCount() == 23); // the window is still made
@@ -170,7 +173,8 @@ private Q_SLOTS:
         ui::windows().request(ui::WindowClass::Character);
         ui::CharacterWindow &character = *ui::currentCharacterWindow();
         window.show();
-        QTreeWidgetItem *toned = findNode(window.pinyinTreeView, {QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("ā")});
+        QTreeWidgetItem *toned
+            = findNode(window.pinyinTreeView, {QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("ā")});
         window.pinyinTreeView->setCurrentItem(toned);
         QListWidget *list = window.characterList;
         QCOMPARE(list->item(0)->text(), QStringLiteral("啊 ā"));
@@ -197,8 +201,9 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, path);
         ProgramDirFixture dir;
-        dir.writeList(6, QStringLiteral("[zhong](zhōng)中钟忠(zhòng)重众\r\n"
-                                        "[zhuang](zhuāng)装庄(zhuàng)状壮撞(zhuǎng)奘\r\n[zuo](zuō)作\r\n"));
+        dir.writeList(6,
+            QStringLiteral("[zhong](zhōng)中钟忠(zhòng)重众\r\n"
+                           "[zhuang](zhuāng)装庄(zhuàng)状壮撞(zhuǎng)奘\r\n[zuo](zuō)作\r\n"));
         ui::PinyinWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -210,7 +215,8 @@ private Q_SLOTS:
             const QString text = list->item(i)->text();
             const int needed = metrics.horizontalAdvance(text);
             const QRect shown = list->visualItemRect(list->item(i));
-            QVERIFY2(shown.width() >= needed, qPrintable(QStringLiteral("%1: %2 px shown, %3 px needed").arg(text).arg(shown.width()).arg(needed)));
+            QVERIFY2(shown.width() >= needed,
+                qPrintable(QStringLiteral("%1: %2 px shown, %3 px needed").arg(text).arg(shown.width()).arg(needed)));
             // Neighbours do not overlap.
             if (i > 0)
                 QVERIFY(!shown.intersects(list->visualItemRect(list->item(i - 1))));

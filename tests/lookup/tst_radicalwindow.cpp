@@ -180,7 +180,8 @@ private Q_SLOTS:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->currentIndex()).center());
         QCOMPARE(window.radicalLabel->text(), QStringLiteral("扌"));
         QCOMPARE(window.state().gridCharacters(), k25);
-        QCOMPARE(gridText(grid), (QStringList{k25.mid(0, 11), k25.mid(11, 11), k25.mid(22) + QStringLiteral("........")}));
+        QCOMPARE(
+            gridText(grid), (QStringList{k25.mid(0, 11), k25.mid(11, 11), k25.mid(22) + QStringLiteral("........")}));
         QCOMPARE(window.characterList->count(), 3);
 
         list->setCurrentIndex(list->model()->index(rowOf(window.state().entries(), QStringLiteral("石")), 0));
@@ -189,7 +190,7 @@ private Q_SLOTS:
 
         window.characterList->setCurrentRow(1);
         QTest::mouseClick(window.characterList->viewport(), Qt::LeftButton, {},
-                          window.characterList->visualItemRect(window.characterList->item(1)).center());
+            window.characterList->visualItemRect(window.characterList->item(1)).center());
         QCOMPARE(gridText(grid), QStringList{QStringLiteral("矾矿砀码.......")});
     }
 
@@ -236,7 +237,7 @@ private Q_SLOTS:
                 for (int x = rect.left(); x < rect.left() + 3; ++x) {
                     const QColor c = shown.pixelColor(x, y);
                     QVERIFY2(c == QColor(Qt::white) || c == QColor(166, 202, 240),
-                             qPrintable(QStringLiteral("row %1 drawn at x %2").arg(row).arg(x)));
+                        qPrintable(QStringLiteral("row %1 drawn at x %2").arg(row).arg(x)));
                 }
         }
         QTRY_COMPARE(window.radicalItemHeight(), 23);
@@ -286,8 +287,8 @@ private Q_SLOTS:
 
         QTableWidget *grid = window.characterGrid;
         const auto clickCell = [grid](int row, int column) {
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                              grid->visualRect(grid->model()->index(row, column)).center());
+            QTest::mouseClick(
+                grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, column)).center());
         };
         clickCell(5, 0); // empty
         QVERIFY(window.isVisible());

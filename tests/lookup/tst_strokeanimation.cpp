@@ -119,15 +119,16 @@ private Q_SLOTS:
         QTest::newRow("a shaky hand near it") << wobbly << int(TraceVerdict::Kind::Right);
         QTest::newRow("two points only") << QList<QPointF>{QPointF(180, 460), QPointF(850, 460)}
                                          << int(TraceVerdict::Kind::Right);
-        QTest::newRow("written backwards") << line(QPointF(854, 460), QPointF(170, 460), 8)
-                                           << int(TraceVerdict::Kind::Reversed);
-        QTest::newRow("a vertical stroke instead") << line(QPointF(512, 120), QPointF(512, 940), 8)
-                                                   << int(TraceVerdict::Kind::Elsewhere);
+        QTest::newRow("written backwards")
+            << line(QPointF(854, 460), QPointF(170, 460), 8) << int(TraceVerdict::Kind::Reversed);
+        QTest::newRow("a vertical stroke instead")
+            << line(QPointF(512, 120), QPointF(512, 940), 8) << int(TraceVerdict::Kind::Elsewhere);
         QTest::newRow("half of it") << line(QPointF(170, 460), QPointF(512, 460), 8)
                                     << int(TraceVerdict::Kind::Elsewhere);
         QTest::newRow("far below it") << line(QPointF(170, 800), QPointF(854, 800), 8)
                                       << int(TraceVerdict::Kind::Elsewhere);
-        QTest::newRow("a click") << QList<QPointF>{QPointF(500, 460), QPointF(502, 461)} << int(TraceVerdict::Kind::TooShort);
+        QTest::newRow("a click") << QList<QPointF>{QPointF(500, 460), QPointF(502, 461)}
+                                 << int(TraceVerdict::Kind::TooShort);
         QTest::newRow("one point") << QList<QPointF>{QPointF(500, 460)} << int(TraceVerdict::Kind::TooShort);
     }
     void judgesATracedStroke()

@@ -45,8 +45,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("current");
         QTest::addColumn<bool>("enabled");
         const QStringList words{QStringLiteral("比喻"), QStringLiteral("重复"), QStringLiteral("词12"),
-                                QStringLiteral("一二三四五六七八九十"), QStringLiteral("卡拉OK"),
-                                QStringLiteral("不入虎穴焉得虎子"), QString()};
+            QStringLiteral("一二三四五六七八九十"), QStringLiteral("卡拉OK"), QStringLiteral("不入虎穴焉得虎子"),
+            QString()};
         QTest::newRow("nothing selected") << words << -1 << true;
         QTest::newRow("a short word selected") << words << 1 << true;
         QTest::newRow("a long word selected") << words << 3 << true;

@@ -70,9 +70,9 @@ void TestWordSearch::modes_data()
     QTest::newRow("prefix") << int(Match::Prefix) << "中" << QStringList{"中国", "中心", "中国", "中_", "中华"};
     QTest::newRow("exact keeps duplicates") << int(Match::Exact) << "中国" << QStringList{"中国", "中国"};
     QTest::newRow("suffix") << int(Match::Suffix) << "中" << QStringList{"国中", "50%中"};
-    QTest::newRow("contains")
-        << int(Match::Contains) << "中"
-        << QStringList{"中国", "中心", "中国", "国中", "中_", "50%中", "人中龙", "他说\"中\"", "中华"};
+    QTest::newRow("contains") << int(Match::Contains) << "中"
+                              << QStringList{
+                                     "中国", "中心", "中国", "国中", "中_", "50%中", "人中龙", "他说\"中\"", "中华"};
     // What the user types is searched as typed: "%" and "_" are no wildcards.
     QTest::newRow("underscore is itself") << int(Match::Prefix) << "中_" << QStringList{"中_"};
     QTest::newRow("underscore alone") << int(Match::Contains) << "_" << QStringList{"中_", "甲\\_乙"};
@@ -157,7 +157,9 @@ void TestWordSearch::missingDatabaseIsSaid()
     const QString path = db.dir.path() + "missing.db";
     WordSearch search(path);
     QVERIFY_THROWS_EXCEPTION(DamagedDataFile, search.find("中", Match::Prefix));
-    QCOMPARE(test::errorOf([&] { search.find("中", Match::Prefix); }), QStringLiteral("找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。").arg(path));
+    QCOMPARE(test::errorOf([&] { search.find("中", Match::Prefix); }),
+        QStringLiteral("找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。")
+            .arg(path));
     QCOMPARE(search.model()->rowCount(), 0);
     QCOMPARE(search.countText(), QString());
 }

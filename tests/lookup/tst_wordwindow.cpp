@@ -27,7 +27,7 @@ namespace {
 
 class RecordingHelp : public HelpService {
 public:
-    RecordingHelp() : m_previous(setHelpService(this)) {}
+    RecordingHelp() : m_previous(setHelpService(this)) { }
     ~RecordingHelp() override { setHelpService(m_previous); }
     void showTopic(QObject *owner, const QString &address) override { shown << std::make_pair(owner, address); }
     QList<std::pair<QObject *, QString>> shown;
@@ -152,8 +152,9 @@ void TestWordWindow::messagesLeaveTheList()
     f.type(w, "中");
     f.type(w, " 中");
     f.type(w, "");
-    QCOMPARE(f.messages.messages, QList<Message>({{"没有你要查找的词语!", "错误", MessageIcon::Error},
-                                                  {"请输入要查询的词语!", "提示", MessageIcon::Information}}));
+    QCOMPARE(f.messages.messages,
+        QList<Message>({{"没有你要查找的词语!", "错误", MessageIcon::Error},
+            {"请输入要查询的词语!", "提示", MessageIcon::Information}}));
     QCOMPARE(listed(w).size(), 4);
     QCOMPARE(w.countLabel->text(), QString("4"));
 }

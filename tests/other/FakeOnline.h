@@ -15,7 +15,7 @@ inline bool offline()
 }
 
 struct OnlineScope {
-    explicit OnlineScope(OnlineProbe probe) : previous(setOnlineProbe(probe)) {}
+    explicit OnlineScope(OnlineProbe probe) : previous(setOnlineProbe(probe)) { }
     ~OnlineScope() { setOnlineProbe(previous); }
     OnlineProbe previous;
 };

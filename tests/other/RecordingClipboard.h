@@ -10,7 +10,7 @@ namespace mirulan::test {
 // for its lifetime.
 class RecordingClipboard : public ClipboardSink {
 public:
-    RecordingClipboard() : m_previous(setClipboardSink(this)) {}
+    RecordingClipboard() : m_previous(setClipboardSink(this)) { }
     ~RecordingClipboard() override { setClipboardSink(m_previous); }
     void setText(const QString &text) override { copies << text; }
     QStringList copies;

@@ -84,7 +84,8 @@ private Q_SLOTS:
         next->open(QUrl::fromLocalFile(programDir() + QStringLiteral("fulu/yl.htm")));
         QVERIFY(finished.wait(30000));
         QVERIFY(finished.first().first().toBool());
-        QCOMPARE(next->widget()->property("url").toUrl(), QUrl::fromLocalFile(programDir() + QStringLiteral("fulu/yl.htm")));
+        QCOMPARE(
+            next->widget()->property("url").toUrl(), QUrl::fromLocalFile(programDir() + QStringLiteral("fulu/yl.htm")));
     }
 
     // A web address that cannot be reached shows none of the engine's own

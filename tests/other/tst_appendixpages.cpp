@@ -25,8 +25,8 @@ public:
     QStringList errors;
 
 protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
-                                  const QString &source) override
+    void javaScriptConsoleMessage(
+        JavaScriptConsoleMessageLevel level, const QString &message, int line, const QString &source) override
     {
         if (level == ErrorMessageLevel)
             errors << QStringLiteral("%1:%2: %3").arg(source).arg(line).arg(message);
@@ -51,10 +51,7 @@ class TestAppendixPages : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_page = new CheckedPage(&m_profile, this);
-    }
+    void init() { m_page = new CheckedPage(&m_profile, this); }
     void cleanup()
     {
         delete m_page;
@@ -82,38 +79,41 @@ private Q_SLOTS:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QStringList>("expected"); // each must appear in the result
         QTest::newRow("计算器 0.1 + 0.2") << QStringLiteral("fulu/jsq.htm") << QStringLiteral("calculate('0.1+0.2')")
-                                       << QStringList{QStringLiteral("0.3")};
-        QTest::newRow("计算器 precedence") << QStringLiteral("fulu/jsq.htm")
-                                       << QStringLiteral("calculate('(1.5+2)×3−10÷4')") << QStringList{QStringLiteral("8")};
+                                          << QStringList{QStringLiteral("0.3")};
+        QTest::newRow("计算器 precedence")
+            << QStringLiteral("fulu/jsq.htm") << QStringLiteral("calculate('(1.5+2)×3−10÷4')")
+            << QStringList{QStringLiteral("8")};
         QTest::newRow("计算器 division by zero") << QStringLiteral("fulu/jsq.htm") << QStringLiteral("calculate('1/0')")
-                                            << QStringList{QStringLiteral("除数不能为零")};
+                                                 << QStringList{QStringLiteral("除数不能为零")};
         QTest::newRow("万年历 2024-02-10")
             << QStringLiteral("fulu/wnl.htm")
             << QStringLiteral("showDate('2024-02-10'); document.getElementById('detail').textContent")
             << QStringList{QStringLiteral("正月初一"), QStringLiteral("甲辰年"), QStringLiteral("属龙"),
-                           QStringLiteral("春节")};
+                   QStringLiteral("春节")};
         QTest::newRow("二十四节气表 2025 立春")
             << QStringLiteral("fulu/jieqi.htm")
-            << QStringLiteral("showYear(2025); document.querySelector('td[data-term=\"立春\"]').nextSibling.textContent")
+            << QStringLiteral(
+                   "showYear(2025); document.querySelector('td[data-term=\"立春\"]').nextSibling.textContent")
             << QStringList{QStringLiteral("2025-02-03")};
         QTest::newRow("世界时间 北京") << QStringLiteral("fulu/worldtime.htm") << QStringLiteral("offsetOf('北京')")
-                                   << QStringList{QStringLiteral("UTC+8")};
+                                       << QStringList{QStringLiteral("UTC+8")};
         QTest::newRow("生肖 2024") << QStringLiteral("fulu/sxsh.htm") << QStringLiteral("zodiacOfYear(2024)")
-                                 << QStringList{QStringLiteral("龙")};
+                                   << QStringList{QStringLiteral("龙")};
         QTest::newRow("生肖 2024-01-20") << QStringLiteral("fulu/sxsh.htm")
-                                       << QStringLiteral("zodiacOfDate('2024-01-20')") << QStringList{QStringLiteral("兔")};
+                                         << QStringLiteral("zodiacOfDate('2024-01-20')")
+                                         << QStringList{QStringLiteral("兔")};
         QTest::newRow("元素 79") << QStringLiteral("fulu/yszqb.htm")
-                               << QStringLiteral("document.querySelector('#list tr[data-z=\"79\"]').textContent")
-                               << QStringList{QStringLiteral("79"), QStringLiteral("Au"), QStringLiteral("金")};
+                                 << QStringLiteral("document.querySelector('#list tr[data-z=\"79\"]').textContent")
+                                 << QStringList{QStringLiteral("79"), QStringLiteral("Au"), QStringLiteral("金")};
         QTest::newRow("元素 118") << QStringLiteral("fulu/yszqb.htm")
-                                << QStringLiteral("document.querySelector('#list tr[data-z=\"118\"]').textContent")
-                                << QStringList{QStringLiteral("118"), QStringLiteral("Og"), QStringLiteral("鿫")};
+                                  << QStringLiteral("document.querySelector('#list tr[data-z=\"118\"]').textContent")
+                                  << QStringList{QStringLiteral("118"), QStringLiteral("Og"), QStringLiteral("鿫")};
         QTest::newRow("单位换算 市斤") << QStringLiteral("fulu/dwhs.htm")
-                                  << QStringLiteral("convertUnit('质量', '磅', '1', '市斤')")
-                                  << QStringList{QStringLiteral("0.90718474")};
+                                       << QStringLiteral("convertUnit('质量', '磅', '1', '市斤')")
+                                       << QStringList{QStringLiteral("0.90718474")};
         QTest::newRow("单位换算 华氏度") << QStringLiteral("fulu/dwhs.htm")
-                                   << QStringLiteral("convertUnit('温度', '华氏度', '212', '摄氏度')")
-                                   << QStringList{QStringLiteral("100")};
+                                         << QStringLiteral("convertUnit('温度', '华氏度', '212', '摄氏度')")
+                                         << QStringList{QStringLiteral("100")};
     }
     void computedAnswers()
     {
@@ -160,7 +160,8 @@ private Q_SLOTS:
                 if (shown[d - 1] !== want) wrong.push(d + ': ' + shown[d - 1] + ' not ' + want);
               }
               return shown.length + ' days; ' + wrong.join(', ');
-            })(%1, %2))").arg(month.left(4), QString::number(month.mid(5).toInt()));
+            })(%1, %2))")
+                                   .arg(month.left(4), QString::number(month.mid(5).toInt()));
         const QString result = evaluate(script).toString();
         const int days = QDate::fromString(month + QStringLiteral("-01"), Qt::ISODate).daysInMonth();
         QCOMPARE(result, QStringLiteral("%1 days; ").arg(days));

@@ -73,15 +73,24 @@ private Q_SLOTS:
     void entriesInOrderWithTheirPages()
     {
         const QStringList expected = {
-            QStringLiteral("网站首页:fulu/yl.htm"),    QStringLiteral("邮政编码:fulu/yb.htm"),
-            QStringLiteral("电话区号:fulu/dhqh.htm"),  QStringLiteral("常用电话:fulu/cydh.htm"),
-            QStringLiteral("万年历:fulu/wnl.htm"),      QStringLiteral("汉语拼音方案:fulu/hypy.htm"),
-            QStringLiteral("二十四节气表:fulu/jieqi.htm"), QStringLiteral("中国历史简表:fulu/lsndb.htm"),
-            QStringLiteral("干支次序表:fulu/gzcx.htm"), QStringLiteral("元素周期表:fulu/yszqb.htm"),
-            QStringLiteral("常用计量单位:fulu/danwei.htm"), QStringLiteral("世界货币名称:fulu/huobi.htm"),
-            QStringLiteral("少数民族简表:fulu/ssmz.htm"), QStringLiteral("中外节日简表:fulu/jieri.htm"),
-            QStringLiteral("历史上的今天:"),            QStringLiteral("计量单位换算:fulu/dwhs.htm"),
-            QStringLiteral("世界时间:fulu/worldtime.htm"), QStringLiteral("生肖属相查询:fulu/sxsh.htm"),
+            QStringLiteral("网站首页:fulu/yl.htm"),
+            QStringLiteral("邮政编码:fulu/yb.htm"),
+            QStringLiteral("电话区号:fulu/dhqh.htm"),
+            QStringLiteral("常用电话:fulu/cydh.htm"),
+            QStringLiteral("万年历:fulu/wnl.htm"),
+            QStringLiteral("汉语拼音方案:fulu/hypy.htm"),
+            QStringLiteral("二十四节气表:fulu/jieqi.htm"),
+            QStringLiteral("中国历史简表:fulu/lsndb.htm"),
+            QStringLiteral("干支次序表:fulu/gzcx.htm"),
+            QStringLiteral("元素周期表:fulu/yszqb.htm"),
+            QStringLiteral("常用计量单位:fulu/danwei.htm"),
+            QStringLiteral("世界货币名称:fulu/huobi.htm"),
+            QStringLiteral("少数民族简表:fulu/ssmz.htm"),
+            QStringLiteral("中外节日简表:fulu/jieri.htm"),
+            QStringLiteral("历史上的今天:"),
+            QStringLiteral("计量单位换算:fulu/dwhs.htm"),
+            QStringLiteral("世界时间:fulu/worldtime.htm"),
+            QStringLiteral("生肖属相查询:fulu/sxsh.htm"),
             QStringLiteral("计算器:fulu/jsq.htm"),
         };
         QStringList actual;
@@ -99,7 +108,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("position");
         QTest::addColumn<bool>("connected");
-        QTest::addColumn<QString>("opens");   // "" = nothing
+        QTest::addColumn<QString>("opens"); // "" = nothing
         QTest::addColumn<bool>("hint");
         QTest::newRow("网站首页 online") << 0 << true << appendixWebSite().toString() << false;
         QTest::newRow("网站首页 offline") << 0 << false << QStringLiteral("local:fulu/yl.htm") << false;
@@ -121,10 +130,10 @@ private Q_SLOTS:
             QCOMPARE(address->toLocalFile(), pagePath(programDir(), opens.mid(6)));
         else
             QCOMPARE(address->toString(), opens);
-        const QList<Message> expected =
-            hint ? QList<Message>{{QStringLiteral("查看历史上的今天需要先连接上网，请检查网络是否畅通!"), QStringLiteral("提示"),
-                                   MessageIcon::Information, MessageButtons::Ok}}
-                 : QList<Message>{};
+        const QList<Message> expected = hint
+            ? QList<Message>{{QStringLiteral("查看历史上的今天需要先连接上网，请检查网络是否畅通!"),
+                QStringLiteral("提示"), MessageIcon::Information, MessageButtons::Ok}}
+            : QList<Message>{};
         QCOMPARE(messages.messages, expected);
     }
 
@@ -160,16 +169,17 @@ private Q_SLOTS:
         QVERIFY(browser->loadFailed);
 
         const QUrl address = browser->opened.first();
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("appendix entry .* could not load %1 - "
-                                                                             "net::ERR_SOMETHING \\(code %2\\)")
-                                                                  .arg(QRegularExpression::escape(address.toString()))
-                                                                  .arg(code)));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("appendix entry .* could not load %1 - "
+                                              "net::ERR_SOMETHING \\(code %2\\)")
+                                   .arg(QRegularExpression::escape(address.toString()))
+                                   .arg(code)));
         browser->loadFailed({address, AppendixLoadFailure::Kind(kind), code, QStringLiteral("net::ERR_SOMETHING")});
         QCOMPARE(browser->shown.size(), 1);
         const QString page = browser->shown.first();
         const QString entry = appendixEntries().at(position).caption;
         for (const QString &part : {QStringLiteral("<title>无法打开“%1”</title>").arg(entry), reason,
-                                    QStringLiteral("需要先连接上网"), address.toString()})
+                 QStringLiteral("需要先连接上网"), address.toString()})
             QVERIFY2(page.contains(part), qPrintable(part + QStringLiteral(" missing in ") + page));
         QVERIFY2(!page.contains(QStringLiteral("ERR_")), "the engine's words are for the log");
     }
@@ -182,7 +192,8 @@ private Q_SLOTS:
         window.entryList->setCurrentRow(4);
         window.entryList->setCurrentRow(14);
         QCOMPARE(recording(window)->opened.size(), 1);
-        QCOMPARE(recording(window)->opened.last().toLocalFile(), pagePath(programDir(), QStringLiteral("fulu/wnl.htm")));
+        QCOMPARE(
+            recording(window)->opened.last().toLocalFile(), pagePath(programDir(), QStringLiteral("fulu/wnl.htm")));
         QCOMPARE(messages.messages.size(), 1);
     }
 
@@ -226,10 +237,11 @@ private Q_SLOTS:
                 // The far right of the row carries no text.
                 const QColor c = picture.pixelColor(picture.width() - 3, row * 20 + 10);
                 const QColor expected = row == 3 ? highlight : row % 2 ? light : QColor(Qt::white);
-                QVERIFY2(c.rgb() == expected.rgb(), qPrintable(QStringLiteral("row %1 (list focused: %2): %3, not %4")
-                                                                   .arg(row)
-                                                                   .arg(listFocused)
-                                                                   .arg(c.name(), expected.name())));
+                QVERIFY2(c.rgb() == expected.rgb(),
+                    qPrintable(QStringLiteral("row %1 (list focused: %2): %3, not %4")
+                                   .arg(row)
+                                   .arg(listFocused)
+                                   .arg(c.name(), expected.name())));
             }
         }
     }

@@ -102,14 +102,22 @@ void TestSynonymLookup::lookup_data()
     QTest::addColumn<bool>("synonyms");
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("answer");
-    QTest::newRow("exact answer, no separator or line end") << false << "大方" << "小气";
-    QTest::newRow("the word's own line, not the tail of 提高") << false << "高" << "低";
-    QTest::newRow("the first line") << false << "提高" << "降低";
-    QTest::newRow("16 bytes after a two-character word") << false << "美丽" << "一二三四五六七八";
-    QTest::newRow("17 bytes: line end past the budget") << false << "漂亮" << "";
-    QTest::newRow("a leading space when the line has one") << false << " 前" << "后";
-    QTest::newRow("synonym list") << true << "高" << "高大";
-    QTest::newRow("answer with a space") << true << "美丽" << "漂亮 好看";
+    QTest::newRow("exact answer, no separator or line end") << false << "大方"
+                                                            << "小气";
+    QTest::newRow("the word's own line, not the tail of 提高") << false << "高"
+                                                               << "低";
+    QTest::newRow("the first line") << false << "提高"
+                                    << "降低";
+    QTest::newRow("16 bytes after a two-character word") << false << "美丽"
+                                                         << "一二三四五六七八";
+    QTest::newRow("17 bytes: line end past the budget") << false << "漂亮"
+                                                        << "";
+    QTest::newRow("a leading space when the line has one") << false << " 前"
+                                                           << "后";
+    QTest::newRow("synonym list") << true << "高"
+                                  << "高大";
+    QTest::newRow("answer with a space") << true << "美丽"
+                                         << "漂亮 好看";
 }
 
 void TestSynonymLookup::lookup()
@@ -178,7 +186,11 @@ void TestSynonymLookup::missingListFile()
     SynonymLookup lookup;
     const QString path = QDir::toNativeSeparators(fixture.dir.path() + QStringLiteral("data/data%1.dat").arg(missing));
     const QString error = test::errorOf([&] { lookup.load(); });
-    QVERIFY2(error == QStringLiteral("找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。").arg(path), qPrintable(error));
+    QVERIFY2(error
+            == QStringLiteral(
+                "找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。")
+                   .arg(path),
+        qPrintable(error));
     QCOMPARE(lookup.model()->rowCount(), antonymRows);
     QCOMPARE(lists::antonyms, QByteArray());
     QCOMPARE(lists::synonyms.isEmpty(), !synonymsPresent);

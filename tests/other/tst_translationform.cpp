@@ -98,7 +98,8 @@ void TestTranslationForm::getHex_data()
     QTest::addColumn<QByteArray>("hex");
     QTest::newRow("letters") << QByteArray("abc") << QByteArray("%61%62%63");
     QTest::newRow("space is no plus") << QByteArray("a b") << QByteArray("%61%20%62");
-    QTest::newRow("upper-case hex, every byte") << QByteArray("\xe4\xb8\xad\x00\xff", 5) << QByteArray("%E4%B8%AD%00%FF");
+    QTest::newRow("upper-case hex, every byte")
+        << QByteArray("\xe4\xb8\xad\x00\xff", 5) << QByteArray("%E4%B8%AD%00%FF");
     QTest::newRow("empty") << QByteArray() << QByteArray();
 }
 
@@ -135,8 +136,8 @@ void TestTranslationForm::cut_data()
     QTest::newRow("end tag before the marker")
         << QByteArray("<textarea></textarea>" + marker + QByteArray(200, ' ') + "x</textarea>") << QByteArray();
     QTest::newRow("fewer than 125 bytes") << QByteArray(marker + QByteArray(100, ' ') + "</textarea>") << QByteArray();
-    QTest::newRow("exactly 125 bytes, nothing after") << QByteArray(marker + QByteArray(114, ' ') + "</textarea>")
-                                                       << QByteArray();
+    QTest::newRow("exactly 125 bytes, nothing after")
+        << QByteArray(marker + QByteArray(114, ' ') + "</textarea>") << QByteArray();
     QTest::newRow("no marker") << QByteArray(QByteArray(200, ' ') + "</textarea>") << QByteArray();
     QTest::newRow("no end tag") << QByteArray(marker + QByteArray(200, ' ')) << QByteArray();
     QTest::newRow("references stay") << page("a &amp; b") << QByteArray("a &amp; b");
@@ -212,15 +213,16 @@ void TestTranslationForm::postsTheForm()
     QCOMPARE(f.http.calls[0].method, QByteArray("POST"));
     QCOMPARE(f.http.calls[0].url, QUrl("http://translate.test:8080/wl/translate"));
     QCOMPARE(f.http.calls[0].contentType, QByteArray("application/x-www-form-urlencoded"));
-    QCOMPARE(f.http.calls[0].body, QByteArray("wl_url=&wl_text=%61%62%0D%0A%63&wl_glossary=gl1&wl_srclang=ZH_CN"
-                                              "&wl_trglang=EN&wl_ucp=1"));
+    QCOMPARE(f.http.calls[0].body,
+        QByteArray("wl_url=&wl_text=%61%62%0D%0A%63&wl_glossary=gl1&wl_srclang=ZH_CN"
+                   "&wl_trglang=EN&wl_ucp=1"));
     QCOMPARE(f.repaints, 1);
 
     // Other choices, an empty text, and a page without a translation.
     f.http.postReply = "<html></html>";
     QCOMPARE(f.form.translate("", {20, 13, 9}), std::optional<QString>(QString()));
-    QCOMPARE(f.http.calls[1].body,
-             QByteArray("wl_url=&wl_text=&wl_glossary=gl21&wl_srclang=ES&wl_trglang=JA&wl_ucp=1"));
+    QCOMPARE(
+        f.http.calls[1].body, QByteArray("wl_url=&wl_text=&wl_glossary=gl21&wl_srclang=ES&wl_trglang=JA&wl_ucp=1"));
 }
 
 void TestTranslationForm::followsLocationOnce()
@@ -262,7 +264,7 @@ void TestTranslationForm::onlyWebAddressesAreFollowed()
     f.http.postError = "302 Found";
     f.http.lastLocation = "file:///etc/passwd";
     QCOMPARE(test::errorOf([&] { f.form.translate("abc", {}); }),
-             QString("Cannot follow \"file:///etc/passwd\": not a web address."));
+        QString("Cannot follow \"file:///etc/passwd\": not a web address."));
     QCOMPARE(f.http.calls.size(), 1);
 }
 

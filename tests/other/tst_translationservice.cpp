@@ -94,10 +94,10 @@ void TestTranslationService::postsTheForm()
     QCOMPARE(f.body(0), body);
     const QByteArray head = f.head(0);
     QVERIFY2(head.startsWith("POST /wl/translate HTTP/1.1\r\n"), head.constData());
-    for (const QByteArray &line : {QByteArray("Content-Type: application/x-www-form-urlencoded\r\n"),
-                                   QByteArray("Accept: text/html, */*\r\n"),
-                                   QByteArray("User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"),
-                                   "Content-Length: " + QByteArray::number(body.size()) + "\r\n"})
+    for (const QByteArray &line :
+        {QByteArray("Content-Type: application/x-www-form-urlencoded\r\n"), QByteArray("Accept: text/html, */*\r\n"),
+            QByteArray("User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"),
+            "Content-Length: " + QByteArray::number(body.size()) + "\r\n"})
         QVERIFY2(head.contains(line), head.constData());
 }
 
@@ -124,7 +124,8 @@ void TestTranslationService::pageWithoutTranslation_data()
 {
     QTest::addColumn<QByteArray>("reply");
     const QByteArray marker = "\"wl_result\"";
-    QTest::newRow("end tag before the marker") << QByteArray("</textarea>" + marker + QByteArray(200, 'x') + "</textarea>");
+    QTest::newRow("end tag before the marker")
+        << QByteArray("</textarea>" + marker + QByteArray(200, 'x') + "</textarea>");
     QTest::newRow("fewer than 125 bytes after the marker") << QByteArray(marker + QByteArray(60, 'x') + "</textarea>");
 }
 

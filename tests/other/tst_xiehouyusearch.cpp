@@ -16,8 +16,12 @@ namespace {
 
 // Stored order, a duplicate, and sayings holding the wildcard characters as text.
 const QStringList kSayings = {
-    "猫哭老鼠——假慈悲", "老鼠过街——人人喊打", "猫捉老鼠——本分", "老鼠过街——人人喊打",
-    "百分之百——100%猫", "下划线_猫——一划而过",
+    "猫哭老鼠——假慈悲",
+    "老鼠过街——人人喊打",
+    "猫捉老鼠——本分",
+    "老鼠过街——人人喊打",
+    "百分之百——100%猫",
+    "下划线_猫——一划而过",
 };
 
 struct DatabaseFixture {
@@ -52,8 +56,8 @@ void TestXiehouyuSearch::modes_data()
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("首位相符") << Match::Prefix << "猫" << QStringList{kSayings[0], kSayings[2]};
     QTest::newRow("末尾相符") << Match::Suffix << "喊打" << QStringList{kSayings[1], kSayings[3]};
-    QTest::newRow("模糊, duplicates kept") << Match::Contains << "老鼠"
-                                           << QStringList{kSayings[0], kSayings[1], kSayings[2], kSayings[3]};
+    QTest::newRow("模糊, duplicates kept")
+        << Match::Contains << "老鼠" << QStringList{kSayings[0], kSayings[1], kSayings[2], kSayings[3]};
     QTest::newRow("percent stays a wildcard") << Match::Prefix << "猫%本分" << QStringList{kSayings[2]};
     QTest::newRow("underscore stays a wildcard") << Match::Suffix << "_猫" << QStringList{kSayings[4]};
     QTest::newRow("statement syntax is text") << Match::Contains << "' OR ''='" << QStringList{};

@@ -31,7 +31,9 @@ namespace {
 // Records what the dialog asks of its voice.
 class FakeTestVoice : public TestVoice {
 public:
-    explicit FakeTestVoice(QList<Installed> installed, QStringList *log) : m_installed(std::move(installed)), m_log(log) {}
+    explicit FakeTestVoice(QList<Installed> installed, QStringList *log) : m_installed(std::move(installed)), m_log(log)
+    {
+    }
     QList<Installed> voices() override { return m_installed; }
     void selectVoice(const Installed &voice) override { *m_log << "voice " + voice.language; }
     void setRate(int rate) override { *m_log << "rate " + QString::number(rate); }
@@ -43,7 +45,8 @@ private:
     QStringList *m_log;
 };
 
-const QList<TestVoice::Installed> kVoices = {{"en", "English"}, {"cmn", "Chinese (Mandarin)"}, {"yue", "Chinese (Cantonese)"}};
+const QList<TestVoice::Installed> kVoices
+    = {{"en", "English"}, {"cmn", "Chinese (Mandarin)"}, {"yue", "Chinese (Cantonese)"}};
 
 struct DialogFixture {
     explicit DialogFixture(QList<TestVoice::Installed> installed = kVoices)
@@ -66,8 +69,9 @@ struct DialogFixture {
     }
     std::unique_ptr<SettingsDialog> open()
     {
-        return std::make_unique<SettingsDialog>(LauncherEffects{[this](bool whole) { effects << (whole ? "whole screen" : "work area"); },
-                                                         [this](bool shown) { effects << (shown ? "readme shown" : "readme hidden"); }});
+        return std::make_unique<SettingsDialog>(
+            LauncherEffects{[this](bool whole) { effects << (whole ? "whole screen" : "work area"); },
+                [this](bool shown) { effects << (shown ? "readme shown" : "readme hidden"); }});
     }
 
     test::ProgramDirFixture dir;
@@ -103,8 +107,9 @@ private Q_SLOTS:
 };
 
 // The user's file: every key set, a comment in bytes that are no GBK.
-const QByteArray kUserFile = "; \xFF\x80 mine\r\n[update]\r\nauto=1\r\nupdateserver=2\r\n[option]\r\nreadme=1\r\n"
-                             "[tts]\r\nRate=3\r\nVolume=50\r\n[font]\r\nname=\xBA\xDA\xCC\xE5\r\nsize=20\r\ncolor=clRed\r\n";
+const QByteArray kUserFile
+    = "; \xFF\x80 mine\r\n[update]\r\nauto=1\r\nupdateserver=2\r\n[option]\r\nreadme=1\r\n"
+      "[tts]\r\nRate=3\r\nVolume=50\r\n[font]\r\nname=\xBA\xDA\xCC\xE5\r\nsize=20\r\ncolor=clRed\r\n";
 
 QByteArray replaced(QByteArray bytes, const QByteArray &from, const QByteArray &to)
 {
@@ -166,23 +171,32 @@ void TestSettingsDialog::controlsShowTheStateInForce_data()
     QTest::addColumn<QString>("size");
     QTest::addColumn<QColor>("color");
     // Without a file the launcher covers the taskbar and the update check uses server 1.
-    QTest::newRow("no file") << QByteArray() << false << true << true << 1 << 0 << 100 << "宋体" << "12" << QColor(Qt::black);
-    QTest::newRow("the user's file") << kUserFile << false << true << true << 2 << 3 << 50 << "黑体" << "20" << QColor(Qt::red);
-    QTest::newRow("hide 1") << replaced(kUserFile, "readme=1", "readme=1\r\nhide=1") << true << true << true << 2 << 3 << 50 << "黑体"
+    QTest::newRow("no file") << QByteArray() << false << true << true << 1 << 0 << 100 << "宋体"
+                             << "12" << QColor(Qt::black);
+    QTest::newRow("the user's file") << kUserFile << false << true << true << 2 << 3 << 50 << "黑体"
+                                     << "20" << QColor(Qt::red);
+    QTest::newRow("hide 1") << replaced(kUserFile, "readme=1", "readme=1\r\nhide=1") << true << true << true << 2 << 3
+                            << 50 << "黑体"
                             << "20" << QColor(Qt::red);
     QTest::newRow("hide 3 leaves the taskbar visible")
-        << replaced(kUserFile, "readme=1", "hide=3") << true << true << true << 2 << 3 << 50 << "黑体" << "20" << QColor(Qt::red);
-    QTest::newRow("readme 0, auto 0") << replaced(replaced(kUserFile, "readme=1", "readme=0"), "auto=1", "auto=0") << false
-                                      << false << false << 2 << 3 << 50 << "黑体" << "20" << QColor(Qt::red);
+        << replaced(kUserFile, "readme=1", "hide=3") << true << true << true << 2 << 3 << 50 << "黑体"
+        << "20" << QColor(Qt::red);
+    QTest::newRow("readme 0, auto 0") << replaced(replaced(kUserFile, "readme=1", "readme=0"), "auto=1", "auto=0")
+                                      << false << false << false << 2 << 3 << 50 << "黑体"
+                                      << "20" << QColor(Qt::red);
     // A value that does not convert is its default, the others as stored.
-    QTest::newRow("server no number") << replaced(kUserFile, "updateserver=2", "updateserver=x") << false << true << true << 1
-                                      << 3 << 50 << "黑体" << "20" << QColor(Qt::red);
-    QTest::newRow("size no number") << replaced(kUserFile, "size=20", "size=abc") << false << true << true << 2 << 3 << 50
-                                    << "黑体" << "12" << QColor(Qt::red);
-    QTest::newRow("colour no colour") << replaced(kUserFile, "clRed", "reddish") << false << true << true << 2 << 3 << 50
-                                      << "黑体" << "20" << QColor(Qt::black);
-    QTest::newRow("volume no number") << replaced(kUserFile, "Volume=50", "Volume=loud") << false << true << true << 2 << 3
-                                      << 100 << "黑体" << "20" << QColor(Qt::red);
+    QTest::newRow("server no number") << replaced(kUserFile, "updateserver=2", "updateserver=x") << false << true
+                                      << true << 1 << 3 << 50 << "黑体"
+                                      << "20" << QColor(Qt::red);
+    QTest::newRow("size no number") << replaced(kUserFile, "size=20", "size=abc") << false << true << true << 2 << 3
+                                    << 50 << "黑体"
+                                    << "12" << QColor(Qt::red);
+    QTest::newRow("colour no colour") << replaced(kUserFile, "clRed", "reddish") << false << true << true << 2 << 3
+                                      << 50 << "黑体"
+                                      << "20" << QColor(Qt::black);
+    QTest::newRow("volume no number") << replaced(kUserFile, "Volume=50", "Volume=loud") << false << true << true << 2
+                                      << 3 << 100 << "黑体"
+                                      << "20" << QColor(Qt::red);
 }
 
 void TestSettingsDialog::controlsShowTheStateInForce()
@@ -221,7 +235,8 @@ void TestSettingsDialog::closeStoresOnlyWhatChanged()
     dialog->closeDialogButton->click();
     QCOMPARE(f.messages.messages, QList<Message>());
     QCOMPARE(fileBytes(f.iniPath()),
-             replaced(replaced(replaced(ini, "Rate=3", "Rate=7"), "readme=1", "readme=2"), "updateserver=2", "updateserver=0"));
+        replaced(
+            replaced(replaced(ini, "Rate=3", "Rate=7"), "readme=1", "readme=2"), "updateserver=2", "updateserver=0"));
     QCOMPARE(f.effects, QStringList{"readme hidden"});
 }
 
@@ -403,7 +418,8 @@ void TestSettingsDialog::missingMandarinVoiceWarns()
     DialogFixture f(QList<TestVoice::Installed>{{"en", "English"}});
     auto dialog = f.open();
     QCOMPARE(f.messages.messages,
-             QList<Message>({{"系统无法找到中文语音支持库(TTS),请重新安装,否则将无法朗读文本!", "错误", MessageIcon::Error}}));
+        QList<Message>(
+            {{"系统无法找到中文语音支持库(TTS),请重新安装,否则将无法朗读文本!", "错误", MessageIcon::Error}}));
     QVERIFY(!dialog->voiceChoice->isEnabled());
     QCOMPARE(dialog->voiceChoice->currentText(), QString("English"));
 }
@@ -424,7 +440,7 @@ void TestSettingsDialog::failedWriteStoresNothing()
     dialog->closeDialogButton->click();
     QCOMPARE(f.messages.messages.size(), 1);
     QCOMPARE(f.messages.messages[0].text,
-             QString("不能保存设置文件“%1”：一个目录占了设置文件的位置。").arg(QDir::toNativeSeparators(f.iniPath())));
+        QString("不能保存设置文件“%1”：一个目录占了设置文件的位置。").arg(QDir::toNativeSeparators(f.iniPath())));
     QVERIFY(dialog->isVisible());
     QCOMPARE(f.effects, QStringList());
     QVERIFY(QDir().rmdir(f.iniPath()));
@@ -454,14 +470,15 @@ void TestSettingsDialog::killDuringCloseStoresAllOrNothing()
         form.fontColor = first ? 0x0000FF : 0x800000;
     };
     const auto logic = [&f] {
-        auto l = std::make_unique<SettingsDialogLogic>(SettingsFile(f.iniPath()), std::make_unique<FakeTestVoice>(kVoices, &f.voiceLog),
-                                                       LauncherEffects{});
+        auto l = std::make_unique<SettingsDialogLogic>(
+            SettingsFile(f.iniPath()), std::make_unique<FakeTestVoice>(kVoices, &f.voiceLog), LauncherEffects{});
         l->load();
         return l;
     };
     // Every key stored, so that the file holds the first set whole.
-    writeFile(f.iniPath(), gbk::encode(u"[update]\r\nauto=1\r\nupdateserver=0\r\n[option]\r\nhide=1\r\nreadme=2\r\n"
-                                       u"[tts]\r\nRate=2\r\nVolume=20\r\n[font]\r\nname=黑体\r\nsize=14\r\ncolor=clRed\r\n"));
+    writeFile(f.iniPath(),
+        gbk::encode(u"[update]\r\nauto=1\r\nupdateserver=0\r\n[option]\r\nhide=1\r\nreadme=2\r\n"
+                    u"[tts]\r\nRate=2\r\nVolume=20\r\n[font]\r\nname=黑体\r\nsize=14\r\ncolor=clRed\r\n"));
     const QString firstSet = "1 0 1 2 2 20 黑体 14 clRed";
     const QString secondSet = "2 2 2 1 8 80 楷体 28 clNavy";
     for (int round = 0; round < 20; ++round) {
@@ -478,8 +495,8 @@ void TestSettingsDialog::killDuringCloseStoresAllOrNothing()
         ::waitpid(child, nullptr, 0);
         QStringList values;
         for (const Preference &p : {preference::updateAuto, preference::updateServer, preference::optionHide,
-                                    preference::optionReadme, preference::ttsRate, preference::ttsVolume, preference::fontName,
-                                    preference::fontSize, preference::fontColor})
+                 preference::optionReadme, preference::ttsRate, preference::ttsVolume, preference::fontName,
+                 preference::fontSize, preference::fontColor})
             values << f.stored(p);
         const QString stored = values.join(' ');
         QVERIFY2(stored == firstSet || stored == secondSet, qPrintable(stored));

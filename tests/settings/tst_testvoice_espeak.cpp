@@ -38,15 +38,16 @@ void TestTestVoiceEspeak::voiceListHasMandarin()
     EspeakTestVoice voice;
     const QList<TestVoice::Installed> voices = voice.voices();
     QVERIFY(voices.size() > 10);
-    QVERIFY(std::any_of(voices.begin(), voices.end(),
-                        [](const TestVoice::Installed &v) { return v.language == kMandarinLanguage; }));
+    QVERIFY(std::any_of(
+        voices.begin(), voices.end(), [](const TestVoice::Installed &v) { return v.language == kMandarinLanguage; }));
 }
 
 void TestTestVoiceEspeak::parsesTheListing()
 {
-    const QByteArray listing = "Pty Language       Age/Gender VoiceName          File                 Other Languages\n"
-                               " 5  af              --/M      Afrikaans          gmw/af\n"
-                               " 5  cmn             --/M      Chinese_(Mandarin,_latin_as_English) sit/cmn              (zh-cmn 5)(zh 5)\n";
+    const QByteArray listing
+        = "Pty Language       Age/Gender VoiceName          File                 Other Languages\n"
+          " 5  af              --/M      Afrikaans          gmw/af\n"
+          " 5  cmn             --/M      Chinese_(Mandarin,_latin_as_English) sit/cmn              (zh-cmn 5)(zh 5)\n";
     const QList<TestVoice::Installed> voices = EspeakTestVoice::parseVoiceList(listing);
     QCOMPARE(voices.size(), 2);
     QCOMPARE(voices[0].description, QString("Afrikaans"));
@@ -64,7 +65,7 @@ void TestTestVoiceEspeak::rateAndVolumeReachTheEngine()
     QVERIFY2(test::wavPeak(normal) > 1000, "silent");
     QVERIFY2(fast.size() < normal.size() * 3 / 4, qPrintable(QString("%1 vs %2").arg(fast.size()).arg(normal.size())));
     QVERIFY2(test::wavPeak(quiet) < test::wavPeak(normal) / 2,
-             qPrintable(QString("%1 vs %2").arg(test::wavPeak(quiet)).arg(test::wavPeak(normal))));
+        qPrintable(QString("%1 vs %2").arg(test::wavPeak(quiet)).arg(test::wavPeak(normal))));
 }
 
 QTEST_GUILESS_MAIN(TestTestVoiceEspeak)

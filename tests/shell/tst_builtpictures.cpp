@@ -28,7 +28,7 @@ double differingShare(const QImage &a, const QImage &b)
         for (int col = 0; col < x.width(); ++col) {
             const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
             const int largest = std::max({qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)),
-                                          qAbs(qBlue(p) - qBlue(q)), qAbs(qAlpha(p) - qAlpha(q))});
+                qAbs(qBlue(p) - qBlue(q)), qAbs(qAlpha(p) - qAlpha(q))});
             // Colours under full transparency are not seen.
             if (largest > 1 && (qAlpha(p) > 0 || qAlpha(q) > 0))
                 ++differing;
@@ -110,15 +110,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("rows missing") << "splash" << "splash.ppm" << QByteArray("P6\n500 375\n255\nabc") << QSize(500, 375);
-        QTest::newRow("not a PPM") << "splash" << "splash.ppm" << QByteArray("GIF89a") << QSize(500, 375);
-        QTest::newRow("header only") << "splash" << "splash.ppm" << QByteArray("P6 500") << QSize(500, 375);
-        QTest::newRow("other tuple type") << "icon-16" << "icon-16.pam"
-                                          << QByteArray("P7\nWIDTH 16\nHEIGHT 16\nDEPTH 4\nMAXVAL 255\nTUPLTYPE CMYK\nENDHDR\n")
-                                                 + QByteArray(16 * 16 * 4, '\xff')
-                                          << QSize(16, 16);
-        QTest::newRow("no header end") << "icon-16" << "icon-16.pam"
-                                       << QByteArray("P7\nWIDTH 16\nHEIGHT 16\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\n")
+        QTest::newRow("rows missing") << "splash"
+                                      << "splash.ppm" << QByteArray("P6\n500 375\n255\nabc") << QSize(500, 375);
+        QTest::newRow("not a PPM") << "splash"
+                                   << "splash.ppm" << QByteArray("GIF89a") << QSize(500, 375);
+        QTest::newRow("header only") << "splash"
+                                     << "splash.ppm" << QByteArray("P6 500") << QSize(500, 375);
+        QTest::newRow("other tuple type")
+            << "icon-16"
+            << "icon-16.pam"
+            << QByteArray("P7\nWIDTH 16\nHEIGHT 16\nDEPTH 4\nMAXVAL 255\nTUPLTYPE CMYK\nENDHDR\n")
+                + QByteArray(16 * 16 * 4, '\xff')
+            << QSize(16, 16);
+        QTest::newRow("no header end") << "icon-16"
+                                       << "icon-16.pam"
+                                       << QByteArray(
+                                              "P7\nWIDTH 16\nHEIGHT 16\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\n")
                                        << QSize(16, 16);
     }
 
@@ -144,12 +151,13 @@ private Q_SLOTS:
         QFont font(QStringLiteral("宋体"));
         font.setPixelSize(15);
         font.setUnderline(true);
-        const QString painted = QString::number(QFontMetrics(font).horizontalAdvance(QStringLiteral("http://www.example.org/mirulan/")) + 2);
+        const QString painted = QString::number(
+            QFontMetrics(font).horizontalAdvance(QStringLiteral("http://www.example.org/mirulan/")) + 2);
         QCOMPARE(builtPictureText(QStringLiteral("launcher"), QStringLiteral("web-address-width"), m_root), painted);
         QCOMPARE(builtPicture(QStringLiteral("launcher"), m_root).text(QStringLiteral("web-address-width")), painted);
         QCOMPARE(builtPictureText(QStringLiteral("launcher"), QStringLiteral("web-address-width"),
-                                  QStringLiteral("/no/such/pictures/")),
-                 painted);
+                     QStringLiteral("/no/such/pictures/")),
+            painted);
         QCOMPARE(builtPictureText(QStringLiteral("launcher"), QStringLiteral("no such key"), m_root), QString());
         const QRect area = webAddressArea();
         QCOMPARE(area.topLeft(), launcher::layout::kWebAddress.topLeft());

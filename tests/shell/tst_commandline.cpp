@@ -18,7 +18,8 @@ private Q_SLOTS:
         QTest::newRow("none") << QStringList{"/opt/m/Mirulan汉语电子字典"} << QString();
         QTest::newRow("--version") << QStringList{"/opt/m/Mirulan汉语电子字典", "--version"} << version;
         QTest::newRow("-v") << QStringList{"Mirulan汉语电子字典", "-v"} << version;
-        QTest::newRow("--help") << QStringList{"/opt/m/Mirulan汉语电子字典", "--help"} << "用法：Mirulan汉语电子字典 [--help]";
+        QTest::newRow("--help") << QStringList{"/opt/m/Mirulan汉语电子字典", "--help"}
+                                << "用法：Mirulan汉语电子字典 [--help]";
         QTest::newRow("-h after another") << QStringList{"x", "foo", "-h"} << "用法：x ";
         QTest::newRow("anything else is ignored") << QStringList{"x", "--verbose", "file.txt"} << QString();
     }

@@ -217,8 +217,8 @@ void TestHelpEngine::damagedHelpFile_data()
 {
     QTest::addColumn<QByteArray>("damage"); // how the copy of help.chm is damaged
     QTest::addColumn<QByteArray>("reader"); // a stand-in reader instead of the real one
-    QTest::addColumn<int>("opened");       // the problem opening the file
-    QTest::addColumn<int>("page");         // the problem reading 词语查询.htm
+    QTest::addColumn<int>("opened"); // the problem opening the file
+    QTest::addColumn<int>("page"); // the problem reading 词语查询.htm
     const int none = int(HelpProblem::None);
     const int damaged = int(HelpProblem::Damaged);
     // This byte sends chmlib's decompressor through a wild pointer (SIGSEGV).
@@ -280,8 +280,8 @@ void TestHelpEngine::damagedHelpFile()
     QVERIFY(viewer);
     const QString shown = viewer->browser()->toPlainText();
     const QString expected = opened == int(HelpProblem::MissingFile) ? ui::HelpViewer::missingFileText(copy)
-                             : opened == int(HelpProblem::Damaged)   ? ui::HelpViewer::damagedFileText(copy)
-                                                                     : ui::HelpViewer::damagedTopicText(copy, QStringLiteral("词语查询.htm"));
+        : opened == int(HelpProblem::Damaged)                        ? ui::HelpViewer::damagedFileText(copy)
+                                              : ui::HelpViewer::damagedTopicText(copy, QStringLiteral("词语查询.htm"));
     QVERIFY2(shown.contains(expected), qPrintable(shown));
 }
 
@@ -326,16 +326,25 @@ void TestHelpEngine::topicsOfTheBuiltHelpFile_data()
     QTest::addColumn<QString>("topic");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("mentions");
-    QTest::newRow("main window") << QStringLiteral("新增功能.htm") << QStringLiteral("新增功能") << (mirulan::product::version() + QStringLiteral("版新增"));
-    QTest::newRow("character window") << QStringLiteral("单字查询.htm") << QStringLiteral("单字查询") << QStringLiteral("请输入一个汉字，不能为英文或数字!");
-    QTest::newRow("word window") << QStringLiteral("词语查询.htm") << QStringLiteral("词语查询") << QStringLiteral("首位相符");
-    QTest::newRow("idiom window") << QStringLiteral("成语查询.htm") << QStringLiteral("成语查询") << QStringLiteral("成语接龙");
-    QTest::newRow("full-text window") << QStringLiteral("全文检索.htm") << QStringLiteral("全文检索") << QStringLiteral("中止");
-    QTest::newRow("other lookups") << QStringLiteral("其他查询.htm") << QStringLiteral("其他查询") << QStringLiteral("没有你要查找的歇后语!");
-    QTest::newRow("appendix") << QStringLiteral("附录.htm") << QStringLiteral("附录") << QStringLiteral("查看历史上的今天需要先连接上网，请检查网络是否畅通!");
+    QTest::newRow("main window") << QStringLiteral("新增功能.htm") << QStringLiteral("新增功能")
+                                 << (mirulan::product::version() + QStringLiteral("版新增"));
+    QTest::newRow("character window") << QStringLiteral("单字查询.htm") << QStringLiteral("单字查询")
+                                      << QStringLiteral("请输入一个汉字，不能为英文或数字!");
+    QTest::newRow("word window") << QStringLiteral("词语查询.htm") << QStringLiteral("词语查询")
+                                 << QStringLiteral("首位相符");
+    QTest::newRow("idiom window") << QStringLiteral("成语查询.htm") << QStringLiteral("成语查询")
+                                  << QStringLiteral("成语接龙");
+    QTest::newRow("full-text window") << QStringLiteral("全文检索.htm") << QStringLiteral("全文检索")
+                                      << QStringLiteral("中止");
+    QTest::newRow("other lookups") << QStringLiteral("其他查询.htm") << QStringLiteral("其他查询")
+                                   << QStringLiteral("没有你要查找的歇后语!");
+    QTest::newRow("appendix") << QStringLiteral("附录.htm") << QStringLiteral("附录")
+                              << QStringLiteral("查看历史上的今天需要先连接上网，请检查网络是否畅通!");
     QTest::newRow("settings") << QStringLiteral("设置.htm") << QStringLiteral("设置") << QStringLiteral("文本朗读");
-    QTest::newRow("update") << QStringLiteral("在线升级.htm") << QStringLiteral("在线升级") << QStringLiteral("3.替换旧版本，运行新版本");
-    QTest::newRow("index") << QStringLiteral("index.htm") << QStringLiteral("Mirulan汉语电子字典帮助") << QStringLiteral("F1");
+    QTest::newRow("update") << QStringLiteral("在线升级.htm") << QStringLiteral("在线升级")
+                            << QStringLiteral("3.替换旧版本，运行新版本");
+    QTest::newRow("index") << QStringLiteral("index.htm") << QStringLiteral("Mirulan汉语电子字典帮助")
+                           << QStringLiteral("F1");
 }
 
 void TestHelpEngine::topicsOfTheBuiltHelpFile()
@@ -382,8 +391,9 @@ void TestHelpEngine::contentsOfTheBuiltHelpFile()
         QVERIFY2(file->contains(QLatin1Char('/') + entry.local), qPrintable(entry.local));
         listed << entry.local;
     }
-    QCOMPARE(listed, QStringList({"index.htm", "新增功能.htm", "单字查询.htm", "词语查询.htm", "成语查询.htm", "全文检索.htm",
-                                  "其他查询.htm", "附录.htm", "设置.htm", "在线升级.htm"}));
+    QCOMPARE(listed,
+        QStringList({"index.htm", "新增功能.htm", "单字查询.htm", "词语查询.htm", "成语查询.htm", "全文检索.htm",
+            "其他查询.htm", "附录.htm", "设置.htm", "在线升级.htm"}));
     QVERIFY(file->files().contains(QStringLiteral("/help.css")));
     QVERIFY(!file->read(QStringLiteral("/没有这一页.htm")));
 }
@@ -403,8 +413,10 @@ void TestHelpEngine::patternExamplesAreIdiomsOfTheDictionary()
     QVERIFY(page);
 
     const QMap<QString, IdiomPattern> patterns = {
-        {QStringLiteral("AABB"), IdiomPattern::Aabb}, {QStringLiteral("ABCB"), IdiomPattern::Abcb},
-        {QStringLiteral("ABAC"), IdiomPattern::Abac}, {QStringLiteral("AABC"), IdiomPattern::Aabc},
+        {QStringLiteral("AABB"), IdiomPattern::Aabb},
+        {QStringLiteral("ABCB"), IdiomPattern::Abcb},
+        {QStringLiteral("ABAC"), IdiomPattern::Abac},
+        {QStringLiteral("AABC"), IdiomPattern::Aabc},
         {QStringLiteral("ABCC"), IdiomPattern::Abcc},
     };
     static const QRegularExpression example(QStringLiteral("([ABC]{4})式有“([^”]+)”"));
@@ -439,8 +451,10 @@ void TestHelpEngine::parseContents()
 {
     const QString hhc = QStringLiteral(
         "<HTML><BODY><OBJECT type=\"text/site properties\"><param name=\"Window Styles\" value=\"0x800025\"></OBJECT>"
-        "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"首页 &amp; 目录\"><param name=\"Local\" value=\"index.htm\"></OBJECT>"
-        "<ul><li><object type='text/sitemap'><PARAM NAME=Name VALUE=\"单字\"><param name=\"Local\" value=\"a/单字查询.htm\"></object></ul>"
+        "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"首页 &amp; 目录\"><param name=\"Local\" "
+        "value=\"index.htm\"></OBJECT>"
+        "<ul><li><object type='text/sitemap'><PARAM NAME=Name VALUE=\"单字\"><param name=\"Local\" "
+        "value=\"a/单字查询.htm\"></object></ul>"
         "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"标题\"></OBJECT></UL></BODY></HTML>");
     const QList<HelpContentsEntry> expected = {
         {0, QStringLiteral("首页 & 目录"), QStringLiteral("index.htm")},

@@ -170,12 +170,12 @@ private Q_SLOTS:
     // user's own that nobody else can write.
     void runtimeDirectoryMustBeTheUsers_data()
     {
-        QTest::addColumn<QString>("xdg");       // what XDG_RUNTIME_DIR names (under the test's directory)
+        QTest::addColumn<QString>("xdg"); // what XDG_RUNTIME_DIR names (under the test's directory)
         QTest::addColumn<int>(
             "xdgMode"); // its mode when the test makes it; 0: a link to a private directory; -1: not made
-        QTest::addColumn<bool>("xdgForeign");   // it belongs to another user
-        QTest::addColumn<bool>("tmpForeign");   // another user made tmp/runtime-<user> first
-        QTest::addColumn<QString>("expected");  // which one is used
+        QTest::addColumn<bool>("xdgForeign"); // it belongs to another user
+        QTest::addColumn<bool>("tmpForeign"); // another user made tmp/runtime-<user> first
+        QTest::addColumn<QString>("expected"); // which one is used
         QTest::newRow("private XDG_RUNTIME_DIR") << "xdg" << 0700 << false << false << "xdg";
         QTest::newRow("XDG_RUNTIME_DIR writable by all") << "xdg" << 0777 << false << false << "tmp";
         QTest::newRow("XDG_RUNTIME_DIR writable by the group") << "xdg" << 0770 << false << false << "tmp";
@@ -202,7 +202,8 @@ private Q_SLOTS:
         if (!xdg.isEmpty() && xdgMode >= 0) {
             if (xdgMode == 0) {
                 QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("real"))));
-                QFile::setPermissions(root.filePath(QStringLiteral("real")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                QFile::setPermissions(
+                    root.filePath(QStringLiteral("real")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
                 QVERIFY(QFile::link(root.filePath(QStringLiteral("real")), xdgPath));
             } else {
                 QVERIFY(QDir().mkpath(xdgPath));
@@ -214,13 +215,16 @@ private Q_SLOTS:
         if (xdgForeign)
             foreign << xdgPath;
         setDirectoryProbe([&](const QString &path) -> std::optional<DirectoryFacts> {
-            struct stat st {};
+            struct stat st { };
             if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
                 return std::nullopt;
-            const bool theirs = foreign.contains(path) || (tmpForeign && path.startsWith(tmp + QStringLiteral("/runtime-")));
-            return DirectoryFacts{S_ISDIR(st.st_mode), theirs ? unsigned(getuid()) + 1 : unsigned(st.st_uid), unsigned(st.st_mode & 07777)};
+            const bool theirs
+                = foreign.contains(path) || (tmpForeign && path.startsWith(tmp + QStringLiteral("/runtime-")));
+            return DirectoryFacts{S_ISDIR(st.st_mode), theirs ? unsigned(getuid()) + 1 : unsigned(st.st_uid),
+                unsigned(st.st_mode & 07777)};
         });
-        const QByteArray oldXdg = qgetenv("XDG_RUNTIME_DIR"), oldTmp = qgetenv("TMPDIR"), oldCache = qgetenv("XDG_CACHE_HOME");
+        const QByteArray oldXdg = qgetenv("XDG_RUNTIME_DIR"), oldTmp = qgetenv("TMPDIR"),
+                         oldCache = qgetenv("XDG_CACHE_HOME");
         if (xdgPath.isEmpty())
             qunsetenv("XDG_RUNTIME_DIR");
         else
@@ -292,7 +296,7 @@ private Q_SLOTS:
         QVERIFY(info.isDir());
         QCOMPARE(info.ownerId(), uint(getuid()));
         QCOMPARE(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
-                 QFile::Permissions());
+            QFile::Permissions());
     }
 };
 

@@ -25,12 +25,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("wholeScreen");
         QTest::newRow("no file: defaults") << false << QString() << QString() << true << true;
         QTest::newRow("file without the keys") << true << QString() << QString() << true << true;
-        QTest::newRow("hide 1 leaves the taskbar") << true << "1" << "1" << true << false;
-        QTest::newRow("hide 2 covers the screen") << true << "1" << "2" << true << true;
-        QTest::newRow("hide 3 counts as 1") << true << "1" << "3" << true << false;
-        QTest::newRow("readme 2 hides") << true << "2" << "2" << false << true;
-        QTest::newRow("readme other than 1 hides") << true << "0" << "2" << false << true;
-        QTest::newRow("values are trimmed") << true << " 1 " << " 2 " << true << true;
+        QTest::newRow("hide 1 leaves the taskbar") << true << "1"
+                                                   << "1" << true << false;
+        QTest::newRow("hide 2 covers the screen") << true << "1"
+                                                  << "2" << true << true;
+        QTest::newRow("hide 3 counts as 1") << true << "1"
+                                            << "3" << true << false;
+        QTest::newRow("readme 2 hides") << true << "2"
+                                        << "2" << false << true;
+        QTest::newRow("readme other than 1 hides") << true << "0"
+                                                   << "2" << false << true;
+        QTest::newRow("values are trimmed") << true << " 1 "
+                                            << " 2 " << true << true;
     }
     void options()
     {
@@ -65,8 +71,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("expected");
         QTest::newRow("contact address") << "feedback@example.org"
-                                         << (QString("mailto:feedback@example.org?subject=Mirulan汉语电子字典V") + mirulan::product::version() + QString("用户反馈"));
-        QTest::newRow("address with plus") << "a+b@example.org" << (QString("mailto:a+b@example.org?subject=Mirulan汉语电子字典V") + mirulan::product::version() + QString("用户反馈"));
+                                         << (QString("mailto:feedback@example.org?subject=Mirulan汉语电子字典V")
+                                                + mirulan::product::version() + QString("用户反馈"));
+        QTest::newRow("address with plus") << "a+b@example.org"
+                                           << (QString("mailto:a+b@example.org?subject=Mirulan汉语电子字典V")
+                                                  + mirulan::product::version() + QString("用户反馈"));
     }
     void mailtoAddress()
     {
@@ -78,13 +87,17 @@ private Q_SLOTS:
         QCOMPARE(url.scheme(), QStringLiteral("mailto"));
         QCOMPARE(url.toString(), expected);
         QCOMPARE(url.toString(QUrl::FullyDecoded), expected);
-        QCOMPARE(url.query(QUrl::FullyDecoded), (QStringLiteral("subject=Mirulan汉语电子字典V") + mirulan::product::version() + QStringLiteral("用户反馈")));
+        QCOMPARE(url.query(QUrl::FullyDecoded),
+            (QStringLiteral("subject=Mirulan汉语电子字典V") + mirulan::product::version()
+                + QStringLiteral("用户反馈")));
     }
 
     void feedbackAndWebsiteComeFromTheBuildSettings()
     {
         QCOMPARE(feedbackMailUrl().toString(),
-                 QStringLiteral("mailto:") + QString::fromUtf8(build::email) + (QStringLiteral("?subject=Mirulan汉语电子字典V") + mirulan::product::version() + QStringLiteral("用户反馈")));
+            QStringLiteral("mailto:") + QString::fromUtf8(build::email)
+                + (QStringLiteral("?subject=Mirulan汉语电子字典V") + mirulan::product::version()
+                    + QStringLiteral("用户反馈")));
         QCOMPARE(websiteUrl(), QUrl(QString::fromUtf8(build::website)));
     }
 

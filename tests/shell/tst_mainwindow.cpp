@@ -34,7 +34,7 @@ namespace {
 
 class RecordingShell : public Shell {
 public:
-    RecordingShell() : m_previous(setShell(this)) {}
+    RecordingShell() : m_previous(setShell(this)) { }
     ~RecordingShell() override { setShell(m_previous); }
     bool openUrl(const QUrl &url) override
     {
@@ -60,8 +60,12 @@ public:
     {
         using ui::WindowClass;
         const QList<std::pair<WindowClass, QString>> classes = {
-            {WindowClass::Character, "CharacterWindow"}, {WindowClass::Word, "WordWindow"},     {WindowClass::Idiom, "IdiomWindow"},
-            {WindowClass::Appendix, "AppendixWindow"},     {WindowClass::FullText, "FullTextWindow"},     {WindowClass::OtherLookups, "OtherLookupWindow"},
+            {WindowClass::Character, "CharacterWindow"},
+            {WindowClass::Word, "WordWindow"},
+            {WindowClass::Idiom, "IdiomWindow"},
+            {WindowClass::Appendix, "AppendixWindow"},
+            {WindowClass::FullText, "FullTextWindow"},
+            {WindowClass::OtherLookups, "OtherLookupWindow"},
             {WindowClass::Settings, "SettingsDialog"},
         };
         for (const auto &[windowClass, name] : classes)
@@ -111,9 +115,14 @@ private Q_SLOTS:
         Launcher l;
         l.create();
         QVERIFY(l.messages.messages.isEmpty());
-        QCOMPARE(lists::pinyinTable, QByteArray(" \xb0\xa1" "a \xb0\xae" "ai \xb0\xb2" "an\r\n"));
+        QCOMPARE(lists::pinyinTable,
+            QByteArray(" \xb0\xa1"
+                       "a \xb0\xae"
+                       "ai \xb0\xb2"
+                       "an\r\n"));
         QVERIFY(l.window->trayIcon());
-        QCOMPARE(l.window->trayIcon()->toolTip(), (QStringLiteral("Mirulan汉语电子字典V") + mirulan::product::version()));
+        QCOMPARE(
+            l.window->trayIcon()->toolTip(), (QStringLiteral("Mirulan汉语电子字典V") + mirulan::product::version()));
         QVERIFY(l.window->readme()->isScrolling());
     }
 
@@ -148,7 +157,9 @@ private Q_SLOTS:
         l.createAndShow();
         QCOMPARE(l.messages.messages.size(), 1);
         const Message &m = l.messages.messages.first();
-        QCOMPARE(m.text, QStringLiteral("找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。").arg(l.dir.path() + QStringLiteral("data/data7.dat")));
+        QCOMPARE(m.text,
+            QStringLiteral("找不到字典的数据文件“%1”，查询不到任何内容。请重新安装本程序，或把完整的程序目录复制回来。")
+                .arg(l.dir.path() + QStringLiteral("data/data7.dat")));
         QCOMPARE(m.title, QStringLiteral("Mirulan汉语电子字典"));
         QCOMPARE(m.icon, MessageIcon::Error);
         QVERIFY(!l.window->trayIcon());
@@ -239,7 +250,8 @@ private Q_SLOTS:
         QStringList top;
         for (QAction *a : menu->actions())
             top << a->objectName() + QLatin1Char('=') + a->text();
-        QCOMPARE(top, (QStringList{"N3=查询", "N12=与我们联系", "N14=在线升级", "N13=设置", "N11=帮助", "N1=", "N2=退出"}));
+        QCOMPARE(
+            top, (QStringList{"N3=查询", "N12=与我们联系", "N14=在线升级", "N13=设置", "N11=帮助", "N1=", "N2=退出"}));
         QStringList sub;
         QMenu *query = l.window->menuAction(QStringLiteral("N3"))->menu();
         QVERIFY(query);
@@ -299,11 +311,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<int>("icon");
-        QTest::newRow("help") << "helpButton" << "帮助" << 1;
-        QTest::newRow("update") << "updateButton" << "智能在线升级" << 2;
-        QTest::newRow("settings") << "settingsButton" << "设置" << 3;
-        QTest::newRow("minimise") << "minimiseButton" << "最小化" << 4;
-        QTest::newRow("close") << "closeButton" << "关闭" << 5;
+        QTest::newRow("help") << "helpButton"
+                              << "帮助" << 1;
+        QTest::newRow("update") << "updateButton"
+                                << "智能在线升级" << 2;
+        QTest::newRow("settings") << "settingsButton"
+                                  << "设置" << 3;
+        QTest::newRow("minimise") << "minimiseButton"
+                                  << "最小化" << 4;
+        QTest::newRow("close") << "closeButton"
+                               << "关闭" << 5;
     }
     void toolButtonHints()
     {
@@ -356,8 +373,7 @@ private Q_SLOTS:
             }
         QVERIFY(drawingPixels > 10 && discPixels > 10);
         const double contrast = drawing / drawingPixels - disc / discPixels;
-        QVERIFY2(
-            contrast > 0.15,
+        QVERIFY2(contrast > 0.15,
             qPrintable(QStringLiteral("hovered, the icon's drawing is only %1 lighter than its disc").arg(contrast)));
     }
 
@@ -369,12 +385,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("label");
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("windowClass");
-        QTest::newRow("单字") << "characterArea" << 0 << "N4" << "CharacterWindow";
-        QTest::newRow("词语") << "wordArea" << 1 << "N5" << "WordWindow";
-        QTest::newRow("成语") << "idiomArea" << 2 << "N6" << "IdiomWindow";
-        QTest::newRow("附录") << "appendixArea" << 3 << "N9" << "AppendixWindow";
-        QTest::newRow("查义") << "fullTextArea" << 4 << "N7" << "FullTextWindow";
-        QTest::newRow("其他") << "otherLookupsArea" << 5 << "N8" << "OtherLookupWindow";
+        QTest::newRow("单字") << "characterArea" << 0 << "N4"
+                              << "CharacterWindow";
+        QTest::newRow("词语") << "wordArea" << 1 << "N5"
+                              << "WordWindow";
+        QTest::newRow("成语") << "idiomArea" << 2 << "N6"
+                              << "IdiomWindow";
+        QTest::newRow("附录") << "appendixArea" << 3 << "N9"
+                              << "AppendixWindow";
+        QTest::newRow("查义") << "fullTextArea" << 4 << "N7"
+                              << "FullTextWindow";
+        QTest::newRow("其他") << "otherLookupsArea" << 5 << "N8"
+                              << "OtherLookupWindow";
     }
     void hotAreasAndMenuItemsOpenTheirWindows()
     {
@@ -427,7 +449,7 @@ private Q_SLOTS:
         l.createAndShow();
         setApplicationTitle(QStringLiteral("Mirulan汉语电子字典"));
         ui::windows().add(ui::WindowClass::Word,
-                          []() -> QWidget * { throw AppError(QStringLiteral("Cannot open file \"data.db\".")); });
+            []() -> QWidget * { throw AppError(QStringLiteral("Cannot open file \"data.db\".")); });
         const auto forget = qScopeGuard([] { ui::windows().clear(); });
         QTest::mouseClick(l.window->findChild<QWidget *>(QStringLiteral("wordArea")), Qt::LeftButton);
         QCOMPARE(l.messages.messages.size(), 1);
@@ -444,7 +466,9 @@ private Q_SLOTS:
         l.window->menuAction(QStringLiteral("N12"))->trigger();
         QCOMPARE(l.shell.urls.size(), 1);
         const QUrl url = l.shell.urls.first();
-        QCOMPARE(url.toString(), (QStringLiteral("mailto:feedback@example.org?subject=Mirulan汉语电子字典V") + mirulan::product::version() + QStringLiteral("用户反馈")));
+        QCOMPARE(url.toString(),
+            (QStringLiteral("mailto:feedback@example.org?subject=Mirulan汉语电子字典V") + mirulan::product::version()
+                + QStringLiteral("用户反馈")));
         QVERIFY(!url.toString().contains(QLatin1Char('%')));
         QVERIFY(l.messages.messages.isEmpty()); // the shell's result is not reported
     }

@@ -18,17 +18,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<ReadmeFont>("font");
         QTest::addColumn<ReadmeAlign>("align");
-        QTest::newRow("untagged") << "正文" << "正文" << ReadmeFont::Text1 << ReadmeAlign::Left;
-        QTest::newRow("heading") << "<Title1><Center>版本说明" << "版本说明" << ReadmeFont::Title1 << ReadmeAlign::Center;
-        QTest::newRow("alignment first") << "<Right><Title4>右" << "右" << ReadmeFont::Title4 << ReadmeAlign::Right;
-        QTest::newRow("body") << "<Text3><Left>1. 新增" << "1. 新增" << ReadmeFont::Text3 << ReadmeAlign::Left;
-        QTest::newRow("any case") << "<title2><CENTER>x" << "x" << ReadmeFont::Title2 << ReadmeAlign::Center;
-        QTest::newRow("later tag wins") << "<Text2><Title3><Left><Right>y" << "y" << ReadmeFont::Title3 << ReadmeAlign::Right;
-        QTest::newRow("unknown tag is text") << "<Title1><b>z" << "<b>z" << ReadmeFont::Title1 << ReadmeAlign::Left;
-        QTest::newRow("tags only at line start") << "a<Title1>b" << "a<Title1>b" << ReadmeFont::Text1 << ReadmeAlign::Left;
-        QTest::newRow("unclosed tag is text") << "<Title1" << "<Title1" << ReadmeFont::Text1 << ReadmeAlign::Left;
-        QTest::newRow("tags without text") << "<Text2><Center>" << "" << ReadmeFont::Text2 << ReadmeAlign::Center;
-        QTest::newRow("empty line") << "" << "" << ReadmeFont::Text1 << ReadmeAlign::Left;
+        QTest::newRow("untagged") << "正文"
+                                  << "正文" << ReadmeFont::Text1 << ReadmeAlign::Left;
+        QTest::newRow("heading") << "<Title1><Center>版本说明"
+                                 << "版本说明" << ReadmeFont::Title1 << ReadmeAlign::Center;
+        QTest::newRow("alignment first") << "<Right><Title4>右"
+                                         << "右" << ReadmeFont::Title4 << ReadmeAlign::Right;
+        QTest::newRow("body") << "<Text3><Left>1. 新增"
+                              << "1. 新增" << ReadmeFont::Text3 << ReadmeAlign::Left;
+        QTest::newRow("any case") << "<title2><CENTER>x"
+                                  << "x" << ReadmeFont::Title2 << ReadmeAlign::Center;
+        QTest::newRow("later tag wins") << "<Text2><Title3><Left><Right>y"
+                                        << "y" << ReadmeFont::Title3 << ReadmeAlign::Right;
+        QTest::newRow("unknown tag is text") << "<Title1><b>z"
+                                             << "<b>z" << ReadmeFont::Title1 << ReadmeAlign::Left;
+        QTest::newRow("tags only at line start") << "a<Title1>b"
+                                                 << "a<Title1>b" << ReadmeFont::Text1 << ReadmeAlign::Left;
+        QTest::newRow("unclosed tag is text") << "<Title1"
+                                              << "<Title1" << ReadmeFont::Text1 << ReadmeAlign::Left;
+        QTest::newRow("tags without text") << "<Text2><Center>"
+                                           << "" << ReadmeFont::Text2 << ReadmeAlign::Center;
+        QTest::newRow("empty line") << ""
+                                    << "" << ReadmeFont::Text1 << ReadmeAlign::Left;
     }
     void lineTags()
     {
@@ -65,8 +76,9 @@ private Q_SLOTS:
                 body << line.text;
             }
         }
-        QCOMPARE(headings, (QStringList{QStringLiteral("感谢您使用Mirulan汉语电子字典软件"), QStringLiteral("版本说明"),
-                                        QStringLiteral("升级功能")}));
+        QCOMPARE(headings,
+            (QStringList{QStringLiteral("感谢您使用Mirulan汉语电子字典软件"), QStringLiteral("版本说明"),
+                QStringLiteral("升级功能")}));
         QVERIFY(body.contains(QStringLiteral("版    本：Mirulan汉语电子字典V") + mirulan::product::version()));
         QVERIFY(body.contains(QStringLiteral("发布时间：2005年4月13日")));
         // The change list: two items of this version, then thirteen of 4.0 to 4.2.

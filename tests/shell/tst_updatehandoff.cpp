@@ -50,10 +50,11 @@ bool online()
 void saveDescriptorFor(UpdateFixture &f, const QString &name, const QByteArray &content)
 {
     f.writeFile(QStringLiteral("update/update.ini"),
-                gbk::encode(QStringLiteral("[%1]\r\nml=\r\nsize=%2\r\nsha256=%3\r\n")
-                                .arg(name)
-                                .arg(content.size())
-                                .arg(QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()))));
+        gbk::encode(
+            QStringLiteral("[%1]\r\nml=\r\nsize=%2\r\nsha256=%3\r\n")
+                .arg(name)
+                .arg(content.size())
+                .arg(QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()))));
 }
 
 // An update server that, once asked, answers without end: a long body a byte
@@ -163,7 +164,8 @@ void UpdateHandoffTest::waitingCopyReplacesTheUpdater()
     QFETCH(bool, replaced);
     UpdateFixture f;
     f.writeFile(QStringLiteral("Update"), "old updater");
-    QFile::setPermissions(f.path(QStringLiteral("Update")), QFile::permissions(f.path(QStringLiteral("Update"))) | QFile::ExeOwner);
+    QFile::setPermissions(
+        f.path(QStringLiteral("Update")), QFile::permissions(f.path(QStringLiteral("Update"))) | QFile::ExeOwner);
     const QByteArray copy = "new updater";
     saveDescriptorFor(f, copyName, copy);
     f.writeFile(QStringLiteral("update/") + copyName, complete ? copy : copy.first(4));
@@ -202,14 +204,30 @@ void UpdateHandoffTest::checkNewVersion_data()
     QTest::addColumn<QString>("server");
     QTest::addColumn<bool>("newer");
     QTest::addColumn<bool>("asked");
-    QTest::newRow("4.4 offered") << "4.4" << "signed" << "" << true << true;
-    QTest::newRow("4.3 offered") << "4.3" << "signed" << "" << false << true;
-    QTest::newRow("4.10 offered") << "4.10" << "signed" << "" << false << true;
-    QTest::newRow("unsigned 4.4") << "4.4" << "unsigned" << "" << false << true;
-    QTest::newRow("4.4 signed by another key") << "4.4" << "other key" << "" << false << true;
-    QTest::newRow("server 7: no host") << "4.4" << "signed" << "7" << false << false;
-    QTest::newRow("server not a number: the default one") << "4.4" << "signed" << "x" << true << true;
-    QTest::newRow("server 0") << "4.4" << "signed" << "0" << true << true;
+    QTest::newRow("4.4 offered") << "4.4"
+                                 << "signed"
+                                 << "" << true << true;
+    QTest::newRow("4.3 offered") << "4.3"
+                                 << "signed"
+                                 << "" << false << true;
+    QTest::newRow("4.10 offered") << "4.10"
+                                  << "signed"
+                                  << "" << false << true;
+    QTest::newRow("unsigned 4.4") << "4.4"
+                                  << "unsigned"
+                                  << "" << false << true;
+    QTest::newRow("4.4 signed by another key") << "4.4"
+                                               << "other key"
+                                               << "" << false << true;
+    QTest::newRow("server 7: no host") << "4.4"
+                                       << "signed"
+                                       << "7" << false << false;
+    QTest::newRow("server not a number: the default one") << "4.4"
+                                                          << "signed"
+                                                          << "x" << true << true;
+    QTest::newRow("server 0") << "4.4"
+                              << "signed"
+                              << "0" << true << true;
 }
 
 void UpdateHandoffTest::checkNewVersion()
@@ -218,16 +236,16 @@ void UpdateHandoffTest::checkNewVersion()
     QFETCH(QString, signing);
     QFETCH(QString, server);
     UpdateFixture f;
-    qputenv("MIRULAN_UPDATE_SERVERS", (f.server.address() + QLatin1Char(' ') + f.server.address() + QLatin1Char(' ')
-                                       + f.server.address()).toUtf8());
+    qputenv("MIRULAN_UPDATE_SERVERS",
+        (f.server.address() + QLatin1Char(' ') + f.server.address() + QLatin1Char(' ') + f.server.address()).toUtf8());
     if (!server.isEmpty())
         f.writeSettings(QStringLiteral("[update]\r\nupdateserver=%1\r\n").arg(server));
     const QString current = product::version();
     const QByteArray text = f.descriptorText(offered, {{QStringLiteral("a.txt"), "a"}});
     f.publishRaw(current, text,
-                 signing == QLatin1String("signed")     ? f.sign(text)
-                 : signing == QLatin1String("unsigned") ? QByteArray()
-                                                        : update::signDetached(text, update::makeKeyPair().seed));
+        signing == QLatin1String("signed")         ? f.sign(text)
+            : signing == QLatin1String("unsigned") ? QByteArray()
+                                                   : update::signDetached(text, update::makeKeyPair().seed));
     const VersionCheck check = CheckNewVersion(versionCheckRequest(f.programDir(), f.publicKey));
     qunsetenv("MIRULAN_UPDATE_SERVERS");
     QTEST(check.newer, "newer");
@@ -280,7 +298,7 @@ void UpdateHandoffTest::checkDoesNotHoldUpTheLauncher()
     qputenv("MIRULAN_UPDATE_SERVERS", (f.server.address() + QLatin1Char(' ') + f.server.address()).toUtf8());
     // A server that announces the descriptor and then says nothing.
     f.server.put("velqa/update/" + product::version().toLatin1() + "/update.htm",
-                 Resource{QByteArray(100, 'x'), Misbehaviour::SilentBody, 0});
+        Resource{QByteArray(100, 'x'), Misbehaviour::SilentBody, 0});
     bool offered = false;
     QElapsedTimer clock;
     clock.start();
@@ -388,8 +406,8 @@ void UpdateHandoffTest::offer()
     RecordingShell shell;
     offerUpdate(f.programDir(), QStringLiteral("4.4"));
     QCOMPARE(messages.messages,
-             QList<Message>({{QStringLiteral("系统检测到一个新版本:4.4，是否现在就进行升级？"), QStringLiteral("自动升级"),
-                              MessageIcon::Information, MessageButtons::YesNo}}));
+        QList<Message>({{QStringLiteral("系统检测到一个新版本:4.4，是否现在就进行升级？"), QStringLiteral("自动升级"),
+            MessageIcon::Information, MessageButtons::YesNo}}));
     QCOMPARE(shell.started, started ? QStringList{f.path(QStringLiteral("Update"))} : QStringList());
     const SettingsFile settings(f.path(QStringLiteral("option.ini")));
     if (started)
@@ -397,7 +415,7 @@ void UpdateHandoffTest::offer()
     else
         QCOMPARE(f.readFile(QStringLiteral("option.ini")), before);
     QCOMPARE(settings.ReadString(QStringLiteral("version"), QStringLiteral("ver"), QStringLiteral("unset")),
-             QStringLiteral("unset"));
+        QStringLiteral("unset"));
 }
 
 void UpdateHandoffTest::handOffByHand()
@@ -406,8 +424,9 @@ void UpdateHandoffTest::handOffByHand()
     RecordingMessages messages;
     RecordingShell shell;
     startUpdaterByHand(f.programDir());
-    QCOMPARE(readPreference(SettingsFile(f.path(QStringLiteral("option.ini"))), preference::version, PreferenceReader::Updater),
-             product::version());
+    QCOMPARE(readPreference(
+                 SettingsFile(f.path(QStringLiteral("option.ini"))), preference::version, PreferenceReader::Updater),
+        product::version());
     QCOMPARE(shell.started, QStringList{f.path(QStringLiteral("Update"))});
     QVERIFY(messages.messages.isEmpty());
 }
@@ -424,9 +443,9 @@ void UpdateHandoffTest::installedPackageIsNotUpdatedOnline()
     RecordingShell shell;
     startUpdaterByHand(programDir);
     QCOMPARE(messages.messages,
-             QList<Message>({{QStringLiteral("本程序是用软件包安装的，它的文件由系统的软件包管理器管理，不能在线升级。"
-                                             "请用软件包管理器（例如 apt）升级本程序。"),
-                              QStringLiteral("提示"), MessageIcon::Information}}));
+        QList<Message>({{QStringLiteral("本程序是用软件包安装的，它的文件由系统的软件包管理器管理，不能在线升级。"
+                                        "请用软件包管理器（例如 apt）升级本程序。"),
+            QStringLiteral("提示"), MessageIcon::Information}}));
     QVERIFY(shell.started.isEmpty());
     QVERIFY(!QFile::exists(programDir + QStringLiteral("option.ini")));
 }

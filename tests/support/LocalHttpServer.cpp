@@ -63,7 +63,8 @@ void LocalHttpServer::addReply(const Reply &reply)
 
 QByteArray LocalHttpServer::ok(const QByteArray &body, const QByteArray &extraHeaders)
 {
-    return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + extraHeaders + "\r\n" + body;
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + extraHeaders + "\r\n"
+        + body;
 }
 
 QList<QByteArray> LocalHttpServer::requests() const
@@ -127,8 +128,7 @@ void LocalHttpServer::run(std::promise<quint16> &port)
                     break;
                 }
                 socket.write(reply.raw);
-                while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(1000)) {
-                }
+                while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(1000)) { }
                 if (reply.closeAfter) {
                     close = true;
                     break;

@@ -19,9 +19,9 @@ namespace mirulan::test {
 class LocalHttpServer {
 public:
     struct Reply {
-        QByteArray raw;                            // sent as it stands
-        std::chrono::milliseconds delay{0};        // waited before sending
-        bool closeAfter = false;                   // close the connection once sent
+        QByteArray raw; // sent as it stands
+        std::chrono::milliseconds delay{0}; // waited before sending
+        bool closeAfter = false; // close the connection once sent
     };
 
     LocalHttpServer();
@@ -37,7 +37,7 @@ public:
     static QByteArray ok(const QByteArray &body, const QByteArray &extraHeaders = {});
 
     QList<QByteArray> requests() const; // every request received, in order
-    int connections() const;            // connections accepted so far
+    int connections() const; // connections accepted so far
 
 private:
     void run(std::promise<quint16> &port);

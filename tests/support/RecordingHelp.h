@@ -11,7 +11,7 @@ namespace mirulan::test {
 // Installed for its lifetime.
 class RecordingHelp : public HelpService {
 public:
-    RecordingHelp() : m_previous(setHelpService(this)) {}
+    RecordingHelp() : m_previous(setHelpService(this)) { }
     ~RecordingHelp() override { setHelpService(m_previous); }
     void showTopic(QObject *owner, const QString &address) override
     {

@@ -9,7 +9,9 @@
 
 namespace mirulan::test {
 
-RecordingMessages::RecordingMessages() : m_previous(setMessageSink(this)) {}
+RecordingMessages::RecordingMessages() : m_previous(setMessageSink(this))
+{
+}
 
 RecordingMessages::~RecordingMessages()
 {

@@ -1,6 +1,5 @@
 #include "ScriptedUpdateServer.h"
 
-
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -177,9 +176,9 @@ void ScriptedUpdateServer::handle(QTcpSocket &socket)
         return;
     }
     const qint64 size = r.body.size();
-    const QByteArray lengthName = r.how == Misbehaviour::LowerCaseLength      ? "content-length: "
-                                  : r.how == Misbehaviour::LengthWithoutSpace ? "content-length:"
-                                                                              : "Content-Length: ";
+    const QByteArray lengthName = r.how == Misbehaviour::LowerCaseLength ? "content-length: "
+        : r.how == Misbehaviour::LengthWithoutSpace                      ? "content-length:"
+                                                                         : "Content-Length: ";
     if (r.how == Misbehaviour::HugeHeaderLine) {
         writeAll(socket, "HTTP/1.1 200 OK\r\nX-Filler: " + QByteArray(4 << 20, 'a'));
         return;
@@ -240,16 +239,17 @@ void ScriptedUpdateServer::handle(QTcpSocket &socket)
     if (from < 0 || r.how == Misbehaviour::IgnoreRange) {
         reply = "HTTP/1.1 200 OK\r\n" + lengthName + QByteArray::number(size) + "\r\n";
     } else if (from >= size) {
-        writeAll(socket, "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" + QByteArray::number(size)
-                             + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        writeAll(socket,
+            "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" + QByteArray::number(size)
+                + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         return;
     } else {
         const qint64 first = r.how == Misbehaviour::RangeElsewhere ? 0 : from;
         body = r.body.mid(first);
         const qint64 last = r.how == Misbehaviour::RangeEndsEarly ? size - 2 : size - 1;
         reply = "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + QByteArray::number(first) + "-"
-                + QByteArray::number(last) + "/" + QByteArray::number(size) + "\r\n" + lengthName
-                + QByteArray::number(body.size()) + "\r\n";
+            + QByteArray::number(last) + "/" + QByteArray::number(size) + "\r\n" + lengthName
+            + QByteArray::number(body.size()) + "\r\n";
     }
     reply += "Connection: close\r\n\r\n";
     if (r.how == Misbehaviour::TrickledHeader) {
@@ -267,9 +267,7 @@ void ScriptedUpdateServer::handle(QTcpSocket &socket)
         writeAll(socket, QByteArrayView(body).first(std::min<qint64>(r.cutAfter, body.size())));
         waitForClientToLeave(socket, m_stop);
         return;
-    case Misbehaviour::ExtraBytes:
-        writeAll(socket, body + QByteArray(5000, 'x'));
-        return;
+    case Misbehaviour::ExtraBytes: writeAll(socket, body + QByteArray(5000, 'x')); return;
     case Misbehaviour::Trickle:
         for (qsizetype at = 0; at < body.size() && !m_stop && socket.state() == QAbstractSocket::ConnectedState;
              at += r.cutAfter) {
@@ -281,13 +279,10 @@ void ScriptedUpdateServer::handle(QTcpSocket &socket)
     case Misbehaviour::EndlessBody: {
         writeAll(socket, body);
         const QByteArray more(65536, 'z');
-        for (int i = 0; i < 1024 && !m_stop && writeAll(socket, more); ++i) {
-        }
+        for (int i = 0; i < 1024 && !m_stop && writeAll(socket, more); ++i) { }
         return;
     }
-    default:
-        writeAll(socket, body);
-        return;
+    default: writeAll(socket, body); return;
     }
 }
 

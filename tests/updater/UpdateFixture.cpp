@@ -37,7 +37,7 @@ QString UpdateFixture::programDir() const
 bool UpdateFixture::nothingOutside() const
 {
     return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
-           == QStringList{QStringLiteral("Mirulan")};
+        == QStringList{QStringLiteral("Mirulan")};
 }
 
 void UpdateFixture::writeFile(const QString &relative, const QByteArray &content) const
@@ -78,7 +78,7 @@ QMap<QString, QByteArray> UpdateFixture::snapshot() const
 }
 
 QByteArray UpdateFixture::descriptorText(const QString &latest, const QList<PublishedFile> &files, const QDate &expires,
-                                         const QString &product, const QString &forVersion) const
+    const QString &product, const QString &forVersion) const
 {
     QTemporaryDir staging;
     QString text = QStringLiteral("[Version]\r\nlatest version=%1\r\n").arg(latest);
@@ -107,7 +107,7 @@ void UpdateFixture::publishRaw(const QString &version, const QByteArray &descrip
 }
 
 void UpdateFixture::publish(const QString &version, const QString &latest, const QList<PublishedFile> &files,
-                            const QDate &expires, const QString &product)
+    const QDate &expires, const QString &product)
 {
     const QByteArray text = descriptorText(latest, files, expires, product, version);
     publishRaw(version, text, sign(text));

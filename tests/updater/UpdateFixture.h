@@ -52,12 +52,11 @@ public:
     // The signed descriptor of `version` offering `latest` with these files,
     // and the files themselves, published on the server.
     QByteArray descriptorText(const QString &latest, const QList<PublishedFile> &files,
-                              const QDate &expires = QDate::currentDate().addDays(30),
-                              const QString &product = QStringLiteral("Mirulan汉语电子字典"),
-                              const QString &forVersion = QString()) const;
+        const QDate &expires = QDate::currentDate().addDays(30),
+        const QString &product = QStringLiteral("Mirulan汉语电子字典"), const QString &forVersion = QString()) const;
     void publish(const QString &version, const QString &latest, const QList<PublishedFile> &files,
-                 const QDate &expires = QDate::currentDate().addDays(30),
-                 const QString &product = QStringLiteral("Mirulan汉语电子字典"));
+        const QDate &expires = QDate::currentDate().addDays(30),
+        const QString &product = QStringLiteral("Mirulan汉语电子字典"));
     // Puts a descriptor text and signature file at version's address as given.
     void publishRaw(const QString &version, const QByteArray &descriptor, const QByteArray &signature);
     QByteArray sign(const QByteArray &text) const;
@@ -148,7 +147,7 @@ public:
 // Records the programs started through the shell instead of starting them.
 class RecordingShell : public Shell {
 public:
-    RecordingShell() : m_previous(setShell(this)) {}
+    RecordingShell() : m_previous(setShell(this)) { }
     ~RecordingShell() override { setShell(m_previous); }
     bool openUrl(const QUrl &url) override
     {

@@ -38,14 +38,22 @@ void DescriptorTest::versionOrder_data()
     QTest::addColumn<QString>("latest");
     QTest::addColumn<QString>("current");
     QTest::addColumn<bool>("newer");
-    QTest::newRow("4.4 over 4.3") << "4.4" << "4.3" << true;
-    QTest::newRow("5.0 over 4.3") << "5.0" << "4.3" << true;
-    QTest::newRow("same") << "4.3" << "4.3" << false;
-    QTest::newRow("older") << "4.2" << "4.3" << false;
-    QTest::newRow("empty") << "" << "4.3" << false;
-    QTest::newRow("4.10 is not over 4.9") << "4.10" << "4.9" << false;
-    QTest::newRow("4.10 is not over 4.3") << "4.10" << "4.3" << false;
-    QTest::newRow("longer with a prefix") << "4.3.1" << "4.3" << true;
+    QTest::newRow("4.4 over 4.3") << "4.4"
+                                  << "4.3" << true;
+    QTest::newRow("5.0 over 4.3") << "5.0"
+                                  << "4.3" << true;
+    QTest::newRow("same") << "4.3"
+                          << "4.3" << false;
+    QTest::newRow("older") << "4.2"
+                           << "4.3" << false;
+    QTest::newRow("empty") << ""
+                           << "4.3" << false;
+    QTest::newRow("4.10 is not over 4.9") << "4.10"
+                                          << "4.9" << false;
+    QTest::newRow("4.10 is not over 4.3") << "4.10"
+                                          << "4.3" << false;
+    QTest::newRow("longer with a prefix") << "4.3.1"
+                                          << "4.3" << true;
 }
 
 void DescriptorTest::versionOrder()
@@ -83,7 +91,7 @@ void DescriptorTest::believedOnlyWhenEverythingHolds()
     UpdateFixture f;
     const QDate today(2026, 12, 21);
     QList<PublishedFile> files{{QStringLiteral("Mirulan汉语电子字典"), "new program", QString()},
-                               {QStringLiteral("帮助.htm"), "page", QStringLiteral("fulu")}};
+        {QStringLiteral("帮助.htm"), "page", QStringLiteral("fulu")}};
     QDate expires = today;
     QString product = QStringLiteral("Mirulan汉语电子字典");
     if (variant == QLatin1String("expired"))
@@ -104,7 +112,8 @@ void DescriptorTest::believedOnlyWhenEverythingHolds()
     if (variant == QLatin1String("no expiry"))
         text.replace(QByteArray("expires="), QByteArray("valid="));
     if (variant == QLatin1String("case twins"))
-        text += gbk::encode(QStringLiteral("\r\n[mirulan汉语电子字典]\r\nsize=1\r\nsha256=")) + QByteArray(64, 'a') + "\r\n";
+        text += gbk::encode(QStringLiteral("\r\n[mirulan汉语电子字典]\r\nsize=1\r\nsha256=")) + QByteArray(64, 'a')
+            + "\r\n";
     if (variant == QLatin1String("dotdot name"))
         text.replace(gbk::encode(QStringLiteral("[帮助.htm]")), "[../帮助.htm]");
     if (variant == QLatin1String("absolute ml"))
@@ -121,8 +130,8 @@ void DescriptorTest::believedOnlyWhenEverythingHolds()
     if (variant == QLatin1String("garbage signature"))
         signature = "not a signature";
 
-    const DescriptorCheck check =
-        checkDescriptor(text, signature, f.publicKey, QStringLiteral("Mirulan汉语电子字典"), today, QStringLiteral("4.3"));
+    const DescriptorCheck check = checkDescriptor(
+        text, signature, f.publicKey, QStringLiteral("Mirulan汉语电子字典"), today, QStringLiteral("4.3"));
     QTEST(check.problem, "problem");
     if (check.problem != DescriptorProblem::None) {
         QVERIFY(check.descriptor.files.isEmpty());
@@ -174,20 +183,25 @@ void DescriptorTest::filledTemplateCarriesSizesAndHashes()
     file.close();
     const QByteArray templ = "; release notes stay\r\n[Version]\r\nlatest version=4.4\r\nexpires=2000-01-01\r\n\r\n"
                              "[a.bin]\r\ndatetime=today\r\nsize=1\r\nml=\r\n";
-    const QByteArray filled = fillDescriptor(templ, QStringLiteral("P"), QDate(2027, 1, 2), QStringLiteral("4.3"), dir.path());
-    QCOMPARE(filled, QByteArray("; release notes stay\r\n[Version]\r\nlatest version=4.4\r\nproduct=P\r\nexpires=2027-01-02\r\n"
-                                "for version=4.3\r\n\r\n"
-                                "[a.bin]\r\ndatetime=today\r\nml=\r\nsize=5\r\nsha256="
-                                + QCryptographicHash::hash("12345", QCryptographicHash::Sha256).toHex() + "\r\n"));
-    QVERIFY_THROWS_EXCEPTION(AppError, fillDescriptor(templ + "[missing.bin]\r\n", QStringLiteral("P"), QDate(2027, 1, 2), QStringLiteral("4.3"), dir.path()));
+    const QByteArray filled
+        = fillDescriptor(templ, QStringLiteral("P"), QDate(2027, 1, 2), QStringLiteral("4.3"), dir.path());
+    QCOMPARE(filled,
+        QByteArray("; release notes stay\r\n[Version]\r\nlatest version=4.4\r\nproduct=P\r\nexpires=2027-01-02\r\n"
+                   "for version=4.3\r\n\r\n"
+                   "[a.bin]\r\ndatetime=today\r\nml=\r\nsize=5\r\nsha256="
+            + QCryptographicHash::hash("12345", QCryptographicHash::Sha256).toHex() + "\r\n"));
+    QVERIFY_THROWS_EXCEPTION(AppError,
+        fillDescriptor(
+            templ + "[missing.bin]\r\n", QStringLiteral("P"), QDate(2027, 1, 2), QStringLiteral("4.3"), dir.path()));
     // Names the updater would refuse, even with a file of that name at hand.
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub")));
     QFile nested(dir.filePath(QStringLiteral("sub/b.bin")));
     QVERIFY(nested.open(QIODevice::WriteOnly));
     nested.close();
     for (const QByteArray &name : {QByteArray("sub/b.bin"), QByteArray("..")})
-        QVERIFY_THROWS_EXCEPTION(AppError, fillDescriptor(templ + "[" + name + "]\r\n", QStringLiteral("P"), QDate(2027, 1, 2),
-                                                          QStringLiteral("4.3"), dir.path()));
+        QVERIFY_THROWS_EXCEPTION(AppError,
+            fillDescriptor(templ + "[" + name + "]\r\n", QStringLiteral("P"), QDate(2027, 1, 2), QStringLiteral("4.3"),
+                dir.path()));
 }
 
 QTEST_GUILESS_MAIN(DescriptorTest)

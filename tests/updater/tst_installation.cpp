@@ -31,7 +31,8 @@ QList<InstallItem> stageThree(UpdateFixture &f)
     f.writeFile(QStringLiteral("update/") + kProgram, "new program");
     f.writeFile(QStringLiteral("update/data.db"), "new data");
     f.writeFile(QStringLiteral("update/附录.htm"), "new page");
-    return {{kProgram, QString()}, {QStringLiteral("data.db"), QString()}, {QStringLiteral("附录.htm"), QStringLiteral("fulu")}};
+    return {{kProgram, QString()}, {QStringLiteral("data.db"), QString()},
+        {QStringLiteral("附录.htm"), QStringLiteral("fulu")}};
 }
 
 void verifyOldSet(const UpdateFixture &f)
@@ -92,7 +93,8 @@ void InstallationTest::killedBetweenReplacementsIsRolledBack()
     // The staged copies stay verified in update/, so the next run installs them without a transfer.
     QCOMPARE(f.readFile(QStringLiteral("update/data.db")), QByteArray("new data"));
     for (const QString &name : f.snapshot().keys())
-        QVERIFY2(!name.contains(QStringLiteral(".mirulan-new")) && !name.endsWith(QStringLiteral(".tmp")), qPrintable(name));
+        QVERIFY2(
+            !name.contains(QStringLiteral(".mirulan-new")) && !name.endsWith(QStringLiteral(".tmp")), qPrintable(name));
     QVERIFY(f.nothingOutside());
 }
 
@@ -190,8 +192,9 @@ void InstallationTest::aFileNewToTheProgramIsRemovedOnRollBack()
     f.writeFile(QStringLiteral("update/new.txt"), "new");
     f.writeFile(QStringLiteral("update/blocked"), "b");
     QVERIFY(QDir(f.programDir()).mkdir(QStringLiteral("blocked")));
-    QCOMPARE(Installation(f.programDir()).install({{QStringLiteral("new.txt"), QString()}, {QStringLiteral("blocked"), QString()}}),
-             InstallResult::RolledBack);
+    QCOMPARE(Installation(f.programDir())
+                 .install({{QStringLiteral("new.txt"), QString()}, {QStringLiteral("blocked"), QString()}}),
+        InstallResult::RolledBack);
     QVERIFY(!f.exists(QStringLiteral("new.txt"))); // not there before, not there after
 }
 

@@ -36,7 +36,8 @@ QString g_noMounts;
 
 QString failure(const char *what)
 {
-    return QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromStdString(std::generic_category().message(errno));
+    return QString::fromLatin1(what) + QStringLiteral(": ")
+        + QString::fromStdString(std::generic_category().message(errno));
 }
 
 // Called first in main, while the process has a single thread, so that every
@@ -111,13 +112,13 @@ public:
         while (it.hasNext())
             dirs.append(QDir::cleanPath(it.next()));
         for (const QString &d : std::as_const(dirs)) {
-            const bool kept = std::any_of(writable.cbegin(), writable.cend(), [&](const QString &w) {
-                return d == w || d.startsWith(w + QLatin1Char('/'));
-            });
+            const bool kept = std::any_of(writable.cbegin(), writable.cend(),
+                [&](const QString &w) { return d == w || d.startsWith(w + QLatin1Char('/')); });
             if (kept)
                 continue;
-            if (!QFile::setPermissions(d, QFile::permissions(d) & ~(QFile::WriteOwner | QFile::WriteGroup
-                                                                      | QFile::WriteOther | QFile::WriteUser)))
+            if (!QFile::setPermissions(d,
+                    QFile::permissions(d)
+                        & ~(QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther | QFile::WriteUser)))
                 return QStringLiteral("chmod a-w ") + d;
             m_taken.append(d);
         }
@@ -153,28 +154,29 @@ void ReadOnlyProgramDirectoryTest::runAsNobody()
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     if (setpriv.isEmpty())
         QSKIP(qPrintable(QStringLiteral("a read-only program directory needs a private mount namespace (") + g_noMounts
-                         + QStringLiteral(") or setpriv to run as another user; neither is here")));
+            + QStringLiteral(") or setpriv to run as another user; neither is here")));
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(setpriv, {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                          QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
-                          QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char(':')
-                              + QString::fromLatin1(QTest::currentDataTag())});
+    child.start(setpriv,
+        {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
+            QCoreApplication::applicationFilePath(),
+            QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char(':')
+                + QString::fromLatin1(QTest::currentDataTag())});
     QVERIFY(child.waitForFinished(60000));
     const QByteArray output = child.readAll();
     if (child.exitCode() != 0 && output.startsWith("setpriv:")) // not allowed to change user
         QSKIP(qPrintable(QStringLiteral("neither a private mount namespace (") + g_noMounts
-                         + QStringLiteral(") nor another user may be had here")));
+            + QStringLiteral(") nor another user may be had here")));
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
     QVERIFY2(!output.contains("SKIP"), output.constData());
 }
 
 void ReadOnlyProgramDirectoryTest::refusedBeforeAnythingIsClosedOrReplaced_data()
 {
-    QTest::addColumn<QString>("readOnly");          // below the program directory; "" for itself
-    QTest::addColumn<QStringList>("writable");      // directories below it that stay writable
-    QTest::addColumn<bool>("duringTransfers");      // made read-only after the first file arrived
-    QTest::addColumn<QString>("reported");          // the directory the message names
+    QTest::addColumn<QString>("readOnly"); // below the program directory; "" for itself
+    QTest::addColumn<QStringList>("writable"); // directories below it that stay writable
+    QTest::addColumn<bool>("duringTransfers"); // made read-only after the first file arrived
+    QTest::addColumn<QString>("reported"); // the directory the message names
     QTest::addColumn<bool>("transferred");
 
     QTest::newRow("all of it, update/ too") << QString() << QStringList() << false << QStringLiteral("update") << false;
@@ -207,7 +209,7 @@ void ReadOnlyProgramDirectoryTest::refusedBeforeAnythingIsClosedOrReplaced()
     f.writeFile(QStringLiteral("fulu/附录.htm"), "old page");
     const QByteArray program = patternBytes(70000, 3);
     f.publish(QStringLiteral("4.3"), QStringLiteral("4.4"),
-              {{kProgram, program}, {QStringLiteral("附录.htm"), "new page", QStringLiteral("fulu")}});
+        {{kProgram, program}, {QStringLiteral("附录.htm"), "new page", QStringLiteral("fulu")}});
     const QMap<QString, QByteArray> before = f.snapshot();
 
     // Undone before the fixture's directory goes.
@@ -253,7 +255,7 @@ void ReadOnlyProgramDirectoryTest::refusedBeforeAnythingIsClosedOrReplaced()
 
     const QString directory = QDir::toNativeSeparators(QDir::cleanPath(f.programDir() + reported));
     QCOMPARE(messages.messages,
-             QList<Message>{(Message{kDirectoryReadOnly.arg(directory), QStringLiteral("错误"), MessageIcon::Error})});
+        QList<Message>{(Message{kDirectoryReadOnly.arg(directory), QStringLiteral("错误"), MessageIcon::Error})});
     QCOMPARE(closer.calls, 0); // the dictionary was not closed for nothing
     QVERIFY(shell.started.isEmpty());
     QCOMPARE(view.page, Page::Servers);

@@ -105,7 +105,8 @@ void TransferTest::progressText_data()
     QTest::newRow("under 512 is empty") << qint64(4096) << qint64(511) << QStringLiteral("总共 4 K,已下载  K");
     QTest::newRow("512 rounds up") << qint64(4096) << qint64(512) << QStringLiteral("总共 4 K,已下载 1 K");
     QTest::newRow("thousands grouped") << qint64(5 * 1024 * 1024) << qint64(1234 * 1024)
-                                       << QStringLiteral("总共 5%1120 K,已下载 1%1234 K").replace(QStringLiteral("%1"), QLocale::system().groupSeparator());
+                                       << QStringLiteral("总共 5%1120 K,已下载 1%1234 K")
+                                              .replace(QStringLiteral("%1"), QLocale::system().groupSeparator());
 }
 
 void TransferTest::progressText()
@@ -122,8 +123,8 @@ void TransferTest::requestsAreTheFixedOnes()
     const QByteArray content = patternBytes(10000, 1);
     f.server.put(QStringLiteral("velqa/update/字典 新.db"), content);
     FileTransfer transfer;
-    QVERIFY(transfer.TransferFile(f.baseAddress() + QStringLiteral("字典 新.db"), f.path(QStringLiteral("update/字典 新.db")),
-                                  expectedOf(content)));
+    QVERIFY(transfer.TransferFile(f.baseAddress() + QStringLiteral("字典 新.db"),
+        f.path(QStringLiteral("update/字典 新.db")), expectedOf(content)));
     QCOMPARE(f.readFile(QStringLiteral("update/字典 新.db")), content);
     const QList<QByteArray> requests = f.server.requests();
     QCOMPARE(requests.size(), 2);
@@ -154,8 +155,8 @@ void TransferTest::resumesFromTheLocalSize()
                                reported.append(received);
                                QCOMPARE(part, 19000);
                            }});
-    QVERIFY(transfer.TransferFile(f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")),
-                                  expectedOf(content)));
+    QVERIFY(transfer.TransferFile(
+        f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")), expectedOf(content)));
     QCOMPARE(headerLine(f.server.requests().last(), "Range"), QByteArray("bytes=1000-"));
     QCOMPARE(f.readFile(QStringLiteral("update/a.bin")), content);
     QCOMPARE(transfer.lastReceived(), 19000);
@@ -168,8 +169,8 @@ void TransferTest::completeLocalFileNeedsNoRequest()
     const QByteArray content = patternBytes(5000, 3);
     f.writeFile(QStringLiteral("update/a.bin"), content);
     FileTransfer transfer;
-    QVERIFY(transfer.TransferFile(f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")),
-                                  expectedOf(content)));
+    QVERIFY(transfer.TransferFile(
+        f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")), expectedOf(content)));
     QVERIFY(f.server.requests().isEmpty());
 }
 
@@ -187,7 +188,7 @@ void TransferTest::cutMidBodyThenResumedByTheNextRun()
     QVERIFY(transfer.TransferFile(f.baseAddress() + QStringLiteral("a.bin"), local, expectedOf(content)));
     QCOMPARE(headerLine(f.server.requests().last(), "Range"), QByteArray("bytes=123457-"));
     QCOMPARE(QCryptographicHash::hash(f.readFile(QStringLiteral("update/a.bin")), QCryptographicHash::Sha256),
-             expectedOf(content).sha256);
+        expectedOf(content).sha256);
 }
 
 void TransferTest::refusedReplies_data()
@@ -198,19 +199,20 @@ void TransferTest::refusedReplies_data()
     QTest::addColumn<TransferFailure>("failure");
     QTest::addColumn<int>("sizeAfter"); // the local file afterwards; -1: none
     QTest::newRow("no length") << Misbehaviour::NoLength << qint64(0) << 0 << TransferFailure::NoLength << 0;
-    QTest::newRow("length not the signed size") << Misbehaviour::WrongTotal << qint64(0) << 0
-                                                << TransferFailure::LengthMismatch << 0;
-    QTest::newRow("no Content-Range") << Misbehaviour::IgnoreRange << qint64(0) << 1000 << TransferFailure::NoRange << 1000;
-    QTest::newRow("range starting elsewhere") << Misbehaviour::RangeElsewhere << qint64(0) << 1000
-                                              << TransferFailure::RangeMismatch << 1000;
-    QTest::newRow("range ending before the end") << Misbehaviour::RangeEndsEarly << qint64(0) << 1000
-                                                 << TransferFailure::RangeMismatch << 1000;
-    QTest::newRow("silent after HEAD request") << Misbehaviour::SilentHead << qint64(0) << 0 << TransferFailure::BadHeader
-                                               << 0;
+    QTest::newRow("length not the signed size")
+        << Misbehaviour::WrongTotal << qint64(0) << 0 << TransferFailure::LengthMismatch << 0;
+    QTest::newRow("no Content-Range") << Misbehaviour::IgnoreRange << qint64(0) << 1000 << TransferFailure::NoRange
+                                      << 1000;
+    QTest::newRow("range starting elsewhere")
+        << Misbehaviour::RangeElsewhere << qint64(0) << 1000 << TransferFailure::RangeMismatch << 1000;
+    QTest::newRow("range ending before the end")
+        << Misbehaviour::RangeEndsEarly << qint64(0) << 1000 << TransferFailure::RangeMismatch << 1000;
+    QTest::newRow("silent after HEAD request")
+        << Misbehaviour::SilentHead << qint64(0) << 0 << TransferFailure::BadHeader << 0;
     QTest::newRow("silent mid-body") << Misbehaviour::SilentBody << qint64(6000) << 0 << TransferFailure::Interrupted
                                      << 6000;
-    QTest::newRow("header line of megabytes") << Misbehaviour::HugeHeaderLine << qint64(0) << 0
-                                              << TransferFailure::BadHeader << 0;
+    QTest::newRow("header line of megabytes")
+        << Misbehaviour::HugeHeaderLine << qint64(0) << 0 << TransferFailure::BadHeader << 0;
 }
 
 void TransferTest::refusedReplies()
@@ -228,8 +230,8 @@ void TransferTest::refusedReplies()
     transfer.setTimeLimit(300);
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(!transfer.TransferFile(f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")),
-                                   expectedOf(content)));
+    QVERIFY(!transfer.TransferFile(
+        f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")), expectedOf(content)));
     QTEST(transfer.lastFailure(), "failure");
     QVERIFY2(clock.elapsed() < 5000, "a misbehaving server must not hold the transfer beyond its limit");
     // What stays is a true prefix of the file, never anything the server was not believed on.
@@ -252,8 +254,8 @@ void TransferTest::lengthInAnyCaseIsAccepted()
     const QByteArray content = patternBytes(5000, 6);
     f.server.put(f.filePath(QStringLiteral("a.bin")), Resource{content, how});
     FileTransfer transfer;
-    QVERIFY(transfer.TransferFile(f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")),
-                                  expectedOf(content)));
+    QVERIFY(transfer.TransferFile(
+        f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")), expectedOf(content)));
 }
 
 // The announced length ends the body: what a server sends past it is not
@@ -294,7 +296,7 @@ void TransferTest::refusedConnection()
     FileTransfer transfer;
     transfer.setTimeLimit(500);
     QVERIFY(!transfer.TransferFile(QStringLiteral("http://127.0.0.1:%1/velqa/update/a.bin").arg(port),
-                                   f.path(QStringLiteral("update/a.bin")), expectedOf("abc")));
+        f.path(QStringLiteral("update/a.bin")), expectedOf("abc")));
     QCOMPARE(transfer.lastFailure(), TransferFailure::Connect);
 }
 
@@ -305,8 +307,8 @@ void TransferTest::partialLongerThanSignedSizeIsDeleted()
     f.server.put(f.filePath(QStringLiteral("a.bin")), Resource{content});
     f.writeFile(QStringLiteral("update/a.bin"), content + "tail");
     FileTransfer transfer;
-    QVERIFY(!transfer.TransferFile(f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")),
-                                   expectedOf(content)));
+    QVERIFY(!transfer.TransferFile(
+        f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")), expectedOf(content)));
     QCOMPARE(transfer.lastFailure(), TransferFailure::LocalTooLong);
     QVERIFY(!f.exists(QStringLiteral("update/a.bin")));
     QVERIFY(f.server.requests().isEmpty());
@@ -320,15 +322,15 @@ void TransferTest::hashMismatchDeletesTheFile()
     tampered[4567] = static_cast<char>(tampered[4567] ^ 1);
     f.server.put(f.filePath(QStringLiteral("a.bin")), Resource{tampered});
     FileTransfer transfer;
-    QVERIFY(!transfer.TransferFile(f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")),
-                                   expectedOf(content)));
+    QVERIFY(!transfer.TransferFile(
+        f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")), expectedOf(content)));
     QCOMPARE(transfer.lastFailure(), TransferFailure::HashMismatch);
     QVERIFY(!f.exists(QStringLiteral("update/a.bin")));
     // A complete local copy that is not the signed content is fetched anew.
     f.writeFile(QStringLiteral("update/a.bin"), tampered);
     f.server.put(f.filePath(QStringLiteral("a.bin")), Resource{content});
-    QVERIFY(transfer.TransferFile(f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")),
-                                  expectedOf(content)));
+    QVERIFY(transfer.TransferFile(
+        f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")), expectedOf(content)));
     QCOMPARE(f.readFile(QStringLiteral("update/a.bin")), content);
 }
 
@@ -336,8 +338,8 @@ void TransferTest::hashMismatchDeletesTheFile()
 // transfer writes a file of its own there and leaves the user's as it was.
 void TransferTest::stagingEntryThatIsNotItsOwnFile_data()
 {
-    QTest::addColumn<QString>("entry");    // "link" or "hard link" to the user's file
-    QTest::addColumn<int>("userFile");     // the user's file: -1 none, else that many bytes of the content
+    QTest::addColumn<QString>("entry"); // "link" or "hard link" to the user's file
+    QTest::addColumn<int>("userFile"); // the user's file: -1 none, else that many bytes of the content
     QTest::addColumn<bool>("userGarbage"); // the user's bytes are not the content's
     QTest::newRow("link to a prefix, taken for a partial download") << QStringLiteral("link") << 12 << false;
     QTest::newRow("link to a file of the signed size") << QStringLiteral("link") << 7000 << true;
@@ -393,8 +395,8 @@ void TransferTest::cancelKeepsThePartialFile()
     bool cancel = false;
     FileTransfer transfer(
         {[&] { return cancel; }, [&](qint64, qint64 received) { cancel = cancel || received > 20000; }});
-    QVERIFY(!transfer.TransferFile(f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")),
-                                   expectedOf(content)));
+    QVERIFY(!transfer.TransferFile(
+        f.baseAddress() + QStringLiteral("a.bin"), f.path(QStringLiteral("update/a.bin")), expectedOf(content)));
     QCOMPARE(transfer.lastFailure(), TransferFailure::Cancelled);
     // What arrived stays, flushed.
     const QByteArray left = f.readFile(QStringLiteral("update/a.bin"));

@@ -69,9 +69,9 @@ void UpdateRunTest::newerVersionIsTransferredVerifiedAndInstalled()
     QFile::setPermissions(f.path(kProgram), QFile::permissions(f.path(kProgram)) | QFile::ExeOwner);
     const QByteArray program = patternBytes(70000, 11);
     f.publish(QStringLiteral("4.3"), QStringLiteral("4.4"),
-              {{kProgram, program, QString(), QStringLiteral("2026-12-20")},
-               {QStringLiteral("附录.htm"), "new page", QStringLiteral("fulu")},
-               {QStringLiteral("新文件.txt"), "brand new", QString()}});
+        {{kProgram, program, QString(), QStringLiteral("2026-12-20")},
+            {QStringLiteral("附录.htm"), "new page", QStringLiteral("fulu")},
+            {QStringLiteral("新文件.txt"), "brand new", QString()}});
     RecordingMessages messages;
     RecordingShell shell;
     Run r(f);
@@ -91,8 +91,8 @@ void UpdateRunTest::newerVersionIsTransferredVerifiedAndInstalled()
     QVERIFY(r.view.steps[1] && r.view.steps[2]);
     QCOMPARE(r.closer.calls, 1);
     QCOMPARE(messages.messages,
-             QList<Message>({{QStringLiteral("升级完成，最新版本为：4.4\r\n单击确定按钮将运行新版本！"), QStringLiteral("升级"),
-                              MessageIcon::Information}}));
+        QList<Message>({{QStringLiteral("升级完成，最新版本为：4.4\r\n单击确定按钮将运行新版本！"),
+            QStringLiteral("升级"), MessageIcon::Information}}));
     QVERIFY(r.view.installedShown);
     QVERIFY(r.view.ended);
     QVERIFY(!r.view.closed); // ends without the close handling
@@ -111,7 +111,7 @@ void UpdateRunTest::newerVersionIsTransferredVerifiedAndInstalled()
     // The saved descriptor without its Version section.
     const SettingsFile saved(f.path(QStringLiteral("update/update.ini")));
     QCOMPARE(saved.ReadString(QStringLiteral("Version"), QStringLiteral("latest version"), QStringLiteral("gone")),
-             QStringLiteral("gone"));
+        QStringLiteral("gone"));
     QCOMPARE(saved.ReadString(QStringLiteral("附录.htm"), QStringLiteral("ml"), QString()), QStringLiteral("fulu"));
     QVERIFY(f.nothingOutside());
 }
@@ -120,8 +120,10 @@ void UpdateRunTest::noNewerVersion_data()
 {
     QTest::addColumn<QString>("current");
     QTest::addColumn<QString>("offered");
-    QTest::newRow("4.3 offered to 4.3") << "4.3" << "4.3";
-    QTest::newRow("4.10 offered to 4.9") << "4.9" << "4.10";
+    QTest::newRow("4.3 offered to 4.3") << "4.3"
+                                        << "4.3";
+    QTest::newRow("4.10 offered to 4.9") << "4.9"
+                                         << "4.10";
 }
 
 void UpdateRunTest::noNewerVersion()
@@ -134,8 +136,9 @@ void UpdateRunTest::noNewerVersion()
     RecordingMessages messages;
     Run r(f);
     r.run->start();
-    QCOMPARE(messages.messages, QList<Message>({{QStringLiteral("你现在使用的是最新版本，无需升级！"), QStringLiteral("提示"),
-                                                 MessageIcon::Information}}));
+    QCOMPARE(messages.messages,
+        QList<Message>({{QStringLiteral("你现在使用的是最新版本，无需升级！"), QStringLiteral("提示"),
+            MessageIcon::Information}}));
     QVERIFY(r.view.closed);
     QCOMPARE(f.server.requestCount(f.filePath(QStringLiteral("a.txt"))), 0);
     QVERIFY(!f.exists(QStringLiteral("a.txt")));
@@ -178,8 +181,7 @@ void UpdateRunTest::cancelDuringSecondOfThreeFiles()
     UpdateFixture f;
     f.writeSettings(QStringLiteral("[version]\r\nver=4.3\r\n"));
     const QList<PublishedFile> files{{QStringLiteral("one.bin"), patternBytes(40000, 1)},
-                                     {QStringLiteral("two.bin"), patternBytes(16 << 20, 2)},
-                                     {QStringLiteral("three.bin"), patternBytes(40000, 3)}};
+        {QStringLiteral("two.bin"), patternBytes(16 << 20, 2)}, {QStringLiteral("three.bin"), patternBytes(40000, 3)}};
     f.publish(QStringLiteral("4.3"), QStringLiteral("4.4"), files);
     // File 2 arrives slowly, however fast the machine: a report of its
     // progress comes while it is still on its way.
@@ -248,8 +250,8 @@ void UpdateRunTest::refusedDescriptorsTransferNothing()
     f.writeFile(QStringLiteral("a.txt"), "installed");
     const QList<PublishedFile> files{{QStringLiteral("a.txt"), "evil", QStringLiteral("fulu")}};
     f.publish(QStringLiteral("4.3"), QStringLiteral("4.4"), files,
-              variant == QLatin1String("expired") ? QDate::currentDate().addDays(-10) : QDate::currentDate().addDays(10),
-              variant == QLatin1String("other product") ? QStringLiteral("别的字典") : QStringLiteral("Mirulan汉语电子字典"));
+        variant == QLatin1String("expired") ? QDate::currentDate().addDays(-10) : QDate::currentDate().addDays(10),
+        variant == QLatin1String("other product") ? QStringLiteral("别的字典") : QStringLiteral("Mirulan汉语电子字典"));
     QByteArray text = f.descriptorText(QStringLiteral("4.4"), files);
     if (variant == QLatin1String("dotdot"))
         text.replace("[a.txt]", "[../a.txt]");
@@ -297,7 +299,8 @@ void UpdateRunTest::aFailedFileInstallsNothing()
     f.writeFile(QStringLiteral("a.bin"), "old a");
     f.writeFile(QStringLiteral("b.bin"), "old b");
     const QByteArray b = patternBytes(30000, 5);
-    f.publish(QStringLiteral("4.3"), QStringLiteral("4.4"), {{QStringLiteral("a.bin"), "new a"}, {QStringLiteral("b.bin"), b}});
+    f.publish(QStringLiteral("4.3"), QStringLiteral("4.4"),
+        {{QStringLiteral("a.bin"), "new a"}, {QStringLiteral("b.bin"), b}});
     QByteArray served = b;
     if (tampered)
         served[100] = static_cast<char>(served[100] ^ 0x20);
@@ -361,11 +364,13 @@ void UpdateRunTest::automaticStart_data()
     QTest::newRow("by hand") << "" << false << 0 << "";
     QTest::newRow("true, no server key: the second") << "[autoupdate]\r\nauto=true\r\n" << true << 1 << "";
     QTest::newRow("true, server 2") << "[autoupdate]\r\nauto=true\r\n[update]\r\nupdateserver=2\r\n" << true << 2 << "";
-    QTest::newRow("True counts as by hand") << "[autoupdate]\r\nauto=True\r\n[update]\r\nupdateserver=2\r\n" << false << 0 << "";
-    QTest::newRow("server 7") << "[autoupdate]\r\nauto=true\r\n[update]\r\nupdateserver=7\r\n" << false << 0
-                              << "List index out of bounds (7)";
+    QTest::newRow("True counts as by hand") << "[autoupdate]\r\nauto=True\r\n[update]\r\nupdateserver=2\r\n"
+                                            << false << 0 << "";
+    QTest::newRow("server 7") << "[autoupdate]\r\nauto=true\r\n[update]\r\nupdateserver=7\r\n"
+                              << false << 0 << "List index out of bounds (7)";
     QTest::newRow("server not a number: the default, no box")
-        << "[autoupdate]\r\nauto=true\r\n[update]\r\nupdateserver=x\r\n" << true << 1 << "";
+        << "[autoupdate]\r\nauto=true\r\n[update]\r\nupdateserver=x\r\n"
+        << true << 1 << "";
 }
 
 void UpdateRunTest::automaticStart()
@@ -398,7 +403,7 @@ void UpdateRunTest::closingByHandErasesTheAutomaticFlag()
     run.closeRequested();
     const SettingsFile settings(f.path(QStringLiteral("option.ini")));
     QCOMPARE(settings.ReadString(QStringLiteral("autoupdate"), QStringLiteral("auto"), QStringLiteral("gone")),
-             QStringLiteral("gone"));
+        QStringLiteral("gone"));
     QCOMPARE(settings.ReadString(QStringLiteral("font"), QStringLiteral("name"), QString()), QStringLiteral("宋体"));
     QCOMPARE(settings.ReadString(QStringLiteral("version"), QStringLiteral("ver"), QString()), QStringLiteral("4.3"));
 }

@@ -65,8 +65,9 @@ void UpdaterWindowTest::automaticStartRunsAtOnce()
     QTRY_COMPARE(messages.messages.size(), 1); // the run went by itself as far as "no newer version"
     QCOMPARE(messages.messages[0].text, QStringLiteral("你现在使用的是最新版本，无需升级！"));
     QTRY_VERIFY(!window.isVisible());
-    QCOMPARE(readPreference(SettingsFile(f.path(QStringLiteral("option.ini"))), preference::autoUpdate, PreferenceReader::Updater),
-             QStringLiteral("false")); // closed through the close handling
+    QCOMPARE(readPreference(
+                 SettingsFile(f.path(QStringLiteral("option.ini"))), preference::autoUpdate, PreferenceReader::Updater),
+        QStringLiteral("false")); // closed through the close handling
 }
 
 void UpdaterWindowTest::closingErasesTheAutomaticFlag()
@@ -81,7 +82,7 @@ void UpdaterWindowTest::closingErasesTheAutomaticFlag()
     QVERIFY(!window.isVisible());
     const SettingsFile settings(f.path(QStringLiteral("option.ini")));
     QCOMPARE(settings.ReadString(QStringLiteral("autoupdate"), QStringLiteral("auto"), QStringLiteral("gone")),
-             QStringLiteral("gone"));
+        QStringLiteral("gone"));
     QCOMPARE(settings.ReadString(QStringLiteral("font"), QStringLiteral("size"), QString()), QStringLiteral("14"));
     QVERIFY(f.server.requests().isEmpty()); // "True" is a start by hand
 }

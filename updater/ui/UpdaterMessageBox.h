@@ -10,7 +10,7 @@ namespace mirulan::update::ui {
 // show above it.
 class UpdaterMessageSink : public MessageSink {
 public:
-    explicit UpdaterMessageSink(QWidget *owner) : m_owner(owner) {}
+    explicit UpdaterMessageSink(QWidget *owner) : m_owner(owner) { }
     void setOwner(QWidget *owner) { m_owner = owner; }
     MessageAnswer show(const Message &message) override;
 

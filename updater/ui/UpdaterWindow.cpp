@@ -122,14 +122,16 @@ UpdaterWindow::UpdaterWindow(UpdateEnvironment environment, QWidget *parent)
     fileList->setRootIsDecorated(false);
     fileList->setSelectionMode(QAbstractItemView::NoSelection);
     fileList->setFocusPolicy(Qt::NoFocus);
-    fileList->setStyleSheet(QStringLiteral("QTreeWidget { color: #606060; } QTreeWidget::item { border: 1px solid #d0d0d0; }"));
+    fileList->setStyleSheet(
+        QStringLiteral("QTreeWidget { color: #606060; } QTreeWidget::item { border: 1px solid #d0d0d0; }"));
     progressCaption = label(second, QStringLiteral("升级文件下载进度："), QRect(4, 218, 343, 18), kGrey);
     progressBar = new QProgressBar(second);
     progressBar->setGeometry(4, 240, 343, 22);
     progressBar->setRange(0, 100);
     progressBar->setValue(0);
-    progressBar->setStyleSheet(QStringLiteral("QProgressBar { background: #FFFBF0; border: 1px solid #a0a0a0; text-align: center; }"
-                                                " QProgressBar::chunk { background: #3060D0; }"));
+    progressBar->setStyleSheet(
+        QStringLiteral("QProgressBar { background: #FFFBF0; border: 1px solid #a0a0a0; text-align: center; }"
+                       " QProgressBar::chunk { background: #3060D0; }"));
     stepPages->addWidget(second);
 
     startButton = new QPushButton(QStringLiteral("自动升级"), this);
@@ -140,10 +142,11 @@ UpdaterWindow::UpdaterWindow(UpdateEnvironment environment, QWidget *parent)
     closeOrCancelButton->setFlat(true);
 
     connect(serverList, &QListWidget::itemSelectionChanged, this, guardedSlot([this] {
-                m_run.selectServer(serverList->selectedItems().isEmpty() ? -1 : serverList->currentRow());
-            }));
+        m_run.selectServer(serverList->selectedItems().isEmpty() ? -1 : serverList->currentRow());
+    }));
     connect(startButton, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { onStartClicked(); }));
-    connect(closeOrCancelButton, &QPushButton::clicked, this, guardedSlot([this](auto &&...) { onCloseOrCancelClicked(); }));
+    connect(closeOrCancelButton, &QPushButton::clicked, this,
+        guardedSlot([this](auto &&...) { onCloseOrCancelClicked(); }));
 
     setUpRun();
 }
