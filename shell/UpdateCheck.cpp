@@ -8,6 +8,7 @@
 #include "SettingsFile.h"
 
 #include <QTimer>
+#include <iterator>
 #include <mutex>
 
 namespace mirulan::launcher {
@@ -22,9 +23,16 @@ constexpr unsigned long kStopWaitMs = 500;
 // What the check's thread uses; it keeps its share, so a check that was given
 // up touches nothing that has gone.
 struct UpdateCheck::Running {
-    std::unique_ptr<HttpClient> http;
+    std::unique_ptr<HttpClient> http; // the thread's; it drops it when done
     std::mutex lock;
     UpdateCheck *owner = nullptr; // where the answer goes; cleared when giving up
+
+    void cancel()
+    {
+        const std::lock_guard hold(lock);
+        if (http)
+            http->cancel();
+    }
 };
 
 UpdateCheck::UpdateCheck(QObject *parent, std::chrono::milliseconds timeLimit) : QObject(parent), m_timeLimit(timeLimit)
@@ -39,11 +47,17 @@ UpdateCheck::~UpdateCheck()
         const std::lock_guard lock(m_running->lock);
         m_running->owner = nullptr;
     }
-    m_running->http->cancel();
+    m_running->cancel();
     if (m_thread->wait(kStopWaitMs))
         return;
-    // Left to end by itself; a running thread must not be destroyed.
+    // Left to end by itself; a running thread must not be destroyed.  It is
+    // kept, with the others given up, for the rest of the program's run (a
+    // program gives up a check at most once; nothing here may throw).
+    static QThread *givenUp[8] = {};
+    static size_t givenUpCount = 0;
     m_thread->setParent(nullptr);
+    if (givenUpCount < std::size(givenUp))
+        givenUp[givenUpCount++] = m_thread;
 }
 
 void UpdateCheck::start(
@@ -72,11 +86,18 @@ void UpdateCheck::start(
         } catch (const std::exception &e) {
             qCWarning(lcShell).noquote() << "update check failed:" << e.what();
         }
+        // The client's network objects belong to this thread: they are
+        // deleted here, before it ends, not left to an event loop that is gone.
+        std::unique_ptr<HttpClient> used;
+        {
+            const std::lock_guard lock(running->lock);
+            used = std::move(running->http);
+        }
     });
     m_thread->setParent(this);
     m_thread->start();
     // The per-read limit alone lets a server that trickles hold the check for ever.
-    QTimer::singleShot(m_timeLimit, this, [running = m_running] { running->http->cancel(); });
+    QTimer::singleShot(m_timeLimit, this, [running = m_running] { running->cancel(); });
 }
 
 } // namespace mirulan::launcher
