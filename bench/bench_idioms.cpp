@@ -16,6 +16,7 @@
 #include "IdiomNameCopy.h"
 #include "IdiomSearch.h"
 #include "LargeDictionary.h"
+#include "SqlcipherShell.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -114,23 +115,9 @@ QStringList runChain(const QString &path, const QString &start, QStringList *sta
     return w.idioms.model()->names();
 }
 
-QByteArray quoted(const QByteArray &text)
-{
-    QByteArray q = text;
-    q.replace('\'', "''");
-    return '\'' + q + '\'';
-}
-
 void runShell(const QString &path, const QByteArray &statements)
 {
-    QProcess shell;
-    shell.setStandardOutputFile(QProcess::nullDevice());
-    shell.start(QStringLiteral("sqlcipher"), {path});
-    shell.write("PRAGMA key = " + quoted(databasePassword())
-        + ";\nPRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize) + ";\n" + statements);
-    shell.closeWriteChannel();
-    if (!shell.waitForFinished(60000) || shell.exitCode() != 0)
-        qFatal("sqlcipher shell failed: %s", shell.readAllStandardError().constData());
+    bench::runSqlcipherShell(path, statements, 60000);
 }
 
 } // namespace
@@ -245,8 +232,8 @@ int main(int argc, char **argv)
     // state is opened too, "select * from cy", but only its first row is read.)
     QByteArray statements;
     for (const QString &s : starts)
-        statements
-            += "SELECT rowid AS rowid, name FROM cy WHERE name LIKE " + quoted((s + QLatin1Char('%')).toUtf8()) + ";\n";
+        statements += "SELECT rowid AS rowid, name FROM cy WHERE name LIKE "
+            + bench::sqlQuoted((s + QLatin1Char('%')).toUtf8()) + ";\n";
     // Both sides warm and without their fixed costs: the shell runs the same
     // statements `chainCopies` times in one session and a copy's share is
     // (t(copies) - t(start and key derivation)) / copies, so its later copies

@@ -14,33 +14,19 @@
 #include "DatabaseKey.h"
 #include "LargeDictionary.h"
 #include "LatinWordSearch.h"
+#include "SqlcipherShell.h"
 #include "WordIndexKeys.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <cstdio>
 
 using namespace mirulan;
 
 namespace {
 
-QByteArray quoted(const QByteArray &text)
-{
-    QByteArray q = text;
-    q.replace('\'', "''");
-    return '\'' + q + '\'';
-}
-
 void runShell(const QString &path, const QByteArray &statements)
 {
-    QProcess shell;
-    shell.setStandardOutputFile(QProcess::nullDevice());
-    shell.start(QStringLiteral("sqlcipher"), {path});
-    shell.write("PRAGMA key = " + quoted(databasePassword())
-        + ";\nPRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize) + ";\n" + statements);
-    shell.closeWriteChannel();
-    if (!shell.waitForFinished(300000) || shell.exitCode() != 0)
-        qFatal("sqlcipher shell failed: %s", shell.readAllStandardError().constData());
+    bench::runSqlcipherShell(path, statements, 300000);
 }
 
 // The shell's statement for an input: the pinyin rows whose key is like the
@@ -49,10 +35,10 @@ QByteArray shellStatement(const LatinInput &input)
 {
     QByteArray sql;
     if (!input.pinyinKey.isEmpty())
-        sql += "SELECT word, reading FROM ci_pinyin WHERE key LIKE " + quoted(input.pinyinKey.toUtf8())
+        sql += "SELECT word, reading FROM ci_pinyin WHERE key LIKE " + bench::sqlQuoted(input.pinyinKey.toUtf8())
             + " ORDER BY rank;\n";
     if (!input.englishTerm.isEmpty())
-        sql += "SELECT word FROM ci_english WHERE term LIKE " + quoted(input.englishTerm.toUtf8())
+        sql += "SELECT word FROM ci_english WHERE term LIKE " + bench::sqlQuoted(input.englishTerm.toUtf8())
             + " ORDER BY rank;\n";
     return sql;
 }

@@ -14,9 +14,9 @@
 #include "Database.h"
 #include "DatabaseKey.h"
 #include "LargeDictionary.h"
+#include "SqlcipherShell.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <algorithm>
 #include <cstdio>
 
@@ -24,29 +24,15 @@ using namespace mirulan;
 
 namespace {
 
-QByteArray quoted(const QByteArray &text)
-{
-    QByteArray q = text;
-    q.replace('\'', "''");
-    return '\'' + q + '\'';
-}
-
 // The statement DictQuery runs, with the pattern written in as a literal.
 QByteArray shellStatement(const QString &pattern)
 {
-    return "SELECT * FROM ci WHERE ciyu LIKE " + quoted(pattern.toUtf8()) + " ORDER BY rowid;\n";
+    return "SELECT * FROM ci WHERE ciyu LIKE " + bench::sqlQuoted(pattern.toUtf8()) + " ORDER BY rowid;\n";
 }
 
 void runShell(const QString &path, const QByteArray &statement)
 {
-    QProcess shell;
-    shell.setStandardOutputFile(QProcess::nullDevice());
-    shell.start(QStringLiteral("sqlcipher"), {path});
-    shell.write("PRAGMA key = " + quoted(databasePassword())
-        + ";\nPRAGMA cipher_page_size = " + QByteArray::number(databaseCipherPageSize) + ";\n" + statement);
-    shell.closeWriteChannel();
-    if (!shell.waitForFinished(120000) || shell.exitCode() != 0)
-        qFatal("sqlcipher shell failed: %s", shell.readAllStandardError().constData());
+    bench::runSqlcipherShell(path, statement, 120000);
 }
 
 // Every row of the match read, as a window reads them; returns the row count.
