@@ -1,4 +1,5 @@
 #include "CharacterTable.h"
+#include "StandardListStrokes.h"
 
 #include "ComponentOrders.h"
 #include "Gbk.h"
@@ -296,6 +297,109 @@ const CharacterFacts *CharacterTable::find(const QString &ch) const
     return it == m_chars.end() ? nullptr : &it->second;
 }
 
+void CharacterTable::completeStandardStrokes(const SourceSet &src, const std::map<char32_t, QStringList> &sourceOrders,
+    const std::set<char32_t> &residualFromTotal)
+{
+    auto confirmed = [](const CharacterFacts &c) { return c.strokes > 0 && c.strokeOrder.size() == c.strokes; };
+    ListStrokes list;
+    std::vector<CharacterFacts *> byNumber;
+    for (auto &[cp, c] : m_chars) {
+        if (c.standardNumber <= 0)
+            continue;
+        const auto n = static_cast<size_t>(c.standardNumber);
+        if (n >= byNumber.size()) {
+            byNumber.resize(n + 1, nullptr);
+            list.counts.resize(n + 1, 0);
+            list.orders.resize(n + 1);
+        }
+        byNumber[n] = &c;
+        if (confirmed(c)) {
+            list.counts[n] = c.strokes;
+            list.orders[n] = c.strokeOrder;
+        }
+    }
+    // Parts a traditional character is simplified in: the characters
+    // Unihan pairs with a simplified form, both orders known, and the side
+    // forms of the radicals, written otherwise than the characters.
+    QList<std::pair<QString, QString>> parts{{QStringLiteral("34112431"), QStringLiteral("31115")},
+        {QStringLiteral("4111251"), QStringLiteral("45")}, {QStringLiteral("554444"), QStringLiteral("551")},
+        {QStringLiteral("34451154"), QStringLiteral("355")}};
+    for (const auto &[cp, u] : *src.unihan) {
+        if (u.simplifiedVariant.isEmpty())
+            continue;
+        const auto full = m_chars.find(cp);
+        const auto simplified = m_chars.find(singleCodePoint(u.simplifiedVariant));
+        if (full != m_chars.end() && simplified != m_chars.end() && full != simplified && confirmed(full->second)
+            && confirmed(simplified->second) && full->second.strokeOrder != simplified->second.strokeOrder)
+            parts.append({full->second.strokeOrder, simplified->second.strokeOrder});
+    }
+    auto fromTraditional = [&](const CharacterFacts &c, int count) {
+        QStringList made;
+        const auto u = src.unihan->find(singleCodePoint(c.ch));
+        if (u == src.unihan->end())
+            return made;
+        for (const QString &t : u->second.traditionalVariants) {
+            const auto full = m_chars.find(singleCodePoint(t));
+            if (full != m_chars.end() && full->second.ch != c.ch && confirmed(full->second))
+                for (const QString &o : ordersFromTraditional(full->second.strokeOrder, parts, count))
+                    if (!made.contains(o))
+                        made.append(o);
+        }
+        return made;
+    };
+    for (size_t n = 1; n < byNumber.size(); ++n) {
+        CharacterFacts *c = byNumber[n];
+        if (!c)
+            continue;
+        const ListPlace place = listPlace(list, static_cast<int>(n));
+        if (confirmed(*c)) {
+            // How far the making from the traditional form is to be trusted.
+            // Only a single result is ever taken, so only those are checked.
+            if (const QStringList made = fromTraditional(*c, c->strokes); made.size() == 1) {
+                ++m_checks.traditionalChecked;
+                m_checks.traditionalAgreeing += made.first() == c->strokeOrder;
+                if (made.first() != c->strokeOrder)
+                    m_checks.disagreements.append(QStringLiteral(
+                        "stroke order made from the traditional form	%1	made: %2	confirmed: %3")
+                                                      .arg(c->ch, made.first(), c->strokeOrder));
+            }
+            continue;
+        }
+        const int before = c->strokes;
+        const int count = countFromListPlace(place);
+        if (count > 0 && count != c->strokes) {
+            ++m_checks.countsFromListPlace;
+            m_checks.disagreements.append(
+                QStringLiteral("stroke count by the list's order\t%1\tchosen: %2\tlist's place: %3")
+                    .arg(c->ch)
+                    .arg(c->strokes)
+                    .arg(count));
+            c->strokes = count;
+        }
+        QString order;
+        if (const auto it = sourceOrders.find(singleCodePoint(c->ch)); it != sourceOrders.end())
+            for (const QString &o : it->second)
+                if (o.size() == c->strokes && fitsListPlace(place, o)) {
+                    order = o;
+                    ++m_checks.ordersOfListCount;
+                    break;
+                }
+        if (order.isEmpty()) {
+            const QStringList made = fromTraditional(*c, c->strokes);
+            if (made.size() == 1 && fitsListPlace(place, made.first())) {
+                order = made.first();
+                ++m_checks.ordersFromTraditional;
+                m_checks.disagreements.append(
+                    QStringLiteral("stroke order from the traditional form\t%1\t%2").arg(c->ch, order));
+            }
+        }
+        if (!order.isEmpty())
+            c->strokeOrder = order;
+        if (residualFromTotal.count(singleCodePoint(c->ch)))
+            c->residualStrokes = qMax(0, c->residualStrokes + c->strokes - before);
+    }
+}
+
 CharacterTable::CharacterTable(const SourceSet &src)
 {
     auto facts = [this](char32_t cp) -> CharacterFacts & {
@@ -380,7 +484,7 @@ CharacterTable::CharacterTable(const SourceSet &src)
         if (const auto it = m_chars.find(cp); it != m_chars.end() && !it->second.strokeOrder.isEmpty())
             return it->second.strokeOrder;
         const auto s = src.rime->strokeOrder.find(cp);
-        return s != src.rime->strokeOrder.end() ? s->second : QString();
+        return s != src.rime->strokeOrder.end() ? s->second.first() : QString();
     };
     // The forms a radical line's radical is written in inside characters.
     auto isComponent = [&rawOrder](const QString &label, const CharacterFacts &c) {
@@ -416,6 +520,8 @@ CharacterTable::CharacterTable(const SourceSet &src)
         return false;
     };
     std::map<char32_t, QStringList> orderCandidates; // every source's order, for the check against the parts
+    std::map<char32_t, QStringList> sourceOrders; // of the standard's characters: every order a source gives
+    std::set<char32_t> residualFromTotal; // residual strokes that are the total less the radical's
     for (auto &[cp, c] : m_chars) {
         // Stroke orders in the mainland convention first, rime's other
         // convention only as the last resort; of those, the first whose length
@@ -439,15 +545,30 @@ CharacterTable::CharacterTable(const SourceSet &src)
             witnesses.append({QStringLiteral("first source"), sc != sourceCount.end() ? sc->second : 0, c.strokeOrder});
         const auto s = src.rime->strokeOrder.find(cp);
         if (s != src.rime->strokeOrder.end()) {
-            orders.append(s->second);
-            witnesses.append({QStringLiteral("rime"), 0, s->second});
+            orders.append(s->second.first());
+            witnesses.append({QStringLiteral("rime"), 0, s->second.first()});
         }
         const auto un = src.unihan->find(cp);
         const int standardCount = un != src.unihan->end() ? un->second.totalStrokes : 0;
-        const StrokeChoice strokes = chooseStrokes(standardCount, witnesses);
+        StrokeChoice strokes = chooseStrokes(standardCount, witnesses);
+        // rime's other line is another form's, but now and then the one of
+        // the agreed count (坰 12125251 beside 121251251).
+        if (strokes.order.isEmpty() && s != src.rime->strokeOrder.end())
+            for (const QString &other : s->second)
+                if (other.size() == strokes.count) {
+                    strokes.order = other;
+                    break;
+                }
         if (strokes.count > 0)
             c.strokes = strokes.count;
         c.strokeOrder = strokes.order;
+        if (c.standardNumber > 0) {
+            QStringList &all = sourceOrders[cp];
+            all = orders;
+            if (s != src.rime->strokeOrder.end())
+                all += s->second;
+            all.removeDuplicates();
+        }
         if (!strokes.agreed) {
             ++m_checks.strokeCountsDisagreeing;
             QStringList said{QStringLiteral("Unihan: %1").arg(standardCount)};
@@ -617,11 +738,13 @@ CharacterTable::CharacterTable(const SourceSet &src)
                 own = ru != src.unihan->end() ? ru->second.totalStrokes : 0;
             }
             residual = c.strokes - own;
+            residualFromTotal.insert(cp);
         }
         c.residualStrokes = qMax(0, residual);
     }
 
     checkAgainstParts(src, orderCandidates);
+    completeStandardStrokes(src, sourceOrders, residualFromTotal);
     chooseWubiCodes(src);
 
     // Readings that no source writes as a pinyin syllable: the old compound

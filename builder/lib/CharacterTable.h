@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <set>
 
 namespace mirulan::data {
 
@@ -59,6 +60,12 @@ struct CharacterChecks {
     // GB2312 characters of two parts side by side or one above the other.
     int partsCompared = 0, partsAgreeing = 0, partsDecided = 0; // decided: another source's order taken
     int ordersFromParts = 0; // orders given by the parts where no source's had the count
+    // The standard list's characters: counts their place in the list gave
+    // (other than the sources' choice), orders a source had of that count,
+    // orders made from the traditional form's, and the check of that making
+    // on characters whose order two sources confirm (agreeing, compared).
+    int countsFromListPlace = 0, ordersOfListCount = 0, ordersFromTraditional = 0;
+    int traditionalChecked = 0, traditionalAgreeing = 0;
     // GB2312 characters both Wubi tables have.
     int wubiCompared = 0, wubiAgreeing = 0, wubiShorterOnly = 0, wubiDisagreeing = 0, wubiSecondChosen = 0;
     QStringList disagreements;
@@ -117,6 +124,11 @@ private:
     // A character of two parts takes, of its sources' orders, the one its
     // parts give; every other difference is reported.
     void checkAgainstParts(const SourceSet &src, const std::map<char32_t, QStringList> &candidates);
+    // The standard list's characters whose count no two sources confirm:
+    // the count their place in the list gives, and an order of that count
+    // from a source or from the traditional form, where it fits the place.
+    void completeStandardStrokes(const SourceSet &src, const std::map<char32_t, QStringList> &sourceOrders,
+        const std::set<char32_t> &residualFromTotal);
     // The full Wubi code, from the two tables by agreement.
     void chooseWubiCodes(const SourceSet &src);
     std::map<char32_t, CharacterFacts> m_chars;

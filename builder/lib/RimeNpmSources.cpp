@@ -151,15 +151,16 @@ RimeSource readRime(const QString &rimeDir)
         return all;
     });
     auto strokes = std::async(std::launch::async, [&] {
-        std::map<char32_t, QString> order;
+        std::map<char32_t, QStringList> order;
         forRimeEntries(readWholeFile(rimeDir + QStringLiteral("/stroke.dict.yaml")),
             [&](char32_t cp, const QString &code, QByteArrayView) {
                 const QString digits = rimeStrokeDigits(code);
-                // A character's later line, where it has two,
-                // is in the mainland convention (江 nnhhsh after
-                // nnnhsh, 扌 hsh after hzh): the last line wins.
-                if (!digits.isEmpty())
-                    order.insert_or_assign(cp, digits);
+                // A character's later line, where it has two, is in the
+                // mainland convention (江 nnhhsh after nnnhsh, 扌 hsh after
+                // hzh): it goes first.  The earlier one is another form's,
+                // now and then the standard's (坰 with 8 strokes, not 9).
+                if (!digits.isEmpty() && !order[cp].contains(digits))
+                    order[cp].prepend(digits);
             });
         return order;
     });

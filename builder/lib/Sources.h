@@ -96,7 +96,9 @@ struct RimeSource {
     // Every Wubi 86 code of a character (its short codes and its full code,
     // the longest), in table order.
     std::map<char32_t, QStringList> wubiCodes;
-    std::map<char32_t, QString> strokeOrder; // digits 1-5, converted from h s p n z
+    // Digits 1-5, converted from h s p n z; a character's lines in the
+    // mainland convention first (its later line, where it has two).
+    std::map<char32_t, QStringList> strokeOrder;
     std::map<char32_t, QStringList> readings; // tone-marked, most used first
 };
 

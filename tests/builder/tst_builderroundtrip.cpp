@@ -203,12 +203,13 @@ private Q_SLOTS:
     }
 
     // rime's stroke table gives some characters a second line in the
-    // mainland convention (江: 氵 as 点点提, not three dots): that one counts.
+    // mainland convention (江: 氵 as 点点提, not three dots): that one comes
+    // first, the other is kept for a count only it has.
     void rimeStrokeOrderInTheMainlandConvention()
     {
         const data::RimeSource rime = data::readRime(m_tree.root() + "/rime");
-        QCOMPARE(rime.strokeOrder.at(U'江'), QString("441121"));
-        QCOMPARE(rime.strokeOrder.at(U'中'), QString("2512"));
+        QCOMPARE(rime.strokeOrder.at(U'江'), QStringList({"441121", "444121"}));
+        QCOMPARE(rime.strokeOrder.at(U'中'), QStringList{"2512"});
     }
 
     void sameInputSameBytes()

@@ -97,9 +97,9 @@ struct SmallTable {
         unihan[U'\U00023C97'].radicalNumber = 85;
         unihan[U'\U0002A6A5'].totalStrokes = 64;
         unihan[U'\U0002A6A5'].mandarin = {"zhé"};
-        rime.strokeOrder[U'\U00023C97'] = "4441152";
-        rime.strokeOrder[U'拃'] = "25111212341252";
-        rime.strokeOrder[U'炸'] = "433431211";
+        rime.strokeOrder[U'\U00023C97'] = QStringList{"4441152"};
+        rime.strokeOrder[U'拃'] = QStringList{"25111212341252"};
+        rime.strokeOrder[U'炸'] = QStringList{"433431211"};
         rime.wubiCodes[U'\U00023C97'] = {"ifnh"};
         npm.strokeOrder[U'炸'] = "43343121";
         npm.compositions.insert("拃", Composition{"a", {"扌", "乍"}});
