@@ -354,13 +354,15 @@ int cutDetailedLines(const QString &ziText)
 }
 
 QString layoutUnihanCharacter(const QString &ch, const QStringList &readings, const QString &definition,
-    const QString &simplified, const QStringList &traditional)
+    const QString &simplified, const QStringList &traditional, const QStringList &english)
 {
     QString out = ch;
     if (!readings.isEmpty())
         out += QStringLiteral("【拼音】") + readings.join(QStringLiteral("，"));
     if (!definition.isEmpty())
         out += QStringLiteral("【英文释义】") + definition;
+    if (!english.isEmpty())
+        out += QStringLiteral("【英文】") + joinLines(english);
     if (!simplified.isEmpty() && simplified != ch)
         out += QStringLiteral("【字形】繁体字，见【") + simplified + QStringLiteral("】");
     else if (!traditional.isEmpty())

@@ -69,8 +69,9 @@ bool hasBrokenText(const QString &ziText);
 // in ("，", "：", "《"): what is left of the lines the scrape cut short.
 int cutDetailedLines(const QString &ziText);
 
-// The stored explanation of a character known only from Unihan.
+// The stored explanation of a character known only from Unihan, with
+// CC-CEDICT's English lines where it has the character.
 QString layoutUnihanCharacter(const QString &ch, const QStringList &readings, const QString &definition,
-    const QString &simplified, const QStringList &traditional);
+    const QString &simplified, const QStringList &traditional, const QStringList &english = {});
 
 } // namespace mirulan::data

@@ -1,7 +1,9 @@
 // Stroke counts and orders of the 2013 standard list's characters that the
 // sources lack or give for another form: the list's own order (by count,
 // then by the strokes) and the traditional form with a part simplified.
+#include "CharacterEnglish.h"
 #include "CharacterTable.h"
+#include "DictionaryContent.h"
 #include "StandardListStrokes.h"
 
 #include <QtTest>
@@ -145,6 +147,31 @@ private Q_SLOTS:
         QCOMPARE(c.ordersOfListCount, 1);
         QCOMPARE(c.ordersFromTraditional, 1);
         QCOMPARE(c.disagreements.filter("stroke count by the list's order\t䜣").size(), 1);
+    }
+
+    // A character only Unihan has: CC-CEDICT's English where it has it,
+    // else the gloss of its traditional form where Unihan leaves the
+    // simplified one without.
+    void englishOfCharactersOnlyUnihanHas()
+    {
+        StandardTable t;
+        t.unihan[U'釴'].definition = "ear of a tripod";
+        const QList<TextRow> plain = ziRows(*t.table, nullptr, t.unihan);
+        const auto row = [](const QList<TextRow> &rows, const QString &ch) {
+            const auto it = std::find_if(rows.cbegin(), rows.cend(), [&ch](const TextRow &r) { return r.key == ch; });
+            return it == rows.cend() ? QString() : it->text;
+        };
+        const QString yi = QString::fromUcs4(U"\U0002CB29");
+        QVERIFY2(row(plain, yi).contains("【英文释义】ear of a tripod"), qPrintable(row(plain, yi)));
+        QVERIFY(entryExplains(row(plain, yi)));
+        QVERIFY(!entryExplains(row(plain, "讹")));
+
+        const CharacterEnglish english({CedictEntry{"讹", "e2", {"error", "false"}}});
+        CharacterSupplements supplements;
+        supplements.english = &english;
+        const QString e = row(ziRows(*t.table, nullptr, t.unihan, supplements), "讹");
+        QVERIFY2(e.contains("【英文】") && e.contains("error"), qPrintable(e));
+        QVERIFY(entryExplains(e));
     }
 };
 
