@@ -403,6 +403,9 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         printCoverage(coverage, out);
         if (file.isOpen())
             file.write(commonWordExplanationLines(coverage.explanations).join(QLatin1Char('\n')).toUtf8() + '\n');
+        if (file.isOpen())
+            for (const QString &gap : coverage.standard.lacking)
+                file.write("standard character lacking a field\t" + gap.toUtf8() + '\n');
     }
 }
 

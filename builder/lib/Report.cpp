@@ -187,6 +187,8 @@ StandardListCoverage measureStandardList(const QStringList &standardList, const 
         s.explanation += explanation;
         const bool complete = found && row && reading && radical && order && wubi && explanation;
         s.complete += complete;
+        s.completeButExplanation += found && row && reading && radical && order && wubi;
+        s.completeButWubi += found && row && reading && radical && order && explanation;
         if (input.gbk.isEmpty()) {
             ++s.outsideGbk;
             s.outsideGbkComplete += complete;
@@ -394,6 +396,13 @@ void printContentStats(const ContentStats &s, QTextStream &out)
         << " characters whose sources give different stroke counts, " << c.strokeOrdersLeftOut
         << " left without an order of the agreed count, " << c.ordersFromParts
         << " of any given theirs by their parts\n";
+    out << "  stroke counts of the 2013 standard list by its order (each level by count, then by the strokes): "
+        << c.countsFromListPlace << " counts the list's place gave where the sources' count was another form's; "
+        << c.ordersOfListCount << " orders of that count from a source, " << c.ordersFromTraditional
+        << " made from the traditional form with a part simplified (checked on the characters whose order is "
+           "confirmed: "
+        << c.traditionalAgreeing << "/" << c.traditionalChecked << ", "
+        << percent(c.traditionalAgreeing, c.traditionalChecked) << ")\n";
     out << "  check Wubi 86 full code (rime's table against ibus-table-wubi's Haifeng table, GB2312): "
         << c.wubiAgreeing << "/" << c.wubiCompared << " (" << percent(c.wubiAgreeing, c.wubiCompared) << ") the same; "
         << c.wubiShorterOnly << " where one table gives only a shorter code whose letters agree; " << c.wubiDisagreeing
@@ -479,8 +488,13 @@ void printCoverage(const Coverage &c, QTextStream &out)
             << "as 单字 looks them up: found " << s.found << ", zi row " << s.row << ", reading " << s.reading
             << ", radical (not 难检字) " << s.radical << ", stroke count " << s.strokes
             << ", stroke order as long as the count " << s.strokeOrder << ", Wubi " << s.wubi << ", explanation "
-            << s.explanation << "; every field " << s.complete << " (" << percent(s.complete, s.characters)
-            << "); of the " << s.outsideGbk << " outside GBK, every field " << s.outsideGbkComplete << "\n";
+            << s.explanation << " (no source here explains the other " << s.characters - s.explanation
+            << "); every field " << s.complete << " (" << percent(s.complete, s.characters)
+            << "); every field, an explanation wherever a source has one, " << s.completeButExplanation << " ("
+            << percent(s.completeButExplanation, s.characters) << "); every field but Wubi, which no table here "
+            << "gives for " << s.characters - s.wubi << ", " << s.completeButWubi << " ("
+            << percent(s.completeButWubi, s.characters) << "); of the " << s.outsideGbk << " outside GBK, every field "
+            << s.outsideGbkComplete << "\n";
         if (!s.lacking.isEmpty())
             out << "report: standard characters lacking a field (first 40): "
                 << s.lacking.mid(0, 40).join(QStringLiteral("; ")) << "\n";

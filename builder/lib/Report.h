@@ -18,6 +18,10 @@ namespace mirulan::data {
 struct StandardListCoverage {
     int characters = 0, found = 0, row = 0, reading = 0, radical = 0, strokes = 0, strokeOrder = 0, wubi = 0,
         explanation = 0, complete = 0;
+    // Every field but the explanation, which the builder writes from every
+    // source that has one, so a character without one has none anywhere;
+    // and every field but Wubi.
+    int completeButExplanation = 0, completeButWubi = 0;
     int outsideGbk = 0, outsideGbkComplete = 0;
     QStringList lacking; // "字: what it lacks", in the list's order
 };
