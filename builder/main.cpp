@@ -32,8 +32,11 @@ int main(int argc, char **argv)
     const QCommandLineOption own(QStringLiteral("own-explanations"),
         QStringLiteral("The project's own explanations of common words (TSV)."), QStringLiteral("FILE"),
         QStringLiteral(MIRULAN_OWN_EXPLANATIONS));
+    const QCommandLineOption ownCharacters(QStringLiteral("own-character-explanations"),
+        QStringLiteral("The project's own explanations of characters (TSV)."), QStringLiteral("FILE"),
+        QStringLiteral(MIRULAN_OWN_CHARACTER_EXPLANATIONS));
     const QCommandLineOption report(QStringLiteral("report"), QStringLiteral("Print coverage figures."));
-    parser.addOptions({source, settings, npm, own, out, report});
+    parser.addOptions({source, settings, npm, own, ownCharacters, out, report});
     parser.process(app);
 
     QTextStream stdOut(stdout);
@@ -47,6 +50,7 @@ int main(int argc, char **argv)
     options.settingsFile = parser.value(settings);
     options.npmDir = parser.value(npm);
     options.ownExplanationsFile = parser.value(own);
+    options.ownCharacterExplanationsFile = parser.value(ownCharacters);
     options.outDir = parser.value(out);
     options.report = parser.isSet(report);
     try {

@@ -207,6 +207,17 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
     else
         out << "mirulan-databuilder: no own explanations (\"" << options.ownExplanationsFile
             << "\"): common words no source explains in Chinese keep their English alone\n";
+    QHash<QString, QList<OwnExplanation>> ownCharacters;
+    if (!options.ownCharacterExplanationsFile.isEmpty() && QFileInfo::exists(options.ownCharacterExplanationsFile))
+        for (const OwnExplanation &e : parseOwnExplanations(readWholeFile(options.ownCharacterExplanationsFile),
+                 options.ownCharacterExplanationsFile, OwnEntries::OnePerReading)) {
+            if (e.word.toUcs4().size() != 1)
+                throw AppError(QStringLiteral("%1 line %2: \"%3\" is not one character")
+                                   .arg(options.ownCharacterExplanationsFile)
+                                   .arg(e.line)
+                                   .arg(e.word));
+            ownCharacters[e.word].append(e);
+        }
     std::map<int, QString> kangxi, kangxiSimplified;
     readKangxiRadicals(
         readWholeFile(options.unicodeDir + QStringLiteral("/CJKRadicals.txt")), kangxi, kangxiSimplified);
@@ -272,8 +283,9 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
             jieba = dictionary.readAll();
         const WordsByReading wordsByReading(merged.standard, merged.readings, segmenterCounts(jieba));
         const CharacterEnglish english(words.cedict);
-        const QList<TextRow> zi = ziRows(table, sources.xinhua, u, {&wordsByReading, &english});
         ContentStats stats;
+        const QList<TextRow> zi = ziRows(table, sources.xinhua, u,
+            {&wordsByReading, &english, &ownCharacters, &stats.ownCharacterNotes, &stats.ownCharacterExplanations});
         stats.characters = table.checks();
         stats.ziRows = static_cast<int>(zi.size());
         stats.readingCoverage = measureReadingCoverage(zi, table, u, r);
@@ -406,6 +418,9 @@ void buildDictionary(const BuildOptions &options, QTextStream &out)
         if (file.isOpen())
             for (const QString &gap : coverage.standard.lacking)
                 file.write("standard character lacking a field\t" + gap.toUtf8() + '\n');
+        if (file.isOpen())
+            for (const QString &line : coverage.standard.englishOnlyLines)
+                file.write("standard character with English only\t" + line.toUtf8() + '\n');
     }
 }
 

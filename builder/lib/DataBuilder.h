@@ -17,6 +17,8 @@ struct BuildOptions {
     // The project's own explanations (builder/content/own-explanations.tsv);
     // empty or missing: none.
     QString ownExplanationsFile;
+    // The same for characters (builder/content/own-character-explanations.tsv).
+    QString ownCharacterExplanationsFile;
     QString outDir; // the program directory
     bool report = false;
 };

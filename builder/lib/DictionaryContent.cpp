@@ -7,6 +7,7 @@
 #include "ZiText.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QRegularExpression>
 
 namespace mirulan::data {
@@ -33,7 +34,55 @@ QStringList singleSyllables(const QStringList &list)
 
 namespace {
 constexpr int kWordsOfAReading = 6;
+
+// The readings an entry's 【拼音】 lists.
+QStringList headerReadings(const QString &ziText)
+{
+    const qsizetype at = ziText.indexOf(QStringLiteral("【拼音】"));
+    if (at < 0)
+        return {};
+    const qsizetype from = at + 4, end = ziText.indexOf(u'【', from);
+    return ziText.mid(from, end < 0 ? -1 : end - from).split(u'，', Qt::SkipEmptyParts);
 }
+
+// The entry with the project's own explanation where no source explains the
+// character in Chinese; an own entry no longer needed, or whose reading the
+// entry does not list, is noted for review and left out.
+QString withOwnCharacterExplanation(const QString &ch, const QString &text, const CharacterSupplements &supplements)
+{
+    if (!supplements.ownCharacters)
+        return text;
+    const auto own = supplements.ownCharacters->constFind(ch);
+    if (own == supplements.ownCharacters->constEnd())
+        return text;
+    const bool explained = entryExplainsInChinese(text);
+    const QStringList listed = headerReadings(text);
+    QString out = text;
+    bool used = false;
+    // The blocks in the header's order of readings.
+    QList<OwnExplanation> entries = *own;
+    std::stable_sort(entries.begin(), entries.end(), [&listed](const OwnExplanation &a, const OwnExplanation &b) {
+        return listed.indexOf(a.reading.first()) < listed.indexOf(b.reading.first());
+    });
+    for (const OwnExplanation &e : entries) {
+        QString note;
+        if (explained)
+            note = QStringLiteral("a source now explains it in Chinese");
+        else if (!listed.contains(e.reading.first()))
+            note = QStringLiteral("the entry does not list the reading %1").arg(e.reading.first());
+        if (!note.isEmpty()) {
+            if (supplements.ownNotes)
+                supplements.ownNotes->append(QStringLiteral("%1\tline %2: %3").arg(ch).arg(e.line).arg(note));
+            continue;
+        }
+        out = withOwnExplanation(out, e.reading.first(), ownExplanationText(e));
+        used = true;
+    }
+    if (used && supplements.ownUsed)
+        ++*supplements.ownUsed;
+    return out;
+}
+} // namespace
 
 QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
     const std::map<char32_t, UnihanCharacter> &unihan, const CharacterSupplements &supplements)
@@ -110,6 +159,7 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
             }
             if (!entryExplains(text) && u != unihan.end() && !u->second.definition.isEmpty())
                 text += QStringLiteral("【英文释义】") + u->second.definition;
+            text = withOwnCharacterExplanation(x.ch, text, supplements);
             const auto at = rowOf.constFind(x.ch);
             if (at != rowOf.constEnd()) {
                 rows[*at].text += QStringLiteral("\r\n\r\n") + text;
@@ -138,16 +188,18 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
                 definition = tu->second.definition;
         }
         rows.append({facts.ch,
-            layoutUnihanCharacter(facts.ch, singleSyllables(facts.readings), english.isEmpty() ? definition : QString(),
-                u->second.simplifiedVariant, traditionalForms(facts.ch, u->second), english)});
+            withOwnCharacterExplanation(facts.ch,
+                layoutUnihanCharacter(facts.ch, singleSyllables(facts.readings),
+                    english.isEmpty() ? definition : QString(), u->second.simplifiedVariant,
+                    traditionalForms(facts.ch, u->second), english),
+                supplements)});
     }
     return rows;
 }
 
-bool entryExplains(const QString &ziText)
+namespace {
+bool hasSectionBesides(const QString &ziText, const QStringList &notExplaining)
 {
-    static const QStringList notExplaining{
-        QStringLiteral("拼音"), QStringLiteral("繁体"), QStringLiteral("字形"), QStringLiteral("相关词语")};
     const QStringList sections = ziText.split(QStringLiteral("【"));
     for (qsizetype i = 1; i < sections.size(); ++i) {
         const qsizetype close = sections[i].indexOf(QStringLiteral("】"));
@@ -157,6 +209,21 @@ bool entryExplains(const QString &ziText)
             return true;
     }
     return false;
+}
+} // namespace
+
+bool entryExplains(const QString &ziText)
+{
+    static const QStringList notExplaining{
+        QStringLiteral("拼音"), QStringLiteral("繁体"), QStringLiteral("字形"), QStringLiteral("相关词语")};
+    return hasSectionBesides(ziText, notExplaining);
+}
+
+bool entryExplainsInChinese(const QString &ziText)
+{
+    static const QStringList notExplaining{QStringLiteral("拼音"), QStringLiteral("繁体"), QStringLiteral("字形"),
+        QStringLiteral("相关词语"), QStringLiteral("英文"), QStringLiteral("英文释义")};
+    return hasSectionBesides(ziText, notExplaining);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OwnExplanations.h"
+
 #include "CharacterEnglish.h"
 #include "CharacterTable.h"
 #include "Sources.h"
@@ -33,6 +35,12 @@ QStringList traditionalForms(const QString &ch, const UnihanCharacter &u);
 struct CharacterSupplements {
     const WordsByReading *words = nullptr;
     const CharacterEnglish *english = nullptr;
+    // The project's own explanations of characters no source explains in
+    // Chinese, by character; and where to note an entry to review again
+    // (a source now explains the character, or the reading is not one of its).
+    const QHash<QString, QList<OwnExplanation>> *ownCharacters = nullptr; // each reading's, in the file's order
+    QStringList *ownNotes = nullptr;
+    int *ownUsed = nullptr; // counts the entries that take one
 };
 
 QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
@@ -40,6 +48,8 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
 // Whether a character's entry explains it: a section besides its readings,
 // forms and related words (【拼音】, 【繁体】, 【字形】, 【相关词语】) with a text.
 bool entryExplains(const QString &ziText);
+// The same without the English sections (【英文】, 【英文释义】).
+bool entryExplainsInChinese(const QString &ziText);
 
 struct IdiomRow {
     QString name, py, nr, cc, lz;

@@ -9,9 +9,10 @@
 namespace mirulan::data {
 
 namespace {
-bool isHan(QChar c)
+bool isHan(char32_t c)
 {
-    return (c >= QChar(0x3400) && c <= QChar(0x9FFF)) || c == u'〇';
+    // The extensions beyond the BMP hold characters of the 2013 standard list (𬉼).
+    return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0x20000 && c <= 0x323AF) || c == U'〇';
 }
 
 // What is wrong with one entry, or empty.
@@ -21,16 +22,17 @@ QString problemOf(const QStringList &fields, OwnExplanation &entry)
         return QStringLiteral("%1 fields, expected 4 (word, reading, explanation, English) separated by tabs")
             .arg(fields.size());
     entry.word = fields[0].trimmed();
-    if (entry.word.isEmpty() || !std::all_of(entry.word.cbegin(), entry.word.cend(), isHan))
+    const QList<uint> characters = entry.word.toUcs4();
+    if (characters.isEmpty() || !std::all_of(characters.cbegin(), characters.cend(), isHan))
         return QStringLiteral("the word \"%1\" is not Chinese characters alone").arg(entry.word);
     const QStringList syllables = fields[1].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (syllables.size() != entry.word.size())
+    if (syllables.size() != characters.size())
         return QStringLiteral("the reading \"%1\" has %2 syllables for %3 characters")
             .arg(fields[1])
             .arg(syllables.size())
-            .arg(entry.word.size());
+            .arg(characters.size());
     for (qsizetype i = 0; i < syllables.size(); ++i) {
-        if (entry.word[i] == u'儿' && syllables[i] == QLatin1String("r")) {
+        if (characters[i] == U'儿' && syllables[i] == QLatin1String("r")) {
             entry.reading.append(syllables[i]);
             continue;
         }
@@ -43,7 +45,8 @@ QString problemOf(const QStringList &fields, OwnExplanation &entry)
     static const QRegularExpression han(QStringLiteral("\\p{Han}"));
     if (!entry.explanation.contains(han))
         return QStringLiteral("the explanation is empty or not Chinese");
-    static const QRegularExpression firstSense(QStringLiteral("^[①-⑳]"));
+    // A mark of use for every sense (〈书〉 literary, 〈方〉 dialect) may come first.
+    static const QRegularExpression firstSense(QStringLiteral("^(〈[^〉]+〉)?[①-⑳]"));
     if (entry.explanation.contains(u'②') && !firstSense.match(entry.explanation).hasMatch())
         return QStringLiteral("several senses, but the explanation does not begin with ①");
     entry.english = fields[3].trimmed();
@@ -53,7 +56,7 @@ QString problemOf(const QStringList &fields, OwnExplanation &entry)
 }
 } // namespace
 
-QList<OwnExplanation> parseOwnExplanations(const QByteArray &text, const QString &fileName)
+QList<OwnExplanation> parseOwnExplanations(const QByteArray &text, const QString &fileName, OwnEntries entries)
 {
     QList<OwnExplanation> out;
     QSet<QString> seen;
@@ -65,11 +68,12 @@ QList<OwnExplanation> parseOwnExplanations(const QByteArray &text, const QString
         OwnExplanation entry;
         entry.line = int(i + 1);
         QString problem = problemOf(line.split(QLatin1Char('\t')), entry);
-        if (problem.isEmpty() && seen.contains(entry.word))
+        const QString key = entries == OwnEntries::OnePerReading ? entry.word + entry.reading.join(u' ') : entry.word;
+        if (problem.isEmpty() && seen.contains(key))
             problem = QStringLiteral("\"%1\" is explained twice").arg(entry.word);
         if (!problem.isEmpty())
             throw AppError(QStringLiteral("%1 line %2: %3").arg(fileName).arg(entry.line).arg(problem));
-        seen.insert(entry.word);
+        seen.insert(key);
         out.append(entry);
     }
     return out;

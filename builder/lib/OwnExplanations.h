@@ -22,8 +22,11 @@ struct OwnExplanation {
 };
 
 // Throws AppError naming the file and the line of the first malformed entry,
-// or of a word given twice.
-QList<OwnExplanation> parseOwnExplanations(const QByteArray &text, const QString &fileName);
+// or of a word given twice (with the same reading, where each reading of a
+// character has an entry of its own).
+enum class OwnEntries { OnePerWord, OnePerReading };
+QList<OwnExplanation> parseOwnExplanations(
+    const QByteArray &text, const QString &fileName, OwnEntries entries = OwnEntries::OnePerWord);
 
 // The explanation as a row shows it: each sense and each example on a line
 // of its own (CR LF between them).

@@ -22,6 +22,10 @@ struct StandardListCoverage {
     // source that has one, so a character without one has none anywhere;
     // and every field but Wubi.
     int completeButExplanation = 0, completeButWubi = 0;
+    // Explained only in English, by level of the list (first, second, third).
+    int englishOnly[3] = {0, 0, 0};
+    QStringList englishOnlyCharacters; // of the first two levels, in the list's order
+    QStringList englishOnlyLines; // the same: "字<TAB>readings<TAB>English"
     int outsideGbk = 0, outsideGbkComplete = 0;
     QStringList lacking; // "字: what it lacks", in the list's order
 };
@@ -78,6 +82,8 @@ struct ContentStats {
     int ziRows = 0, ziBroken = 0; // character entries, and those that still show a break
     int ziWithEnglish = 0; // … with CC-CEDICT's English under the Chinese
     int gbDetailedCutLines = 0; // lines of the GB2312 entries' 详细释义 that end cut short
+    int ownCharacterExplanations = 0; // character entries with the project's own explanation
+    QStringList ownCharacterNotes; // own character explanations to review again
     CharacterChecks characters;
     MergeStats words;
     IdiomStats idioms;

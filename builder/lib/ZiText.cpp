@@ -353,6 +353,19 @@ int cutDetailedLines(const QString &ziText)
     return cut;
 }
 
+QString withOwnExplanation(const QString &ziText, const QString &reading, const QString &explanationLines)
+{
+    QString lines = explanationLines;
+    for (char16_t n = 0; n < 20; ++n)
+        lines.replace(QChar(char16_t(u'①' + n)), QChar(char16_t(u'⒈' + n)));
+    const QString block = QStringLiteral("【") + reading + QStringLiteral("】") + lines;
+    qsizetype at = ziText.size();
+    for (const QString &after : {QStringLiteral("【英文"), QStringLiteral("【字形】"), QStringLiteral("【相关词语】")})
+        if (const qsizetype i = ziText.indexOf(after); i >= 0)
+            at = qMin(at, i);
+    return ziText.left(at) + block + ziText.mid(at);
+}
+
 QString layoutUnihanCharacter(const QString &ch, const QStringList &readings, const QString &definition,
     const QString &simplified, const QStringList &traditional, const QStringList &english)
 {

@@ -69,6 +69,11 @@ bool hasBrokenText(const QString &ziText);
 // in ("，", "：", "《"): what is left of the lines the scrape cut short.
 int cutDetailedLines(const QString &ziText);
 
+// The entry with the project's own explanation of a character that no
+// source explains in Chinese: a block under its reading, before the
+// English, its senses numbered ⒈⒉ as the other entries number them.
+QString withOwnExplanation(const QString &ziText, const QString &reading, const QString &explanationLines);
+
 // The stored explanation of a character known only from Unihan, with
 // CC-CEDICT's English lines where it has the character.
 QString layoutUnihanCharacter(const QString &ch, const QStringList &readings, const QString &definition,
