@@ -1,5 +1,6 @@
 #include "DictionaryContent.h"
 
+#include "DamagedText.h"
 #include "ReadingCorrections.h"
 
 #include "Readings.h"
@@ -34,6 +35,19 @@ QStringList singleSyllables(const QStringList &list)
 
 namespace {
 constexpr int kWordsOfAReading = 6;
+
+// The source's questions written full-width, as Chinese text has them
+// (是: "是…还是…?"); a "?" for a lost character is left for what shows it.
+QString withQuestionsFullWidth(const QString &text)
+{
+    if (!text.contains(u'?'))
+        return text;
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (QString &line : lines)
+        if (line.contains(u'?') && damaged::lostCharacters(line).isEmpty())
+            line.replace(u'?', u'？');
+    return lines.join(QStringLiteral("\r\n"));
+}
 
 // The readings an entry's 【拼音】 lists.
 QStringList headerReadings(const QString &ziText)
@@ -159,6 +173,7 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
             }
             if (!entryExplains(text) && u != unihan.end() && !u->second.definition.isEmpty())
                 text += QStringLiteral("【英文释义】") + u->second.definition;
+            text = withQuestionsFullWidth(text);
             text = withOwnCharacterExplanation(x.ch, text, supplements);
             const auto at = rowOf.constFind(x.ch);
             if (at != rowOf.constEnd()) {

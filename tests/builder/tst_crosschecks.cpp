@@ -483,6 +483,32 @@ private Q_SLOTS:
         QVERIFY(entryExplains("长【拼音】cháng【cháng】⒈两端的距离"));
     }
 
+    // A question in the source's text is written full-width, as Chinese
+    // text has it; a "?" for a lost character stays for what shows it.
+    void questionsFullWidth()
+    {
+        XinhuaSource x;
+        XinhuaCharacter shi;
+        shi.ch = "是";
+        shi.explanation = "是 \n\n 是shì\n\n ⒈用于问句你～走了吗?\n\n ⒉亦作\"丢?\"。";
+        x.characters.append(shi);
+        std::map<char32_t, UnihanCharacter> unihan;
+        unihan[U'是'].mandarin = {"shì"};
+        std::map<int, QString> kangxi, simplified;
+        const RadicalFiling filing(kangxi, simplified);
+        const RimeSource rime;
+        SourceSet src;
+        src.xinhua = &x;
+        src.unihan = &unihan;
+        src.rime = &rime;
+        src.radicals = &filing;
+        const CharacterTable table(src);
+        const QList<TextRow> zi = ziRows(table, &x, unihan);
+        QCOMPARE(zi.size(), 1);
+        QVERIFY2(zi[0].text.contains("你～走了吗？"), qPrintable(zi[0].text));
+        QVERIFY2(zi[0].text.contains("丢?"), qPrintable(zi[0].text));
+    }
+
     // 长's radical (长, the 2009 list's) has no line: it is filed under its
     // first stroke, not 难检字.
     void radicalWithoutLine()
