@@ -50,7 +50,7 @@ QString withQuestionsFullWidth(const QString &text)
 }
 
 // The readings an entry's 【拼音】 lists.
-QStringList headerReadings(const QString &ziText)
+QStringList listedReadings(const QString &ziText)
 {
     const qsizetype at = ziText.indexOf(QStringLiteral("【拼音】"));
     if (at < 0)
@@ -70,7 +70,7 @@ QString withOwnCharacterExplanation(const QString &ch, const QString &text, cons
     if (own == supplements.ownCharacters->constEnd())
         return text;
     const bool explained = entryExplainsInChinese(text);
-    const QStringList listed = headerReadings(text);
+    const QStringList listed = listedReadings(text);
     QString out = text;
     bool used = false;
     // The blocks in the header's order of readings.
