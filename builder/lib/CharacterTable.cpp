@@ -632,6 +632,13 @@ CharacterTable::CharacterTable(const SourceSet &src)
         }
         const int before = c.readings.isEmpty() ? 0 : readings::split(c.readings.first()).tone;
         c.readings = mainReadingFirst(c.standard, c.readings);
+        // The pinyin index and table take the readings the entry's header
+        // lists: the main one and those in current use (not 北 bèi).
+        if (const auto un = src.unihan->find(cp); un != src.unihan->end())
+            if (const QStringList current = un->second.currentReadings(); !current.isEmpty())
+                for (qsizetype i = c.readings.size() - 1; i > 0; --i)
+                    if (!current.contains(c.readings[i]))
+                        c.readings.removeAt(i);
         m_checks.neutralMoved += before == 5 && !c.readings.isEmpty() && readings::split(c.readings.first()).tone != 5;
         {
             const auto un = src.unihan->find(cp);

@@ -2,6 +2,7 @@
 
 #include "DamagedText.h"
 #include "ReadingCorrections.h"
+#include "ReadingCoverage.h"
 
 #include "Readings.h"
 #include "TextCleanup.h"
@@ -49,16 +50,6 @@ QString withQuestionsFullWidth(const QString &text)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-// The readings an entry's 【拼音】 lists.
-QStringList listedReadings(const QString &ziText)
-{
-    const qsizetype at = ziText.indexOf(QStringLiteral("【拼音】"));
-    if (at < 0)
-        return {};
-    const qsizetype from = at + 4, end = ziText.indexOf(u'【', from);
-    return ziText.mid(from, end < 0 ? -1 : end - from).split(u'，', Qt::SkipEmptyParts);
-}
-
 // The entry with the project's own explanation where no source explains the
 // character in Chinese; an own entry no longer needed, or whose reading the
 // entry does not list, is noted for review and left out.
@@ -70,7 +61,7 @@ QString withOwnCharacterExplanation(const QString &ch, const QString &text, cons
     if (own == supplements.ownCharacters->constEnd())
         return text;
     const bool explained = entryExplainsInChinese(text);
-    const QStringList listed = listedReadings(text);
+    const QStringList listed = entryHeaderReadings(text);
     QString out = text;
     bool used = false;
     // The blocks in the header's order of readings.
@@ -148,7 +139,10 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
             QHash<QString, QStringList> wordsOf;
             if (facts && !facts->standard.isEmpty()) {
                 const QStringList entry = senses.readings() + parsed.readings;
-                const QStringList current = u != unihan.end() ? u->second.mandarin + u->second.xhc : QStringList();
+                // Readings in current use: the modern dictionaries' (the 2013
+                // standard's, 现代汉语词典's) and today's texts'; the historical
+                // ones (北 bèi, 他 tuó) only 汉语大字典 gives stay out of the header.
+                const QStringList current = u != unihan.end() ? u->second.currentReadings() : QStringList();
                 header = headerReadings(facts->standard, entry, facts->confirmed, current);
                 if (supplements.words)
                     for (const QString &r : header)

@@ -53,6 +53,7 @@ ReadingCoverage measureReadingCoverage(const QList<TextRow> &zi, const Character
         const CharacterFacts *facts = table.find(ch);
         const QStringList pinyinPro = facts ? facts->standard : QStringList();
         const QStringList unihanReadings = mainlandUnihanReadings(u);
+        const QStringList current = u.currentReadings();
         const auto r = rime.readings.find(cp);
         const QStringList rimeReadings = r != rime.readings.end() ? r->second : QStringList();
         // Only the current standard follows the 1985 review of readings:
@@ -60,10 +61,23 @@ ReadingCoverage measureReadingCoverage(const QList<TextRow> &zi, const Character
         // readings it abolished (框 kuāng, 沿 yàn) and on the sandhi tones of
         // 一 and 不.  A reading is sure where the standard and another table
         // give it; the others two tables agree on are counted apart.
-        QStringList sure, older;
-        for (const QString &reading : pinyinPro)
-            if ((unihanReadings.contains(reading) || rimeReadings.contains(reading)) && !sure.contains(reading))
+        // Rime's table, Taiwan's and older usage, speaks only for a character
+        // no modern table has: the standard's readings out of current use
+        // that rime keeps (他 tuó, 女 rǔ) are counted apart and left out.
+        QStringList sure, older, outOfUse;
+        for (const QString &reading : pinyinPro) {
+            if (sure.contains(reading))
+                continue;
+            if (current.contains(reading) || (current.isEmpty() && rimeReadings.contains(reading)))
                 sure.append(reading);
+            else if (rimeReadings.contains(reading) && !outOfUse.contains(reading))
+                outOfUse.append(reading);
+        }
+        out.outOfUseReadings += static_cast<int>(outOfUse.size());
+        if (!outOfUse.isEmpty())
+            out.disagreements.append(
+                QStringLiteral("reading out of current use\t%1\t%2\tpinyin-pro: %3\tmodern tables: %4\trime: %5")
+                    .arg(ch, outOfUse.join(u' '), pinyinPro.join(u' '), current.join(u' '), rimeReadings.join(u' ')));
         for (const QString &reading : unihanReadings)
             if (!pinyinPro.contains(reading) && rimeReadings.contains(reading))
                 older.append(reading);
@@ -91,9 +105,9 @@ ReadingCoverage measureReadingCoverage(const QList<TextRow> &zi, const Character
         }
         if (!missing.isEmpty() || (sure.size() > 1 && !withoutSenses.isEmpty()))
             out.disagreements.append(QStringLiteral("entry reading\t%1\tentry: %2\tmissing: %3\twithout senses: %4\t"
-                                                    "pinyin-pro: %5\tUnihan: %6\trime: %7")
+                                                    "pinyin-pro: %5\tmodern tables: %6\trime: %7")
                                          .arg(ch, header.join(u' '), missing.join(u' '), withoutSenses.join(u' '),
-                                             pinyinPro.join(u' '), unihanReadings.join(u' '), rimeReadings.join(u' ')));
+                                             pinyinPro.join(u' '), current.join(u' '), rimeReadings.join(u' ')));
     }
     return out;
 }

@@ -11,7 +11,8 @@ namespace mirulan::data {
 // How completely the character entries give the readings of the commonest
 // characters (the first level of the 2013 standard list, 3,500 characters):
 // a reading counts as sure where the current standard (pinyin-pro) and a
-// second table give it (Unihan's kMandarin/kXHC1983, rime's terra_pinyin).
+// modern table give it (UnihanCharacter::currentReadings), or rime's
+// terra_pinyin for a character no modern table has.
 struct ReadingCoverage {
     int common = 0; // first-level characters with an entry
     int lackingSure = 0; // … whose header lacks a sure reading
@@ -20,6 +21,7 @@ struct ReadingCoverage {
     int polyphonesWithSenses = 0; // … every one of them with senses of its own
     int withoutSenses = 0; // entries with no senses under any reading (铝: the reading alone)
     int olderReadings = 0; // readings Unihan and rime agree on that the standard lacks
+    int outOfUseReadings = 0; // the standard's readings only rime confirms (他 tuó), left out
     QStringList withDebris; // entries still showing a debris mark of the source (§ 『 ◇ …)
     QStringList disagreements; // "entry reading<TAB>character<TAB>…"
 };

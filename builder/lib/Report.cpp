@@ -347,7 +347,10 @@ Coverage measureCoverage(const QString &programDir, const BuilderSettings &setti
             c.syllablesListed += !pinyinindex::syllableItems(pinyinIndex, syllable.text).isEmpty();
             for (const PinyinNode &toned : syllable.children) {
                 ++c.toned;
-                c.tonedListed += !pinyinindex::tonedItems(pinyinIndex, toned.text).isEmpty();
+                const bool listed = !pinyinindex::tonedItems(pinyinIndex, toned.text).isEmpty();
+                c.tonedListed += listed;
+                if (!listed)
+                    c.tonedEmpty.append(toned.text);
             }
         }
     }
@@ -384,13 +387,15 @@ void printContentStats(const ContentStats &s, QTextStream &out)
         << " to review again in the disagreement file)\n";
     const ReadingCoverage &rc = s.readingCoverage;
     out << "  readings of the 3,500 first-level characters of the 2013 standard list (sure: the current standard, "
-           "pinyin-pro, and one of Unihan, rime): "
+           "pinyin-pro, and a modern table, Unihan's kMandarin, kXHC1983, kTGHZ2013 or kHanyuPinlu, or rime for a "
+           "character none of them has): "
         << rc.lackingSure << "/" << rc.common << " entries lack a sure reading; of " << rc.polyphones << " polyphones, "
         << rc.polyphonesInHeader << " list every sure reading, " << rc.polyphonesWithSenses
         << " give each its own senses; " << rc.withoutSenses << " entries with no senses under any reading; "
         << rc.olderReadings
         << " readings Unihan and rime agree on but the standard lacks (abolished, sandhi tones) left out; "
-        << rc.withDebris.size()
+        << rc.outOfUseReadings << " readings of the standard that only rime confirms (out of current use: 女 rǔ) "
+        << "left out; " << rc.withDebris.size()
         << " entries with a debris mark (a symbol for a lost full stop and character: § 『 ◇ ◆ ∥…) "
         << rc.withDebris.mid(0, 20).join(u' ') << "\n";
     const CharacterChecks &c = s.characters;
@@ -525,7 +530,10 @@ void printCoverage(const Coverage &c, QTextStream &out)
     }
     out << "report: pinyin tree: syllables listing characters " << c.syllablesListed << "/" << c.syllables << " ("
         << percent(c.syllablesListed, c.syllables) << "), toned forms " << c.tonedListed << "/" << c.toned << " ("
-        << percent(c.tonedListed, c.toned) << ")\n";
+        << percent(c.tonedListed, c.toned) << ")";
+    if (!c.tonedEmpty.isEmpty())
+        out << "; no character in current use is read " << c.tonedEmpty.join(QLatin1Char(' '));
+    out << "\n";
     out << "report: synonym headwords answered " << c.synonymAnswered << "/" << c.synonymWords << " ("
         << percent(c.synonymAnswered, c.synonymWords) << "), antonym headwords answered " << c.antonymAnswered << "/"
         << c.antonymWords << " (" << percent(c.antonymAnswered, c.antonymWords) << ")\n";

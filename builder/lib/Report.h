@@ -38,6 +38,7 @@ struct Coverage {
     int gb2312 = 0;
     int zi = 0, radical = 0, strokes = 0, strokeOrder = 0, wubi = 0, pinyin = 0;
     int syllables = 0, syllablesListed = 0, toned = 0, tonedListed = 0;
+    QStringList tonedEmpty; // the pinyin tree's toned forms that list no character
     int synonymWords = 0, synonymAnswered = 0, antonymWords = 0, antonymAnswered = 0;
     // Of the commonest words of 2-4 characters of a frequency list, how many
     // an exact search in ci finds.

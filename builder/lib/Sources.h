@@ -82,6 +82,7 @@ struct UnihanCharacter {
     QStringList xhc; // kXHC1983 readings (modern standard dictionary)
     QStringList hanyu; // kHanyuPinyin readings
     QStringList pinlu; // kHanyuPinlu readings (modern usage, neutral tones too)
+    QStringList tghz; // kTGHZ2013 readings (the 2013 standard's own dictionary)
     QString definition; // kDefinition
     int totalStrokes = 0; // kTotalStrokes, first value
     int radicalNumber = 0; // kRSUnicode, first value: Kangxi radical 1-214
@@ -90,6 +91,21 @@ struct UnihanCharacter {
     QString simplifiedVariant;
     QStringList traditionalVariants; // kTraditionalVariant, all of them, in Unihan's order
     int standardNumber = 0; // kTGH: number in the 2013 standard list (1-3500: its first level); 0: not in it
+
+    // The readings in current mainland use, where a modern dictionary
+    // (kXHC1983, kTGHZ2013) has the character: theirs, kMandarin's first
+    // value (its second is Taiwan's: 帆 fán, 跌 dié) and today's texts'
+    // (kHanyuPinlu); not those only the historical dictionary gives
+    // (kHanyuPinyin: 北 bèi, 他 tuó).  Empty where no modern dictionary has
+    // the character: then nothing tells the readings in use from the others.
+    QStringList currentReadings() const
+    {
+        if (xhc.isEmpty() && tghz.isEmpty())
+            return {};
+        QStringList out = mandarin.mid(0, 1) + xhc + tghz + pinlu;
+        out.removeDuplicates();
+        return out;
+    }
 };
 
 struct RimeSource {

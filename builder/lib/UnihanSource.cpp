@@ -74,6 +74,8 @@ void parseUnihanLines(const QByteArray &text, std::map<char32_t, UnihanCharacter
             into[cp].mandarin = list;
         } else if (key == "kXHC1983") {
             into[cp].xhc = locatedReadings(QString::fromUtf8(value));
+        } else if (key == "kTGHZ2013") {
+            into[cp].tghz = locatedReadings(QString::fromUtf8(value));
         } else if (key == "kHanyuPinyin") {
             into[cp].hanyu = locatedReadings(QString::fromUtf8(value));
         } else if (key == "kHanyuPinlu") {

@@ -170,10 +170,13 @@ QStringList headerReadings(
 {
     QStringList out;
     for (const QString &r : standard)
-        if (out.isEmpty() || entry.contains(r) || current.contains(r))
+        if (out.isEmpty() || current.contains(r) || (current.isEmpty() && entry.contains(r)))
             out.append(r);
+    // Where a modern table knows the character, only its readings count as
+    // in current use; else any table's.
+    const QStringList &inUse = current.isEmpty() ? confirmed : current;
     for (const QString &r : entry)
-        if (confirmed.contains(r) && !out.contains(r))
+        if (inUse.contains(r) && !out.contains(r))
             out.append(r);
     return out;
 }

@@ -289,9 +289,14 @@ private Q_SLOTS:
         QTest::newRow("the standard's order, the neutral tone first where it is the commonest")
             << QStringList{"de", "dì", "dí"} << QStringList{"dí", "dì", "de"} << QStringList{} << QStringList{}
             << QStringList{"de", "dì", "dí"};
-        QTest::newRow("a reading the standard lacks but a second source confirms")
-            << QStringList{"dà", "dài"} << QStringList{"tài", "dà"} << QStringList{"tài"} << QStringList{"dài"}
+        QTest::newRow("a reading the standard lacks that a modern dictionary gives")
+            << QStringList{"dà", "dài"} << QStringList{"tài", "dà"} << QStringList{"tài"} << QStringList{"dài", "tài"}
             << QStringList{"dà", "dài", "tài"};
+        QTest::newRow("a historical reading only an old table confirms (大 tài)")
+            << QStringList{"dà", "dài"} << QStringList{"tài", "dà"} << QStringList{"tài"} << QStringList{"dà", "dài"}
+            << QStringList{"dà", "dài"};
+        QTest::newRow("no modern table has the character: any table's reading counts") << QStringList{"dà",
+            "dài"} << QStringList{"tài", "dà"} << QStringList{"tài"} << QStringList{} << QStringList{"dà", "tài"};
         QTest::newRow("a slip of the entry that nothing confirms")
             << QStringList{"bǎo"} << QStringList{"bā", "bǎo"} << QStringList{"bǎo"} << QStringList{}
             << QStringList{"bǎo"};

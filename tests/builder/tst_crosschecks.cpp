@@ -135,6 +135,11 @@ private Q_SLOTS:
         x.characters.append(zhang);
         std::map<char32_t, UnihanCharacter> unihan;
         unihan[U'长'].mandarin = {"cháng"};
+        unihan[U'长'].xhc = {"cháng", "zhǎng"};
+        // A reading of the standard out of current use that only rime keeps.
+        unihan[U'他'].mandarin = {"tā"};
+        unihan[U'他'].xhc = {"tā"};
+        unihan[U'他'].standardNumber = 9;
         unihan[U'重'].xhc = {"zhòng", "chóng"};
         unihan[U'重'].standardNumber = 3;
         unihan[U'长'].standardNumber = 1;
@@ -158,9 +163,10 @@ private Q_SLOTS:
         unihan[U'龘'].standardNumber = 8105; // beyond the first level
         RimeSource rime;
         rime.readings = {{U'长', {"cháng", "zhǎng"}}, {U'的', {"de", "dí", "dì"}}, {U'重', {"zhòng", "chóng"}},
-            {U'帆', {"fān", "fán"}}, {U'一', {"yī", "yí", "yì"}}, {U'框', {"kuāng", "kuàng"}}};
-        const std::map<char32_t, QStringList> standard = {{U'的', {"de", "dì", "dí"}}, {U'重', {"zhòng", "chóng"}},
-            {U'长', {"cháng", "zhǎng"}}, {U'帆', {"fān"}}, {U'一', {"yī"}}, {U'框', {"kuàng"}}, {U'铝', {"lǚ"}}};
+            {U'帆', {"fān", "fán"}}, {U'一', {"yī", "yí", "yì"}}, {U'框', {"kuāng", "kuàng"}}, {U'他', {"tā", "tuó"}}};
+        const std::map<char32_t, QStringList> standard
+            = {{U'的', {"de", "dì", "dí"}}, {U'重', {"zhòng", "chóng"}}, {U'长', {"cháng", "zhǎng"}}, {U'帆', {"fān"}},
+                {U'一', {"yī"}}, {U'框', {"kuàng"}}, {U'铝', {"lǚ"}}, {U'他', {"tā", "tuó"}}};
         const RadicalFiling filing({}, {});
         SourceSet src;
         src.xinhua = &x;
@@ -176,9 +182,11 @@ private Q_SLOTS:
                 {"的", "的【拼音】dì，dí【dì】\r\n⒈箭靶的中心"},
                 {"重", "重【拼音】zhòng，chóng【zhòng】\r\n⒈分量较大【chóng】\r\n⒈再"}, {"龘", "龘【拼音】dá"},
                 {"帆", "帆【拼音】fān【fān】\r\n⒈船帆"}, {"一", "一【拼音】yī【yī】\r\n⒈数目"},
-                {"框", "框【拼音】kuàng【kuàng】\r\n⒈门框"}, {"铝", "铝【拼音】lǚ【英文】aluminum"}};
+                {"框", "框【拼音】kuàng【kuàng】\r\n⒈门框"}, {"铝", "铝【拼音】lǚ【英文】aluminum"},
+                {"他", "他【拼音】tā【tā】\r\n⒈别的人"}};
         const ReadingCoverage c = measureReadingCoverage(zi, table, unihan, rime);
-        QCOMPARE(c.common, 7);
+        QCOMPARE(c.common, 8);
+        QCOMPARE(c.outOfUseReadings, 1);
         QCOMPARE(c.withoutSenses, 1);
         QCOMPARE(c.lackingSure, 1);
         QCOMPARE(c.polyphones, 3);

@@ -25,6 +25,9 @@ const QPoint kFirstTreeRow(60, 82);
 const int kTreeRowHeight = 21;
 const QRect kPinyinCharacters(284, 72, 388, 410); // the characters of the chosen reading
 const QRect kPinyinSecondColumn(356, 72, 80, 410);
+// The first column's lines from the 12th on: a syllable's characters, all
+// its tones, reach them; those of one tone (ā) do not.
+const QRect kPinyinLowerLines(284, 300, 70, 180);
 const QPoint kFirstCharacterItem(300, 82);
 const QPoint kSecondRadical(40, 132); // 一, under the heading 一画
 const QPoint kFirstGridCell(483, 85);
@@ -52,10 +55,11 @@ bool treeChose(const QImage &image, int row)
     }
     const int characters = darkPixels(image, kPinyinCharacters);
     const int secondColumn = darkPixels(image, kPinyinSecondColumn);
+    const int lowerLines = darkPixels(image, kPinyinLowerLines);
     switch (row) {
     case 0: return characters == 0;
-    case 1: return secondColumn > 50;
-    default: return characters > 50 && secondColumn == 0;
+    case 1: return lowerLines > 50;
+    default: return characters > 50 && lowerLines == 0 && secondColumn == 0;
     }
 }
 
