@@ -84,6 +84,8 @@ private Q_SLOTS:
         const QString dir = QStringLiteral(MIRULAN_PROGRAM_DIR);
         if (!QFile::exists(dir + QStringLiteral("/data.db")) || !QFile::exists(dir + QStringLiteral("/data/data6.dat")))
             QSKIP("the program directory holds no built data");
+        if (QFile::exists(dir + QStringLiteral("/data/reduced-dictionary.txt")))
+            QSKIP("the program directory holds the smaller dictionary (精简词库), built without the source data");
     }
 
     void findByPinyinThenByRadical()

@@ -88,6 +88,8 @@ private Q_SLOTS:
         m_shots = shotsDir(QStringLiteral("fulltext"));
         if (!QFile::exists(QStringLiteral(MIRULAN_PROGRAM_DIR "/data.db")))
             QSKIP("the program directory holds no built data");
+        if (QFile::exists(QStringLiteral(MIRULAN_PROGRAM_DIR "/data/reduced-dictionary.txt")))
+            QSKIP("the program directory holds the smaller dictionary (精简词库), built without the source data");
     }
 
     void searchClickAndStop()

@@ -46,6 +46,8 @@ private Q_SLOTS:
         if (!QFile::exists(builtDir() + QStringLiteral("data.db"))
             || !QFile::exists(builtDir() + QStringLiteral("data/data6.dat")))
             QSKIP("the program directory holds no built data");
+        if (QFile::exists(builtDir() + QStringLiteral("data/reduced-dictionary.txt")))
+            QSKIP("the program directory holds the smaller dictionary (精简词库), built without the source data");
         setProgramDir(builtDir());
         loadCharacterLists();
         loadPinyinIndex();

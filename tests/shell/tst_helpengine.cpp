@@ -406,6 +406,8 @@ void TestHelpEngine::patternExamplesAreIdiomsOfTheDictionary()
     const QString database = QString::fromUtf8(build::programDir) + QStringLiteral("/data.db");
     if (!QFile::exists(database))
         QSKIP("the program directory holds no built data");
+    if (QFile::exists(QString::fromUtf8(build::programDir) + QStringLiteral("/data/reduced-dictionary.txt")))
+        QSKIP("the program directory holds the smaller dictionary (精简词库), built without the source data");
     HelpEngine engine;
     const std::shared_ptr<HelpFile> file = engine.open(builtHelpFile());
     QVERIFY(file);
