@@ -148,7 +148,7 @@ QList<TextRow> ziRows(const CharacterTable &table, const XinhuaSource *xinhua,
                     for (const QString &r : header)
                         wordsOf.insert(r, supplements.words->words(x.ch, r, kWordsOfAReading));
                 text = layoutStructuredCharacter(
-                    x.ch, header, senses, parsed, traditional, relatedHere, english, wordsOf);
+                    x.ch, header, senses, parsed, traditional, relatedHere, english, wordsOf, facts->standard);
             }
             if (text.isEmpty()) {
                 // The flattened entry names the standard's readings too (瞭

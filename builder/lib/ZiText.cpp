@@ -282,10 +282,11 @@ QStringList renumbered(const QStringList &lines)
 
 QString layoutStructuredCharacter(const QString &ch, const QStringList &readings, const CharacterSenses &senses,
     const ZiParsed &flattened, const QStringList &traditional, const QStringList &relatedWords,
-    const QStringList &english, const QHash<QString, QStringList> &wordsOf)
+    const QStringList &english, const QHash<QString, QStringList> &wordsOf, const QStringList &standard)
 {
     ZiParsed parsed;
     bool structured = false;
+    QStringList shown;
     for (const QString &r : readings) {
         const QList<CharacterSense> own = senses.sensesOf(r);
         structured = structured || !own.isEmpty();
@@ -300,6 +301,10 @@ QString layoutStructuredCharacter(const QString &ch, const QStringList &readings
             lines = wordsBlock(wordsOf.value(r));
         if (!lines.isEmpty())
             parsed.blocks.append({r, lines});
+        // A reading after the first with neither senses nor words in any
+        // source (那 nè) would promise what the entry cannot show.
+        if (!lines.isEmpty() || shown.isEmpty() || standard.contains(r))
+            shown.append(r);
     }
     if (!structured)
         return {};
@@ -325,7 +330,7 @@ QString layoutStructuredCharacter(const QString &ch, const QStringList &readings
     }
     if (!detailed.isEmpty())
         parsed.blocks.append({QString(), detailed});
-    return layoutCharacter(ch, readings, parsed, traditional, relatedWords, english);
+    return layoutCharacter(ch, shown, parsed, traditional, relatedWords, english);
 }
 
 bool hasBrokenText(const QString &ziText)

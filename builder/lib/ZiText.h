@@ -56,10 +56,11 @@ QStringList headerReadings(const QStringList &standard, const QStringList &entry
 // one's, else the flattened block of that reading, else the words it is read
 // so in: wordsOf, reading -> words), then 【详细释义】 from the detailed
 // dictionary with its quotations.  Empty when the structured text gave no
-// senses at all.
+// senses at all.  A reading after the first that has nothing to show is left
+// out of the header, unless it is one of the current standard's (standard).
 QString layoutStructuredCharacter(const QString &ch, const QStringList &readings, const CharacterSenses &senses,
     const ZiParsed &flattened, const QStringList &traditional, const QStringList &relatedWords = {},
-    const QStringList &english = {}, const QHash<QString, QStringList> &wordsOf = {});
+    const QStringList &english = {}, const QHash<QString, QStringList> &wordsOf = {}, const QStringList &standard = {});
 
 // Whether an entry still shows a break the scrape left: an unclosed 《 or “,
 // a quotation that ends in "--", a sense number without its text.

@@ -204,6 +204,14 @@ private Q_SLOTS:
                 "\r\nzhǎng\r\n⒈首领"));
         // Without structured senses the flattened layout stays.
         QVERIFY(layoutStructuredCharacter("长", readings, {}, flattened, {}).isEmpty());
+        // A further reading with nothing to show leaves the header (那 nè),
+        // unless the current standard gives it.
+        const QStringList withEmpty{"cháng", "zhǎng", "zhàng"};
+        const CharacterSenses senses = parseCharacterSenses("长", more);
+        QVERIFY(
+            layoutStructuredCharacter("长", withEmpty, senses, flattened, {}).startsWith("长【拼音】cháng，zhǎng【"));
+        QVERIFY(layoutStructuredCharacter("长", withEmpty, senses, flattened, {}, {}, {}, {}, {"cháng", "zhàng"})
+                    .startsWith("长【拼音】cháng，zhǎng，zhàng【"));
     }
 
     // What an entry shows where the structured text falls short, and the
@@ -237,11 +245,12 @@ private Q_SLOTS:
             << "大【拼音】dà【基本释义】【dà】\r\n⒈经常——加不大则表示不经常。如不大吃面；不大回家"
                "【详细释义】\r\ndà\r\n⒈经常——加不大则表示不经常。如不大吃面；不大回家\r\n"
                "大，天大地大人亦大。--《说文》\r\n又如大手术；大反攻(大规模反攻)【英文】\r\ndà: big; large";
-        QTest::newRow("a part of speech heads its detailed senses, unnumbered; one without senses goes")
+        QTest::newRow("a part of speech heads its detailed senses, unnumbered; one without senses goes, "
+                      "from the header too")
             << QStringList{"nuó", "nè"}
             << "那\nnuó\n(1)\n[形]\n(2)\n多 [many]\n(3)\n安闲的样子\n(4)\n[动]\n那\nnè\n(1)\n[代]"
             << "" << QStringList{} << QStringList{}
-            << "那【拼音】nuó，nè【基本释义】【nuó】\r\n⒈多\r\n⒉安闲的样子【详细释义】\r\nnuó\r\n〈形〉"
+            << "那【拼音】nuó【基本释义】【nuó】\r\n⒈多\r\n⒉安闲的样子【详细释义】\r\nnuó\r\n〈形〉"
                "\r\n⒈多\r\n⒉安闲的样子";
         QTest::newRow("the detailed senses in the header's order of readings")
             << QStringList{"zhòng", "chóng"} << "重\nchóng\n(1)\n重复 [repeat]\n重\nzhòng\n(1)\n大 [big]"
