@@ -5,14 +5,19 @@
 #include "Help.h"
 #include "WindowDrag.h"
 
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 
 namespace mirulan::ui {
 
 namespace {
+
+// What a hidden window's backing store keeps: a pixel, not a window's worth.
+constexpr QSize kReleasedBackingStore(1, 1);
 
 Qt::WindowFlags frameFlags(const FrameOptions &options)
 {
@@ -25,7 +30,9 @@ Qt::WindowFlags frameFlags(const FrameOptions &options)
 } // namespace
 
 LookupFrame::LookupFrame(const FrameOptions &options, QWidget *parent)
-    : QWidget(parent, frameFlags(options)), m_helpTopic(options.helpTopic)
+    : QWidget(parent, frameFlags(options)),
+      m_helpTopic(options.helpTopic),
+      m_releasePixelsWhenHidden(options.releasePixelsWhenHidden)
 {
     setWindowTitle(options.title);
     setFixedSize(options.size);
@@ -52,7 +59,46 @@ LookupFrame::LookupFrame(const FrameOptions &options, QWidget *parent)
 
 void LookupFrame::setBackground(const QPixmap &picture)
 {
+    m_paintBackground = nullptr;
     m_background->setPixmap(picture);
+}
+
+void LookupFrame::setBackground(const QString &title, const QList<PaintedCaption> &captions)
+{
+    m_paintBackground = [title, captions] { return lookupBackground(title, captions); };
+    m_background->setPixmap(m_paintBackground());
+}
+
+void LookupFrame::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_paintBackground && m_background->pixmap().isNull())
+        guarded([this] { m_background->setPixmap(m_paintBackground()); });
+}
+
+// A closed window stays hidden until it is asked for again, and most are
+// never shown again: the newest of a class is only kept for what it holds.
+// Its picture and its backing store (the window's pixels, shared with the
+// window system; a window-sized image each) need not stay with it.
+void LookupFrame::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!m_releasePixelsWhenHidden || event->spontaneous())
+        return;
+    // Queued: the hiding is not over while its event is delivered.
+    QTimer::singleShot(0, this, [this] { releasePixels(); });
+}
+
+void LookupFrame::releasePixels()
+{
+    if (!isHidden())
+        return;
+    if (m_paintBackground)
+        m_background->setPixmap(QPixmap());
+    // A backing store of another size is made to the window's size again,
+    // and painted whole, at its next showing.
+    if (QBackingStore *store = backingStore(); store && store->size() != kReleasedBackingStore)
+        store->resize(kReleasedBackingStore);
 }
 
 void LookupFrame::showHelp()

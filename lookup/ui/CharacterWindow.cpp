@@ -62,7 +62,7 @@ void CharacterWindow::buildControls()
     const int captionY = kCodes.top() + 16;
     backgroundLabel = background();
     backgroundLabel->setObjectName(QStringLiteral("backgroundLabel"));
-    setBackground(lookupBackground(QStringLiteral("单字查询"),
+    setBackground(QStringLiteral("单字查询"),
         {{QRect(18, kInput.top(), 42, kInput.height()), QStringLiteral("查字")},
             {kOptions, QStringLiteral("选项"), true}, {kActions, QStringLiteral("操作"), true},
             {kCodes, QStringLiteral("编码"), true},
@@ -70,7 +70,7 @@ void CharacterWindow::buildControls()
             {QRect(kCodes.left() + 12, captionY + 28, 36, 22), QStringLiteral("笔画")},
             {QRect(kCodes.left() + 12, captionY + 56, 36, 22), QStringLiteral("五笔")},
             {QRect(kCodes.left() + 12, captionY + 84, 36, 22), QStringLiteral("笔顺")},
-            {QRect(kPane.left(), kPane.top() - 24, 60, 22), QStringLiteral("字义")}}));
+            {QRect(kPane.left(), kPane.top() - 24, 60, 22), QStringLiteral("字义")}});
     closeToolButton = closeButton();
     closeToolButton->setObjectName(QStringLiteral("closeToolButton"));
     helpToolButton = helpButton();

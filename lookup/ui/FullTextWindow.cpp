@@ -54,14 +54,14 @@ void FullTextWindow::buildControls()
 {
     backgroundLabel = background();
     backgroundLabel->setObjectName(QStringLiteral("backgroundLabel"));
-    setBackground(lookupBackground(windowTitle(),
+    setBackground(windowTitle(),
         {
             {kInputCaption, QStringLiteral("全文检索")},
             {kOptions, QStringLiteral("选项"), true},
             {kNotice, QStringLiteral("提示"), true},
             {kPane, QStringLiteral("解释"), true},
             {kWords, QStringLiteral("相关词语"), true},
-        }));
+        });
     closeToolButton = closeButton();
     closeToolButton->setObjectName(QStringLiteral("closeToolButton"));
     helpToolButton = helpButton();

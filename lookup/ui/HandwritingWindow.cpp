@@ -33,7 +33,7 @@ HandwritingWindow::~HandwritingWindow() = default;
 
 void HandwritingWindow::buildControls()
 {
-    setBackground(lookupBackground(QStringLiteral("手写查字"), {{kCandidates, QStringLiteral("候选字"), true}}));
+    setBackground(QStringLiteral("手写查字"), {{kCandidates, QStringLiteral("候选字"), true}});
 
     pad = new HandwritingPad(m_recognizer.get(), this);
     pad->setObjectName(QStringLiteral("handwritingPad"));

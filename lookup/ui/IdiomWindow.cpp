@@ -44,14 +44,14 @@ void IdiomWindow::buildControls()
 {
     backgroundLabel = background();
     backgroundLabel->setObjectName(QStringLiteral("backgroundLabel"));
-    setBackground(lookupBackground(windowTitle(),
+    setBackground(windowTitle(),
         {
             {kInputCaption, QStringLiteral("输入成语：")},
             {kModeFrame, QStringLiteral("查询方式"), true},
             {kListFrame, QStringLiteral("成语列表"), true},
             {kPaneFrame, QStringLiteral("成语解释"), true},
             {kCountCaption, QStringLiteral("成语数：")},
-        }));
+        });
 
     QFont controlFont(QStringLiteral("宋体"));
     controlFont.setPixelSize(13);

@@ -102,9 +102,9 @@ void PinyinWindow::dress()
     if (m_dressed)
         return;
     m_dressed = true;
-    setBackground(lookupBackground(QStringLiteral("拼音查字法"),
+    setBackground(QStringLiteral("拼音查字法"),
         {{kTreeRect.adjusted(-8, -14, 8, 8), QStringLiteral("拼音"), true},
-            {kListRect.adjusted(-8, -14, 8, 8), QStringLiteral("汉字"), true}}));
+            {kListRect.adjusted(-8, -14, 8, 8), QStringLiteral("汉字"), true}});
     pinyinTreeView->setFont(QFont(QStringLiteral("宋体"), 10));
     buildTree();
     QFont listFont(QStringLiteral("宋体"));

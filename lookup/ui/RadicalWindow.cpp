@@ -108,9 +108,9 @@ RadicalWindow::RadicalWindow(QWidget *parent)
 
     backgroundLabel = background();
     backgroundLabel->setObjectName(QStringLiteral("backgroundLabel"));
-    setBackground(lookupBackground(QStringLiteral("部首查字法"),
+    setBackground(QStringLiteral("部首查字法"),
         {{QRect(16, 56, 334, 436), QStringLiteral("部首"), true},
-            {kRightRect.adjusted(-8, -14, 8, 8), QStringLiteral("汉字"), true}}));
+            {kRightRect.adjusted(-8, -14, 8, 8), QStringLiteral("汉字"), true}});
     closeToolButton = closeButton();
     closeToolButton->setObjectName(QStringLiteral("closeToolButton"));
 

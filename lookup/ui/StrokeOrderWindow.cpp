@@ -34,9 +34,9 @@ StrokeOrderWindow::~StrokeOrderWindow() = default;
 void StrokeOrderWindow::buildControls()
 {
     const int x = kControls.left() + 8;
-    setBackground(lookupBackground(QStringLiteral("笔顺动画"),
+    setBackground(QStringLiteral("笔顺动画"),
         {{kControls, QStringLiteral("演示"), true}, {QRect(x, kControls.top() + 110, 40, 24), QStringLiteral("速度")},
-            {QRect(x, kControls.top() + 290, 40, 24), QStringLiteral("笔顺")}}));
+            {QRect(x, kControls.top() + 290, 40, 24), QStringLiteral("笔顺")}});
 
     canvas = new StrokeCanvas(this);
     canvas->setObjectName(QStringLiteral("strokeCanvas"));

@@ -38,14 +38,14 @@ void WordWindow::buildControls()
 {
     backgroundLabel = background();
     backgroundLabel->setObjectName(QStringLiteral("backgroundLabel"));
-    setBackground(lookupBackground(windowTitle(),
+    setBackground(windowTitle(),
         {
             {kInputCaption, QStringLiteral("输入词语：")},
             {kModeFrame, QStringLiteral("查询方式"), true},
             {kListFrame, QStringLiteral("词语列表"), true},
             {kPaneFrame, QStringLiteral("词语解释"), true},
             {kCountCaption, QStringLiteral("词语数：")},
-        }));
+        });
 
     QFont controlFont(QStringLiteral("宋体"));
     controlFont.setPixelSize(13);

@@ -53,7 +53,10 @@ public:
 
 } // namespace
 
-AppendixWindow::AppendixWindow(QWidget *parent) : LookupFrame({QStringLiteral("附录"), QString()}, parent)
+// Its pixels stay while hidden: the page's own process draws into its
+// native window, and keeps its page for the next opening.
+AppendixWindow::AppendixWindow(QWidget *parent)
+    : LookupFrame({QStringLiteral("附录"), QString(), {kLookupWidth, kLookupHeight}, false, false}, parent)
 {
     setBackground(lookupBackground(QStringLiteral("附录"),
         {{kListRect.adjusted(-4, -4, 4, 4), QString(), true}, {kBrowserRect.adjusted(-4, -4, 4, 4), QString(), true}}));

@@ -94,7 +94,7 @@ void OtherLookupWindow::paintBackground()
     if (m_backgroundPainted)
         return;
     m_backgroundPainted = true;
-    setBackground(lookupBackground(windowTitle(),
+    setBackground(windowTitle(),
         {
             {kSynonymFrame, QStringLiteral("近义词、反义词"), true},
             {kXiehouyuFrame, QStringLiteral("歇后语"), true},
@@ -107,7 +107,7 @@ void OtherLookupWindow::paintBackground()
             {kSourceFrame, QStringLiteral("原文"), true},
             {kTargetFrame, QStringLiteral("译文"), true},
             {kOnlineNote, QStringLiteral("（此功能需在线使用）")},
-        }));
+        });
 }
 
 void OtherLookupWindow::buildControls()

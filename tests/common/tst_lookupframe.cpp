@@ -5,6 +5,7 @@
 #include "ProgramDir.h"
 #include "RecordingHelp.h"
 
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +97,51 @@ private Q_SLOTS:
         QCOMPARE(frame.closeButton()->toolTip(), QStringLiteral("关闭"));
         QTest::mouseClick(frame.closeButton(), Qt::LeftButton);
         QVERIFY(frame.isHidden());
+    }
+
+    // A hidden window holds no pixels: neither its picture nor a backing
+    // store of its size (shared with the window system); both come back,
+    // whole, when it shows again.  One that another process draws into
+    // keeps them.
+    void hiddenWindowLetsItsPixelsGo_data()
+    {
+        QTest::addColumn<bool>("release");
+        QTest::newRow("a lookup window") << true;
+        QTest::newRow("one another process draws into") << false;
+    }
+    void hiddenWindowLetsItsPixelsGo()
+    {
+        QFETCH(bool, release);
+        FrameOptions options{QStringLiteral("测试"), QString()};
+        options.releasePixelsWhenHidden = release;
+        LookupFrame frame(options);
+        frame.setBackground(QStringLiteral("测试"), {{QRect(20, 60, 200, 100), QStringLiteral("选项"), true}});
+        const QImage painted = frame.background()->pixmap().toImage();
+        QVERIFY(!painted.isNull());
+        const auto hasWindowPixels
+            = [&frame] { return frame.backingStore() && frame.backingStore()->size() == frame.size(); };
+        for (int round = 0; round < 2; ++round) {
+            frame.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&frame));
+            QTRY_VERIFY(hasWindowPixels());
+            QCOMPARE(frame.background()->pixmap().toImage(), painted);
+            QCOMPARE(frame.grab(QRect(0, 0, 200, 40)).toImage(), painted.copy(0, 0, 200, 40));
+            frame.close();
+            QTRY_COMPARE(hasWindowPixels(), !release);
+            QCOMPARE(frame.background()->pixmap().isNull(), release);
+        }
+    }
+
+    // A picture given as it is stays: the frame could not paint it again.
+    void givenPictureStaysWhileHidden()
+    {
+        LookupFrame frame({QStringLiteral("测试"), QString()});
+        frame.setBackground(ui::lookupBackground(QStringLiteral("测试"), {}));
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.close();
+        QTRY_VERIFY(frame.backingStore()->size() != frame.size());
+        QVERIFY(!frame.background()->pixmap().isNull());
     }
 
     // On the title band the glyph is white in every state; hovering darkens
