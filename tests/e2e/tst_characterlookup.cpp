@@ -32,6 +32,8 @@ const QPoint kFirstCharacterItem(300, 82);
 const QPoint kSecondRadical(40, 132); // 一, under the heading 一画
 const QPoint kFirstGridCell(483, 85);
 const QRect kSecondGridCell(502, 73, 26, 24); // drawn dark; the first one is selected
+const QRect kTitleBand(200, 4, 300, 26); // right of the title, left of the buttons
+const QPoint kCloseButton(695 - 21, 17);
 
 // The pinyin tree's row (from the top) drawn selected.
 QRect treeRow(int row)
@@ -61,6 +63,19 @@ bool treeChose(const QImage &image, int row)
     case 1: return lowerLines > 50;
     default: return characters > 50 && lowerLines == 0 && secondColumn == 0;
     }
+}
+
+// The blue band of the window's picture, without a hole where it was not
+// painted.
+bool titleBandPainted(const QImage &image)
+{
+    int blue = 0;
+    for (int y = kTitleBand.top(); y <= kTitleBand.bottom(); ++y)
+        for (int x = kTitleBand.left(); x <= kTitleBand.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            blue += pixel.blue() > pixel.red() + 60 ? 1 : 0;
+        }
+    return blue == kTitleBand.width() * kTitleBand.height();
 }
 
 } // namespace
@@ -130,6 +145,18 @@ private Q_SLOTS:
                            .arg(darkPixels(byPinyin, kPane))
                            .arg(byPinyin.width())
                            .arg(byPinyin.height())));
+
+        // Opened again, the kept pinyin window, whose pixels went while it was
+        // hidden, is painted whole and still shows the characters chosen before.
+        const QString again = openByClick(
+            program.pid(), character, kPinyinButton, kPinyin, m_shots, QStringLiteral("3-pinyin-window-again"));
+        QVERIFY2(!again.isEmpty(), "拼音查字 did not open the pinyin window a second time");
+        const QImage reopened = waitForStill(m_shots, again, QStringLiteral("3-pinyin-window-again"),
+            [](const QImage &image) { return titleBandPainted(image) && darkPixels(image, kPinyinCharacters) > 50; });
+        QVERIFY2(titleBandPainted(reopened), "the pinyin window's picture is not painted again");
+        QVERIFY2(darkPixels(reopened, kPinyinCharacters) > 50, "the pinyin window lost the characters chosen before");
+        QVERIFY(clickAt(again, kCloseButton.x(), kCloseButton.y()));
+        QVERIFY2(waitForNoneTitled(program.pid(), kPinyin), "the pinyin window stayed after its ×");
 
         // Radical: 一 under the heading 一画, then the first cell of its grid.
         const QString radical = openByClick(
