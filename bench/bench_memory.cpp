@@ -92,26 +92,34 @@ double procFigureMb(const QString &file, const QByteArray &name)
 
 // Where a process's private (unshared) resident memory lies, in MiB: the
 // main heap, anonymous mappings (other threads' malloc arenas, large
-// allocations, thread stacks, pictures) and mapped files.
+// allocations, thread stacks, pictures) and mapped files; and, apart, the
+// windows' backing stores, shared memory the X server maps too (resident
+// in full, half of it in PSS).
 QByteArray privateBreakdownOf(qint64 pid)
 {
     QFile smaps(QStringLiteral("/proc/%1/smaps").arg(pid));
     if (!smaps.open(QIODevice::ReadOnly))
         return "?";
-    double heap = 0, anonymous = 0, files = 0;
+    double heap = 0, anonymous = 0, files = 0, windowPixels = 0;
     double *current = &anonymous;
+    bool inPixels = false;
     for (const QByteArray &line : smaps.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() >= 5 && fields[0].contains('-') && !line.endsWith(':')
             && !fields[0].endsWith(':')) { // a mapping's header
             const QByteArray name = fields.size() >= 6 ? fields[5] : QByteArray();
+            inPixels = name.startsWith("/memfd:") || name.startsWith("/SYSV");
             current = name == "[heap]" ? &heap : (name.isEmpty() || name.startsWith('[')) ? &anonymous : &files;
         } else if (fields.size() >= 2 && (fields[0] == "Private_Dirty:" || fields[0] == "Private_Clean:")) {
-            *current += fields[1].toDouble() / 1024.0;
+            if (!inPixels)
+                *current += fields[1].toDouble() / 1024.0;
+        } else if (inPixels && fields.size() >= 2 && fields[0] == "Rss:") {
+            windowPixels += fields[1].toDouble() / 1024.0;
         }
     }
     return "private: heap " + QByteArray::number(heap, 'f', 1) + ", anonymous " + QByteArray::number(anonymous, 'f', 1)
-        + ", files " + QByteArray::number(files, 'f', 1);
+        + ", files " + QByteArray::number(files, 'f', 1) + "; backing stores (shared with the X server) "
+        + QByteArray::number(windowPixels, 'f', 1);
 }
 
 Memory memoryOf(qint64 pid)
