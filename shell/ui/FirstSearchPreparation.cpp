@@ -24,7 +24,7 @@ void prepareFirstSearch()
     }
     pane.setPlainText(sample);
     QLineEdit field; // the fields beside the pane, in the controls' font
-    field.setText(sample);
+    field.setText(QStringLiteral("横"));
 }
 
 } // namespace mirulan::ui
