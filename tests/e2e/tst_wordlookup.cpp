@@ -24,7 +24,7 @@ const QString kWord = QStringLiteral("词语查询");
 const QPoint kInput(220, 59);
 const QRect kList(28, 150, 394, 304);
 const QPoint kFirstWord(28 + 65, 150 + 10);
-const QPoint kSecondWord(28 + 65, 150 + 30); // 中心, below 中国 in the first column
+const QPoint kSecondWord(28 + 65, 150 + 30); // the second in the first column
 const QRect kCount(90, 470, 120, 24);
 const QRect kPane(448, 58, 205, 392);
 
@@ -55,8 +55,11 @@ private Q_SLOTS:
         // Readings for the pinyin search: only 中国 reads zhongguo.
         const QHash<QString, QString> readings
             = {{"中", "zhōng"}, {"国", "guó"}, {"心", "xīn"}, {"人", "rén"}, {"民", "mín"}, {"华", "huá"}};
+        // How often each word occurs: 中华, stored after 中国 and 中心, is the
+        // commonest of the three.
+        const QHash<QString, qint64> counts{{"中华", 1000}, {"中国", 10}};
         const data::WordIndexes indexes(
-            {"中国", "中心", "人民", "中华"}, {}, [&](const QString &ch) { return readings.value(ch); }, {}, {});
+            {"中国", "中心", "人民", "中华"}, {}, [&](const QString &ch) { return readings.value(ch); }, {}, counts);
         writer.addWordIndexes(indexes);
         writer.finish();
         writeListFiles(dir, {{7, QStringLiteral(" 中zhōng 国guó 心xīn ")}});
@@ -114,6 +117,43 @@ private Q_SLOTS:
 
         QVERIFY(clickAt(word, kFirstWord.x(), kFirstWord.y()));
         QCOMPARE(controlText(word), QStringLiteral("中国"));
+    }
+
+    // The list shows the commonest words first; with 词语列表中常用的词排在前面
+    // unticked (wordorder=2 in option.ini) it keeps the dictionary's order.
+    void commonestWordsFirst_data()
+    {
+        QTest::addColumn<QByteArray>("option");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("commonest first (the default)") << QByteArray() << QStringLiteral("中华");
+        QTest::newRow("the dictionary's order") << QByteArray("[option]\r\nwordorder=2\r\n") << QStringLiteral("中国");
+    }
+    void commonestWordsFirst()
+    {
+        QFETCH(QByteArray, option);
+        QFETCH(QString, first);
+        const QString iniPath = m_programDir.filePath(QStringLiteral("option.ini"));
+        QFile::remove(iniPath);
+        if (!option.isEmpty()) {
+            QFile ini(iniPath);
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write(option);
+        }
+        Session session;
+        Program program(m_programDir.path(), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
+        const QString main = startToLauncher(program, m_shots);
+        QVERIFY2(!main.isEmpty(), "no launcher window");
+        const QString word
+            = openFromLauncher(program, main, LauncherLabel::Word, kWord, m_shots, QStringLiteral("6-word-window"));
+        QVERIFY2(!word.isEmpty(), "the 词语 hot area opened no word window");
+        QVERIFY(typeInto(word, kInput, QStringLiteral("中")));
+        QVERIFY(pressKeys(word, {QStringLiteral("Return")}));
+        const QImage listed = waitForShot(m_shots, word, QStringLiteral("7-listed"),
+            [](const QImage &image) { return darkPixels(image, kList) > 100 && darkPixels(image, kCount) > 5; });
+        QVERIFY2(darkPixels(listed, kList) > 100, "no words listed");
+        QVERIFY(clickAt(word, kFirstWord.x(), kFirstWord.y()));
+        QCOMPARE(controlText(word), first);
+        QFile::remove(iniPath);
     }
 };
 
