@@ -7,6 +7,7 @@
 #include "OutsideGbkCodes.h"
 #include "ReadingCoverage.h"
 #include "Sources.h"
+#include "SmallCharacterTable.h"
 #include "WubiCheck.h"
 
 #include <QtTest>
@@ -502,15 +503,7 @@ private Q_SLOTS:
         x.characters.append(shi);
         std::map<char32_t, UnihanCharacter> unihan;
         unihan[U'是'].mandarin = {"shì"};
-        std::map<int, QString> kangxi, simplified;
-        const RadicalFiling filing(kangxi, simplified);
-        const RimeSource rime;
-        SourceSet src;
-        src.xinhua = &x;
-        src.unihan = &unihan;
-        src.rime = &rime;
-        src.radicals = &filing;
-        const CharacterTable table(src);
+        const CharacterTable table = testing::smallCharacterTable(x, unihan);
         const QList<TextRow> zi = ziRows(table, &x, unihan);
         QCOMPARE(zi.size(), 1);
         QVERIFY2(zi[0].text.contains("你～走了吗？"), qPrintable(zi[0].text));

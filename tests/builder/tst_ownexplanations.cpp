@@ -4,6 +4,7 @@
 #include "AppError.h"
 #include "DictionaryContent.h"
 #include "OwnExplanations.h"
+#include "SmallCharacterTable.h"
 #include "WordMerge.h"
 #include "ZiText.h"
 
@@ -159,15 +160,7 @@ private Q_SLOTS:
         unihan[U'啰'].mandarin = {"luō", "luó"};
         unihan[U'屎'].mandarin = {"shǐ"};
         unihan[U'铝'].mandarin = {"lǚ"};
-        std::map<int, QString> kangxi, simplified;
-        const RadicalFiling filing(kangxi, simplified);
-        const RimeSource rime;
-        SourceSet src;
-        src.xinhua = &x;
-        src.unihan = &unihan;
-        src.rime = &rime;
-        src.radicals = &filing;
-        const CharacterTable table(src);
+        const CharacterTable table = testing::smallCharacterTable(x, unihan);
         CharacterSupplements supplements;
         supplements.ownCharacters = &own;
         supplements.ownNotes = &notes;
