@@ -1,9 +1,9 @@
 #include "CharacterTable.h"
-#include "StandardListStrokes.h"
 
 #include "ComponentOrders.h"
 #include "Gbk.h"
 #include "Readings.h"
+#include "StandardListStrokes.h"
 #include "WubiCheck.h"
 #include "ZiText.h"
 
@@ -359,9 +359,9 @@ void CharacterTable::completeStandardStrokes(const SourceSet &src, const std::ma
                 ++m_checks.traditionalChecked;
                 m_checks.traditionalAgreeing += made.first() == c->strokeOrder;
                 if (made.first() != c->strokeOrder)
-                    m_checks.disagreements.append(QStringLiteral(
-                        "stroke order made from the traditional form	%1	made: %2	confirmed: %3")
-                                                      .arg(c->ch, made.first(), c->strokeOrder));
+                    m_checks.disagreements.append(
+                        QStringLiteral("stroke order made from the traditional form\t%1\tmade: %2\tconfirmed: %3")
+                            .arg(c->ch, made.first(), c->strokeOrder));
             }
             continue;
         }
