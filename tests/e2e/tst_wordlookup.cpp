@@ -39,6 +39,21 @@ private:
 
     QImage shot(const QString &window, const QString &name) { return windowShot(m_shots, window, name); }
 
+    // From the start to the word window opened by its hot area: the window's
+    // id, or empty with what went wrong in failure.
+    QString openWordWindow(Program &program, const QString &shotName, QString &failure)
+    {
+        const QString main = startToLauncher(program, m_shots);
+        if (main.isEmpty()) {
+            failure = QStringLiteral("no launcher window");
+            return {};
+        }
+        const QString word = openFromLauncher(program, main, LauncherLabel::Word, kWord, m_shots, shotName);
+        if (word.isEmpty())
+            failure = QStringLiteral("the 词语 hot area opened no word window");
+        return word;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -69,11 +84,9 @@ private Q_SLOTS:
     {
         Session session;
         Program program(m_programDir.path(), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
-        const QString main = startToLauncher(program, m_shots);
-        QVERIFY2(!main.isEmpty(), "no launcher window");
-        const QString word
-            = openFromLauncher(program, main, LauncherLabel::Word, kWord, m_shots, QStringLiteral("1-word-window"));
-        QVERIFY2(!word.isEmpty(), "the 词语 hot area opened no word window");
+        QString failure;
+        const QString word = openWordWindow(program, QStringLiteral("1-word-window"), failure);
+        QVERIFY2(!word.isEmpty(), qPrintable(failure));
         QCOMPARE(windowGeometry(word).size(), QSize(695, 504));
         const QImage empty = shot(word, QStringLiteral("1-word-window"));
         QCOMPARE(darkPixels(empty, kList), 0);
@@ -100,11 +113,9 @@ private Q_SLOTS:
     {
         Session session;
         Program program(m_programDir.path(), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
-        const QString main = startToLauncher(program, m_shots);
-        QVERIFY2(!main.isEmpty(), "no launcher window");
-        const QString word
-            = openFromLauncher(program, main, LauncherLabel::Word, kWord, m_shots, QStringLiteral("4-word-window"));
-        QVERIFY2(!word.isEmpty(), "the 词语 hot area opened no word window");
+        QString failure;
+        const QString word = openWordWindow(program, QStringLiteral("4-word-window"), failure);
+        QVERIFY2(!word.isEmpty(), qPrintable(failure));
 
         QVERIFY(typeInto(word, kInput, QStringLiteral("zhongguo")));
         QVERIFY(pressKeys(word, {QStringLiteral("Return")}));
@@ -141,11 +152,9 @@ private Q_SLOTS:
         }
         Session session;
         Program program(m_programDir.path(), QStringLiteral(MIRULAN_EXECUTABLE_NAME), session.environment());
-        const QString main = startToLauncher(program, m_shots);
-        QVERIFY2(!main.isEmpty(), "no launcher window");
-        const QString word
-            = openFromLauncher(program, main, LauncherLabel::Word, kWord, m_shots, QStringLiteral("6-word-window"));
-        QVERIFY2(!word.isEmpty(), "the 词语 hot area opened no word window");
+        QString failure;
+        const QString word = openWordWindow(program, QStringLiteral("6-word-window"), failure);
+        QVERIFY2(!word.isEmpty(), qPrintable(failure));
         QVERIFY(typeInto(word, kInput, QStringLiteral("中")));
         QVERIFY(pressKeys(word, {QStringLiteral("Return")}));
         const QImage listed = waitForShot(m_shots, word, QStringLiteral("7-listed"),
